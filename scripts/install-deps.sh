@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package Lumora needs to build, run and test.
+# Idempotent and non-interactive: packages already present are skipped, and the
+# package lists are refreshed only when something is actually missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config ccache
+  qt6-base-dev qt6-svg-dev libqt6svg6
+  libicu-dev libre2-dev libjpeg-dev libxlsxwriter-dev
+  libmecab-dev mecab mecab-ipadic-utf8
+  skkdic edict
+  fonts-noto-cjk
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}" >&2
+SUDO=
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# The ipadic dictionary is the one MeCab should use; keep jumandic out so the
+# alternatives system does not pick it.
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" mecab-jumandic- mecab-jumandic-utf8- >&2

@@ -1,0 +1,74 @@
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "cli/cli.h"
+
+namespace lumora::cli {
+
+std::string ForTerminal(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out.push_back('\n');
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << ForTerminal(message) << '\n';
+  return kExitFailed;
+}
+
+int UsageError(const TCliCommand& command, const std::string& problem) {
+  if (!problem.empty()) std::cerr << "lumora-cli " << command.name << ": " << problem << '\n';
+  std::cerr << "使い方: lumora-cli " << command.usage << '\n';
+  return kExitUsage;
+}
+
+namespace {
+
+std::vector<TCliCommand> AllCommands() {
+  std::vector<TCliCommand> commands;
+  RegisterCodeCommands(commands);
+  return commands;
+}
+
+void PrintUsage(const std::vector<TCliCommand>& commands, std::ostream& out) {
+  out << "使い方: lumora-cli COMMAND [ARGS...]\n";
+  for (const auto& c : commands) out << "  lumora-cli " << c.usage << '\n';
+}
+
+}  // namespace
+}  // namespace lumora::cli
+
+int main(int argc, char** argv) {
+  using namespace lumora::cli;
+  const auto commands = AllCommands();
+  if (argc < 2) {
+    PrintUsage(commands, std::cerr);
+    return kExitUsage;
+  }
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintUsage(commands, std::cout);
+    return kExitOk;
+  }
+  for (const auto& c : commands) {
+    if (c.name != name) continue;
+    std::vector<std::string> args(argv + 2, argv + argc);
+    try {
+      return c.run(args);
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+  }
+  std::cerr << "lumora-cli: 不明なコマンドです: " << name << '\n';
+  PrintUsage(commands, std::cerr);
+  return kExitUsage;
+}

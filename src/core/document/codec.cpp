@@ -1,0 +1,500 @@
+#include "core/document/codec.h"
+
+#include "core/text/utf8.h"
+
+namespace lumora {
+namespace {
+
+inline void PutRaw(std::string& out, unsigned char b) { AppendUtf8(out, RawByteChar(b)); }
+
+// The two-byte Shift_JIS code that the JIS family can carry for c: code page
+// 932's own code, or for IBM extension characters their NEC selected code.
+// Codes past row 94 (user-defined, IBM rows) have no place in JIS or EUC.
+bool JisFamilySjisCode(char32_t c, unsigned char& s1, unsigned char& s2) {
+  std::uint32_t code = cp932::EncodeCompat(c);
+  if (code == cp932::kNoCode || code <= 0xFF) return false;
+  if ((code >> 8) >= 0xF0) {
+    code = cp932::NecSelectedCode(c);
+    if (code == cp932::kNoCode) return false;
+  }
+  s1 = static_cast<unsigned char>(code >> 8);
+  s2 = static_cast<unsigned char>(code & 0xFF);
+  return true;
+}
+
+bool JisPairOf(char32_t c, unsigned char& j1, unsigned char& j2) {
+  unsigned char s1, s2;
+  if (!JisFamilySjisCode(c, s1, s2)) return false;
+  SjisPairToJis(s1, s2, j1, j2);
+  return j1 >= 0x21 && j1 <= 0x7E && j2 >= 0x21 && j2 <= 0x7E;
+}
+
+// The character of a JIS pair, or 0 when the pair would not be written back the same.
+char32_t DecodeJisPair(unsigned char j1, unsigned char j2) {
+  if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return 0;
+  unsigned char s1, s2;
+  JisPairToSjis(j1, j2, s1, s2);
+  const std::uint32_t cp = cp932::DecodePair(s1, s2);
+  if (cp == cp932::kNoCode) return 0;
+  unsigned char k1, k2;
+  if (!JisPairOf(cp, k1, k2) || k1 != j1 || k2 != j2) return 0;
+  return cp;
+}
+
+std::string DecodeEuc(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 2);
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80 && b != 0) {
+      out.push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    }
+    if (b == 0x8E && i + 1 < n) {
+      const auto k = static_cast<unsigned char>(s[i + 1]);
+      if (k >= 0xA1 && k <= 0xDF) {
+        AppendUtf8(out, cp932::DecodeSingle(k));
+        i += 2;
+        continue;
+      }
+    }
+    if (b == 0x8F && i + 2 < n) {  // JIS X 0212: not in code page 932, kept as bytes
+      PutRaw(out, b);
+      PutRaw(out, static_cast<unsigned char>(s[i + 1]));
+      PutRaw(out, static_cast<unsigned char>(s[i + 2]));
+      i += 3;
+      continue;
+    }
+    if (b >= 0xA1 && b <= 0xFE && i + 1 < n) {
+      const auto t = static_cast<unsigned char>(s[i + 1]);
+      if (t >= 0xA1 && t <= 0xFE) {
+        const char32_t cp = DecodeJisPair(b & 0x7F, t & 0x7F);
+        if (cp) {
+          AppendUtf8(out, cp);
+        } else {
+          PutRaw(out, b);
+          PutRaw(out, t);
+        }
+        i += 2;
+        continue;
+      }
+    }
+    PutRaw(out, b);
+    ++i;
+  }
+  return out;
+}
+
+bool IsDesignation(std::string_view seq, char intermediate) {
+  if (seq.size() != 3 || seq[1] != intermediate) return false;
+  return intermediate == '$' ? (seq[2] == 'B' || seq[2] == '@') : (seq[2] == 'B' || seq[2] == 'J');
+}
+
+// ISO-2022-JP. Two modes are followed: the file's (what its escapes say) and the
+// writer's (what EncodeText would be in after writing the text so far). An
+// escape is dropped from the text only where the writer would put the very same
+// sequence back; any other escape, and any byte the writer could not produce in
+// its place, is kept as raw bytes.
+std::string DecodeJis(std::string_view s, TJisEscapes* seen) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 2);
+  const std::size_t n = s.size();
+  std::string kin, kout;
+  bool fileDbl = false, encDbl = false, implicitAllowed = true;
+  struct {
+    std::size_t outLen = 0, inPos = 0;
+    bool fileDbl = false;
+    std::string kout;
+  } lastIn;
+  std::size_t i = 0;
+  while (true) {
+    if (i >= n) {
+      if (!encDbl) break;
+      // The file ends inside a double-byte run without closing it, where the
+      // writer would close it: keep that last run as raw bytes instead.
+      out.resize(lastIn.outLen);
+      i = lastIn.inPos;
+      fileDbl = lastIn.fileDbl;
+      kout = lastIn.kout;
+      encDbl = false;
+      implicitAllowed = false;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b == 0x1B) {
+      const std::size_t len = std::min<std::size_t>(3, n - i);
+      const std::string_view seq = s.substr(i, len);
+      if (implicitAllowed && !encDbl && IsDesignation(seq, '$') && (kin.empty() || kin == seq) && i + 4 < n) {
+        const char32_t cp = DecodeJisPair(static_cast<unsigned char>(s[i + 3]), static_cast<unsigned char>(s[i + 4]));
+        if (cp) {
+          lastIn = {out.size(), i, fileDbl, kout};
+          if (kin.empty()) kin = seq;
+          AppendUtf8(out, cp);
+          fileDbl = encDbl = true;
+          i += 5;
+          continue;
+        }
+      }
+      if (encDbl && fileDbl && IsDesignation(seq, '(') && (kout.empty() || kout == seq)) {
+        if (i + 3 == n) {
+          kout = seq;
+          fileDbl = encDbl = false;
+          i += 3;
+          continue;
+        }
+        const auto next = static_cast<unsigned char>(s[i + 3]);
+        if (next < 0x80 && next != 0x1B && next != 0) {
+          kout = seq;
+          fileDbl = encDbl = false;
+          out.push_back(static_cast<char>(next));
+          i += 4;
+          continue;
+        }
+      }
+      for (char c : seq) PutRaw(out, static_cast<unsigned char>(c));
+      if (len >= 2 && seq[1] == '$') fileDbl = true;
+      else if (len >= 2 && seq[1] == '(') fileDbl = false;
+      i += len;
+      continue;
+    }
+    if (fileDbl) {
+      if (encDbl && i + 1 < n) {
+        const char32_t cp = DecodeJisPair(b, static_cast<unsigned char>(s[i + 1]));
+        if (cp) {
+          AppendUtf8(out, cp);
+          i += 2;
+          continue;
+        }
+      }
+      PutRaw(out, b);
+      if (i + 1 < n) PutRaw(out, static_cast<unsigned char>(s[i + 1]));
+      i += 2;
+      continue;
+    }
+    if (b < 0x80 && b != 0 && !encDbl) {
+      out.push_back(static_cast<char>(b));
+    } else {
+      PutRaw(out, b);
+    }
+    ++i;
+  }
+  if (seen) {
+    seen->kanjiIn = kin.empty() ? std::string(kJisKanjiIn) : kin;
+    seen->kanjiOut = kout.empty() ? std::string(kJisKanjiOut) : kout;
+  }
+  return out;
+}
+
+std::string DecodeUtf8Bytes(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80 && b != 0) {
+      out.push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t len = b == 0 ? 0 : WellFormedUtf8At(s, i, cp);
+    if (len == 0) {
+      PutRaw(out, b);
+      ++i;
+    } else if (IsRawByte(cp)) {
+      for (std::size_t k = 0; k < len; ++k) PutRaw(out, static_cast<unsigned char>(s[i + k]));
+      i += len;
+    } else {
+      out.append(s.substr(i, len));
+      i += len;
+    }
+  }
+  return out;
+}
+
+std::string DecodeUtf16Le(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 2);
+  const std::size_t n = s.size();
+  auto unit = [&](std::size_t i) -> char32_t {
+    return static_cast<unsigned char>(s[i]) | static_cast<unsigned char>(s[i + 1]) << 8;
+  };
+  std::size_t i = 0;
+  while (i + 1 < n) {
+    const char32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < n) {
+      const char32_t v = unit(i + 2);
+      if (v >= 0xDC00 && v <= 0xDFFF) {
+        const char32_t cp = 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00);
+        if (IsRawByte(cp)) {
+          for (std::size_t k = 0; k < 4; ++k) PutRaw(out, static_cast<unsigned char>(s[i + k]));
+        } else {
+          AppendUtf8(out, cp);
+        }
+        i += 4;
+        continue;
+      }
+    }
+    if (u == 0 || (u >= 0xD800 && u <= 0xDFFF)) {
+      PutRaw(out, static_cast<unsigned char>(s[i]));
+      PutRaw(out, static_cast<unsigned char>(s[i + 1]));
+    } else {
+      AppendUtf8(out, u);
+    }
+    i += 2;
+  }
+  if (i < n) PutRaw(out, static_cast<unsigned char>(s[i]));
+  return out;
+}
+
+// --- encoding -------------------------------------------------------------
+
+struct Encoder {
+  TRawBytes raw;
+  TEncodeReport* report;
+  std::string out;
+
+  // Returns true when c was a raw byte and has been dealt with.
+  bool Raw(char32_t c, std::size_t at) {
+    if (!IsRawByte(c)) return false;
+    if (raw == TRawBytes::Keep) {
+      out.push_back(static_cast<char>(RawByteValue(c)));
+    } else {
+      Fail(at, c);
+    }
+    return true;
+  }
+  void Fail(std::size_t at, char32_t c) {
+    if (report) report->Add(at, c);
+    out.push_back('?');
+  }
+};
+
+std::string EncodeEuc(std::string_view text, TRawBytes raw, TEncodeReport* report) {
+  Encoder e{raw, report, {}};
+  e.out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      e.out.push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    }
+    const std::size_t at = i;
+    const char32_t c = NextCodePoint(text, i);
+    if (e.Raw(c, at)) continue;
+    if (c >= 0xFF61 && c <= 0xFF9F) {
+      e.out.push_back(static_cast<char>(0x8E));
+      e.out.push_back(static_cast<char>(cp932::Encode(c)));
+      continue;
+    }
+    unsigned char j1, j2;
+    if (JisPairOf(c, j1, j2)) {
+      e.out.push_back(static_cast<char>(j1 | 0x80));
+      e.out.push_back(static_cast<char>(j2 | 0x80));
+    } else {
+      e.Fail(at, c);
+    }
+  }
+  return std::move(e.out);
+}
+
+std::string EncodeJis(std::string_view text, const TJisEscapes& esc, TRawBytes raw, TEncodeReport* report) {
+  Encoder e{raw, report, {}};
+  e.out.reserve(text.size() + text.size() / 4);
+  bool dbl = false;
+  auto single = [&](char ch) {
+    if (dbl) {
+      e.out += esc.kanjiOut;
+      dbl = false;
+    }
+    e.out.push_back(ch);
+  };
+  auto pair = [&](unsigned char j1, unsigned char j2) {
+    if (!dbl) {
+      e.out += esc.kanjiIn;
+      dbl = true;
+    }
+    e.out.push_back(static_cast<char>(j1));
+    e.out.push_back(static_cast<char>(j2));
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      single(static_cast<char>(b));
+      ++i;
+      continue;
+    }
+    const std::size_t at = i;
+    const char32_t c = NextCodePoint(text, i);
+    if (IsRawByte(c)) {
+      if (raw == TRawBytes::Keep) {
+        e.out.push_back(static_cast<char>(RawByteValue(c)));
+      } else {
+        if (report) report->Add(at, c);
+        single('?');
+      }
+      continue;
+    }
+    if (c >= 0xFF61 && c <= 0xFF9F) {
+      // JIS has no half-width katakana: they go over as full-width ones, a
+      // following voiced mark merged, and the caller hears about it.
+      std::string kana(1, static_cast<char>(cp932::Encode(c)));
+      std::size_t after = i;
+      if (after < text.size()) {
+        std::size_t peek = after;
+        const char32_t m = NextCodePoint(text, peek);
+        if (m == 0xFF9E || m == 0xFF9F) {
+          kana.push_back(static_cast<char>(cp932::Encode(m)));
+          after = peek;
+        }
+      }
+      std::size_t pos = 0;
+      unsigned char j1, j2;
+      HalfKanaToJis(kana, pos, j1, j2);
+      if (report) report->Add(at, c);
+      if (pos == 2) {
+        if (report) report->count++;
+        i = after;
+      }
+      pair(j1, j2);
+      continue;
+    }
+    unsigned char j1, j2;
+    if (JisPairOf(c, j1, j2)) {
+      pair(j1, j2);
+    } else {
+      if (report) report->Add(at, c);
+      single('?');
+    }
+  }
+  if (dbl) e.out += esc.kanjiOut;
+  return std::move(e.out);
+}
+
+std::string EncodeUtf16Le(std::string_view text, TRawBytes raw, TEncodeReport* report) {
+  Encoder e{raw, report, {}};
+  e.out.reserve(text.size() * 2);
+  auto put = [&](char32_t u) {
+    e.out.push_back(static_cast<char>(u & 0xFF));
+    e.out.push_back(static_cast<char>(u >> 8));
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t at = i;
+    const char32_t c = NextCodePoint(text, i);
+    if (IsRawByte(c)) {
+      if (raw == TRawBytes::Keep) {
+        e.out.push_back(static_cast<char>(RawByteValue(c)));
+      } else {
+        if (report) report->Add(at, c);
+        put('?');
+      }
+    } else if (c >= 0x10000) {
+      put(0xD800 + ((c - 0x10000) >> 10));
+      put(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      put(c);
+    }
+  }
+  return std::move(e.out);
+}
+
+std::string EncodeUtf8(std::string_view text, TRawBytes raw, TEncodeReport* report) {
+  Encoder e{raw, report, {}};
+  e.out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0xF4) {  // raw-byte characters all start with F4
+      e.out.push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    }
+    const std::size_t at = i;
+    const char32_t c = NextCodePoint(text, i);
+    if (!e.Raw(c, at)) e.out.append(text.substr(at, i - at));
+  }
+  return std::move(e.out);
+}
+
+std::string EncodeSjis(std::string_view text, TRawBytes raw, TEncodeReport* report) {
+  if (raw == TRawBytes::Keep) return Utf8ToSjis(text, report);
+  // Raw bytes count as failures here: re-encode with that rule.
+  Encoder e{raw, report, {}};
+  e.out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    while (i < text.size()) {
+      std::size_t k = i;
+      if (static_cast<unsigned char>(text[k]) >= 0xF4 && IsRawByte(NextCodePoint(text, k))) break;
+      i += Utf8SeqLength(static_cast<unsigned char>(text[i]));
+    }
+    if (i > text.size()) i = text.size();
+    TEncodeReport part;
+    e.out += Utf8ToSjis(text.substr(start, i - start), &part);
+    if (report && part.count) {
+      const std::size_t before = report->count;
+      report->Add(start + part.firstOffset, part.firstChar);
+      report->count = before + part.count;
+    }
+    if (i < text.size()) {
+      const std::size_t at = i;
+      const char32_t c = NextCodePoint(text, i);
+      e.Fail(at, c);
+    }
+  }
+  return std::move(e.out);
+}
+
+}  // namespace
+
+std::string DecodeBytes(std::string_view bytes, TCodeKind code, TJisEscapes* seen) {
+  switch (code) {
+    case TCodeKind::Jis83:
+    case TCodeKind::Jis78: return DecodeJis(bytes, seen);
+    case TCodeKind::Euc: return DecodeEuc(bytes);
+    case TCodeKind::Unicode: return DecodeUtf16Le(bytes);
+    case TCodeKind::Utf: return DecodeUtf8Bytes(bytes);
+    default: return SjisToUtf8(bytes);
+  }
+}
+
+std::string EncodeText(std::string_view text, TCodeKind code, const TJisEscapes& escapes, TRawBytes raw,
+                       TEncodeReport* report) {
+  switch (code) {
+    case TCodeKind::Jis83:
+    case TCodeKind::Jis78: return EncodeJis(text, escapes, raw, report);
+    case TCodeKind::Euc: return EncodeEuc(text, raw, report);
+    case TCodeKind::Unicode: return EncodeUtf16Le(text, raw, report);
+    case TCodeKind::Utf: return EncodeUtf8(text, raw, report);
+    default: return EncodeSjis(text, raw, report);
+  }
+}
+
+std::string NormalizeLineEnds(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t k = text.find_first_of("\r\n", i);
+    if (k == std::string_view::npos) {
+      out.append(text.substr(i));
+      break;
+    }
+    out.append(text.substr(i, k - i));
+    out.append("\r\n");
+    i = (text[k] == '\r' && k + 1 < n && text[k + 1] == '\n') ? k + 2 : k + 1;
+  }
+  return out;
+}
+
+}  // namespace lumora

@@ -1,0 +1,41 @@
+// Lossless conversion between a file's bytes in any of the supported codes and
+// the UTF-8 text the program works on. Units that do not decode (or that would
+// not be written back the same) are kept as raw-byte characters, so decoding
+// and encoding again in the same code gives the file's bytes back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/document/kanjicode.h"
+#include "core/text/cp932.h"
+
+namespace lumora {
+
+// The escape sequences a JIS file switches with; saving as JIS writes the ones
+// the file was read with, and the usual ones for a text that came from elsewhere.
+struct TJisEscapes {
+  std::string kanjiIn{kJisKanjiIn};
+  std::string kanjiOut{kJisKanjiOut};
+};
+
+// bytes: the file's content after any byte-order mark. ASCII, BINARY and SJIS
+// decode as code page 932, JIS83/JIS78 as ISO-2022-JP, EUC as EUC-JP, Unicode as
+// UTF-16LE, UTF as UTF-8. When seen is given, it receives the JIS escapes found.
+std::string DecodeBytes(std::string_view bytes, TCodeKind code, TJisEscapes* seen = nullptr);
+
+// What to do with raw-byte characters when encoding: write the byte back (the
+// text is saved in the code it was read from) or count them as characters that
+// cannot be written (the text goes to another code) and write '?'.
+enum class TRawBytes { Keep, Report };
+
+// Encodes text (no byte-order mark is added). Characters the code cannot hold
+// are counted in report and written as '?'; half-width katakana, which JIS has
+// no room for, are counted and written as their full-width forms.
+std::string EncodeText(std::string_view text, TCodeKind code, const TJisEscapes& escapes, TRawBytes raw,
+                       TEncodeReport* report);
+
+// Line ends CR LF, CR and LF all become CR LF: the document text's form.
+std::string NormalizeLineEnds(std::string_view text);
+
+}  // namespace lumora

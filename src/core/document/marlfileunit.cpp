@@ -1,0 +1,343 @@
+#include "core/document/marlfileunit.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace lumora {
+
+std::string SystemErrorText(int error) {
+  switch (error) {
+    case ENOENT: return "ファイルが見つかりません。";
+    case EACCES:
+    case EPERM: return "アクセスが拒否されました。";
+    case EISDIR: return "フォルダーです。";
+    case ENOSPC: return "ディスクの空き領域が足りません。";
+    case EROFS: return "読み取り専用のファイルシステムです。";
+    case ENAMETOOLONG: return "ファイル名が長すぎます。";
+    case ENOTDIR: return "パスの途中がフォルダーではありません。";
+    default: return "エラー " + std::to_string(error) + "（" + std::strerror(error) + "）";
+  }
+}
+
+namespace {
+
+[[noreturn]] void ThrowOpenError(const std::string& path, int error) {
+  throw TFileError(path + "\r" + "を開けませんでした。" + SystemErrorText(error), error);
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    const int f = fd_;
+    fd_ = -1;
+    return f;
+  }
+
+ private:
+  int fd_;
+};
+
+bool ReadAll(int fd, std::string& out, std::size_t limit) {
+  char buf[65536];
+  while (out.size() < limit) {
+    const std::size_t want = std::min(sizeof buf, limit - out.size());
+    const ssize_t got = ::read(fd, buf, want);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) break;
+    out.append(buf, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+int OpenForReading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowOpenError(path, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    ThrowOpenError(path, EISDIR);
+  }
+  return fd;
+}
+
+std::string_view SkipPrefix(std::string_view bytes, std::string_view bom) {
+  if (bytes.substr(0, bom.size()) == bom) bytes.remove_prefix(bom.size());
+  return bytes;
+}
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16Bom = "\xFF\xFE";
+
+int Family(TCodeKind k) {
+  switch (k) {
+    case TCodeKind::Jis83:
+    case TCodeKind::Jis78: return 2;
+    case TCodeKind::Euc: return 4;
+    case TCodeKind::Unicode: return 7;
+    case TCodeKind::Utf: return 8;
+    default: return 5;
+  }
+}
+
+bool IsLoadableKind(TCodeKind k) {
+  switch (k) {
+    case TCodeKind::Ascii:
+    case TCodeKind::Binary:
+    case TCodeKind::Jis83:
+    case TCodeKind::Jis78:
+    case TCodeKind::Euc:
+    case TCodeKind::Sjis:
+    case TCodeKind::Unicode:
+    case TCodeKind::Utf: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+  Fd fd(OpenForReading(path));
+  std::string out;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  if (!ReadAll(fd.get(), out, SIZE_MAX)) ThrowOpenError(path, errno);
+  return out;
+}
+
+std::string ReadFileHead(const std::string& path, std::size_t n, std::uint64_t& fileSize) {
+  Fd fd(OpenForReading(path));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) ThrowOpenError(path, errno);
+  std::string out;
+  if (!ReadAll(fd.get(), out, n)) ThrowOpenError(path, errno);
+  fileSize = std::max<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), out.size());
+  return out;
+}
+
+void WriteWholeFile(const std::string& path, std::string_view bytes) {
+  auto fail = [&](int error) {
+    throw TFileError(path + "\r" + "を保存できませんでした。" + SystemErrorText(error), error);
+  };
+  // Write the target of a link, and keep the mode (and owner) of the file.
+  std::string target = path;
+  char resolved[PATH_MAX];
+  struct stat st {};
+  const bool exists = ::lstat(path.c_str(), &st) == 0;
+  if (exists && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), resolved)) target = resolved;
+  const bool targetExists = ::stat(target.c_str(), &st) == 0;
+  if (targetExists && S_ISDIR(st.st_mode)) fail(EISDIR);
+
+  // A file with several hard links is written in place, so the links stay one file.
+  if (!targetExists || st.st_nlink <= 1) {
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = dir + "/." + base + ".lumora-XXXXXX";
+    const int tfd = ::mkstemp(temp.data());
+    if (tfd >= 0) {
+      Fd guard(tfd);
+      bool ok = WriteAll(tfd, bytes) && ::fsync(tfd) == 0;
+      int error = errno;
+      if (ok) {
+        if (targetExists) {
+          ::fchmod(tfd, st.st_mode & 07777);
+          if (::fchown(tfd, st.st_uid, st.st_gid) != 0) { /* not the owner: keep ours */ }
+        } else {
+          const mode_t mask = ::umask(0);
+          ::umask(mask);
+          ::fchmod(tfd, 0666 & ~mask);
+        }
+      }
+      ::close(guard.release());
+      if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return;
+      if (ok) error = errno;
+      ::unlink(temp.c_str());
+      fail(error);
+    }
+    if (errno != EACCES && errno != EPERM && errno != EROFS) fail(errno);
+    // The folder does not let us make a file beside it: write in place.
+  }
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) fail(errno);
+  Fd guard(fd);
+  if (!WriteAll(fd, bytes)) fail(errno);
+  if (::close(guard.release()) != 0) fail(errno);
+}
+
+void TMarlFileUnit::SetCode(TCodeKind kind) {
+  CodeKind = kind;
+  CodeName = CodeNameOf(kind);
+}
+
+void TMarlFileUnit::SetLineEndFromText(std::string_view text) {
+  const TLineEndKind k = DetectLineEnd(text);
+  LineEndKind = k == TLineEndKind::None ? TLineEndKind::CrLf : k;
+  LineEndName = LineEndNameOf(LineEndKind);
+}
+
+TRawBytes TMarlFileUnit::RawPolicyFor(TCodeKind code) const {
+  return Family(code) == Family(TextCode) ? TRawBytes::Keep : TRawBytes::Report;
+}
+
+TCodeKind TMarlFileUnit::DetectFileCode(const std::string& path) {
+  std::uint64_t size = 0;
+  const std::string head = ReadFileHead(path, kSampleSize, size);
+  const TDetection d = DetectBytes(head, size);
+  CodeKind = d.code;
+  CodeName = d.codeName;
+  LineEndKind = d.lineEnd;
+  LineEndName = d.lineEndName;
+  return d.code;
+}
+
+bool TMarlFileUnit::LoadFile(const std::string& path, std::string& text) {
+  Message = {};
+  switch (DetectFileCode(path)) {
+    case TCodeKind::Binary:
+      SetCode(TCodeKind::Binary);
+      Message = {TMessageKind::Warning, kBinaryFileMessage};
+      return false;
+    case TCodeKind::Ascii: return LoadFileAs(path, TCodeKind::Ascii, text);
+    case TCodeKind::Jis83:
+    case TCodeKind::Jis78: return LoadFileAs(path, TCodeKind::Jis83, text);
+    case TCodeKind::Euc: return LoadFileAs(path, TCodeKind::Euc, text);
+    case TCodeKind::Unicode: return LoadFileAs(path, TCodeKind::Unicode, text);
+    case TCodeKind::Utf: return LoadFileAs(path, TCodeKind::Utf, text);
+    default: return LoadFileAs(path, TCodeKind::Sjis, text);
+  }
+}
+
+bool TMarlFileUnit::LoadFileAs(const std::string& path, TCodeKind kind, std::string& text) {
+  Message = {};
+  if (!IsLoadableKind(kind)) {
+    // Only a caller's mistake gets here; the document is left alone.
+    Message = {TMessageKind::Error, kUnknownCodeMessage};
+    return false;
+  }
+  const std::string bytes = ReadWholeFile(path);
+  std::string_view body = bytes;
+  if (kind == TCodeKind::Unicode) body = SkipPrefix(body, kUtf16Bom);
+  if (kind == TCodeKind::Utf) body = SkipPrefix(body, kUtf8Bom);
+  TJisEscapes escapes;
+  const std::string decoded = DecodeBytes(body, kind, &escapes);
+  JisEscapes = (kind == TCodeKind::Jis83 || kind == TCodeKind::Jis78) ? escapes : TJisEscapes{};
+  SetCode(kind);
+  TextCode = kind;
+  SetLineEndFromText(decoded);
+  text = NormalizeLineEnds(decoded);
+  return true;
+}
+
+TEncodeReport TMarlFileUnit::CheckEncodable(std::string_view text, TCodeKind code) const {
+  TEncodeReport report;
+  EncodeText(text, code, JisEscapes, RawPolicyFor(code), &report);
+  return report;
+}
+
+TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view text, TLineEndKind lineEnd,
+                                    TCodeKind code, bool lossy, TEncodeReport* report) {
+  Message = {};
+  const std::string converted = ConvertLineEnds(text, lineEnd);
+  TEncodeReport found;
+  const TJisEscapes escapes = Family(TextCode) == Family(TCodeKind::Jis83) ? JisEscapes : TJisEscapes{};
+  std::string bytes = EncodeText(converted, code, escapes, RawPolicyFor(code), &found);
+  if (!found.ok()) {
+    // Report where the first one stands in the text as the caller knows it.
+    if (converted.size() != text.size()) found = CheckEncodable(text, code);
+    if (report) *report = found;
+    if (!lossy) return TSaveResult::Unencodable;
+  } else if (report) {
+    *report = found;
+  }
+  if (code == TCodeKind::Unicode) bytes.insert(0, kUtf16Bom);
+  if (code == TCodeKind::Utf) bytes.insert(0, kUtf8Bom);
+  try {
+    WriteWholeFile(path, bytes);
+  } catch (const TFileError& e) {
+    Message = {TMessageKind::Error, e.what()};
+    return TSaveResult::Failed;
+  }
+  SetCode(IsLoadableKind(code) ? code : TCodeKind::Sjis);
+  if (!IsLoadableKind(code)) CodeName = kUnknownCodeName;
+  SetLineEndFromText(converted);
+  return TSaveResult::Saved;
+}
+
+void TMarlFileUnit::OpenLineReader(const std::string& path) {
+  CloseLineReader();
+  const TCodeKind kind = DetectFileCode(path);
+  const std::string bytes = ReadWholeFile(path);
+  std::string_view body = bytes;
+  if (kind == TCodeKind::Unicode) {
+    readerTerminator_ = LineEndKind == TLineEndKind::Cr ? '\r' : '\n';
+    readerTrim_ = true;
+    readerText_ = DecodeBytes(SkipPrefix(body, kUtf16Bom), kind);
+  } else {
+    readerTerminator_ = '\n';
+    readerTrim_ = false;
+    if (kind == TCodeKind::Utf) body = SkipPrefix(body, kUtf8Bom);
+    readerText_ = DecodeBytes(body, kind == TCodeKind::Binary ? TCodeKind::Sjis : kind);
+  }
+  readerPos_ = 0;
+  readerOpen_ = true;
+}
+
+std::string TMarlFileUnit::ReadLine() {
+  if (!readerOpen_ || readerPos_ >= readerText_.size()) return {};
+  std::size_t end = readerText_.find(readerTerminator_, readerPos_);
+  const std::size_t next = end == std::string::npos ? readerText_.size() : end + 1;
+  if (end == std::string::npos) end = readerText_.size();
+  std::string_view line(readerText_.data() + readerPos_, end - readerPos_);
+  readerPos_ = next;
+  if (readerTrim_) {
+    while (!line.empty() && static_cast<unsigned char>(line.front()) <= 0x20) line.remove_prefix(1);
+    while (!line.empty() && static_cast<unsigned char>(line.back()) <= 0x20) line.remove_suffix(1);
+    return std::string(line);
+  }
+  std::string out;
+  out.reserve(line.size());
+  for (char c : line) {
+    if (c != '\r') out.push_back(c);
+  }
+  return out;
+}
+
+bool TMarlFileUnit::AtEndOfFile() const { return !readerOpen_ || readerPos_ >= readerText_.size(); }
+
+void TMarlFileUnit::CloseLineReader() {
+  readerOpen_ = false;
+  readerText_.clear();
+  readerText_.shrink_to_fit();
+  readerPos_ = 0;
+}
+
+}  // namespace lumora
