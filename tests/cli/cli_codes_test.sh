@@ -1,2 +1,57 @@
-#!/bin/sh
-exit 0
+#!/usr/bin/env bash
+# lumora-cli detect, cat and convert, run as a real process on real files.
+set -u
+cli=$(realpath "$1")
+hex() { od -An -v -tx1 "$@" | tr -d ' \n'; }
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" == "$3" ]; then echo "ok: $1"; else echo "FAIL: $1"; echo "  expected: $(printf %q "$2")"; echo "  actual:   $(printf %q "$3")"; failures=$((failures + 1)); fi
+}
+
+printf '日本語のテキストです。\r\n二行目\r\n' > utf8.txt
+printf '日本語のテキストです。\n二行目' | iconv -f UTF-8 -t CP932 > sjis.txt
+printf '日本語のテキストです。\r二行目\r' | iconv -f UTF-8 -t EUC-JP > euc.txt
+printf '日本語\n' | iconv -f UTF-8 -t ISO-2022-JP > jis.txt
+printf '\xff\xfe' > utf16.txt; printf 'ab\r\n' | iconv -f UTF-8 -t UTF-16LE >> utf16.txt
+printf 'plain ascii\n' > ascii.txt
+printf 'MZ\0\0\0\0\0\0\0\0\0\0' > binary.bin
+
+check "detect" "$(printf 'UTF/CRLF\tutf8.txt\nSJIS/LF\tsjis.txt\nEUC/CR\teuc.txt\nJIS83/LF\tjis.txt\nUnicode/CRLF\tutf16.txt\nASCII/LF\tascii.txt\nBINARY/CRLF\tbinary.bin')" \
+  "$("$cli" detect utf8.txt sjis.txt euc.txt jis.txt utf16.txt ascii.txt binary.bin)"
+
+check "cat joins lines with CR LF and keeps a missing final break" \
+  "$(printf '日本語のテキストです。\r\n二行目' | hex)" "$("$cli" cat sjis.txt | hex)"
+check "cat of EUC with CR line ends" "$(printf '日本語のテキストです。\r\n二行目\r\n' | hex)" "$("$cli" cat euc.txt | hex)"
+
+"$cli" cat binary.bin > out.txt 2> err.txt; rc=$?
+check "cat refuses a binary file" "1" "$rc"
+check "binary message" "テキストファイルではないか，不明なファイルタイプです。" "$(head -n 1 err.txt)"
+
+"$cli" cat missing.txt > /dev/null 2> err.txt; rc=$?
+check "cat of a missing file fails" "1" "$rc"
+check "missing message" "missing.txt" "$(head -n 1 err.txt)"
+
+check "convert prints what it wrote" "EUC/LF" "$("$cli" convert --code euc --eol lf sjis.txt out-euc.txt)"
+check "convert writes EUC-JP" "$(printf '日本語のテキストです。\n二行目' | iconv -f UTF-8 -t EUC-JP | hex)" "$(hex out-euc.txt)"
+check "convert to UTF-16" "Unicode/CR" "$("$cli" convert --code unicode --eol cr utf8.txt out16.txt)"
+check "UTF-16 bytes" "fffe$(printf '日本語のテキストです。\r二行目\r' | iconv -f UTF-8 -t UTF-16LE | hex)" "$(hex out16.txt)"
+check "convert back to Shift_JIS is byte-identical" "SJIS/LF" "$("$cli" convert --code sjis --eol lf out-euc.txt back.txt)"
+check "identical" "$(hex sjis.txt)" "$(hex back.txt)"
+
+printf '𠮷野家と😀\n' > rare.txt
+"$cli" convert --code sjis --eol crlf rare.txt out-rare.txt 2> err.txt; rc=$?
+check "unencodable characters refuse" "1" "$rc"
+check "nothing written" "no" "$([ -e out-rare.txt ] && echo yes || echo no)"
+check "message names count and first" "保存先の文字コード（SJIS）で表せない文字が 2 文字あります。最初は 1 行 1 文字目の「𠮷」です。" "$(head -n 1 err.txt)"
+check "lossy writes anyway" "SJIS/CRLF" "$("$cli" convert --code sjis --eol crlf --lossy rare.txt out-rare.txt)"
+check "lossy bytes" "$(printf '?野家と?\r\n' | iconv -f UTF-8 -t CP932 | hex)" "$(hex out-rare.txt)"
+
+"$cli" convert --code latin1 --eol crlf a b > /dev/null 2>&1; check "unknown code is a usage error" "2" "$?"
+"$cli" detect > /dev/null 2>&1; check "detect without files is a usage error" "2" "$?"
+"$cli" frobnicate > /dev/null 2>&1; check "unknown command is a usage error" "2" "$?"
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,225 @@
+#include "core/document/marlfileunit.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "core/text/cp932.h"
+
+namespace lumora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileUnitTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("lumora-fileunit-" + std::to_string(::getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    return Path(name);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  static std::string Prose() { return Read(std::string(LUMORA_TEST_DATA) + "/prose-ja.txt"); }
+
+  fs::path dir_;
+};
+
+std::string Sjis(const std::string& utf8) { return Utf8ToSjis(utf8); }
+
+const TCodeKind kSaveCodes[] = {TCodeKind::Sjis, TCodeKind::Jis83, TCodeKind::Euc, TCodeKind::Unicode,
+                                TCodeKind::Utf};
+const TLineEndKind kLineEnds[] = {TLineEndKind::CrLf, TLineEndKind::Cr, TLineEndKind::Lf};
+
+TEST_F(FileUnitTest, EveryCodeAndLineEndSavesDetectsLoadsAndSavesBackIdentically) {
+  // Real prose, without the two IBM-extension kanji that JIS and EUC carry
+  // differently; those have their own test.
+  std::string text = NormalizeLineEnds(Prose());
+  for (const char* k : {"髙", "﨑"}) text.replace(text.find(k), std::string(k).size(), "高");
+  // JIS has no half-width katakana (they have a test of their own).
+  const std::string half = "ｼｮｾｷ ｶﾞｲﾄﾞ";
+  text.replace(text.find(half), half.size(), "ショセキ ガイド");
+  const std::string noFinalBreak = text.substr(0, text.size() - 2);
+  for (const std::string& doc : {text, noFinalBreak}) {
+    for (TCodeKind code : kSaveCodes) {
+      for (TLineEndKind eol : kLineEnds) {
+        SCOPED_TRACE(std::string(CodeNameOf(code)) + "/" + LineEndNameOf(eol));
+        TMarlFileUnit writer;
+        const std::string a = Path("a.txt"), b = Path("b.txt");
+        ASSERT_EQ(writer.SaveFile(a, doc, eol, code), TSaveResult::Saved);
+        EXPECT_EQ(writer.CodeName, CodeNameOf(code));
+        EXPECT_EQ(writer.LineEndName, LineEndNameOf(eol));
+
+        TMarlFileUnit reader;
+        std::string loaded;
+        ASSERT_TRUE(reader.LoadFile(a, loaded));
+        EXPECT_EQ(reader.CodeName, CodeNameOf(code));
+        EXPECT_EQ(reader.LineEndKind, eol);
+        EXPECT_EQ(loaded, doc);
+        ASSERT_EQ(reader.SaveFile(b, loaded, reader.LineEndKind, reader.CodeKind), TSaveResult::Saved);
+        EXPECT_EQ(Read(b), Read(a));
+      }
+    }
+  }
+}
+
+TEST_F(FileUnitTest, FilesWithBytesThatDoNotDecodeSaveBackByteForByte) {
+  std::mt19937 rng(7);
+  const std::pair<TCodeKind, std::string> files[] = {
+      {TCodeKind::Sjis, Sjis("前の行\r\n") + "\x82\r\n\x85\x40\xED\x40\xFF" + Sjis("後ろ\r\n")},
+      {TCodeKind::Euc, "\xC6\xFC\xCB\xDC\r\n\x8F\xB0\xA1\xA1\xFF\x8E\r\n"},
+      {TCodeKind::Utf, "\xEF\xBB\xBF" "日本\n\xC3\n\xE3\x81\n\xF4\x8F\xB4\x80 ok\n"},
+      {TCodeKind::Unicode, std::string("\xFF\xFE" "a\0\r\0\n\0\x00\xD8" "b\0\r\0\n\0", 16)},
+      {TCodeKind::Jis83, "\x1b(Babc\x1b$B4A;z\x1b(B\r\n\x1b$B4A\x1b(J\r\n\x1b$(D!!\x1b(B\r\n"},
+  };
+  for (const auto& [code, bytes] : files) {
+    SCOPED_TRACE(CodeNameOf(code));
+    const std::string path = Write("in.txt", bytes);
+    TMarlFileUnit unit;
+    std::string text;
+    ASSERT_TRUE(unit.LoadFileAs(path, code, text));
+    ASSERT_EQ(unit.SaveFile(Path("out.txt"), text, unit.LineEndKind, code), TSaveResult::Saved);
+    std::string expected = bytes;
+    if (code == TCodeKind::Utf && expected.rfind("\xEF\xBB\xBF", 0) != 0) expected.insert(0, "\xEF\xBB\xBF");
+    EXPECT_EQ(Read(Path("out.txt")), expected);
+  }
+}
+
+TEST_F(FileUnitTest, UnencodableCharactersAreReportedAndNothingIsWritten) {
+  TMarlFileUnit unit;
+  const std::string target = Write("keep.txt", "old content");
+  TEncodeReport report;
+  EXPECT_EQ(unit.SaveFile(target, "一行目\r\n二𠮷目😀", TLineEndKind::Lf, TCodeKind::Sjis, false, &report),
+            TSaveResult::Unencodable);
+  EXPECT_EQ(Read(target), "old content");
+  EXPECT_EQ(report.count, 2u);
+  EXPECT_EQ(report.firstOffset, std::string("一行目\r\n二").size());  // an offset into the text as given
+  EXPECT_EQ(report.firstChar, U'𠮷');
+  EXPECT_EQ(unit.SaveFile(target, "二𠮷目", TLineEndKind::Lf, TCodeKind::Sjis, true), TSaveResult::Saved);
+  EXPECT_EQ(Read(target), Sjis("二") + "?" + Sjis("目"));
+}
+
+TEST_F(FileUnitTest, SaveShapes) {
+  struct Case {
+    TCodeKind code;
+    TLineEndKind eol;
+    std::string text;
+    std::string bytes;
+  } cases[] = {
+      {TCodeKind::Sjis, TLineEndKind::CrLf, "行\r\n", Sjis("行\r\n")},
+      {TCodeKind::Sjis, TLineEndKind::CrLf, "行", Sjis("行")},  // no final break stays without
+      {TCodeKind::Sjis, TLineEndKind::Lf, "a\r\nb\r\n", "a\nb\n"},
+      {TCodeKind::Unicode, TLineEndKind::CrLf, "a\r\n", std::string("\xFF\xFE" "a\0\r\0\n\0", 8)},
+      {TCodeKind::Utf, TLineEndKind::Cr, "あ\r\n", "\xEF\xBB\xBF\xE3\x81\x82\r"},
+      {TCodeKind::Euc, TLineEndKind::CrLf, "ｶ", "\x8E\xB6"},
+  };
+  for (const auto& c : cases) {
+    TMarlFileUnit unit;
+    ASSERT_EQ(unit.SaveFile(Path("s.txt"), c.text, c.eol, c.code), TSaveResult::Saved);
+    EXPECT_EQ(Read(Path("s.txt")), c.bytes) << CodeNameOf(c.code);
+  }
+}
+
+TEST_F(FileUnitTest, BinaryFileIsRefusedAndTheTextLeftAlone) {
+  std::string bytes = "MZ";
+  bytes += std::string(40, '\0');
+  const std::string path = Write("prog.exe", bytes);
+  TMarlFileUnit unit;
+  std::string text = "keep me";
+  EXPECT_FALSE(unit.LoadFile(path, text));
+  EXPECT_EQ(text, "keep me");
+  EXPECT_EQ(unit.CodeName, "BINARY");
+  EXPECT_EQ(unit.Message.kind, TMessageKind::Warning);
+  EXPECT_EQ(unit.Message.text, kBinaryFileMessage);
+}
+
+TEST_F(FileUnitTest, LoadFileAsReadsWithTheGivenCodeAndMixedBreaksBecomeCrLf) {
+  const std::string path = Write("e.txt", "\xC6\xFC\xCB\xDC\n\xB8\xEC\r\nx\r");
+  TMarlFileUnit unit;
+  std::string text;
+  ASSERT_TRUE(unit.LoadFileAs(path, TCodeKind::Euc, text));
+  EXPECT_EQ(text, "日本\r\n語\r\nx\r\n");
+  EXPECT_EQ(unit.CodeName, "EUC");
+  EXPECT_EQ(unit.LineEndName, "LF");  // the first break decides
+  ASSERT_TRUE(unit.LoadFileAs(path, TCodeKind::Sjis, text));
+  EXPECT_EQ(unit.CodeName, "SJIS");
+  ASSERT_TRUE(unit.LoadFile(path, text));
+  EXPECT_EQ(unit.CodeName, "EUC");
+  EXPECT_FALSE(unit.LoadFileAs(path, TCodeKind::EucOrSjis, text));
+  EXPECT_EQ(unit.Message.text, kUnknownCodeMessage);
+  EXPECT_EQ(text, "日本\r\n語\r\nx\r\n");
+}
+
+TEST_F(FileUnitTest, MissingAndUnwritableFiles) {
+  TMarlFileUnit unit;
+  std::string text;
+  EXPECT_THROW(unit.LoadFile(Path("missing.txt"), text), TFileError);
+  EXPECT_THROW(unit.DetectFileCode(Path("missing.txt")), TFileError);
+  EXPECT_THROW(unit.OpenLineReader(Path("missing.txt")), TFileError);
+  EXPECT_EQ(unit.SaveFile(Path("no/such/dir/x.txt"), "a", TLineEndKind::CrLf, TCodeKind::Sjis),
+            TSaveResult::Failed);
+  EXPECT_NE(unit.Message.text.find("を保存できませんでした。"), std::string::npos);
+  EXPECT_EQ(unit.SaveFile(dir_.string(), "a", TLineEndKind::CrLf, TCodeKind::Sjis), TSaveResult::Failed);
+}
+
+TEST_F(FileUnitTest, SavingKeepsModeAndLinks) {
+  const std::string target = Write("t.txt", "x");
+  ::chmod(target.c_str(), 0640);
+  fs::create_symlink(target, Path("link.txt"));
+  TMarlFileUnit unit;
+  ASSERT_EQ(unit.SaveFile(Path("link.txt"), "new", TLineEndKind::CrLf, TCodeKind::Sjis), TSaveResult::Saved);
+  EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
+  EXPECT_EQ(Read(target), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  fs::create_hard_link(target, Path("hard.txt"));
+  ASSERT_EQ(unit.SaveFile(target, "both", TLineEndKind::CrLf, TCodeKind::Sjis), TSaveResult::Saved);
+  EXPECT_EQ(Read(Path("hard.txt")), "both");
+}
+
+TEST_F(FileUnitTest, LineReader) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Shift_JIS keeps blanks", Sjis("  一行目 \r\n\t二行目\r\n"), {"  一行目 ", "\t二行目"}},
+      {"CR-only Shift_JIS is one line without its CRs", Sjis("a\rb\rc"), {"abc"}},
+      {"LF and a last line without a break", "x\ny", {"x", "y"}},
+      {"UTF-16 lines are trimmed", std::string("\xFF\xFE \0a\0 \0\r\0\n\0b\0\n\0", 16), {"a", "b"}},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF" "語群,情報\n二\n", {"語群,情報", "二"}},
+      {"EUC", "\xC6\xFC\xCB\xDC\n", {"日本"}},
+      {"JIS", "\x1b$B4A\x1b(B\r\n\x1b$B;z\x1b(B\r\n", {"漢", "字"}},
+      {"empty file", "", {}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Write("r.txt", c.bytes);
+    TMarlFileUnit unit;
+    unit.OpenLineReader(path);
+    std::vector<std::string> lines;
+    while (!unit.AtEndOfFile()) lines.push_back(unit.ReadLine());
+    unit.CloseLineReader();
+    EXPECT_EQ(lines, c.lines) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace lumora
