@@ -1,0 +1,43 @@
+// Detection and every conversion must take any bytes without crashing or
+// hanging, and a file read in its own code must encode back to the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/document/codec.h"
+#include "core/document/kanjicode.h"
+#include "core/text/cp932.h"
+#include "core/text/textutil.h"
+#include "core/text/utf8.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace lumora;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+  const TDetection d = DetectBytes(bytes, bytes.size());
+  if (d.code == TCodeKind::EucOrSjis) std::abort();
+  DetectCode(bytes);
+  PreferEuc(bytes);
+  ConvertLineEnds(bytes, static_cast<TLineEndKind>(1 + size % 3));
+  SjisToJis(JisToSjis(bytes));
+  SjisToEuc(EucToSjis(bytes));
+  SjisToJis(bytes);
+  SjisToEuc(bytes);
+
+  for (TCodeKind code : {TCodeKind::Sjis, TCodeKind::Jis83, TCodeKind::Euc, TCodeKind::Unicode, TCodeKind::Utf}) {
+    TJisEscapes escapes;
+    const std::string text = DecodeBytes(bytes, code, &escapes);
+    if (!IsValidUtf8(text)) std::abort();
+    if (EncodeText(text, code, escapes, TRawBytes::Keep, nullptr) != bytes) std::abort();
+    TEncodeReport report;
+    const std::string normal = NormalizeLineEnds(text);
+    EncodeText(normal, static_cast<TCodeKind>((static_cast<int>(code) + 3) % 9), TJisEscapes{}, TRawBytes::Report,
+               &report);
+    if (report.count && report.firstOffset >= normal.size()) std::abort();
+    ReverseString(text);
+    SplitCommaList(text);
+    Cp932Width(text);
+  }
+  if (Utf8ToSjis(SjisToUtf8(bytes)) != bytes) std::abort();
+  return 0;
+}

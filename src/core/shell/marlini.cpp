@@ -1,0 +1,229 @@
+#include "core/shell/marlini.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace lumora {
+namespace {
+
+constexpr const char* kSize = "Size";
+constexpr const char* kSetting = "Setting";
+constexpr const char* kFiles = "Files";
+constexpr const char* kAux = "AUX";
+
+std::string TrimBlanks(std::string s) {
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20) s.pop_back();
+  std::size_t k = 0;
+  while (k < s.size() && static_cast<unsigned char>(s[k]) <= 0x20) ++k;
+  return s.substr(k);
+}
+
+std::string WithSlash(std::string s) {
+  if (s.empty() || s.back() != '/') s.push_back('/');
+  return s;
+}
+
+void MakeFolder(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) throw TUserFolderError(path + "を作成できません。");
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw TUserFolderError(path + "を作成できません。");
+}
+
+}  // namespace
+
+void TMarlIniUnit::OpenIni(const std::string& programPath) {
+  std::string name = programPath.substr(programPath.rfind('/') == std::string::npos ? 0 : programPath.rfind('/') + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  programName_ = name.empty() ? "lumora" : name;
+  file_.setPath(IniFileName());
+}
+
+void TMarlIniUnit::CloseIni() {}
+
+std::string TMarlIniUnit::CurrentUserName() {
+  std::string name;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name) name = pw->pw_name;
+  if (name.empty()) {
+    if (const char* u = std::getenv("USER")) name = u;
+  }
+  if (name.size() > 255) name.resize(255);
+  return TrimBlanks(name);
+}
+
+std::string TMarlIniUnit::UserFolder() {
+  if (const char* dir = std::getenv("LUMORA_USER_DIR"); dir && *dir) return WithSlash(dir);
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && xdg[0] == '/') return WithSlash(xdg) + "lumora/";
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && *h) home = h;
+  else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+  return WithSlash(home) + ".config/lumora/";
+}
+
+void TMarlIniUnit::PrepareUserFolder() {
+  // Every missing folder on the way is made, outermost first (a fresh account
+  // may not have ~/.config yet).
+  const std::string folder = UserFolder();
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+    MakeFolder(folder.substr(0, slash));
+  }
+}
+
+std::string TMarlIniUnit::IniFileName() const { return UserFolder() + programName_ + ".ini"; }
+
+std::string TMarlIniUnit::UserFileName(const std::string& prefix, const std::string& extension) const {
+  return UserFolder() + prefix + programName_ + extension;
+}
+
+void TMarlIniUnit::Commit(TProfileFile::TBatch& own, TProfileFile::TBatch* batch) {
+  if (batch) {
+    *batch = own;  // the caller commits with the rest
+  } else {
+    file_.Write(own);
+  }
+}
+
+void TMarlIniUnit::ReadWindowBounds(TWindowBounds& b) const {
+  auto apply = [&](const char* key, int& field) {
+    const long long v = file_.ReadInteger(kSize, key, -1);
+    if (v != -1) field = static_cast<int>(v);
+  };
+  apply("MainHeight", b.height);
+  apply("MainWidth", b.width);
+  apply("MainXPosition", b.left);
+  apply("MainYPosition", b.top);
+}
+
+void TMarlIniUnit::WriteWindowBounds(const TWindowBounds& b, TProfileFile::TBatch* batch) {
+  TProfileFile::TBatch own = batch ? *batch : TProfileFile::TBatch{};
+  own.WriteInteger(kSize, "MainYPosition", b.top);
+  own.WriteInteger(kSize, "MainXPosition", b.left);
+  own.WriteInteger(kSize, "MainHeight", b.height);
+  own.WriteInteger(kSize, "MainWidth", b.width);
+  Commit(own, batch);
+}
+
+int TMarlIniUnit::ReadWindowState() const {
+  const long long v = file_.ReadInteger(kSize, "MainState", -1);
+  return v == -1 ? -1 : (v == 1 ? 1 : 0);
+}
+
+void TMarlIniUnit::WriteWindowState(bool maximised, TProfileFile::TBatch* batch) {
+  TProfileFile::TBatch own = batch ? *batch : TProfileFile::TBatch{};
+  own.WriteInteger(kSize, "MainState", maximised ? 1 : 0);
+  Commit(own, batch);
+}
+
+void TMarlIniUnit::ReadSettings(TSettingValues& s) const {
+  auto str = [&](const char* key, std::string& field) {
+    std::string v = file_.ReadString(kSetting, key, "");
+    if (!v.empty()) field = std::move(v);
+  };
+  auto boolean = [&](const char* key, bool& field, bool missing) { field = file_.ReadBool(kSetting, key, missing); };
+  auto integer = [&](const char* key, int& field) {
+    const long long v = file_.ReadInteger(kSetting, key, -1);
+    if (v != -1) field = static_cast<int>(v);
+  };
+  str("SearchList", s.SearchList);
+  str("FileGrep", s.FileGrep);
+  str("FileMask", s.FileMask);
+  str("BracketLeft", s.BracketLeft);
+  str("BracketRight", s.BracketRight);
+  boolean("Folding", s.Folding, false);
+  boolean("SubFolder", s.SubFolder, false);
+  boolean("MakeBackUp", s.MakeBackUp, false);
+  boolean("StartIME", s.StartIME, false);
+  boolean("WindowAdjust", s.WindowAdjust, false);
+  integer("DisplayMethod", s.DisplayMethod);
+  integer("WBSetRange", s.WBSetRange);
+  integer("GrepLeft", s.GrepLeft);
+  boolean("CodePanel", s.CodePanel, true);
+  boolean("ToolPanel", s.ToolPanel, true);
+  const long long bk = file_.ReadInteger(kSetting, "EditorBKColor", -1);
+  if (bk != -1) s.EditorBKColor = (bk == 1 || bk == 2) ? static_cast<int>(bk) : 0;
+  str("RepFileName", s.RepFileName);
+  integer("RepItem", s.RepItem);
+  str("IEPath", s.IEPath);
+  str("NEPath", s.NEPath);
+}
+
+void TMarlIniUnit::WriteSettings(const TSettingValues& s, TProfileFile::TBatch* batch) {
+  TProfileFile::TBatch own = batch ? *batch : TProfileFile::TBatch{};
+  own.WriteString(kSetting, "SearchList", s.SearchList);
+  own.WriteString(kSetting, "FileGrep", s.FileGrep);
+  own.WriteString(kSetting, "FileMask", s.FileMask);
+  own.WriteString(kSetting, "BracketLeft", s.BracketLeft);
+  own.WriteString(kSetting, "BracketRight", s.BracketRight);
+  own.WriteBool(kSetting, "Folding", s.Folding);
+  own.WriteBool(kSetting, "SubFolder", s.SubFolder);
+  own.WriteBool(kSetting, "MakeBackUp", s.MakeBackUp);
+  own.WriteBool(kSetting, "StartIME", s.StartIME);
+  own.WriteBool(kSetting, "WindowAdjust", s.WindowAdjust);
+  own.WriteInteger(kSetting, "DisplayMethod", s.DisplayMethod);
+  own.WriteInteger(kSetting, "WBSetRange", s.WBSetRange);
+  own.WriteInteger(kSetting, "GrepLeft", s.GrepLeft);
+  own.WriteBool(kSetting, "CodePanel", s.CodePanel);
+  own.WriteBool(kSetting, "ToolPanel", s.ToolPanel);
+  own.WriteInteger(kSetting, "EditorBKColor", s.EditorBKColor == 1 || s.EditorBKColor == 2 ? s.EditorBKColor : 0);
+  own.WriteString(kSetting, "RepFileName", s.RepFileName);
+  own.WriteInteger(kSetting, "RepItem", s.RepItem);
+  own.WriteString(kSetting, "IEPath", s.IEPath);
+  own.WriteString(kSetting, "NEPath", s.NEPath);
+  Commit(own, batch);
+}
+
+void TMarlIniUnit::SaveQuickSettings(const TWindowBounds& b, bool maximised, const TSettingValues& s) {
+  TProfileFile::TBatch batch;
+  WriteWindowBounds(b, &batch);
+  WriteWindowState(maximised, &batch);
+  WriteSettings(s, &batch);
+  file_.Write(batch);
+}
+
+std::array<std::string, TMarlIniUnit::kRecentFileCount> TMarlIniUnit::ReadRecentFiles() const {
+  std::array<std::string, kRecentFileCount> files;
+  for (int n = 1; n <= kRecentFileCount; ++n) files[n - 1] = file_.ReadString(kFiles, "R" + std::to_string(n), "");
+  return files;
+}
+
+void TMarlIniUnit::WriteRecentFiles(const std::array<std::string, kRecentFileCount>& files) {
+  TProfileFile::TBatch batch;
+  for (int n = 1; n <= kRecentFileCount; ++n) {
+    const std::string& f = files[n - 1];
+    batch.WriteString(kFiles, "R" + std::to_string(n), f == " " ? std::string() : f);
+  }
+  file_.Write(batch);
+}
+
+std::array<TToolSlot, TMarlIniUnit::kToolCount> TMarlIniUnit::ReadTools() const {
+  std::array<TToolSlot, kToolCount> tools;
+  for (int n = 1; n <= kToolCount; ++n) {
+    const std::string k = std::to_string(n);
+    auto& t = tools[n - 1];
+    t.path = file_.ReadString(kAux, k + "_path", "");
+    t.caption = file_.ReadString(kAux, k + "_cap", "");
+    t.params = file_.ReadString(kAux, k + "_param", "");
+    t.saveFirst = file_.ReadBool(kAux, k + "_sav", false);
+  }
+  return tools;
+}
+
+void TMarlIniUnit::WriteTools(const std::array<TToolSlot, kToolCount>& tools) {
+  TProfileFile::TBatch batch;
+  for (int n = 1; n <= kToolCount; ++n) {
+    const std::string k = std::to_string(n);
+    const auto& t = tools[n - 1];
+    batch.WriteString(kAux, k + "_path", "\"" + t.path + "\"");
+    batch.WriteString(kAux, k + "_cap", "\"" + t.caption + "\"");
+    batch.WriteString(kAux, k + "_param", "\"" + t.params + "\"");
+    batch.WriteBool(kAux, k + "_sav", t.saveFirst);
+  }
+  file_.Write(batch);
+}
+
+}  // namespace lumora

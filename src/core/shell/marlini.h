@@ -1,0 +1,105 @@
+// The settings store: where the per-user files live, and the sections and keys
+// of the settings file with their first-start values and reading rules.
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "core/shell/profilefile.h"
+
+namespace lumora {
+
+// The user folder cannot be made; what() is the path followed by "を作成できません。".
+class TUserFolderError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TWindowBounds {
+  int top = -1, left = -1, height = -1, width = -1;  // -1: keep what the window has
+};
+
+// Section "Setting": the values as the window holds them. The initialisers are
+// the built-in state that a first start writes.
+struct TSettingValues {
+  std::string SearchList;
+  std::string FileGrep;
+  std::string FileMask = "*.doc;*.txt;*.rtf;*.htm;*.html;*.wri";
+  std::string BracketLeft = "≪";
+  std::string BracketRight = "≫";
+  bool Folding = false;
+  bool SubFolder = true;
+  bool MakeBackUp = false;
+  bool StartIME = true;
+  bool WindowAdjust = true;
+  int DisplayMethod = 0;
+  int WBSetRange = 0;
+  int GrepLeft = 30;
+  bool CodePanel = true;
+  bool ToolPanel = true;
+  int EditorBKColor = 0;  // 0 standard, 1 twilight, 2 blue
+  std::string RepFileName;
+  int RepItem = 0;
+  std::string IEPath;
+  std::string NEPath;
+};
+
+struct TToolSlot {
+  std::string path, caption, params;
+  bool saveFirst = false;
+};
+
+class TMarlIniUnit {
+ public:
+  static constexpr int kRecentFileCount = 7;
+  static constexpr int kToolCount = 7;
+
+  // programPath: the running program; its file name names the settings file.
+  void OpenIni(const std::string& programPath);
+  void CloseIni();
+
+  // The logged-on user's name, without surrounding blanks and control characters.
+  static std::string CurrentUserName();
+  // The per-user folder, with a trailing "/": $LUMORA_USER_DIR, else
+  // $XDG_CONFIG_HOME/lumora/, else ~/.config/lumora/.
+  static std::string UserFolder();
+  // Creates the user folder, and the folders above it, when missing. Throws
+  // TUserFolderError.
+  static void PrepareUserFolder();
+
+  std::string IniFileName() const;            // user folder + program name + ".ini"
+  std::string UserFileName(const std::string& prefix, const std::string& extension) const;
+  TProfileFile& File() { return file_; }
+  bool IniExists() const { return file_.Exists(); }
+
+  // "Size". Reading applies only values other than -1.
+  void ReadWindowBounds(TWindowBounds& b) const;
+  void WriteWindowBounds(const TWindowBounds& b, TProfileFile::TBatch* batch = nullptr);
+  // 1 maximised, 0 normal, -1 when missing (keep).
+  int ReadWindowState() const;
+  void WriteWindowState(bool maximised, TProfileFile::TBatch* batch = nullptr);
+
+  // "Setting", with the keep rules: strings only when not empty, the five
+  // booleans always (missing is false), integers only when not -1, the two
+  // panels default to shown, an unknown background preset is the standard one.
+  void ReadSettings(TSettingValues& s) const;
+  void WriteSettings(const TSettingValues& s, TProfileFile::TBatch* batch = nullptr);
+  void SaveQuickSettings(const TWindowBounds& b, bool maximised, const TSettingValues& s);
+
+  // "Files": R1..R7. A caption that is a single blank is written empty.
+  std::array<std::string, kRecentFileCount> ReadRecentFiles() const;
+  void WriteRecentFiles(const std::array<std::string, kRecentFileCount>& files);
+
+  // "AUX": n_path, n_cap, n_param (written in double quotes, so their blanks
+  // survive) and n_sav.
+  std::array<TToolSlot, kToolCount> ReadTools() const;
+  void WriteTools(const std::array<TToolSlot, kToolCount>& tools);
+
+ private:
+  void Commit(TProfileFile::TBatch& own, TProfileFile::TBatch* batch);
+  std::string programName_ = "lumora";
+  TProfileFile file_;
+};
+
+}  // namespace lumora
