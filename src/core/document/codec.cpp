@@ -1,5 +1,8 @@
 #include "core/document/codec.h"
 
+#include <cstring>
+
+#include "core/text/bytewriter.h"
 #include "core/text/utf8.h"
 
 namespace lumora {
@@ -189,31 +192,36 @@ std::string DecodeJis(std::string_view s, TJisEscapes* seen) {
 }
 
 std::string DecodeUtf8Bytes(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
+  // Well-formed stretches are copied as they stand; only the bytes that must
+  // become raw-byte characters break a stretch.
   const std::size_t n = s.size();
-  std::size_t i = 0;
+  const char* in = s.data();
+  TByteWriter w(n);
+  std::size_t i = 0, run = 0;
   while (i < n) {
-    const auto b = static_cast<unsigned char>(s[i]);
+    if (i + 8 <= n && IsPlainAscii8(in + i)) {
+      i += 8;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(in[i]);
     if (b < 0x80 && b != 0) {
-      out.push_back(static_cast<char>(b));
       ++i;
       continue;
     }
     char32_t cp = 0;
     const std::size_t len = b == 0 ? 0 : WellFormedUtf8At(s, i, cp);
-    if (len == 0) {
-      PutRaw(out, b);
-      ++i;
-    } else if (IsRawByte(cp)) {
-      for (std::size_t k = 0; k < len; ++k) PutRaw(out, static_cast<unsigned char>(s[i + k]));
+    if (len != 0 && !IsRawByte(cp)) {
       i += len;
-    } else {
-      out.append(s.substr(i, len));
-      i += len;
+      continue;
     }
+    w.Put(s.substr(run, i - run));
+    const std::size_t k = len == 0 ? 1 : len;
+    for (std::size_t j = 0; j < k; ++j) PutUtf8(w, RawByteChar(static_cast<unsigned char>(in[i + j])));
+    i += k;
+    run = i;
   }
-  return out;
+  w.Put(s.substr(run));
+  return w.Take();
 }
 
 std::string DecodeUtf16Le(std::string_view s) {
@@ -407,51 +415,24 @@ std::string EncodeUtf16Le(std::string_view text, TRawBytes raw, TEncodeReport* r
 }
 
 std::string EncodeUtf8(std::string_view text, TRawBytes raw, TEncodeReport* report) {
-  Encoder e{raw, report, {}};
-  e.out.reserve(text.size());
+  // Raw-byte characters all start with F4; everything else is written as it is.
+  Encoder e{raw, report, BigBuffer(text.size())};
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0xF4) {  // raw-byte characters all start with F4
-      e.out.push_back(static_cast<char>(b));
-      ++i;
-      continue;
-    }
-    const std::size_t at = i;
-    const char32_t c = NextCodePoint(text, i);
-    if (!e.Raw(c, at)) e.out.append(text.substr(at, i - at));
+    const void* hit = std::memchr(text.data() + i, 0xF4, text.size() - i);
+    const std::size_t k = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : text.size();
+    e.out.append(text.substr(i, k - i));
+    if (k == text.size()) break;
+    std::size_t next = k;
+    const char32_t c = NextCodePoint(text, next);
+    if (!e.Raw(c, k)) e.out.append(text.substr(k, next - k));
+    i = next;
   }
   return std::move(e.out);
 }
 
 std::string EncodeSjis(std::string_view text, TRawBytes raw, TEncodeReport* report) {
-  if (raw == TRawBytes::Keep) return Utf8ToSjis(text, report);
-  // Raw bytes count as failures here: re-encode with that rule.
-  Encoder e{raw, report, {}};
-  e.out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t start = i;
-    while (i < text.size()) {
-      std::size_t k = i;
-      if (static_cast<unsigned char>(text[k]) >= 0xF4 && IsRawByte(NextCodePoint(text, k))) break;
-      i += Utf8SeqLength(static_cast<unsigned char>(text[i]));
-    }
-    if (i > text.size()) i = text.size();
-    TEncodeReport part;
-    e.out += Utf8ToSjis(text.substr(start, i - start), &part);
-    if (report && part.count) {
-      const std::size_t before = report->count;
-      report->Add(start + part.firstOffset, part.firstChar);
-      report->count = before + part.count;
-    }
-    if (i < text.size()) {
-      const std::size_t at = i;
-      const char32_t c = NextCodePoint(text, i);
-      e.Fail(at, c);
-    }
-  }
-  return std::move(e.out);
+  return Utf8ToSjis(text, report, raw == TRawBytes::Keep);
 }
 
 }  // namespace
@@ -480,21 +461,45 @@ std::string EncodeText(std::string_view text, TCodeKind code, const TJisEscapes&
 }
 
 std::string NormalizeLineEnds(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const std::size_t k = text.find_first_of("\r\n", i);
-    if (k == std::string_view::npos) {
-      out.append(text.substr(i));
-      break;
-    }
-    out.append(text.substr(i, k - i));
-    out.append("\r\n");
-    i = (text[k] == '\r' && k + 1 < n && text[k + 1] == '\n') ? k + 2 : k + 1;
-  }
+  std::string out(text);
+  NormalizeLineEndsInPlace(out);
   return out;
+}
+
+void NormalizeLineEndsInPlace(std::string& text) {
+  // Count the breaks that grow (a lone LF or CR), then widen from the end, so
+  // that a text already in CR LF costs one scan and no copy.
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  std::size_t grow = 0;
+  for (const char* p = FindEither(begin, end, '\r', '\n'); p < end; p = FindEither(p, end, '\r', '\n')) {
+    if (*p == '\r' && p + 1 < end && p[1] == '\n') {
+      p += 2;
+    } else {
+      ++grow;
+      ++p;
+    }
+  }
+  if (grow == 0) return;
+  const std::size_t n = text.size();
+  text.resize(n + grow);
+  char* s = text.data();
+  std::size_t w = n + grow;
+  std::size_t r = n;
+  while (r > 0) {
+    const char c = s[--r];
+    if (c == '\n') {
+      s[--w] = '\n';
+      s[--w] = '\r';
+      if (r > 0 && s[r - 1] == '\r') --r;
+    } else if (c == '\r') {
+      s[--w] = '\n';
+      s[--w] = '\r';
+    } else {
+      s[--w] = c;
+    }
+    if (w == r) break;  // everything before this point is unchanged
+  }
 }
 
 }  // namespace lumora

@@ -37,5 +37,6 @@ std::string EncodeText(std::string_view text, TCodeKind code, const TJisEscapes&
 
 // Line ends CR LF, CR and LF all become CR LF: the document text's form.
 std::string NormalizeLineEnds(std::string_view text);
+void NormalizeLineEndsInPlace(std::string& text);
 
 }  // namespace lumora

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text/bytewriter.h"
 #include "core/text/cp932.h"
 
 namespace lumora {
@@ -115,8 +116,7 @@ std::string ConvertLineEnds(std::string_view text, TLineEndKind target) {
   if (source == TLineEndKind::None || source == target || target == TLineEndKind::None) return std::string(text);
   const std::string_view from = LineEndChars(source);
   const std::string_view to = LineEndChars(target);
-  std::string out;
-  out.reserve(text.size());
+  std::string out = BigBuffer(text.size() + text.size() / 16);
   std::size_t i = 0;
   while (true) {
     const std::size_t k = text.find(from, i);

@@ -1,5 +1,7 @@
 #include "core/document/marlfileunit.h"
 
+#include "core/text/bytewriter.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -126,10 +128,23 @@ bool IsLoadableKind(TCodeKind k) {
 
 std::string ReadWholeFile(const std::string& path) {
   Fd fd(OpenForReading(path));
-  std::string out;
   struct stat st {};
-  if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-  if (!ReadAll(fd.get(), out, SIZE_MAX)) ThrowOpenError(path, errno);
+  const std::size_t size = ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  std::string out = BigBuffer(size);
+  // Read straight into the buffer; a file that grows meanwhile is read on to its end.
+  out.resize(size);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t r = ::read(fd.get(), out.data() + got, size - got);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      ThrowOpenError(path, errno);
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  out.resize(got);
+  if (got == size && !ReadAll(fd.get(), out, SIZE_MAX)) ThrowOpenError(path, errno);
   return out;
 }
 
@@ -143,7 +158,7 @@ std::string ReadFileHead(const std::string& path, std::size_t n, std::uint64_t& 
   return out;
 }
 
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
+void WriteWholeFile(const std::string& path, std::string_view bytes, std::string_view prefix) {
   auto fail = [&](int error) {
     throw TFileError(path + "\r" + "を保存できませんでした。" + SystemErrorText(error), error);
   };
@@ -165,7 +180,7 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
     const int tfd = ::mkstemp(temp.data());
     if (tfd >= 0) {
       Fd guard(tfd);
-      bool ok = WriteAll(tfd, bytes) && ::fsync(tfd) == 0;
+      bool ok = WriteAll(tfd, prefix) && WriteAll(tfd, bytes) && ::fsync(tfd) == 0;
       int error = errno;
       if (ok) {
         if (targetExists) {
@@ -189,7 +204,7 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) fail(errno);
   Fd guard(fd);
-  if (!WriteAll(fd, bytes)) fail(errno);
+  if (!WriteAll(fd, prefix) || !WriteAll(fd, bytes)) fail(errno);
   if (::close(guard.release()) != 0) fail(errno);
 }
 
@@ -248,12 +263,13 @@ bool TMarlFileUnit::LoadFileAs(const std::string& path, TCodeKind kind, std::str
   if (kind == TCodeKind::Unicode) body = SkipPrefix(body, kUtf16Bom);
   if (kind == TCodeKind::Utf) body = SkipPrefix(body, kUtf8Bom);
   TJisEscapes escapes;
-  const std::string decoded = DecodeBytes(body, kind, &escapes);
+  std::string decoded = DecodeBytes(body, kind, &escapes);
   JisEscapes = (kind == TCodeKind::Jis83 || kind == TCodeKind::Jis78) ? escapes : TJisEscapes{};
   SetCode(kind);
   TextCode = kind;
   SetLineEndFromText(decoded);
-  text = NormalizeLineEnds(decoded);
+  NormalizeLineEndsInPlace(decoded);
+  text = std::move(decoded);
   return true;
 }
 
@@ -266,10 +282,24 @@ TEncodeReport TMarlFileUnit::CheckEncodable(std::string_view text, TCodeKind cod
 TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view text, TLineEndKind lineEnd,
                                     TCodeKind code, bool lossy, TEncodeReport* report) {
   Message = {};
-  const std::string converted = ConvertLineEnds(text, lineEnd);
+  // Whole documents pass through here: copy only what must change.
+  std::string convertedStore;
+  std::string_view converted = text;
+  const TLineEndKind source = DetectLineEnd(text);
+  if (source != TLineEndKind::None && source != lineEnd) {
+    convertedStore = ConvertLineEnds(text, lineEnd);
+    converted = convertedStore;
+  }
   TEncodeReport found;
   const TJisEscapes escapes = Family(TextCode) == Family(TCodeKind::Jis83) ? JisEscapes : TJisEscapes{};
-  std::string bytes = EncodeText(converted, code, escapes, RawPolicyFor(code), &found);
+  std::string encodedStore;
+  std::string_view bytes;
+  if (code == TCodeKind::Utf && std::memchr(converted.data(), 0xF4, converted.size()) == nullptr) {
+    bytes = converted;  // nothing but UTF-8 in it: the text is the file
+  } else {
+    encodedStore = EncodeText(converted, code, escapes, RawPolicyFor(code), &found);
+    bytes = encodedStore;
+  }
   if (!found.ok()) {
     // Report where the first one stands in the text as the caller knows it.
     if (converted.size() != text.size()) found = CheckEncodable(text, code);
@@ -278,10 +308,10 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
   } else if (report) {
     *report = found;
   }
-  if (code == TCodeKind::Unicode) bytes.insert(0, kUtf16Bom);
-  if (code == TCodeKind::Utf) bytes.insert(0, kUtf8Bom);
+  const std::string_view bom =
+      code == TCodeKind::Unicode ? kUtf16Bom : (code == TCodeKind::Utf ? kUtf8Bom : std::string_view{});
   try {
-    WriteWholeFile(path, bytes);
+    WriteWholeFile(path, bytes, bom);
   } catch (const TFileError& e) {
     Message = {TMessageKind::Error, e.what()};
     return TSaveResult::Failed;

@@ -98,8 +98,8 @@ class TMarlFileUnit {
 std::string ReadWholeFile(const std::string& path);
 // Reads at most n bytes from the start of a file and tells the file's size.
 std::string ReadFileHead(const std::string& path, std::size_t n, std::uint64_t& fileSize);
-// Writes bytes to path through a temporary file beside it, so that a failure
-// halfway leaves the old file as it was. Throws TFileError.
-void WriteWholeFile(const std::string& path, std::string_view bytes);
+// Writes prefix and bytes to path through a temporary file beside it, so that a
+// failure halfway leaves the old file as it was. Throws TFileError.
+void WriteWholeFile(const std::string& path, std::string_view bytes, std::string_view prefix = {});
 
 }  // namespace lumora

@@ -1,19 +1,22 @@
 #include "core/text/cp932.h"
 
-#include <iconv.h>
 #include <unicode/uchar.h>
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "core/text/bytewriter.h"
 #include "core/text/utf8.h"
 
 namespace lumora {
 namespace {
+
+#include "cp932_table.inc"
 
 constexpr std::uint16_t kNone16 = 0xFFFF;
 
@@ -24,83 +27,68 @@ struct Tables {
   std::array<std::uint32_t, 256> single{};
   std::vector<std::uint16_t> pair;    // index (lead - 0x80) * 256 + trail; 0 = none
   std::vector<std::uint16_t> encode;  // BMP code point -> code; kNone16 = none
-  std::vector<std::uint8_t> width;    // BMP code point -> 1 or 2
   std::map<char32_t, std::uint16_t> necSelected;
+  // UTF-8 of what a code decodes to, packed, with the length in the top byte;
+  // 0 where the code is kept as raw bytes (none, or not written back the same).
+  std::vector<std::uint32_t> pairUtf8;
+  std::array<std::uint32_t, 256> singleUtf8{};
 
-  Tables() : pair(128 * 256, 0), encode(0x10000, kNone16), width(0x10000, 1) {
-    iconv_t dec = iconv_open("UTF-32LE", "CP932");
-    iconv_t enc = iconv_open("CP932", "UTF-32LE");
-    if (dec == reinterpret_cast<iconv_t>(-1) || enc == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error("code page 932 converter (iconv CP932) is not available");
+  Tables() : pair(128 * 256, 0), encode(0x10000, kNone16) {
+    for (unsigned b = 0; b < 256; ++b) single[b] = cp932::kNoCode;
+    std::map<char32_t, std::vector<std::uint16_t>> duplicates;
+    for (const TCp932Entry& e : kCp932Entries) {
+      if (e.code <= 0xFF) {
+        single[e.code] = e.cp;
+      } else {
+        pair[((e.code >> 8) - 0x80) * 256 + (e.code & 0xFF)] = e.cp;
+      }
+      if (e.canonical) encode[e.cp] = e.code;
+      else duplicates[e.cp].push_back(e.code);
     }
-    auto decode = [&](const unsigned char* in, std::size_t n) -> std::uint32_t {
-      iconv(dec, nullptr, nullptr, nullptr, nullptr);
-      char inbuf[2] = {static_cast<char>(in[0]), n > 1 ? static_cast<char>(in[1]) : '\0'};
-      char outbuf[16];
-      char* ip = inbuf;
-      char* op = outbuf;
-      std::size_t il = n, ol = sizeof outbuf;
-      if (iconv(dec, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return cp932::kNoCode;
-      if (sizeof outbuf - ol != 4) return cp932::kNoCode;
-      std::uint32_t cp = 0;
-      for (int k = 3; k >= 0; --k) cp = cp << 8 | static_cast<unsigned char>(outbuf[k]);
-      return cp;
-    };
-    std::map<char32_t, std::vector<std::uint16_t>> byChar;
-    for (unsigned b = 0; b < 256; ++b) {
-      single[b] = cp932::kNoCode;
-      if (cp932::IsLeadByte(static_cast<unsigned char>(b))) continue;
-      const unsigned char in = static_cast<unsigned char>(b);
-      const std::uint32_t cp = decode(&in, 1);
-      single[b] = cp;
-      if (cp != cp932::kNoCode && cp < 0x10000) byChar[cp].push_back(static_cast<std::uint16_t>(b));
+    // Characters written in the IBM extension rows also have an NEC selected
+    // code, which is the one JIS and EUC can carry.
+    for (const auto& [cp, codes] : duplicates) {
+      if (encode[cp] == kNone16 || (encode[cp] >> 8) < 0xFA) continue;
+      for (auto c : codes) {
+        if ((c >> 8) == 0xED || (c >> 8) == 0xEE) necSelected[cp] = c;
+      }
     }
+
+    pairUtf8.assign(128 * 256, 0);
     for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-      if (!cp932::IsLeadByte(static_cast<unsigned char>(lead))) continue;
       for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-        if (trail == 0x7F) continue;
-        const unsigned char in[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
-        const std::uint32_t cp = decode(in, 2);
-        if (cp == cp932::kNoCode || cp == 0 || cp >= 0x10000) continue;
-        pair[(lead - 0x80) * 256 + trail] = static_cast<std::uint16_t>(cp);
-        byChar[cp].push_back(static_cast<std::uint16_t>(lead << 8 | trail));
+        const std::uint16_t cp = pair[(lead - 0x80) * 256 + trail];
+        if (cp == 0 || encode[cp] != (lead << 8 | trail)) continue;
+        std::size_t n;
+        const std::uint32_t v = PackUtf8(cp, n);
+        pairUtf8[(lead - 0x80) * 256 + trail] = v | static_cast<std::uint32_t>(n) << 24;
       }
     }
-    for (const auto& [cp, codes] : byChar) {
-      std::uint16_t chosen = codes.front();
-      if (codes.size() > 1) {
-        // Ask the converter which of the duplicates it writes.
-        iconv(enc, nullptr, nullptr, nullptr, nullptr);
-        char inbuf[4] = {static_cast<char>(cp & 0xFF), static_cast<char>((cp >> 8) & 0xFF), 0, 0};
-        char outbuf[8];
-        char* ip = inbuf;
-        char* op = outbuf;
-        std::size_t il = 4, ol = sizeof outbuf;
-        if (iconv(enc, &ip, &il, &op, &ol) != static_cast<std::size_t>(-1)) {
-          const std::size_t len = sizeof outbuf - ol;
-          std::uint16_t code = len == 1 ? static_cast<unsigned char>(outbuf[0])
-                                        : static_cast<std::uint16_t>(static_cast<unsigned char>(outbuf[0]) << 8 |
-                                                                     static_cast<unsigned char>(outbuf[1]));
-          for (auto c : codes) {
-            if (c == code) chosen = code;
-          }
-        }
-        const std::uint16_t canonicalLead = chosen >> 8;
-        if (canonicalLead >= 0xFA) {
-          for (auto c : codes) {
-            if ((c >> 8) == 0xED || (c >> 8) == 0xEE) necSelected[cp] = c;
-          }
-        }
-      }
-      encode[cp] = chosen;
+    for (unsigned b = 1; b < 256; ++b) {
+      const std::uint32_t cp = single[b];
+      if (cp == cp932::kNoCode || encode[cp] != b) continue;
+      std::size_t n;
+      const std::uint32_t v = PackUtf8(cp, n);
+      singleUtf8[b] = v | static_cast<std::uint32_t>(n) << 24;
     }
-    iconv_close(dec);
-    iconv_close(enc);
 
-    for (char32_t c = 0; c < 0x10000; ++c) {
-      if (c < 0x80) continue;
-      if (encode[c] != kNone16) {
-        width[c] = encode[c] > 0xFF ? 2 : 1;
+  }
+};
+
+const Tables& T() {
+  static const Tables tables;
+  return tables;
+}
+
+// Widths of the BMP, built on first use: code page 932's byte count where it
+// has the character, else East Asian Width.
+struct Widths {
+  std::vector<std::uint8_t> width;
+  Widths() : width(0x10000, 1) {
+    const Tables& t = T();
+    for (char32_t c = 0x80; c < 0x10000; ++c) {
+      if (t.encode[c] != kNone16) {
+        width[c] = t.encode[c] > 0xFF ? 2 : 1;
       } else {
         const int eaw = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
         width[c] = (eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH) ? 2 : 1;
@@ -109,9 +97,9 @@ struct Tables {
   }
 };
 
-const Tables& T() {
-  static const Tables tables;
-  return tables;
+const std::vector<std::uint8_t>& W() {
+  static const Widths widths;
+  return widths.width;
 }
 
 // JIS X 0208 tables map these to other code points than Microsoft's; text from
@@ -162,42 +150,49 @@ std::uint32_t NecSelectedCode(char32_t c) {
 
 std::string SjisToUtf8(std::string_view bytes) {
   const Tables& t = T();
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 2);
   const std::size_t n = bytes.size();
+  const char* in = bytes.data();
+  TByteWriter w(n + n / 2);
   std::size_t i = 0;
   while (i < n) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (i + 8 <= n && IsPlainAscii8(in + i)) {
+      w.Need(8);
+      std::memcpy(w.Here(), in + i, 8);
+      w.Advance(8);
+      i += 8;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(in[i]);
     if (b < 0x80 && b != 0) {
-      out.push_back(static_cast<char>(b));
+      w.Put(static_cast<char>(b));
       ++i;
       continue;
     }
     if (cp932::IsLeadByte(b) && i + 1 < n) {
-      const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+      const auto trail = static_cast<unsigned char>(in[i + 1]);
       if (cp932::IsTrailByte(trail)) {
-        const std::uint16_t cp = t.pair[(b - 0x80) * 256 + trail];
         // A duplicate that Windows would write differently is kept as bytes,
         // so that saving reproduces the file.
-        if (cp != 0 && t.encode[cp] == (b << 8 | trail)) {
-          AppendUtf8(out, cp);
+        const std::uint32_t packed = t.pairUtf8[(b - 0x80) * 256 + trail];
+        if (packed) {
+          w.PutPacked(packed & 0xFFFFFF, packed >> 24);
         } else {
-          AppendUtf8(out, RawByteChar(b));
-          AppendUtf8(out, RawByteChar(trail));
+          PutUtf8(w, RawByteChar(b));
+          PutUtf8(w, RawByteChar(trail));
         }
         i += 2;
         continue;
       }
     }
-    const std::uint32_t cp = b == 0 ? cp932::kNoCode : t.single[b];
-    if (cp != cp932::kNoCode && t.encode[cp] == b) {
-      AppendUtf8(out, cp);
+    const std::uint32_t packed = t.singleUtf8[b];
+    if (packed) {
+      w.PutPacked(packed & 0xFFFFFF, packed >> 24);
     } else {
-      AppendUtf8(out, RawByteChar(b));
+      PutUtf8(w, RawByteChar(b));
     }
     ++i;
   }
-  return out;
+  return w.Take();
 }
 
 std::u32string SjisToU32Plain(std::string_view bytes) {
@@ -223,50 +218,59 @@ std::u32string SjisToU32Plain(std::string_view bytes) {
   return out;
 }
 
-std::string Utf8ToSjis(std::string_view text, TEncodeReport* report) {
+std::string Utf8ToSjis(std::string_view text, TEncodeReport* report, bool keepRawBytes) {
   const Tables& t = T();
-  std::string out;
-  out.reserve(text.size());
   const std::size_t n = text.size();
+  const char* in = text.data();
+  TByteWriter w(n);
   std::size_t i = 0;
   while (i < n) {
-    const auto b = static_cast<unsigned char>(text[i]);
+    if (i + 8 <= n && (Load8(in + i) & kHighs8) == 0) {
+      w.Need(8);
+      std::memcpy(w.Here(), in + i, 8);
+      w.Advance(8);
+      i += 8;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(in[i]);
     if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
+      w.Put(static_cast<char>(b));
       ++i;
       continue;
     }
     const std::size_t at = i;
     const char32_t c = NextCodePoint(text, i);
-    if (IsRawByte(c)) {
-      out.push_back(static_cast<char>(RawByteValue(c)));
+    if (IsRawByte(c) && keepRawBytes) {
+      w.Put(static_cast<char>(RawByteValue(c)));
       continue;
     }
     std::uint32_t code = c < 0x10000 ? t.encode[c] : kNone16;
     if (code == kNone16) code = CompatCode(c);
     if (code == cp932::kNoCode || code == kNone16) {
       if (report) report->Add(at, c);
-      out.push_back('?');
+      w.Put('?');
     } else if (code > 0xFF) {
-      out.push_back(static_cast<char>(code >> 8));
-      out.push_back(static_cast<char>(code & 0xFF));
+      w.Need(2);
+      w.Here()[0] = static_cast<char>(code >> 8);
+      w.Here()[1] = static_cast<char>(code & 0xFF);
+      w.Advance(2);
     } else {
-      out.push_back(static_cast<char>(code));
+      w.Put(static_cast<char>(code));
     }
   }
-  return out;
+  return w.Take();
 }
 
 int Cp932Width(char32_t c) {
   if (c < 0x80) return 1;
-  if (c < 0x10000) return T().width[c];
+  if (c < 0x10000) return W()[c];
   if (IsRawByte(c)) return 1;
   const int eaw = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
   return (eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH) ? 2 : 1;
 }
 
 std::size_t Cp932Width(std::string_view text) {
-  const Tables& t = T();
+  const std::vector<std::uint8_t>& width = W();
   std::size_t w = 0;
   std::size_t i = 0;
   const std::size_t n = text.size();
@@ -278,7 +282,7 @@ std::size_t Cp932Width(std::string_view text) {
       continue;
     }
     const char32_t c = NextCodePoint(text, i);
-    w += c < 0x10000 ? t.width[c] : static_cast<std::size_t>(Cp932Width(c));
+    w += c < 0x10000 ? width[c] : static_cast<std::size_t>(Cp932Width(c));
   }
   return w;
 }

@@ -64,9 +64,10 @@ std::string SjisToUtf8(std::string_view bytes);
 // units become U+30FB. For heuristics that count characters.
 std::u32string SjisToU32Plain(std::string_view bytes);
 
-// UTF-8 text to Shift_JIS bytes. Raw-byte characters become their byte; characters
+// UTF-8 text to Shift_JIS bytes. Raw-byte characters become their byte (or, with
+// keepRawBytes false, count as characters that cannot be written); characters
 // that code page 932 cannot hold become '?' and are counted in the report.
-std::string Utf8ToSjis(std::string_view text, TEncodeReport* report = nullptr);
+std::string Utf8ToSjis(std::string_view text, TEncodeReport* report = nullptr, bool keepRawBytes = true);
 
 // The code page 932 byte width of a character: 1 when code page 932 holds it in
 // one byte, 2 when in two; otherwise 2 for East Asian Wide or Fullwidth, else 1.
