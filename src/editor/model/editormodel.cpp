@@ -698,6 +698,7 @@ bool EditorModel::Search(std::string_view text, SearchOptions options) {
   }
   if (!hit) return false;
   if (hitStyle_ == hsSelect) {
+    // A hit is a run of text; a box could not hold one that spans lines.
     if (boxMode_) SetBoxMode(false);
     Select(hit->offset, hit->offset + hit->length);
   } else {

@@ -157,8 +157,7 @@ TextMatcher::TextMatcher(std::string_view pattern, SearchOptions options) : patt
   if (zen && k0 >= 0x30A1 && k0 <= 0x30FA) first_[0xEF] = true;  // ｶﾞ and the like
 }
 
-std::optional<std::size_t> TextMatcher::TryAt(const TextDocument&, TextDocument::LineCursor cur, std::size_t pos,
-                                              std::size_t start) const {
+std::optional<std::size_t> TextMatcher::TryAt(TextDocument::LineCursor cur, std::size_t pos) const {
   const bool zen = options_ & SearchOption::NoMatchZenkaku;
   const bool skipBreaks = options_ & SearchOption::IncludeCRLF;
   const bool skipSpace = options_ & SearchOption::IncludeSpace;
@@ -205,14 +204,13 @@ std::optional<std::size_t> TextMatcher::TryAt(const TextDocument&, TextDocument:
     if (!atStart && !IsWordDelimiter(before)) return std::nullopt;
     if (!r.AtEnd() && !IsWordDelimiter(r.Peek())) return std::nullopt;
   }
-  (void)start;
   return len;
 }
 
 std::optional<SearchHit> TextMatcher::MatchAt(const TextDocument& doc, std::size_t offset) const {
   if (keys_.empty() || offset > doc.Length()) return std::nullopt;
   const std::size_t line = doc.LineOfOffset(offset);
-  if (auto n = TryAt(doc, TextDocument::LineCursor(doc, line), offset - doc.LineStart(line), offset)) {
+  if (auto n = TryAt(TextDocument::LineCursor(doc, line), offset - doc.LineStart(line))) {
     return SearchHit{offset, *n};
   }
   return std::nullopt;
@@ -228,12 +226,12 @@ std::optional<SearchHit> TextMatcher::FindForward(const TextDocument& doc, std::
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
     for (std::size_t k = col; k < s.size(); ++k) {
       if (!first_[p[k]]) continue;
-      if (auto n = TryAt(doc, cur, k, base + k)) return SearchHit{base + k, *n};
+      if (auto n = TryAt(cur, k)) return SearchHit{base + k, *n};
     }
     if (cur.IsLast()) break;
     for (std::size_t k = std::max(col, s.size()); k < s.size() + 2; ++k) {
       if (!first_[static_cast<unsigned char>(k == s.size() ? '\r' : '\n')]) continue;
-      if (auto n = TryAt(doc, cur, k, base + k)) return SearchHit{base + k, *n};
+      if (auto n = TryAt(cur, k)) return SearchHit{base + k, *n};
     }
     base += s.size() + 2;
     col = 0;
@@ -258,13 +256,13 @@ std::optional<SearchHit> TextMatcher::FindBackward(const TextDocument& doc, std:
     if (!cur.IsLast()) {
       for (std::size_t k = s.size() + 2; k-- > s.size();) {
         if (k > col || !first_[static_cast<unsigned char>(k == s.size() ? '\r' : '\n')]) continue;
-        if (auto n = TryAt(doc, cur, k, base + k)) return SearchHit{base + k, *n};
+        if (auto n = TryAt(cur, k)) return SearchHit{base + k, *n};
       }
     }
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
     for (std::size_t k = std::min(col + 1, s.size()); k-- > 0;) {
       if (!first_[p[k]]) continue;
-      if (auto n = TryAt(doc, cur, k, base + k)) return SearchHit{base + k, *n};
+      if (auto n = TryAt(cur, k)) return SearchHit{base + k, *n};
     }
   }
   return std::nullopt;

@@ -64,8 +64,9 @@ class TextMatcher {
  private:
   struct Reader;
   char32_t Key(char32_t c) const;
-  std::optional<std::size_t> TryAt(const TextDocument& doc, TextDocument::LineCursor cur, std::size_t pos,
-                                   std::size_t start) const;
+  // The length of a hit that starts at byte pos of the cursor's line (pos may
+  // stand on the line's CR or LF), or nothing.
+  std::optional<std::size_t> TryAt(TextDocument::LineCursor cur, std::size_t pos) const;
 
   std::string pattern_;
   SearchOptions options_;
