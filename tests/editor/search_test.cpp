@@ -153,6 +153,14 @@ TEST(TextMatcher, StartAndDirectionWithoutWrapping) {
   EXPECT_EQ(FindBack(lines, "c\r\na", 0, 14), (SearchHit{4, 4}));
 }
 
+TEST(TextMatcher, MatchAtTestsOnePlace) {
+  TextDocument d;
+  d.SetText("abc\r\nabc");
+  const TextMatcher m("c\r\na", Forward);
+  EXPECT_EQ(m.MatchAt(d, 2), (SearchHit{2, 4}));
+  EXPECT_EQ(m.MatchAt(d, 1), std::nullopt);
+}
+
 TEST(TextMatcher, EmptyPatternFindsNothing) {
   EXPECT_EQ(Find("abc", "", Forward), std::nullopt);
   EXPECT_EQ(FindBack("abc", "", 0, 3), std::nullopt);
