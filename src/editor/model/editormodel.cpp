@@ -1,0 +1,763 @@
+#include "editor/model/editormodel.h"
+
+#include <algorithm>
+
+#include "core/text/charclass.h"
+#include "core/text/cp932.h"
+#include "core/text/utf8.h"
+
+namespace lumora::editor {
+
+EditorModel::EditorModel() {
+  LayoutSettings s = doc_.Layout();
+  s.tabWidth = caretOptions_.TabSpaceCount;
+  doc_.SetLayout(s);
+}
+
+void EditorModel::Notify(std::size_t firstLine) {
+  if (listener_) listener_->TextChanged(firstLine);
+}
+
+void EditorModel::SetText(std::string_view text) {
+  doc_.SetText(text);
+  undo_.clear();
+  redo_.clear();
+  cleanSteps_ = 0;
+  bookmarks_ = {};
+  hit_.reset();
+  caret_ = {};
+  anchor_ = 0;
+  boxAnchorRow_ = 0;
+  boxAnchorCol_ = 0;
+  preferredCol_ = -1;
+  ++stamp_;
+  Notify(0);
+  if (listener_) listener_->CaretChanged();
+}
+
+// ---- layout ------------------------------------------------------------------
+
+void EditorModel::Relayout(const LayoutSettings& s) {
+  const std::size_t keep = caret_.offset;
+  doc_.SetLayout(s);
+  caret_ = {keep, false, 0};
+  boxAnchorRow_ = std::min(boxAnchorRow_, doc_.RowCount() - 1);
+  Notify(0);
+}
+
+void EditorModel::SetWordWrap(bool on) {
+  LayoutSettings s = doc_.Layout();
+  s.wordWrap = on;
+  Relayout(s);
+}
+
+void EditorModel::SetWrapWidth(int columns) {
+  LayoutSettings s = doc_.Layout();
+  s.wrapWidth = std::max(1, columns);
+  Relayout(s);
+}
+
+void EditorModel::SetWrapOption(const WrapOptions& o) {
+  LayoutSettings s = doc_.Layout();
+  s.WrapOption = o;
+  Relayout(s);
+}
+
+void EditorModel::SetLineBreakChars(std::string_view noBegin, std::string_view noEnd, std::string_view hanging) {
+  LayoutSettings s = doc_.Layout();
+  s.noBegin.Assign(noBegin);
+  s.noEnd.Assign(noEnd);
+  s.hanging.Assign(hanging);
+  Relayout(s);
+}
+
+void EditorModel::SetCaretOptions(const CaretOptions& o) {
+  caretOptions_ = o;
+  if (caretOptions_.TabSpaceCount < 1) caretOptions_.TabSpaceCount = 1;
+  if (doc_.Layout().tabWidth != caretOptions_.TabSpaceCount) {
+    LayoutSettings s = doc_.Layout();
+    s.tabWidth = caretOptions_.TabSpaceCount;
+    Relayout(s);
+  }
+}
+
+int EditorModel::RowWidth(std::size_t row) const { return editor::RowWidth(doc_.RowText(row), doc_.Layout().tabWidth); }
+
+std::size_t EditorModel::RowNumber(std::size_t row, TNumberMode mode) const {
+  if (mode == nmRow) return row + 1;
+  const RowInfo r = doc_.Row(row);
+  return r.start == 0 ? r.lineEndsBefore + 1 : 0;
+}
+
+// ---- caret -------------------------------------------------------------------
+
+std::size_t EditorModel::CaretRow() const { return doc_.RowOfOffset(caret_.offset, caret_.upstream); }
+
+int EditorModel::CaretCol() const {
+  const RowInfo r = doc_.Row(CaretRow());
+  const std::size_t inLine = caret_.offset - (r.offset - r.start);
+  return ColumnOf(doc_.Line(r.line).substr(r.start, r.end - r.start), inLine - r.start, doc_.Layout().tabWidth) +
+         caret_.virt;
+}
+
+void EditorModel::PlaceCaret(std::size_t offset, bool upstream, int virt) {
+  caret_ = {std::min(offset, doc_.Length()), upstream, std::max(0, virt)};
+  hit_.reset();
+  ++stamp_;
+  if (listener_) listener_->CaretChanged();
+}
+
+void EditorModel::RowColToCaret(std::size_t row, int col, bool allowVirtual) {
+  row = std::min(row, doc_.RowCount() - 1);
+  const RowInfo r = doc_.Row(row);
+  const std::string_view text = doc_.RowText(row);
+  int excess = 0;
+  const std::size_t i = OffsetOfColumn(text, std::max(0, col), doc_.Layout().tabWidth, &excess);
+  // The end of a wrapped row is the start of the next: keep the caret on this row.
+  const bool upstream = i == text.size() && !r.endsLine;
+  PlaceCaret(r.offset + i, upstream, allowVirtual ? excess : 0);
+}
+
+void EditorModel::BeginMove(bool extend) {
+  if (extend && !HasSelection()) {
+    anchor_ = caret_.offset;
+    boxAnchorRow_ = CaretRow();
+    boxAnchorCol_ = CaretCol();
+  }
+}
+
+void EditorModel::EndMove(bool extend) {
+  if (!extend) {
+    anchor_ = caret_.offset;
+    boxAnchorRow_ = CaretRow();
+    boxAnchorCol_ = CaretCol();
+  }
+}
+
+void EditorModel::SetCaretRowCol(std::size_t row, int col, bool extend) {
+  BeginMove(extend);
+  RowColToCaret(row, col, caretOptions_.FreeCaret || (boxMode_ && extend));
+  preferredCol_ = -1;
+  EndMove(extend);
+}
+
+void EditorModel::SetCaretOffset(std::size_t offset, bool extend) {
+  BeginMove(extend);
+  PlaceCaret(doc_.SnapOffset(offset));
+  preferredCol_ = -1;
+  EndMove(extend);
+}
+
+void EditorModel::SetCp932CaretOffset(std::size_t offset, bool extend) {
+  SetCaretOffset(doc_.OffsetOfCp932(offset), extend);
+}
+
+void EditorModel::MoveRows(long delta, bool extend) {
+  const std::size_t row = CaretRow();
+  if (delta < 0 && row == 0) return;
+  const long target = std::max(0L, static_cast<long>(row) + delta);
+  BeginMove(extend);
+  const int col = caretOptions_.KeepCaret && preferredCol_ >= 0 ? preferredCol_ : CaretCol();
+  RowColToCaret(static_cast<std::size_t>(target), col,
+                caretOptions_.FreeCaret || caretOptions_.FreeRow || (boxMode_ && extend));
+  preferredCol_ = caretOptions_.KeepCaret ? col : -1;
+  EndMove(extend);
+}
+
+void EditorModel::MoveUp(bool extend) { MoveRows(-1, extend); }
+void EditorModel::MoveDown(bool extend) { MoveRows(1, extend); }
+
+void EditorModel::MoveLeft(bool extend) {
+  if (caret_.offset == 0 && caret_.virt == 0) return;
+  const int col = CaretCol();
+  if (col > 0 || !caretOptions_.NextLine) {
+    if (col == 0) return;
+    BeginMove(extend);
+    RowColToCaret(CaretRow(), col - 1, caretOptions_.FreeCaret || boxMode_);
+    preferredCol_ = -1;
+    EndMove(extend);
+    return;
+  }
+  if (CaretRow() == 0) return;
+  MoveUp(extend);
+  MoveRowEnd(extend);
+}
+
+void EditorModel::MoveRight(bool extend) {
+  const std::size_t row = CaretRow();
+  const RowInfo r = doc_.Row(row);
+  const std::size_t rowEnd = r.offset + (r.end - r.start);
+  const bool atEnd = caret_.offset >= rowEnd;
+  BeginMove(extend);
+  if (!atEnd) {
+    // One character on; at the end of a wrapped row the caret stays on it.
+    const std::string_view line = doc_.Line(r.line);
+    std::size_t inLine = caret_.offset - (r.offset - r.start);
+    NextCodePoint(line, inLine);
+    const std::size_t next = r.offset - r.start + inLine;
+    PlaceCaret(next, next == rowEnd && !r.endsLine);
+  } else if (caretOptions_.FreeCaret || (boxMode_ && extend)) {
+    PlaceCaret(caret_.offset, caret_.upstream, caret_.virt + 1);
+  } else if (caretOptions_.NextLine && row + 1 < doc_.RowCount()) {
+    RowColToCaret(row + 1, 0, false);
+  }
+  preferredCol_ = -1;
+  EndMove(extend);
+}
+
+void EditorModel::MoveRowStart(bool extend) { SetCaretRowCol(CaretRow(), 0, extend); }
+
+void EditorModel::MoveRowEnd(bool extend) {
+  const std::size_t row = CaretRow();
+  BeginMove(extend);
+  RowColToCaret(row, RowWidth(row), false);
+  preferredCol_ = -1;
+  EndMove(extend);
+}
+
+void EditorModel::MoveDocStart(bool extend) { SetCaretOffset(0, extend); }
+void EditorModel::MoveDocEnd(bool extend) { SetCaretOffset(doc_.Length(), extend); }
+
+// ---- selection ---------------------------------------------------------------
+
+bool EditorModel::HasSelection() const {
+  if (boxMode_) return boxAnchorRow_ != CaretRow() || boxAnchorCol_ != CaretCol();
+  return anchor_ != caret_.offset;
+}
+
+EditorModel::Box EditorModel::BoxSelection() const {
+  const std::size_t row = CaretRow();
+  const int col = CaretCol();
+  return {std::min(row, boxAnchorRow_), std::max(row, boxAnchorRow_), std::min(col, boxAnchorCol_),
+          std::max(col, boxAnchorCol_)};
+}
+
+std::size_t EditorModel::SelStart() const {
+  if (boxMode_) {
+    const Box b = BoxSelection();
+    return doc_.Row(b.firstRow).offset + BoxPiece(b.firstRow, b.left, b.right).first;
+  }
+  return std::min(anchor_, caret_.offset);
+}
+
+std::size_t EditorModel::SelEnd() const {
+  if (boxMode_) {
+    const Box b = BoxSelection();
+    return doc_.Row(b.lastRow).offset + BoxPiece(b.lastRow, b.left, b.right).second;
+  }
+  return std::max(anchor_, caret_.offset);
+}
+
+void EditorModel::Select(std::size_t anchor, std::size_t caret) {
+  anchor = doc_.SnapOffset(anchor);
+  PlaceCaret(doc_.SnapOffset(caret));
+  anchor_ = anchor;
+  boxAnchorRow_ = doc_.RowOfOffset(anchor);
+  boxAnchorCol_ = ColumnOf(doc_.RowText(boxAnchorRow_), anchor - doc_.Row(boxAnchorRow_).offset,
+                           doc_.Layout().tabWidth);
+  preferredCol_ = -1;
+}
+
+void EditorModel::SelectAll() { Select(0, doc_.Length()); }
+
+void EditorModel::ClearSelection() {
+  anchor_ = caret_.offset;
+  boxAnchorRow_ = CaretRow();
+  boxAnchorCol_ = CaretCol();
+  ++stamp_;
+}
+
+void EditorModel::SelectRows(std::size_t first, std::size_t last) {
+  if (first > last) std::swap(first, last);
+  last = std::min(last, doc_.RowCount() - 1);
+  const RowInfo r = doc_.Row(last);
+  std::size_t end = r.offset + (r.end - r.start);
+  if (r.endsLine && r.line + 1 < doc_.LineCount()) end = doc_.LineStart(r.line + 1);
+  Select(doc_.Row(first).offset, end);
+}
+
+void EditorModel::SetBoxMode(bool on) {
+  if (boxMode_ == on) return;
+  boxMode_ = on;
+  ClearSelection();
+}
+
+// The byte range within row's text of the characters that start in [left, right).
+std::pair<std::size_t, std::size_t> EditorModel::BoxPiece(std::size_t row, int left, int right) const {
+  const std::string_view text = doc_.RowText(row);
+  const int tab = doc_.Layout().tabWidth;
+  auto firstAt = [&](int col) {
+    std::size_t i = OffsetOfColumn(text, col, tab);
+    if (i < text.size() && ColumnOf(text, i, tab) < col) NextCodePoint(text, i);
+    return i;
+  };
+  return {firstAt(left), firstAt(right)};
+}
+
+std::string EditorModel::SelectedText() const {
+  if (!HasSelection()) return {};
+  if (!boxMode_) return doc_.TextRange(SelStart(), SelEnd());
+  const Box b = BoxSelection();
+  std::string out;
+  for (std::size_t r = b.firstRow; r <= b.lastRow; ++r) {
+    const auto [s, e] = BoxPiece(r, b.left, b.right);
+    if (r != b.firstRow) out += "\r\n";
+    out += doc_.RowText(r).substr(s, e - s);
+  }
+  return out;
+}
+
+std::size_t EditorModel::SelLength() const {
+  if (!HasSelection()) return 0;
+  if (!boxMode_) return doc_.Cp932OfOffset(SelEnd()) - doc_.Cp932OfOffset(SelStart());
+  const Box b = BoxSelection();
+  std::size_t n = 0;
+  for (std::size_t r = b.firstRow; r <= b.lastRow; ++r) {
+    const auto [s, e] = BoxPiece(r, b.left, b.right);
+    n += Cp932Width(doc_.RowText(r).substr(s, e - s)) + 2;
+  }
+  return n;
+}
+
+void EditorModel::SetCp932Selection(std::size_t start, std::size_t length) {
+  Select(doc_.OffsetOfCp932(start), doc_.OffsetOfCp932(start + length));
+}
+
+// ---- editing -----------------------------------------------------------------
+
+void EditorModel::ReplaceRaw(std::size_t from, std::size_t to, std::string_view text) {
+  const std::size_t firstLine = doc_.LineOfOffset(from);
+  const std::size_t inserted = doc_.Replace(from, to, text);
+  // Bookmarks keep to their text.
+  for (auto& b : bookmarks_) {
+    if (!b || *b <= from) continue;
+    *b = *b >= to ? *b - (to - from) + inserted : from;
+  }
+  hit_.reset();
+  ++stamp_;
+  Notify(firstLine);
+}
+
+std::size_t EditorModel::ApplyEdit(std::size_t from, std::size_t to, std::string_view text) {
+  if (from > to) std::swap(from, to);
+  Edit e{from, doc_.TextRange(from, to), NormalizeLineEnds(text)};
+  if (e.removed.empty() && e.inserted.empty()) return 0;
+  ReplaceRaw(from, from + e.removed.size(), e.inserted);
+  const std::size_t n = e.inserted.size();
+  pending_.edits.push_back(std::move(e));
+  return n;
+}
+
+void EditorModel::BeginUndoGroup() {
+  if (groupDepth_++ == 0) {
+    pending_ = Step{};
+    pending_.caretBefore = caret_.offset;
+    pending_.anchorBefore = anchor_;
+    pendingTyping_ = false;
+  }
+}
+
+void EditorModel::EndUndoGroup() {
+  if (groupDepth_ == 0) return;
+  if (--groupDepth_ == 0) CommitStep();
+}
+
+void EditorModel::CommitStep() {
+  Step step = std::move(pending_);
+  pending_ = Step{};
+  if (step.edits.empty()) return;
+  step.caretAfter = caret_.offset;
+  step.anchorAfter = anchor_;
+  step.typing = pendingTyping_;
+  const bool merge = step.typing && !undo_.empty() && undo_.back().typing && typingStamp_ == stampBeforeStep_ &&
+                     redo_.empty() && static_cast<long>(undo_.size()) != cleanSteps_;
+  if (merge) {
+    Step& prev = undo_.back();
+    for (Edit& e : step.edits) prev.edits.push_back(std::move(e));
+    prev.caretAfter = step.caretAfter;
+    prev.anchorAfter = step.anchorAfter;
+  } else {
+    if (cleanSteps_ > static_cast<long>(undo_.size())) cleanSteps_ = -1;  // the saved state was undone and is gone
+    undo_.push_back(std::move(step));
+    while (undo_.size() > undoLimit_) {
+      undo_.erase(undo_.begin());
+      cleanSteps_ = cleanSteps_ > 0 ? cleanSteps_ - 1 : -1;
+    }
+  }
+  redo_.clear();
+  typingStamp_ = pendingTyping_ ? stamp_ : ~std::uint64_t{0};
+}
+
+void EditorModel::SetUndoLimit(std::size_t steps) {
+  undoLimit_ = steps;
+  while (undo_.size() > undoLimit_) {
+    undo_.erase(undo_.begin());
+    cleanSteps_ = cleanSteps_ > 0 ? cleanSteps_ - 1 : -1;
+  }
+}
+
+void EditorModel::Undo() {
+  if (undo_.empty() || groupDepth_) return;
+  Step step = std::move(undo_.back());
+  undo_.pop_back();
+  for (auto it = step.edits.rbegin(); it != step.edits.rend(); ++it) {
+    ReplaceRaw(it->offset, it->offset + it->inserted.size(), it->removed);
+  }
+  PlaceCaret(step.caretBefore);
+  anchor_ = step.anchorBefore;
+  boxAnchorRow_ = CaretRow();
+  boxAnchorCol_ = CaretCol();
+  redo_.push_back(std::move(step));
+  typingStamp_ = ~std::uint64_t{0};
+}
+
+void EditorModel::Redo() {
+  if (redo_.empty() || groupDepth_) return;
+  Step step = std::move(redo_.back());
+  redo_.pop_back();
+  for (const Edit& e : step.edits) ReplaceRaw(e.offset, e.offset + e.removed.size(), e.inserted);
+  PlaceCaret(step.caretAfter);
+  anchor_ = step.anchorAfter;
+  boxAnchorRow_ = CaretRow();
+  boxAnchorCol_ = CaretCol();
+  undo_.push_back(std::move(step));
+  typingStamp_ = ~std::uint64_t{0};
+}
+
+void EditorModel::DeleteSelectionInGroup() {
+  if (!HasSelection()) return;
+  if (!boxMode_) {
+    const std::size_t s = SelStart(), e = SelEnd();
+    ApplyEdit(s, e, {});
+    PlaceCaret(s);
+    anchor_ = s;
+    return;
+  }
+  const Box b = BoxSelection();
+  const std::size_t topOffset = doc_.Row(b.firstRow).offset + BoxPiece(b.firstRow, b.left, b.right).first;
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  for (std::size_t r = b.firstRow; r <= b.lastRow; ++r) {
+    const auto [s, e] = BoxPiece(r, b.left, b.right);
+    const std::size_t base = doc_.Row(r).offset;
+    ranges.emplace_back(base + s, base + e);
+  }
+  for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) ApplyEdit(it->first, it->second, {});
+  PlaceCaret(topOffset);
+  EndMove(false);
+}
+
+void EditorModel::FillVirtualSpace() {
+  if (caret_.virt <= 0) return;
+  const std::size_t at = caret_.offset;
+  const std::size_t n = ApplyEdit(at, at, std::string(static_cast<std::size_t>(caret_.virt), ' '));
+  PlaceCaret(at + n);
+}
+
+void EditorModel::ReplaceSelection(std::string_view text) {
+  BeginUndoGroup();
+  DeleteSelectionInGroup();
+  if (!text.empty()) {
+    FillVirtualSpace();
+    const std::size_t at = caret_.offset;
+    const std::size_t n = ApplyEdit(at, at, text);
+    PlaceCaret(at + n);
+  }
+  EndMove(false);
+  EndUndoGroup();
+}
+
+void EditorModel::TypeText(std::string_view text) {
+  if (text.empty()) return;
+  const bool typing = !HasSelection() && text.find_first_of("\r\n") == std::string_view::npos;
+  stampBeforeStep_ = stamp_;
+  BeginUndoGroup();
+  if (overwrite_ && !HasSelection()) {
+    FillVirtualSpace();
+    // Replace as many characters of the line as are typed, never the line end.
+    const TextPos p = doc_.PosOfOffset(caret_.offset);
+    const std::string_view line = doc_.Line(p.line);
+    std::size_t end = p.col;
+    for (std::size_t i = 0; i < text.size() && end < line.size();) {
+      NextCodePoint(text, i);
+      NextCodePoint(line, end);
+    }
+    const std::size_t at = caret_.offset;
+    const std::size_t n = ApplyEdit(at, at + (end - p.col), text);
+    PlaceCaret(at + n);
+    EndMove(false);
+  } else {
+    DeleteSelectionInGroup();
+    FillVirtualSpace();
+    const std::size_t at = caret_.offset;
+    const std::size_t n = ApplyEdit(at, at, text);
+    PlaceCaret(at + n);
+    EndMove(false);
+  }
+  pendingTyping_ = typing;
+  EndUndoGroup();
+}
+
+std::string EditorModel::IndentFor(std::size_t line, std::size_t col) const {
+  const std::string_view s = doc_.Line(line).substr(0, col);
+  std::size_t n = 0;
+  while (n < s.size()) {
+    std::size_t j = n;
+    const char32_t c = NextCodePoint(s, j);
+    if (c != U' ' && c != U'\t' && c != 0x3000) break;
+    n = j;
+  }
+  const std::string_view lead = s.substr(0, n);
+  const int tab = doc_.Layout().tabWidth;
+  if (!caretOptions_.TabIndent && !caretOptions_.PrevSpaceIndent) return std::string(lead);
+  const int width = ColumnOf(lead, lead.size(), tab);
+  if (caretOptions_.TabIndent) {
+    return std::string(static_cast<std::size_t>(width / tab), '\t') + std::string(static_cast<std::size_t>(width % tab), ' ');
+  }
+  return std::string(static_cast<std::size_t>(width), ' ');
+}
+
+void EditorModel::InsertNewLine() {
+  std::string text = "\r\n";
+  if (caretOptions_.AutoIndent) {
+    const std::size_t at = HasSelection() ? SelStart() : caret_.offset;
+    const TextPos p = doc_.PosOfOffset(at);
+    text += IndentFor(p.line, p.col);
+  }
+  ReplaceSelection(text);
+}
+
+void EditorModel::InsertTab() {
+  if (!caretOptions_.SoftTab) {
+    ReplaceSelection("\t");
+    return;
+  }
+  const int tab = caretOptions_.TabSpaceCount;
+  const int col = HasSelection() ? 0 : CaretCol();
+  ReplaceSelection(std::string(static_cast<std::size_t>(tab - col % tab), ' '));
+}
+
+void EditorModel::DeleteSelection() {
+  if (!HasSelection()) return;
+  BeginUndoGroup();
+  DeleteSelectionInGroup();
+  EndUndoGroup();
+}
+
+void EditorModel::Backspace() {
+  if (HasSelection()) return DeleteSelection();
+  if (caret_.virt > 0) {
+    PlaceCaret(caret_.offset, caret_.upstream, caret_.virt - 1);
+    EndMove(false);
+    return;
+  }
+  if (caret_.offset == 0) return;
+  const TextPos p = doc_.PosOfOffset(caret_.offset);
+  const std::size_t from = p.col > 0 ? doc_.LineStart(p.line) + PrevCodePointStart(doc_.Line(p.line), p.col)
+                                     : caret_.offset - 2;
+  BeginUndoGroup();
+  ApplyEdit(from, caret_.offset, {});
+  PlaceCaret(from);
+  EndMove(false);
+  EndUndoGroup();
+}
+
+void EditorModel::DeleteChar() {
+  if (HasSelection()) return DeleteSelection();
+  if (caret_.offset >= doc_.Length() && caret_.virt == 0) return;
+  BeginUndoGroup();
+  FillVirtualSpace();
+  const TextPos p = doc_.PosOfOffset(caret_.offset);
+  const std::string_view line = doc_.Line(p.line);
+  std::size_t to = caret_.offset + 2;
+  if (p.col < line.size()) {
+    std::size_t j = p.col;
+    NextCodePoint(line, j);
+    to = caret_.offset + (j - p.col);
+  }
+  const std::size_t at = caret_.offset;
+  ApplyEdit(at, std::min(to, doc_.Length()), {});
+  PlaceCaret(at);
+  EndMove(false);
+  EndUndoGroup();
+}
+
+ClipboardText EditorModel::Cut() {
+  ClipboardText c = Copy();
+  DeleteSelection();
+  return c;
+}
+
+void EditorModel::Paste(const ClipboardText& clip) {
+  if (clip.box) {
+    PasteBox(clip.text);
+  } else {
+    ReplaceSelection(clip.text);
+  }
+}
+
+void EditorModel::PasteBox(std::string_view text) {
+  auto lines = SplitLines(text);
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();  // a final line end adds no row
+  BeginUndoGroup();
+  DeleteSelectionInGroup();
+  const std::size_t top = CaretRow();
+  const int col = CaretCol();
+  const int tab = doc_.Layout().tabWidth;
+  const std::size_t rows = doc_.RowCount();
+  // Where each piece goes, worked out before any insertion moves the rows.
+  struct Place {
+    std::size_t offset;
+    int pad;
+  };
+  std::vector<Place> places;
+  std::string appended;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::size_t r = top + k;
+    if (r < rows) {
+      int excess = 0;
+      const std::size_t i = OffsetOfColumn(doc_.RowText(r), col, tab, &excess);
+      places.push_back({doc_.Row(r).offset + i, excess});
+    } else {
+      appended += "\r\n";
+      appended.append(static_cast<std::size_t>(col), ' ');
+      appended += lines[k];
+    }
+  }
+  if (!appended.empty()) ApplyEdit(doc_.Length(), doc_.Length(), appended);
+  for (std::size_t k = places.size(); k-- > 0;) {
+    std::string piece(static_cast<std::size_t>(places[k].pad), ' ');
+    piece += lines[k];
+    ApplyEdit(places[k].offset, places[k].offset, piece);
+  }
+  PlaceCaret(places.front().offset + static_cast<std::size_t>(places.front().pad) + lines.front().size());
+  EndMove(false);
+  EndUndoGroup();
+}
+
+// ---- bookmarks ---------------------------------------------------------------
+
+void EditorModel::PutBookmark(int n, std::size_t row) {
+  if (n < 0 || n > 9 || row >= doc_.RowCount()) return;
+  bookmarks_[static_cast<std::size_t>(n)] = doc_.Row(row).offset;
+}
+
+void EditorModel::RemoveBookmark(int n, std::size_t row) {
+  if (n < 0 || n > 9) return;
+  if (BookmarkRow(n) == row) bookmarks_[static_cast<std::size_t>(n)].reset();
+}
+
+std::optional<std::size_t> EditorModel::BookmarkRow(int n) const {
+  if (n < 0 || n > 9 || !bookmarks_[static_cast<std::size_t>(n)]) return std::nullopt;
+  return doc_.RowOfOffset(*bookmarks_[static_cast<std::size_t>(n)]);
+}
+
+std::uint16_t EditorModel::RowBookmarks(std::size_t row) const {
+  std::uint16_t mask = 0;
+  for (int n = 0; n < 10; ++n) {
+    if (BookmarkRow(n) == row) mask = static_cast<std::uint16_t>(mask | (1u << n));
+  }
+  return mask;
+}
+
+bool EditorModel::GotoBookmark(int n) {
+  const auto row = BookmarkRow(n);
+  if (!row) return false;
+  SetCaretRowCol(*row, 0);
+  return true;
+}
+
+// ---- links -------------------------------------------------------------------
+
+std::optional<LinkAt> EditorModel::LinkAtOffset(std::size_t offset) const {
+  const TextPos p = doc_.PosOfOffset(offset);
+  const std::string_view line = doc_.Line(p.line);
+  for (const LinkRange& l : FindLinks(line)) {
+    if (p.col >= l.start && p.col < l.start + l.length) {
+      return LinkAt{doc_.LineStart(p.line) + l.start, l.length, l.kind, std::string(line.substr(l.start, l.length))};
+    }
+  }
+  return std::nullopt;
+}
+
+// ---- search ------------------------------------------------------------------
+
+bool EditorModel::Search(std::string_view text, SearchOptions options) {
+  const TextMatcher matcher(text, options);
+  if (matcher.Empty()) return false;
+  std::optional<SearchHit> hit;
+  if (options & SearchOption::Forward) {
+    std::size_t from = caret_.offset;
+    if (HasSelection()) {
+      from = SelEnd();
+    } else if (hit_ && (hitStyle_ == hsDraw || hit_->offset == caret_.offset)) {
+      from = hit_->offset + hit_->length;
+    }
+    hit = matcher.FindForward(doc_, from);
+  } else {
+    hit = matcher.FindBackward(doc_, HasSelection() ? SelStart() : caret_.offset);
+  }
+  if (!hit) return false;
+  if (hitStyle_ == hsSelect) {
+    // A hit is a run of text; a box could not hold one that spans lines.
+    if (boxMode_) SetBoxMode(false);
+    Select(hit->offset, hit->offset + hit->length);
+  } else {
+    PlaceCaret(hit->offset);
+    EndMove(false);
+    hit_ = hit;
+  }
+  return true;
+}
+
+void EditorModel::SelectHit() {
+  if (!hit_) return;
+  const SearchHit h = *hit_;
+  if (boxMode_) SetBoxMode(false);
+  Select(h.offset, h.offset + h.length);
+}
+
+std::string EditorModel::WordAtCaret() const {
+  const TextPos p = doc_.PosOfOffset(caret_.offset);
+  const std::string_view s = doc_.Line(p.line);
+  auto group = [](char32_t c) -> int {
+    switch (CharClassOf(c)) {
+      case ccLower: case ccUpper: case ccDigit: return 1;
+      case ccKatakana: case ccLongMark: return 2;
+      case ccHiragana: return 3;
+      case ccKanji: return 4;
+      default: return 0;
+    }
+  };
+  std::size_t at = p.col;
+  if (at >= s.size() || group(CodePointAt(s, at)) == 0) {
+    if (at == 0) return {};
+    at = PrevCodePointStart(s, at);
+  }
+  if (at >= s.size()) return {};
+  const int g = group(CodePointAt(s, at));
+  if (g == 0) return {};
+  std::size_t b = at, e = at;
+  while (b > 0) {
+    const std::size_t q = PrevCodePointStart(s, b);
+    if (group(CodePointAt(s, q)) != g) break;
+    b = q;
+  }
+  while (e < s.size()) {
+    std::size_t j = e;
+    if (group(NextCodePoint(s, j)) != g) break;
+    e = j;
+  }
+  return std::string(s.substr(b, e - b));
+}
+
+std::size_t EditorModel::MemoryUsage() const {
+  std::size_t m = sizeof(*this) + doc_.MemoryUsage();
+  for (const auto* v : {&undo_, &redo_}) {
+    for (const Step& s : *v) {
+      for (const Edit& e : s.edits) m += sizeof(Edit) + e.removed.capacity() + e.inserted.capacity();
+    }
+  }
+  return m;
+}
+
+}  // namespace lumora::editor

@@ -1,0 +1,416 @@
+#include "editor/model/editormodel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lumora::editor {
+namespace {
+
+using namespace SearchOption;
+
+EditorModel Model(std::string_view text, bool wrap = false, int width = 80) {
+  EditorModel m;
+  m.SetWordWrap(wrap);
+  m.SetWrapWidth(width);
+  m.SetText(text);
+  return m;
+}
+
+CaretOptions Opts(bool nextLine, bool freeCaret, bool freeRow = false, bool keep = true) {
+  CaretOptions o;
+  o.NextLine = nextLine;
+  o.FreeCaret = freeCaret;
+  o.FreeRow = freeRow;
+  o.KeepCaret = keep;
+  return o;
+}
+
+struct RC {
+  std::size_t row;
+  int col;
+  bool operator==(const RC&) const = default;
+};
+RC At(const EditorModel& m) { return {m.CaretRow(), m.CaretCol()}; }
+std::ostream& operator<<(std::ostream& os, const RC& rc) { return os << "(" << rc.row << "," << rc.col << ")"; }
+
+TEST(EditorCaret, HorizontalMovesUnderNextLineAndFreeCaret) {
+  struct Case {
+    const char* name;
+    CaretOptions options;
+    RC start;
+    bool right;
+    RC expected;
+  } cases[] = {
+      {"left at column 0 wraps", Opts(true, false), {1, 0}, false, {0, 3}},
+      {"left at column 0 stays", Opts(false, false), {1, 0}, false, {1, 0}},
+      {"left over a wide character", Opts(false, false), {1, 4}, false, {1, 2}},
+      {"right over a wide character", Opts(false, false), {1, 0}, true, {1, 2}},
+      {"right at row end wraps", Opts(true, false), {0, 3}, true, {1, 0}},
+      {"right at row end stays", Opts(false, false), {0, 3}, true, {0, 3}},
+      {"right at row end goes free", Opts(true, true), {0, 3}, true, {0, 4}},
+      {"right at the last row end", Opts(true, false), {2, 1}, true, {2, 1}},
+      {"left in free space", Opts(false, true), {0, 5}, false, {0, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorModel m = Model("abc\r\nあいう\r\nx");
+    m.SetCaretOptions(c.options);
+    m.SetCaretRowCol(c.start.row, c.start.col);
+    ASSERT_EQ(At(m), c.start);
+    c.right ? m.MoveRight() : m.MoveLeft();
+    EXPECT_EQ(At(m), c.expected);
+  }
+  EditorModel m = Model("abc");
+  m.SetCaretOptions(Opts(true, false));
+  m.MoveLeft();  // at the very start: nothing
+  EXPECT_EQ(m.CaretOffset(), 0u);
+}
+
+TEST(EditorCaret, VerticalMovesUnderKeepCaretFreeRowAndFreeCaret) {
+  struct Case {
+    const char* name;
+    CaretOptions options;
+    int middle, last;  // columns after one and two moves down from column 5
+  } cases[] = {
+      {"keep caret", Opts(false, false, false, true), 2, 5},
+      {"forget the column", Opts(false, false, false, false), 2, 2},
+      {"free row", Opts(false, false, true, true), 5, 5},
+      {"free caret", Opts(false, true, false, true), 5, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorModel m = Model("abcdef\r\nab\r\nabcdef");
+    m.SetCaretOptions(c.options);
+    m.SetCaretRowCol(0, 5);
+    m.MoveDown();
+    EXPECT_EQ(At(m), (RC{1, c.middle}));
+    m.MoveDown();
+    EXPECT_EQ(At(m), (RC{2, c.last}));
+    m.MoveDown();  // no row below: the row stays
+    EXPECT_EQ(m.CaretRow(), 2u);
+  }
+  // Free row lets only vertical moves past the end.
+  EditorModel m = Model("ab");
+  m.SetCaretOptions(Opts(false, false, true));
+  m.SetCaretRowCol(0, 5);
+  EXPECT_EQ(m.CaretCol(), 2);
+  m.MoveRight();
+  EXPECT_EQ(m.CaretCol(), 2);
+}
+
+TEST(EditorCaret, WrappedRowsRowEndAndClamping) {
+  EditorModel m = Model("abcdefgh\r\nxy", true, 4);
+  m.SetCaretOptions(Opts(true, false));
+  ASSERT_EQ(m.RowCount(), 4u);  // abcd | efgh | (return mark) | xy
+  m.SetCaretRowCol(0, 1);
+  m.MoveRowEnd();
+  EXPECT_EQ(At(m), (RC{0, 4}));  // the end of a wrapped row stays on it
+  EXPECT_EQ(m.CaretOffset(), 4u);
+  m.MoveRight();
+  EXPECT_EQ(At(m), (RC{1, 0}));  // then on to the next row
+  m.MoveLeft();
+  EXPECT_EQ(At(m), (RC{0, 4}));
+  m.SetCaretRowCol(99, 1);  // rows are clamped
+  EXPECT_EQ(At(m), (RC{3, 1}));
+  m.SetCaretRowCol(1, 1);
+  m.SetWrapWidth(80);  // re-layout keeps the caret's text position
+  EXPECT_EQ(m.CaretOffset(), 5u);
+  EXPECT_EQ(At(m), (RC{0, 5}));
+  m.MoveDocEnd();
+  EXPECT_EQ(m.CaretOffset(), m.TextLength());
+}
+
+TEST(EditorCaret, OffsetsInCodePage932Bytes) {
+  EditorModel m = Model("あ\r\nｶb");
+  m.SetCaretOffset(8);  // after ｶ
+  EXPECT_EQ(m.Cp932CaretOffset(), 5u);
+  m.SetCp932CaretOffset(4);
+  EXPECT_EQ(m.CaretOffset(), 5u);
+  m.SetCaretOffset(1);  // inside あ: its start
+  EXPECT_EQ(m.CaretOffset(), 0u);
+}
+
+TEST(EditorSelection, StreamTextAndLength) {
+  EditorModel m = Model("あa\r\nb");
+  m.SelectAll();
+  EXPECT_EQ(m.SelectedText(), "あa\r\nb");
+  EXPECT_EQ(m.SelLength(), 6u);
+  m.SetCp932Selection(2, 3);
+  EXPECT_EQ(m.SelectedText(), "a\r\n");
+  EXPECT_EQ(m.Cp932SelStart(), 2u);
+  m.ClearSelection();
+  EXPECT_EQ(m.SelLength(), 0u);
+  EXPECT_EQ(m.SelectedText(), "");
+}
+
+TEST(EditorSelection, BoxSelectCopyDeleteAndUndo) {
+  EditorModel m = Model("abcd\r\nあいうえ\r\nxy");
+  m.SetBoxMode(true);
+  m.SetCaretRowCol(0, 1);
+  m.SetCaretRowCol(2, 3, true);
+  const auto box = m.BoxSelection();
+  EXPECT_EQ(box.left, 1);
+  EXPECT_EQ(box.right, 3);
+  EXPECT_EQ(m.SelectedText(), "bc\r\nい\r\ny");  // あ starts left of the box
+  EXPECT_EQ(m.SelLength(), 11u);                 // (2+2) + (2+2) + (1+2)
+  const ClipboardText clip = m.Copy();
+  EXPECT_TRUE(clip.box);
+  m.DeleteSelection();
+  EXPECT_EQ(m.Text(), "ad\r\nあうえ\r\nx");
+  m.Undo();
+  EXPECT_EQ(m.Text(), "abcd\r\nあいうえ\r\nxy");
+  EXPECT_FALSE(m.CanUndo());
+}
+
+TEST(EditorSelection, BoxPastePadsAndAddsRows) {
+  EditorModel m = Model("ab\r\ncdef\r\ng");
+  m.SetCaretRowCol(1, 2);
+  m.PasteBox("XY\r\nZ\r\nW\r\n");
+  EXPECT_EQ(m.Text(), "ab\r\ncdXYef\r\ng Z\r\n  W");
+  EXPECT_EQ(m.CaretOffset(), 8u);  // after the first piece
+  m.Undo();
+  EXPECT_EQ(m.Text(), "ab\r\ncdef\r\ng");
+  // The clipboard's box mark chooses box paste; plain text pastes as a stream.
+  m.SetCaretRowCol(0, 1);
+  m.Paste({"1\r\n2", true});
+  EXPECT_EQ(m.Text(), "a1b\r\nc2def\r\ng");
+  m.Paste({"3\r\n4", false});
+  EXPECT_EQ(m.Text(), "a13\r\n4b\r\nc2def\r\ng");
+}
+
+TEST(EditorEditing, ReplaceSelectionAndKeys) {
+  EditorModel m = Model("abc");
+  m.Select(1, 2);
+  m.ReplaceSelection("x\ry");  // a lone CR is a line end too
+  EXPECT_EQ(m.Text(), "ax\r\nyc");
+  EXPECT_EQ(m.CaretOffset(), 5u);
+  m.SetCaretOffset(4);
+  m.Backspace();  // joins the lines
+  EXPECT_EQ(m.Text(), "axyc");
+  m.SetCaretOffset(4);
+  m.DeleteChar();  // nothing after the end
+  EXPECT_EQ(m.Text(), "axyc");
+  m.SetOverwrite(true);
+  m.SetCaretOffset(1);
+  m.TypeText("あい");  // two characters over two
+  EXPECT_EQ(m.Text(), "aあいc");
+  m.TypeText("z");
+  EXPECT_EQ(m.Text(), "aあいz");
+  m.TypeText("!");  // at the line end overwrite appends
+  EXPECT_EQ(m.Text(), "aあいz!");
+}
+
+TEST(EditorEditing, IndentAndTabOptions) {
+  struct Case {
+    const char* name;
+    const char* line;
+    bool tabIndent, spaceIndent;
+    const char* expected;
+  } cases[] = {
+      {"copy the indent", " \t　abc", false, false, " \t　abc\r\n \t　"},
+      {"as tabs", "      abc", true, false, "      abc\r\n\t  "},
+      {"as spaces", "\t　abc", false, true, "\t　abc\r\n      "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorModel m = Model(c.line);
+    CaretOptions o;
+    o.AutoIndent = true;
+    o.TabIndent = c.tabIndent;
+    o.PrevSpaceIndent = c.spaceIndent;
+    o.TabSpaceCount = 4;
+    m.SetCaretOptions(o);
+    m.MoveDocEnd();
+    m.InsertNewLine();
+    EXPECT_EQ(m.Text(), c.expected);
+  }
+  EditorModel m = Model("a");
+  CaretOptions o;
+  o.SoftTab = true;
+  o.TabSpaceCount = 4;
+  m.SetCaretOptions(o);
+  m.MoveDocEnd();
+  m.InsertTab();
+  EXPECT_EQ(m.Text(), "a   ");
+  o.SoftTab = false;
+  m.SetCaretOptions(o);
+  m.InsertTab();
+  EXPECT_EQ(m.Text(), "a   \t");
+  // Typing in free space fills it with blanks first.
+  o.FreeCaret = true;
+  m.SetCaretOptions(o);
+  m.SetText("ab");
+  m.SetCaretRowCol(0, 4);
+  m.TypeText("x");
+  EXPECT_EQ(m.Text(), "ab  x");
+}
+
+TEST(EditorUndo, GroupingLimitAndModifiedFlag) {
+  EditorModel m = Model("");
+  for (const char* ch : {"a", "b", "c"}) m.TypeText(ch);
+  m.SetCaretOffset(0);
+  m.TypeText("x");  // the caret moved: a new step
+  EXPECT_EQ(m.Text(), "xabc");
+  m.Undo();
+  EXPECT_EQ(m.Text(), "abc");
+  m.Undo();
+  EXPECT_EQ(m.Text(), "");
+  EXPECT_FALSE(m.CanUndo());
+  m.Redo();
+  m.Redo();
+  EXPECT_EQ(m.Text(), "xabc");
+  EXPECT_FALSE(m.CanRedo());
+
+  // Enter ends a typing run; a group makes one step of many commands.
+  m.SetText("");
+  m.TypeText("a");
+  m.InsertNewLine();
+  m.TypeText("b");
+  m.Undo();
+  EXPECT_EQ(m.Text(), "a\r\n");
+  m.BeginUndoGroup();
+  m.ReplaceSelection("1");
+  m.BeginUndoGroup();
+  m.ReplaceSelection("2");
+  m.EndUndoGroup();
+  m.EndUndoGroup();
+  m.Undo();
+  EXPECT_EQ(m.Text(), "a\r\n");
+
+  // The step limit drops the oldest steps.
+  m.SetText("");
+  m.SetUndoLimit(3);
+  for (const char* s : {"1", "2", "3", "4", "5"}) m.ReplaceSelection(s);
+  int undone = 0;
+  while (m.CanUndo()) {
+    m.Undo();
+    ++undone;
+  }
+  EXPECT_EQ(undone, 3);
+  EXPECT_EQ(m.Text(), "12");
+
+  // Modified follows the saved state through undo and redo.
+  m.SetText("x");
+  EXPECT_FALSE(m.Modified());
+  m.ReplaceSelection("y");
+  EXPECT_TRUE(m.Modified());
+  m.SetModified(false);
+  m.ReplaceSelection("z");
+  EXPECT_TRUE(m.Modified());
+  m.Undo();
+  EXPECT_FALSE(m.Modified());
+  m.Undo();
+  EXPECT_TRUE(m.Modified());
+  m.Redo();
+  EXPECT_FALSE(m.Modified());
+  m.SetModified(true);
+  EXPECT_TRUE(m.Modified());
+}
+
+TEST(EditorBookmarks, FollowEditsAndMove) {
+  EditorModel m = Model("l0\r\nl1\r\nl2\r\nl3");
+  m.PutBookmark(3, 2);
+  m.PutBookmark(5, 2);
+  EXPECT_EQ(m.RowBookmarks(2), (1u << 3) | (1u << 5));
+  m.SetCaretOffset(0);
+  m.ReplaceSelection("new\r\n");  // a line above: the mark goes down with its text
+  EXPECT_EQ(m.BookmarkRow(3), 3u);
+  m.Select(m.Document().LineStart(3), m.Document().LineStart(3) + 1);
+  m.ReplaceSelection("");  // an edit inside the row keeps it there
+  EXPECT_EQ(m.BookmarkRow(3), 3u);
+  m.Undo();
+  m.Undo();
+  EXPECT_EQ(m.BookmarkRow(3), 2u);
+  m.PutBookmark(3, 0);  // setting it elsewhere moves it
+  EXPECT_EQ(m.BookmarkRow(3), 0u);
+  EXPECT_EQ(m.RowBookmarks(2), 1u << 5);
+  EXPECT_TRUE(m.GotoBookmark(5));
+  EXPECT_EQ(m.CaretRow(), 2u);
+  m.RemoveBookmark(5, 1);  // not on that row: stays
+  EXPECT_EQ(m.BookmarkRow(5), 2u);
+  m.RemoveBookmark(5, 2);
+  EXPECT_FALSE(m.BookmarkRow(5));
+  EXPECT_FALSE(m.GotoBookmark(5));
+  // Deleting the marked line leaves the mark where the deletion began.
+  m.Select(m.Document().LineStart(0), m.Document().LineStart(1));
+  m.ReplaceSelection("");
+  EXPECT_EQ(m.BookmarkRow(3), 0u);
+}
+
+TEST(EditorSearch, HitStylesAndRepeatedSearches) {
+  EditorModel m = Model("abc abc abc");
+  ASSERT_TRUE(m.Search("abc", Forward));
+  EXPECT_EQ(m.SelStart(), 0u);
+  ASSERT_TRUE(m.Search("abc", Forward));  // the selected hit is not found again
+  EXPECT_EQ(m.SelStart(), 4u);
+  ASSERT_TRUE(m.Search("abc", 0));
+  EXPECT_EQ(m.SelStart(), 0u);
+  EXPECT_FALSE(m.Search("abc", 0));  // no wrap around; nothing changes
+  EXPECT_EQ(m.SelStart(), 0u);
+  EXPECT_EQ(m.SelEnd(), 3u);
+
+  m.SetHitStyle(hsDraw);
+  m.SetCaretOffset(0);
+  ASSERT_TRUE(m.Search("abc", Forward));
+  EXPECT_FALSE(m.HasSelection());
+  EXPECT_EQ(m.CaretOffset(), 0u);
+  EXPECT_EQ(m.CurrentHit(), (SearchHit{0, 3}));
+  ASSERT_TRUE(m.Search("abc", Forward));  // after the drawn hit
+  EXPECT_EQ(m.CurrentHit(), (SearchHit{4, 3}));
+  m.SelectHit();
+  EXPECT_EQ(m.SelectedText(), "abc");
+  EXPECT_EQ(m.SelStart(), 4u);
+
+  m.SetHitStyle(hsCaret);
+  m.SetCaretOffset(0);
+  ASSERT_TRUE(m.Search("abc", Forward));
+  ASSERT_TRUE(m.Search("abc", Forward));  // after the hit remembered at the caret
+  EXPECT_EQ(m.CaretOffset(), 4u);
+  m.SetCaretOffset(5);  // moving the caret forgets the hit
+  EXPECT_FALSE(m.CurrentHit());
+}
+
+TEST(EditorSearch, ReplaceLoopsEndInBothDirections) {
+  EditorModel m = Model("a a a");
+  int n = 0;
+  while (m.Search("a", Forward) && n < 10) {
+    m.ReplaceSelection("aa");
+    ++n;
+  }
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(m.Text(), "aa aa aa");
+  m.SetText("a a a");
+  m.MoveDocEnd();
+  n = 0;
+  while (m.Search("a", 0) && n < 10) {
+    m.ReplaceSelection("aa");
+    m.SetCaretOffset(m.CaretOffset() - 2);  // back before the inserted text
+    ++n;
+  }
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(m.Text(), "aa aa aa");
+}
+
+TEST(EditorMisc, RowNumbersWordAtCaretAndLinks) {
+  EditorModel m = Model("abcdefgh\r\nxy", true, 4);
+  m.SetWrapOption({true, false, true, true});
+  EXPECT_EQ(m.RowCount(), 3u);
+  EXPECT_EQ(m.RowNumber(1, nmRow), 2u);
+  EXPECT_EQ(m.RowNumber(1, nmLine), 0u);  // a continuation row shows no number
+  EXPECT_EQ(m.RowNumber(2, nmLine), 2u);
+
+  m.SetText("今日はgood天気 www.example.jp です");
+  m.SetCaretOffset(10);  // inside "good"
+  EXPECT_EQ(m.WordAtCaret(), "good");
+  m.SetCaretOffset(0);
+  EXPECT_EQ(m.WordAtCaret(), "今日");
+  const auto link = m.LinkAtOffset(25);
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->text, "www.example.jp");
+  EXPECT_EQ(link->offset, 20u);
+  EXPECT_FALSE(m.LinkAtOffset(3));
+}
+
+}  // namespace
+}  // namespace lumora::editor

@@ -1,0 +1,149 @@
+#include "editor/model/wraplayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/text/utf8.h"
+
+namespace lumora::editor {
+namespace {
+
+LayoutSettings Settings(int width, bool leading, bool follow = false, bool wordBreak = false) {
+  LayoutSettings s;
+  s.wrapWidth = width;
+  s.tabWidth = 4;
+  s.WrapOption.Leading = leading;
+  s.WrapOption.FollowPunctuation = follow;
+  s.WrapOption.WordBreak = wordBreak;
+  return s;
+}
+
+std::vector<std::string> Rows(std::string_view line, const LayoutSettings& s, bool endsWithBreak = false) {
+  std::vector<std::uint32_t> br;
+  BreakLine(line, endsWithBreak, s, br);
+  std::vector<std::string> rows;
+  std::size_t a = 0;
+  for (std::uint32_t b : br) {
+    rows.emplace_back(line.substr(a, b - a));
+    a = b;
+  }
+  rows.emplace_back(line.substr(a));
+  return rows;
+}
+
+using Rs = std::vector<std::string>;
+
+TEST(BreakLine, NoBeginCharacterNeverStartsARow) {
+  // "あい" fills four columns; the next character would start row two.
+  const std::u32string chars = ToU32(kDefaultNoBeginChars);
+  ASSERT_EQ(chars.size(), 36u);
+  for (char32_t c : chars) {
+    const std::string line = "あい" + Utf8Of(c) + "う";
+    SCOPED_TRACE(Utf8Of(c));
+    const Rs on = Rows(line, Settings(4, true));
+    EXPECT_EQ(on[0], "あ");
+    EXPECT_EQ(on[1].substr(0, 3), "い");
+    const Rs off = Rows(line, Settings(4, false));
+    EXPECT_EQ(off[0], "あい");
+    EXPECT_EQ(off[1].substr(0, Utf8Of(c).size()), Utf8Of(c));
+  }
+}
+
+TEST(BreakLine, NoEndCharacterNeverEndsARow) {
+  const std::u32string chars = ToU32(kDefaultNoEndChars);
+  ASSERT_EQ(chars.size(), 9u);
+  for (char32_t c : chars) {
+    const std::string line = "あ" + Utf8Of(c) + "いう";
+    SCOPED_TRACE(Utf8Of(c));
+    EXPECT_EQ(Rows(line, Settings(4, true))[0], "あ");
+    EXPECT_EQ(Rows(line, Settings(4, true))[1].substr(0, Utf8Of(c).size()), Utf8Of(c));
+    EXPECT_EQ(Rows(line, Settings(4, false))[0], "あ" + Utf8Of(c));
+  }
+}
+
+TEST(BreakLine, HangingPunctuationStandsPastTheWidth) {
+  for (char32_t c : ToU32(kDefaultHangingChars)) {
+    const std::string p = Utf8Of(c);
+    SCOPED_TRACE(p);
+    // "あいう" fills six columns exactly.
+    EXPECT_EQ(Rows("あいう" + p + "え", Settings(6, true, true)), (Rs{"あいう" + p, "え"}));
+    EXPECT_EQ(Rows("あいう" + p + "え", Settings(6, true, false)), (Rs{"あい", "う" + p + "え"}));
+    EXPECT_EQ(Rows("あいう" + p + "え", Settings(6, false, false)), (Rs{"あいう", p + "え"}));
+    // The last character of the line hangs without a row of its own.
+    EXPECT_EQ(Rows("あいう" + p, Settings(6, true, true)), (Rs{"あいう" + p}));
+  }
+  // A closing bracket after the hanging mark may not begin a row: no hanging then.
+  EXPECT_EQ(Rows("あいう。」え", Settings(6, true, true)), (Rs{"あい", "う。」", "え"}));
+}
+
+TEST(BreakLine, WideCharactersAtTheEdgeMoveToTheNextRow) {
+  struct Case {
+    const char* line;
+    int width;
+    Rs rows;
+  } cases[] = {
+      {"abcdあ", 5, {"abcd", "あ"}},
+      {"abcdあ", 6, {"abcdあ"}},
+      {"あいう", 5, {"あい", "う"}},
+      {"あい", 1, {"あ", "い"}},  // narrower than one character: one per row
+      {"ｱｲｳｴｵ", 2, {"ｱｲ", "ｳｴ", "ｵ"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Rows(c.line, Settings(c.width, true)), c.rows);
+  }
+}
+
+TEST(BreakLine, TabsReachTheNextStop) {
+  // Tab width 4: a(1) tab(3) b(1) tab(3) fills eight columns.
+  EXPECT_EQ(Rows("a\tb\tc", Settings(8, false)), (Rs{"a\tb\t", "c"}));
+  EXPECT_EQ(Rows("\t\t\t", Settings(6, false)), (Rs{"\t", "\t", "\t"}));
+  EXPECT_EQ(ColumnOf("a\tb", 2, 4), 4);
+  EXPECT_EQ(ColumnOf("あ\t", 3, 4), 2);
+  EXPECT_EQ(RowWidth("あ\t", 4), 4);
+  EXPECT_EQ(OffsetOfColumn("a\tb", 2, 4), 1u);  // inside the tab: its start
+  EXPECT_EQ(OffsetOfColumn("aあb", 2, 4), 1u);  // inside the wide character
+  int excess = 0;
+  EXPECT_EQ(OffsetOfColumn("ab", 5, 4, &excess), 2u);
+  EXPECT_EQ(excess, 3);
+}
+
+TEST(BreakLine, WordBreakKeepsEnglishWordsWhole) {
+  struct Case {
+    const char* line;
+    int width;
+    bool wordBreak;
+    Rs rows;
+  } cases[] = {
+      {"hello world again", 10, true, {"hello ", "world ", "again"}},
+      {"hello world again", 10, false, {"hello worl", "d again"}},
+      {"abcdefghijkl", 5, true, {"abcde", "fghij", "kl"}},  // longer than a row: cut
+      {"abcde fgh", 5, true, {"abcde ", "fgh"}},            // the blank hangs
+      {"日本語English", 8, true, {"日本語", "English"}},
+      {"don't stop", 7, true, {"don't ", "stop"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Rows(c.line, Settings(c.width, true, false, c.wordBreak)), c.rows);
+  }
+}
+
+TEST(BreakLine, ReturnMarkOfAFullRowGetsARowUnlessItFollows) {
+  LayoutSettings s = Settings(4, true);
+  EXPECT_EQ(Rows("abcd", s, true), (Rs{"abcd", ""}));
+  EXPECT_EQ(Rows("abc", s, true), (Rs{"abc"}));
+  EXPECT_EQ(Rows("abcd", s, false), (Rs{"abcd"}));  // the text's last line has no return mark
+  s.WrapOption.FollowRetMark = true;
+  EXPECT_EQ(Rows("abcd", s, true), (Rs{"abcd"}));
+}
+
+TEST(BreakLine, NoWrapMeansOneRow) {
+  LayoutSettings s = Settings(4, true);
+  s.wordWrap = false;
+  EXPECT_EQ(Rows("あいうえおかきくけこ", s), (Rs{"あいうえおかきくけこ"}));
+}
+
+}  // namespace
+}  // namespace lumora::editor
