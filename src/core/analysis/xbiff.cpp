@@ -13,6 +13,7 @@ namespace lumora {
 namespace {
 
 constexpr std::uint16_t kBof = 0x0009;
+constexpr std::uint16_t kCodePage = 0x0042;
 constexpr std::uint16_t kDimensions = 0x0000;
 constexpr std::uint16_t kFont = 0x0031;
 constexpr std::uint16_t kInteger = 0x0002;
@@ -92,6 +93,12 @@ TWriteBiff::TWriteBiff(std::string fileName, int rows, int columns) : fileName_(
   Put16(data, 0x0002);
   Put16(data, 0x0010);
   Record(kBof, data);
+  // Labels and the font name are code page 932 bytes. A reader on a system
+  // whose own code page is not 932 (LibreOffice on Linux) shows them as
+  // mojibake unless the sheet names its code page.
+  data.clear();
+  Put16(data, 932);
+  Record(kCodePage, data);
   data.clear();
   Put16(data, 0);
   Put16(data, static_cast<std::uint16_t>(rows + 2));

@@ -19,7 +19,8 @@ TBiffCellKind BiffCellKindOf(std::string_view field, double& value);
 // two-byte character.
 std::string_view CutSjis(std::string_view sjis, std::size_t max);
 
-// Record writer. Created with the number of rows and columns (the DIMENSIONS
+// Record writer: BOF, CODEPAGE 932, DIMENSIONS, four FONTs, the cells, EOF.
+// Created with the number of rows and columns (the DIMENSIONS
 // record adds 2 to each); Close appends EOF and writes the file, which is
 // created or replaced. Throws TFileError when it cannot be written.
 class TWriteBiff {

@@ -59,21 +59,24 @@ std::ostream& operator<<(std::ostream& os, const Cell& c) {
 std::vector<Cell> ReadSheet(const std::string& bytes, int& rows, int& cols) {
   const std::vector<Record> recs = ReadRecords(bytes);
   std::vector<Cell> cells;
-  if (recs.size() < 7) {
+  if (recs.size() < 8) {
     ADD_FAILURE() << "too few records";
     return cells;
   }
   EXPECT_EQ(recs[0].type, 0x0009);
   EXPECT_EQ(recs[0].data, std::string("\x02\x00\x10\x00", 4));
-  EXPECT_EQ(recs[1].type, 0x0000);
-  EXPECT_EQ(recs[1].data.size(), 8u);
-  EXPECT_EQ(U16(recs[1].data, 0), 0);
-  EXPECT_EQ(U16(recs[1].data, 4), 0);
-  rows = U16(recs[1].data, 2);
-  cols = U16(recs[1].data, 6);
+  EXPECT_EQ(recs[1].type, 0x0042);  // CODEPAGE
+  EXPECT_EQ(recs[1].data, std::string("\xA4\x03", 2));
+  const Record& dim = recs[2];
+  EXPECT_EQ(dim.type, 0x0000);
+  EXPECT_EQ(dim.data.size(), 8u);
+  EXPECT_EQ(U16(dim.data, 0), 0);
+  EXPECT_EQ(U16(dim.data, 4), 0);
+  rows = U16(dim.data, 2);
+  cols = U16(dim.data, 6);
   const std::uint16_t flags[] = {0, 1, 2, 4};
   for (int k = 0; k < 4; ++k) {
-    const Record& f = recs[static_cast<std::size_t>(2 + k)];
+    const Record& f = recs[static_cast<std::size_t>(3 + k)];
     EXPECT_EQ(f.type, 0x0031);
     EXPECT_EQ(f.data.size(), 20u);
     EXPECT_EQ(U16(f.data, 0), 220);
@@ -83,7 +86,7 @@ std::vector<Cell> ReadSheet(const std::string& bytes, int& rows, int& cols) {
   }
   EXPECT_EQ(recs.back().type, 0x000A);
   EXPECT_TRUE(recs.back().data.empty());
-  for (std::size_t k = 6; k + 1 < recs.size(); ++k) {
+  for (std::size_t k = 7; k + 1 < recs.size(); ++k) {
     const Record& r = recs[k];
     EXPECT_EQ(r.data.substr(4, 3), std::string(3, '\0'));
     Cell c{U16(r.data, 0), U16(r.data, 2), 0};
