@@ -126,11 +126,16 @@ struct TCharInfo {
   std::uint32_t width;
 };
 
-inline TCharInfo CharAt(const TCharTable& t, std::string_view s, std::size_t i) {
+[[gnu::always_inline]] inline TCharInfo CharAt(const TCharTable& t, std::string_view s, std::size_t i) {
   const auto b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) {
-    const std::uint8_t v = t.info[b];
-    return {v & 0x0F, 1, 1};
+  if (b < 0x80) return {t.info[b] & 0x0F, 1, 1};
+  // Kana and kanji are three bytes; decode them here rather than through the
+  // general decoder, which the segmenter would otherwise spend most time in.
+  if ((b & 0xF0) == 0xE0 && i + 2 < s.size()) {
+    const char32_t c = (b & 0x0Fu) << 12 | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6 |
+                       (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
+    const std::uint8_t v = t.info[c];
+    return {v & 0x0F, 3, (v & 0x10) ? 2u : 1u};
   }
   std::size_t j = i;
   const char32_t c = NextCodePoint(s, j);
@@ -149,25 +154,36 @@ struct TRawToken {
   bool more;
 };
 
-inline TRawToken ReadRawToken(const TCharTable& t, std::string_view s, std::size_t pos, std::size_t end) {
-  if (pos >= end) return {kEnd, 0, 0, false};
+// The range ends where its code page 932 byte budget runs out: a character
+// that would cross the end is left out (it could only be read as a symbol,
+// which ends any run the same way the end does).
+[[gnu::always_inline]] inline TRawToken ReadRawToken(const TCharTable& t, std::string_view s, std::size_t pos,
+                                                     std::int64_t budget) {
+  if (pos >= s.size() || budget <= 0) return {kEnd, 0, 0, false};
   const TCharInfo first = CharAt(t, s, pos);
+  if (first.width > budget) return {kEnd, 0, 0, false};
   if (first.cls >= kFirstSymbol) return {first.cls, first.len, first.width, true};
   int cls = first.cls;
   std::size_t p = pos + first.len;
   std::uint32_t width = first.width;
+  budget -= first.width;
   bool more = true;
   for (;;) {
-    if (p >= end) {
+    if (p >= s.size() || budget <= 0) {
       more = false;
       break;
     }
     const TCharInfo next = CharAt(t, s, p);
+    if (next.width > budget) {
+      more = false;
+      break;
+    }
     const int after = kTokenAfter[cls][next.cls];
     if (after < 0) break;
     cls = after;
     p += next.len;
     width += next.width;
+    budget -= next.width;
   }
   return {cls, static_cast<std::uint32_t>(p - pos), width, more};
 }
@@ -178,7 +194,8 @@ inline bool IsLetter(int compact) { return compact < kFirstSymbol; }
 
 TToken ReadToken(std::string_view text, std::size_t pos, std::size_t end) {
   end = std::min(end, text.size());
-  const TRawToken r = ReadRawToken(CharTable(), text, pos, end);
+  // Within the end offset every character fits: the budget is never the limit.
+  const TRawToken r = ReadRawToken(CharTable(), text.substr(0, end), pos, static_cast<std::int64_t>(end) * 2 + 2);
   return {kClassCodes[r.cls], r.len, r.width, r.more};
 }
 
@@ -223,10 +240,6 @@ std::string TWordGrid::ReversedWord(int row) const { return ReverseString(Word(r
 // ---------------------------------------------------------------------------
 // Engine
 
-namespace {
-constexpr std::size_t kInitialCapacity = 10000;
-}
-
 // Entries of one list grouped by identical spelling: sorting and folding work
 // on one key per group instead of one per entry.
 struct TWordBreakEngine::TGroups {
@@ -234,30 +247,16 @@ struct TWordBreakEngine::TGroups {
   std::vector<std::uint32_t> firstEntry;  // per group
 };
 
-TWordBreakEngine::TWordBreakEngine() {
-  words_.reserve(kInitialCapacity);
-  properNouns_.reserve(kInitialCapacity);
-}
+TWordBreakEngine::TWordBreakEngine() = default;
 
 TWordBreakEngine::~TWordBreakEngine() = default;
 
 void TWordBreakEngine::ClearEntries() {
-  std::vector<TBreakWord>().swap(words_);
-  std::vector<TBreakWord>().swap(properNouns_);
-  words_.reserve(kInitialCapacity);
-  properNouns_.reserve(kInitialCapacity);
+  words_.clear();
+  properNouns_.clear();
   wordGroups_.reset();
   properNounGroups_.reset();
   ++generation_;
-}
-
-void TWordBreakEngine::Record(std::vector<TBreakWord>& list, std::uint32_t start, std::uint32_t length,
-                              std::int32_t position) {
-  // Grow when less than a tenth is free; by half the capacity (at least 2000)
-  // so that a list of millions is not copied a thousand times.
-  const std::size_t cap = list.capacity();
-  if (cap - list.size() < (cap + 5) / 10) list.reserve(cap + std::max<std::size_t>(2000, cap / 2));
-  list.push_back({start, length, position});
 }
 
 void TWordBreakEngine::Notify(int rate) {
@@ -286,9 +285,9 @@ void TWordBreakEngine::Analyze(std::string text, int first, int last) {
 
   const TCharTable& table = CharTable();
   const std::string_view s(text_);
-  // Map the code page 932 range to UTF-8 offsets once. A character cut by the
-  // start of the range is skipped, one cut by its end is left out: either half
-  // could only have been a symbol, which no item contains.
+  // Only the start is mapped to a UTF-8 offset; the end is where the code
+  // page 932 byte count reaches last. A character cut by the start of the range
+  // is skipped (its second half is no character).
   std::size_t pos = 0;
   std::int64_t cp = 0;  // code page 932 bytes before pos
   while (pos < s.size() && cp < first - 1) {
@@ -298,13 +297,6 @@ void TWordBreakEngine::Analyze(std::string text, int first, int last) {
   }
   const std::size_t begin = pos;
   const std::int64_t beginCp = cp;
-  while (pos < s.size()) {
-    const TCharInfo c = CharAt(table, s, pos);
-    if (cp + c.width > last) break;
-    pos += c.len;
-    cp += c.width;
-  }
-  const std::size_t end = pos;
 
   std::size_t p = begin;
   std::int64_t pcp = beginCp;
@@ -315,7 +307,7 @@ void TWordBreakEngine::Analyze(std::string text, int first, int last) {
   int counter = 0;
   const int interval = interval_;
   for (;;) {
-    const TRawToken tk = ReadRawToken(table, s, p, end);
+    const TRawToken tk = ReadRawToken(table, s, p, last - pcp);
     if (counter % interval == 0) {
       counter = 0;
       const auto rate = static_cast<int>(std::min<std::int64_t>(100, (pcp + 1) * 100 / last));
@@ -326,11 +318,11 @@ void TWordBreakEngine::Analyze(std::string text, int first, int last) {
     const auto at = static_cast<std::uint32_t>(p);
     const auto atPos = static_cast<std::int32_t>(pcp + 1);
 
-    if (wordOpen && ((kWordNext[prev] >> t) & 1u)) {
+    if (wordOpen && ((kWordNext[static_cast<std::size_t>(prev)] >> t) & 1u)) {
       wLen += tk.len;
     } else {
       if (wordOpen) {
-        if (IsLetter(prev)) Record(words_, wStart, wLen, wPos);
+        if (IsLetter(prev)) words_.push_back({wStart, wLen, wPos});
         wordOpen = false;
       }
       if (IsLetter(t)) {
@@ -345,7 +337,7 @@ void TWordBreakEngine::Analyze(std::string text, int first, int last) {
       if ((kProperNext[prev] >> t) & 1u) {
         pLen += tk.len;
       } else {
-        Record(properNouns_, pStart, pLen, pPos);
+        properNouns_.push_back({pStart, pLen, pPos});
         properOpen = false;
       }
     } else if ((kProperStart >> t) & 1u) {
@@ -360,16 +352,14 @@ void TWordBreakEngine::Analyze(std::string text, int first, int last) {
     pcp += tk.width;
     if (!tk.more) break;
   }
-  if (wordOpen) Record(words_, wStart, wLen, wPos);
-  if (properOpen) Record(properNouns_, pStart, pLen, pPos);
-  if (words_.size() > kInitialCapacity) words_.shrink_to_fit();
-  if (properNouns_.size() > kInitialCapacity) properNouns_.shrink_to_fit();
+  if (wordOpen) words_.push_back({wStart, wLen, wPos});
+  if (properOpen) properNouns_.push_back({pStart, pLen, pPos});
   analyzeState_.store(false);
   Notify(0);
 }
 
 std::size_t TWordBreakEngine::EntryMemoryBytes() const {
-  std::size_t n = (words_.capacity() + properNouns_.capacity()) * sizeof(TBreakWord);
+  std::size_t n = words_.MemoryBytes() + properNouns_.MemoryBytes();
   for (const auto* g : {wordGroups_.get(), properNounGroups_.get()}) {
     if (g) n += (g->groupOf.capacity() + g->firstEntry.capacity()) * sizeof(std::uint32_t);
   }

@@ -35,6 +35,52 @@ struct TBreakWord {
 
 enum class TWordListKind { Words, ProperNouns };
 
+// The entries of one list, in fixed-size blocks: appending never moves what is
+// recorded, and no more than one block is ever unused.
+class TBreakWordList {
+ public:
+  static constexpr std::size_t kBlockShift = 14;
+  static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockShift;
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const TBreakWord& operator[](std::size_t i) const { return blocks_[i >> kBlockShift][i & (kBlockSize - 1)]; }
+  void push_back(const TBreakWord& w) {
+    if ((size_ & (kBlockSize - 1)) == 0 && (size_ >> kBlockShift) == blocks_.size())
+      blocks_.push_back(std::make_unique<TBreakWord[]>(kBlockSize));
+    blocks_[size_ >> kBlockShift][size_ & (kBlockSize - 1)] = w;
+    ++size_;
+  }
+  void clear() {
+    blocks_.clear();
+    size_ = 0;
+  }
+  std::size_t MemoryBytes() const {
+    return blocks_.size() * (kBlockSize * sizeof(TBreakWord) + sizeof(std::unique_ptr<TBreakWord[]>));
+  }
+
+  class const_iterator {
+   public:
+    const_iterator(const TBreakWordList* list, std::size_t i) : list_(list), i_(i) {}
+    const TBreakWord& operator*() const { return (*list_)[i_]; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+   private:
+    const TBreakWordList* list_;
+    std::size_t i_;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size_}; }
+
+ private:
+  std::vector<std::unique_ptr<TBreakWord[]>> blocks_;
+  std::size_t size_ = 0;
+};
+
 // A token: a maximal run of characters the token table lets belong together.
 struct TToken {
   int Class = ccEnd;       // TCharClass value
@@ -134,9 +180,9 @@ class TWordBreakEngine {
   std::string RowReversedWord(const TWordGrid& grid, int row) const { return grid.ReversedWord(row); }
   int WordCount() const { return static_cast<int>(words_.size()); }
 
-  const std::vector<TBreakWord>& WordList() const { return words_; }
-  const std::vector<TBreakWord>& ProperNounList() const { return properNouns_; }
-  const std::vector<TBreakWord>& List(TWordListKind kind) const {
+  const TBreakWordList& WordList() const { return words_; }
+  const TBreakWordList& ProperNounList() const { return properNouns_; }
+  const TBreakWordList& List(TWordListKind kind) const {
     return kind == TWordListKind::Words ? words_ : properNouns_;
   }
   std::string_view WordOf(const TBreakWord& entry) const {
@@ -154,7 +200,6 @@ class TWordBreakEngine {
   struct TGroups;
 
   void ClearEntries();
-  void Record(std::vector<TBreakWord>& list, std::uint32_t start, std::uint32_t length, std::int32_t position);
   // Notifies progress and, when a stop was requested, clears it; true if stopped.
   bool Checkpoint(int rate);
   void Notify(int rate);
@@ -164,8 +209,8 @@ class TWordBreakEngine {
   std::vector<std::uint32_t> FoldClasses(TWordListKind kind, const TGroups& groups, bool reverse, std::uint32_t& classCount);
 
   std::string text_;
-  std::vector<TBreakWord> words_;
-  std::vector<TBreakWord> properNouns_;
+  TBreakWordList words_;
+  TBreakWordList properNouns_;
   std::unique_ptr<TGroups> wordGroups_;
   std::unique_ptr<TGroups> properNounGroups_;
   std::uint64_t generation_ = 1;

@@ -13,7 +13,7 @@ namespace {
 
 using Items = std::vector<std::pair<int, std::string>>;
 
-Items ItemsOf(const TWordBreakEngine& e, const std::vector<TBreakWord>& list) {
+Items ItemsOf(const TWordBreakEngine& e, const TBreakWordList& list) {
   Items out;
   for (const auto& w : list) out.emplace_back(w.Position, std::string(e.WordOf(w)));
   return out;
