@@ -36,6 +36,7 @@ namespace {
 std::vector<TCliCommand> AllCommands() {
   std::vector<TCliCommand> commands;
   RegisterCodeCommands(commands);
+  RegisterAnalysisCommands(commands);
   return commands;
 }
 

@@ -1,0 +1,25 @@
+// Writes the statistics of an index list to a file: BIFF2 .xls as the
+// spreadsheet writer builds it, and for today's spreadsheet programs, which
+// refuse BIFF2 by default, .xlsx and UTF-8 .csv/.tsv.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/analysis/wordbreak.h"
+
+namespace lumora {
+
+enum class TExportFormat { Xls, Xlsx, Csv, Tsv };
+
+// By the file name's extension (any case); anything not .xlsx/.csv/.tsv is .xls.
+TExportFormat ExportFormatOf(std::string_view fileName);
+
+// Writes the statistics lines of the grid (header first) to fileName.
+// progress gets 0..100 and a final 0. Throws TFileError when the file cannot
+// be written; nothing is written when it throws before the end.
+void ExportStatistics(const TWordGrid& grid, bool firstOnly, const std::string& fileName,
+                      const std::function<void(int)>& progress = {});
+
+}  // namespace lumora

@@ -1,0 +1,72 @@
+#include "core/analysis/statexport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/document/marlfileunit.h"
+
+namespace lumora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Export : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("lumora-export-" + std::to_string(::getpid()));
+  TWordBreakEngine engine;
+  TWordGrid grid;
+  void SetUp() override {
+    fs::create_directories(dir);
+    engine.SortType = 4;
+    engine.Analyze("a b a 漢字", 1, 10);
+    engine.FillWordGrid(grid);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Path(const char* name) const { return (dir / name).string(); }
+};
+
+TEST(ExportFormat, ByExtension) {
+  EXPECT_EQ(ExportFormatOf("統計情報.xls"), TExportFormat::Xls);
+  EXPECT_EQ(ExportFormatOf("a.XLSX"), TExportFormat::Xlsx);
+  EXPECT_EQ(ExportFormatOf("a.csv"), TExportFormat::Csv);
+  EXPECT_EQ(ExportFormatOf("a.Tsv"), TExportFormat::Tsv);
+  EXPECT_EQ(ExportFormatOf("dir.csv/name"), TExportFormat::Xls);
+  EXPECT_EQ(ExportFormatOf("name.txt"), TExportFormat::Xls);
+}
+
+TEST_F(Export, CsvAndTsvAreUtf8Text) {
+  ExportStatistics(grid, false, Path("s.csv"));
+  EXPECT_EQ(ReadWholeFile(Path("s.csv")),
+            "\xEF\xBB\xBFNO,WORD,ORDER,INDEX,FREQ,LENGTH,BYTE\r\n1,a,1,1,2,1,1\r\n1,a,2,5,2,1,1\r\n"
+            "2,b,1,3,1,1,1\r\n3,漢字,1,7,1,2,4\r\n");
+  ExportStatistics(grid, true, Path("s.tsv"));
+  EXPECT_EQ(ReadWholeFile(Path("s.tsv")),
+            "\xEF\xBB\xBFNO\tWORD\tORDER\tINDEX\tFREQ\tLENGTH\tBYTE\r\n1\ta\t1\t1\t2\t1\t1\r\n"
+            "2\tb\t1\t3\t1\t1\t1\r\n3\t漢字\t1\t7\t1\t2\t4\r\n");
+}
+
+TEST_F(Export, XlsxIsAZipWorkbookAndXlsIsBiff2) {
+  std::vector<int> progress;
+  ExportStatistics(grid, true, Path("s.xlsx"), [&](int p) { progress.push_back(p); });
+  const std::string xlsx = ReadWholeFile(Path("s.xlsx"));
+  ASSERT_GE(xlsx.size(), 4u);
+  EXPECT_EQ(xlsx.substr(0, 4), "PK\x03\x04");
+  EXPECT_NE(xlsx.find("xl/worksheets/sheet1.xml"), std::string::npos);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), 0);
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
+
+  ExportStatistics(grid, true, Path("s.xls"));
+  const std::string xls = ReadWholeFile(Path("s.xls"));
+  EXPECT_EQ(xls.substr(0, 8), std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8));
+}
+
+TEST_F(Export, UnwritableTargetThrows) {
+  for (const char* name : {"no/such/s.xls", "no/such/s.xlsx", "no/such/s.csv"})
+    EXPECT_THROW(ExportStatistics(grid, true, Path(name)), TFileError) << name;
+}
+
+}  // namespace
+}  // namespace lumora
