@@ -1,6 +1,7 @@
 #include "core/document/codec.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/text/bytewriter.h"
 #include "core/text/utf8.h"
@@ -25,70 +26,114 @@ bool JisFamilySjisCode(char32_t c, unsigned char& s1, unsigned char& s2) {
   return true;
 }
 
-bool JisPairOf(char32_t c, unsigned char& j1, unsigned char& j2) {
+bool ComputeJisPair(char32_t c, unsigned char& j1, unsigned char& j2) {
   unsigned char s1, s2;
   if (!JisFamilySjisCode(c, s1, s2)) return false;
   SjisPairToJis(s1, s2, j1, j2);
   return j1 >= 0x21 && j1 <= 0x7E && j2 >= 0x21 && j2 <= 0x7E;
 }
 
+// The JIS X 0208 side of the codec as two lookups: the pair of every BMP
+// character that has one, and the character (as packed UTF-8) of every pair
+// that is written back the same.
+struct JisTables {
+  std::vector<std::uint16_t> pairOf;   // code point -> j1 << 8 | j2, 0 = none
+  std::vector<std::uint32_t> utf8Of;   // (j1 - 0x21) * 94 + (j2 - 0x21) -> packed UTF-8 | length << 24
+  std::vector<char32_t> charOf;
+  JisTables() : pairOf(0x10000, 0), utf8Of(94 * 94, 0), charOf(94 * 94, 0) {
+    for (char32_t c = 0x80; c < 0x10000; ++c) {
+      unsigned char j1, j2;
+      if (ComputeJisPair(c, j1, j2)) pairOf[c] = static_cast<std::uint16_t>(j1 << 8 | j2);
+    }
+    for (unsigned j1 = 0x21; j1 <= 0x7E; ++j1) {
+      for (unsigned j2 = 0x21; j2 <= 0x7E; ++j2) {
+        unsigned char s1, s2;
+        JisPairToSjis(static_cast<unsigned char>(j1), static_cast<unsigned char>(j2), s1, s2);
+        const std::uint32_t cp = cp932::DecodePair(s1, s2);
+        if (cp == cp932::kNoCode || cp >= 0x10000 || pairOf[cp] != (j1 << 8 | j2)) continue;
+        std::size_t n;
+        const std::uint32_t packed = PackUtf8(cp, n);
+        utf8Of[(j1 - 0x21) * 94 + (j2 - 0x21)] = packed | static_cast<std::uint32_t>(n) << 24;
+        charOf[(j1 - 0x21) * 94 + (j2 - 0x21)] = cp;
+      }
+    }
+  }
+};
+
+const JisTables& J() {
+  static const JisTables tables;
+  return tables;
+}
+
+bool JisPairOf(char32_t c, unsigned char& j1, unsigned char& j2) {
+  if (c >= 0x10000) return false;
+  const std::uint16_t p = J().pairOf[c];
+  if (p == 0) return false;
+  j1 = static_cast<unsigned char>(p >> 8);
+  j2 = static_cast<unsigned char>(p & 0xFF);
+  return true;
+}
+
 // The character of a JIS pair, or 0 when the pair would not be written back the same.
 char32_t DecodeJisPair(unsigned char j1, unsigned char j2) {
   if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return 0;
-  unsigned char s1, s2;
-  JisPairToSjis(j1, j2, s1, s2);
-  const std::uint32_t cp = cp932::DecodePair(s1, s2);
-  if (cp == cp932::kNoCode) return 0;
-  unsigned char k1, k2;
-  if (!JisPairOf(cp, k1, k2) || k1 != j1 || k2 != j2) return 0;
-  return cp;
+  return J().charOf[(j1 - 0x21) * 94 + (j2 - 0x21)];
 }
 
 std::string DecodeEuc(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + s.size() / 2);
+  const JisTables& jt = J();
   const std::size_t n = s.size();
+  const char* in = s.data();
+  TByteWriter w(n + n / 2);
+  auto raw = [&](unsigned char b) { PutUtf8(w, RawByteChar(b)); };
   std::size_t i = 0;
   while (i < n) {
-    const auto b = static_cast<unsigned char>(s[i]);
+    if (i + 8 <= n && IsPlainAscii8(in + i)) {
+      w.Need(8);
+      std::memcpy(w.Here(), in + i, 8);
+      w.Advance(8);
+      i += 8;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(in[i]);
     if (b < 0x80 && b != 0) {
-      out.push_back(static_cast<char>(b));
+      w.Put(static_cast<char>(b));
       ++i;
       continue;
     }
-    if (b == 0x8E && i + 1 < n) {
-      const auto k = static_cast<unsigned char>(s[i + 1]);
-      if (k >= 0xA1 && k <= 0xDF) {
-        AppendUtf8(out, cp932::DecodeSingle(k));
-        i += 2;
-        continue;
-      }
-    }
-    if (b == 0x8F && i + 2 < n) {  // JIS X 0212: not in code page 932, kept as bytes
-      PutRaw(out, b);
-      PutRaw(out, static_cast<unsigned char>(s[i + 1]));
-      PutRaw(out, static_cast<unsigned char>(s[i + 2]));
-      i += 3;
-      continue;
-    }
     if (b >= 0xA1 && b <= 0xFE && i + 1 < n) {
-      const auto t = static_cast<unsigned char>(s[i + 1]);
+      const auto t = static_cast<unsigned char>(in[i + 1]);
       if (t >= 0xA1 && t <= 0xFE) {
-        const char32_t cp = DecodeJisPair(b & 0x7F, t & 0x7F);
-        if (cp) {
-          AppendUtf8(out, cp);
+        const std::uint32_t packed = jt.utf8Of[(b - 0xA1) * 94 + (t - 0xA1)];
+        if (packed) {
+          w.PutPacked(packed & 0xFFFFFF, packed >> 24);
         } else {
-          PutRaw(out, b);
-          PutRaw(out, t);
+          raw(b);
+          raw(t);
         }
         i += 2;
         continue;
       }
     }
-    PutRaw(out, b);
+    if (b == 0x8E && i + 1 < n) {
+      const auto k = static_cast<unsigned char>(in[i + 1]);
+      if (k >= 0xA1 && k <= 0xDF) {
+        PutUtf8(w, cp932::DecodeSingle(k));
+        i += 2;
+        continue;
+      }
+    }
+    if (b == 0x8F && i + 2 < n) {  // JIS X 0212: not in code page 932, kept as bytes
+      raw(b);
+      raw(static_cast<unsigned char>(in[i + 1]));
+      raw(static_cast<unsigned char>(in[i + 2]));
+      i += 3;
+      continue;
+    }
+    raw(b);
     ++i;
   }
-  return out;
+  return w.Take();
 }
 
 bool IsDesignation(std::string_view seq, char intermediate) {
@@ -283,8 +328,7 @@ struct Encoder {
 };
 
 std::string EncodeEuc(std::string_view text, TRawBytes raw, TEncodeReport* report) {
-  Encoder e{raw, report, {}};
-  e.out.reserve(text.size());
+  Encoder e{raw, report, BigBuffer(text.size() + 16)};
   std::size_t i = 0;
   while (i < text.size()) {
     const auto b = static_cast<unsigned char>(text[i]);
@@ -313,8 +357,7 @@ std::string EncodeEuc(std::string_view text, TRawBytes raw, TEncodeReport* repor
 }
 
 std::string EncodeJis(std::string_view text, const TJisEscapes& esc, TRawBytes raw, TEncodeReport* report) {
-  Encoder e{raw, report, {}};
-  e.out.reserve(text.size() + text.size() / 4);
+  Encoder e{raw, report, BigBuffer(text.size() + text.size() / 4 + 16)};
   bool dbl = false;
   auto single = [&](char ch) {
     if (dbl) {
@@ -387,8 +430,7 @@ std::string EncodeJis(std::string_view text, const TJisEscapes& esc, TRawBytes r
 }
 
 std::string EncodeUtf16Le(std::string_view text, TRawBytes raw, TEncodeReport* report) {
-  Encoder e{raw, report, {}};
-  e.out.reserve(text.size() * 2);
+  Encoder e{raw, report, BigBuffer(text.size() * 2 + 16)};
   auto put = [&](char32_t u) {
     e.out.push_back(static_cast<char>(u & 0xFF));
     e.out.push_back(static_cast<char>(u >> 8));
