@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -50,6 +52,11 @@ void PrintUsage(const std::vector<TCliCommand>& commands, std::ostream& out) {
 
 int main(int argc, char** argv) {
   using namespace lumora::cli;
+  // Whole files are read, converted and written in a few large buffers: keep
+  // freed memory for the next one instead of handing it back and having the
+  // system clear fresh pages again.
+  mallopt(M_MMAP_THRESHOLD, 512 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   const auto commands = AllCommands();
   if (argc < 2) {
     PrintUsage(commands, std::cerr);

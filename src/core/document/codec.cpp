@@ -236,6 +236,34 @@ std::string DecodeJis(std::string_view s, TJisEscapes* seen) {
   return out;
 }
 
+// Offset of the first byte that decoding UTF-8 would not keep as it stands.
+std::size_t FirstUtf8Escape(std::string_view s) {
+  const std::size_t n = s.size();
+  const char* in = s.data();
+  std::size_t i = 0;
+  while (i < n) {
+    if (i + 8 <= n && IsPlainAscii8(in + i)) {
+      i += 8;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(in[i]);
+    if (b < 0x80 && b != 0) {
+      ++i;
+      continue;
+    }
+    if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && (static_cast<unsigned char>(in[i + 1]) & 0xC0) == 0x80 &&
+        (static_cast<unsigned char>(in[i + 2]) & 0xC0) == 0x80) {
+      i += 3;
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t len = b == 0 ? 0 : WellFormedUtf8At(s, i, cp);
+    if (len == 0 || IsRawByte(cp)) return i;
+    i += len;
+  }
+  return n;
+}
+
 std::string DecodeUtf8Bytes(std::string_view s) {
   // Well-formed stretches are copied as they stand; only the bytes that must
   // become raw-byte characters break a stretch.
@@ -251,6 +279,13 @@ std::string DecodeUtf8Bytes(std::string_view s) {
     const auto b = static_cast<unsigned char>(in[i]);
     if (b < 0x80 && b != 0) {
       ++i;
+      continue;
+    }
+    // The common Japanese case, a three-byte sequence that needs none of the
+    // overlong or surrogate checks, without a call.
+    if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && (static_cast<unsigned char>(in[i + 1]) & 0xC0) == 0x80 &&
+        (static_cast<unsigned char>(in[i + 2]) & 0xC0) == 0x80) {
+      i += 3;
       continue;
     }
     char32_t cp = 0;
@@ -479,6 +514,10 @@ std::string EncodeSjis(std::string_view text, TRawBytes raw, TEncodeReport* repo
 
 }  // namespace
 
+bool DecodesUnchanged(std::string_view bytes, TCodeKind code) {
+  return code == TCodeKind::Utf && FirstUtf8Escape(bytes) == bytes.size();
+}
+
 std::string DecodeBytes(std::string_view bytes, TCodeKind code, TJisEscapes* seen) {
   switch (code) {
     case TCodeKind::Jis83:
@@ -509,39 +548,57 @@ std::string NormalizeLineEnds(std::string_view text) {
 }
 
 void NormalizeLineEndsInPlace(std::string& text) {
-  // Count the breaks that grow (a lone LF or CR), then widen from the end, so
-  // that a text already in CR LF costs one scan and no copy.
+  // Find the breaks that grow (a lone LF or CR) in one scan, then widen from
+  // the end a stretch at a time, so a text already in CR LF costs no copy.
   const char* begin = text.data();
   const char* end = begin + text.size();
-  std::size_t grow = 0;
+  std::vector<std::size_t> lone;
   for (const char* p = FindEither(begin, end, '\r', '\n'); p < end; p = FindEither(p, end, '\r', '\n')) {
     if (*p == '\r' && p + 1 < end && p[1] == '\n') {
       p += 2;
     } else {
-      ++grow;
+      lone.push_back(static_cast<std::size_t>(p - begin));
       ++p;
     }
   }
-  if (grow == 0) return;
+  if (lone.empty()) return;
   const std::size_t n = text.size();
-  text.resize(n + grow);
+  text.resize(n + lone.size());
   char* s = text.data();
-  std::size_t w = n + grow;
-  std::size_t r = n;
-  while (r > 0) {
-    const char c = s[--r];
-    if (c == '\n') {
-      s[--w] = '\n';
-      s[--w] = '\r';
-      if (r > 0 && s[r - 1] == '\r') --r;
-    } else if (c == '\r') {
-      s[--w] = '\n';
-      s[--w] = '\r';
-    } else {
-      s[--w] = c;
-    }
-    if (w == r) break;  // everything before this point is unchanged
+  std::size_t srcEnd = n;             // stretch [pos + 1, srcEnd) moves up by shift
+  std::size_t shift = lone.size();
+  for (std::size_t k = lone.size(); k-- > 0;) {
+    const std::size_t pos = lone[k];
+    std::memmove(s + pos + 1 + shift, s + pos + 1, srcEnd - pos - 1);
+    // A lone CR or LF both become CR LF.
+    s[pos + shift] = '\n';
+    s[pos + shift - 1] = '\r';
+    --shift;
+    srcEnd = pos;
   }
+}
+
+void ChangeCrLfInPlace(std::string& bytes, TLineEndKind target) {
+  if (target != TLineEndKind::Lf && target != TLineEndKind::Cr) return;
+  const char keep = target == TLineEndKind::Lf ? '\n' : '\r';
+  char* s = bytes.data();
+  const std::size_t n = bytes.size();
+  std::size_t w = 0, r = 0;
+  while (r < n) {
+    const void* hit = std::memchr(s + r, '\r', n - r);
+    const std::size_t k = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - s) : n;
+    if (w != r) std::memmove(s + w, s + r, k - r);
+    w += k - r;
+    r = k;
+    if (r == n) break;
+    if (r + 1 < n && s[r + 1] == '\n') {
+      s[w++] = keep;
+      r += 2;
+    } else {
+      s[w++] = s[r++];
+    }
+  }
+  bytes.resize(w);
 }
 
 }  // namespace lumora

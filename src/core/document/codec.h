@@ -24,6 +24,10 @@ struct TJisEscapes {
 // UTF-16LE, UTF as UTF-8. When seen is given, it receives the JIS escapes found.
 std::string DecodeBytes(std::string_view bytes, TCodeKind code, TJisEscapes* seen = nullptr);
 
+// True when DecodeBytes would give the bytes back unchanged (well-formed UTF-8
+// read as UTF-8), so that a caller holding them can keep them instead.
+bool DecodesUnchanged(std::string_view bytes, TCodeKind code);
+
 // What to do with raw-byte characters when encoding: write the byte back (the
 // text is saved in the code it was read from) or count them as characters that
 // cannot be written (the text goes to another code) and write '?'.
@@ -38,5 +42,8 @@ std::string EncodeText(std::string_view text, TCodeKind code, const TJisEscapes&
 // Line ends CR LF, CR and LF all become CR LF: the document text's form.
 std::string NormalizeLineEnds(std::string_view text);
 void NormalizeLineEndsInPlace(std::string& text);
+// Every CR LF of encoded bytes becomes the target's line end (LF or CR), in
+// place. Only for codes in which CR and LF bytes stand for nothing else.
+void ChangeCrLfInPlace(std::string& bytes, TLineEndKind target);
 
 }  // namespace lumora

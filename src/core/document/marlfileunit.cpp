@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace lumora {
 
@@ -130,7 +131,8 @@ std::string ReadWholeFile(const std::string& path) {
   Fd fd(OpenForReading(path));
   struct stat st {};
   const std::size_t size = ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-  std::string out = BigBuffer(size);
+  // Room for the CR that a file with LF line ends gains per line once loaded.
+  std::string out = BigBuffer(size + size / 8 + 16);
   // Read straight into the buffer; a file that grows meanwhile is read on to its end.
   out.resize(size);
   std::size_t got = 0;
@@ -158,7 +160,7 @@ std::string ReadFileHead(const std::string& path, std::size_t n, std::uint64_t& 
   return out;
 }
 
-void WriteWholeFile(const std::string& path, std::string_view bytes, std::string_view prefix) {
+bool WriteFileWith(const std::string& path, const std::function<bool(const TChunkSink&)>& produce) {
   auto fail = [&](int error) {
     throw TFileError(path + "\r" + "を保存できませんでした。" + SystemErrorText(error), error);
   };
@@ -180,8 +182,31 @@ void WriteWholeFile(const std::string& path, std::string_view bytes, std::string
     const int tfd = ::mkstemp(temp.data());
     if (tfd >= 0) {
       Fd guard(tfd);
-      bool ok = WriteAll(tfd, prefix) && WriteAll(tfd, bytes) && ::fsync(tfd) == 0;
-      int error = errno;
+      bool ok = true;
+      int error = 0;
+      const TChunkSink sink = [&](std::string_view chunk) {
+        if (ok && !WriteAll(tfd, chunk)) {
+          ok = false;
+          error = errno;
+        }
+      };
+      bool produced = false;
+      try {
+        produced = produce(sink);
+      } catch (...) {
+        ::close(guard.release());
+        ::unlink(temp.c_str());
+        throw;
+      }
+      if (!produced) {
+        ::close(guard.release());
+        ::unlink(temp.c_str());
+        return false;
+      }
+      if (ok && ::fsync(tfd) != 0) {
+        ok = false;
+        error = errno;
+      }
       if (ok) {
         if (targetExists) {
           ::fchmod(tfd, st.st_mode & 07777);
@@ -193,19 +218,31 @@ void WriteWholeFile(const std::string& path, std::string_view bytes, std::string
         }
       }
       ::close(guard.release());
-      if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return;
+      if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
       if (ok) error = errno;
       ::unlink(temp.c_str());
       fail(error);
     }
     if (errno != EACCES && errno != EPERM && errno != EROFS) fail(errno);
-    // The folder does not let us make a file beside it: write in place.
   }
+  // The folder does not let us make a file beside it: write in place, but only
+  // once everything is produced, so a refusal leaves the file as it was.
+  std::string all;
+  if (!produce([&](std::string_view chunk) { all.append(chunk); })) return false;
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) fail(errno);
   Fd guard(fd);
-  if (!WriteAll(fd, prefix) || !WriteAll(fd, bytes)) fail(errno);
+  if (!WriteAll(fd, all)) fail(errno);
   if (::close(guard.release()) != 0) fail(errno);
+  return true;
+}
+
+void WriteWholeFile(const std::string& path, std::string_view bytes, std::string_view prefix) {
+  WriteFileWith(path, [&](const TChunkSink& sink) {
+    sink(prefix);
+    sink(bytes);
+    return true;
+  });
 }
 
 void TMarlFileUnit::SetCode(TCodeKind kind) {
@@ -258,12 +295,20 @@ bool TMarlFileUnit::LoadFileAs(const std::string& path, TCodeKind kind, std::str
     Message = {TMessageKind::Error, kUnknownCodeMessage};
     return false;
   }
-  const std::string bytes = ReadWholeFile(path);
+  std::string bytes = ReadWholeFile(path);
   std::string_view body = bytes;
   if (kind == TCodeKind::Unicode) body = SkipPrefix(body, kUtf16Bom);
   if (kind == TCodeKind::Utf) body = SkipPrefix(body, kUtf8Bom);
   TJisEscapes escapes;
-  std::string decoded = DecodeBytes(body, kind, &escapes);
+  std::string decoded;
+  if (DecodesUnchanged(body, kind)) {
+    // Clean UTF-8 is already the text: keep the buffer rather than copy it.
+    const std::size_t bom = bytes.size() - body.size();
+    decoded = std::move(bytes);
+    decoded.erase(0, bom);
+  } else {
+    decoded = DecodeBytes(body, kind, &escapes);
+  }
   JisEscapes = (kind == TCodeKind::Jis83 || kind == TCodeKind::Jis78) ? escapes : TJisEscapes{};
   SetCode(kind);
   TextCode = kind;
@@ -282,43 +327,81 @@ TEncodeReport TMarlFileUnit::CheckEncodable(std::string_view text, TCodeKind cod
 TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view text, TLineEndKind lineEnd,
                                     TCodeKind code, bool lossy, TEncodeReport* report) {
   Message = {};
-  // Whole documents pass through here: copy only what must change.
-  std::string convertedStore;
-  std::string_view converted = text;
   const TLineEndKind source = DetectLineEnd(text);
-  if (source != TLineEndKind::None && source != lineEnd) {
-    convertedStore = ConvertLineEnds(text, lineEnd);
-    converted = convertedStore;
-  }
-  TEncodeReport found;
+  const bool convert = source != TLineEndKind::None && source != lineEnd;
   const TJisEscapes escapes = Family(TextCode) == Family(TCodeKind::Jis83) ? JisEscapes : TJisEscapes{};
-  std::string encodedStore;
-  std::string_view bytes;
-  if (code == TCodeKind::Utf && std::memchr(converted.data(), 0xF4, converted.size()) == nullptr) {
-    bytes = converted;  // nothing but UTF-8 in it: the text is the file
-  } else {
-    encodedStore = EncodeText(converted, code, escapes, RawPolicyFor(code), &found);
-    bytes = encodedStore;
-  }
-  if (!found.ok()) {
-    // Report where the first one stands in the text as the caller knows it.
-    if (converted.size() != text.size()) found = CheckEncodable(text, code);
-    if (report) *report = found;
-    if (!lossy) return TSaveResult::Unencodable;
-  } else if (report) {
-    *report = found;
-  }
+  const TRawBytes raw = RawPolicyFor(code);
   const std::string_view bom =
       code == TCodeKind::Unicode ? kUtf16Bom : (code == TCodeKind::Utf ? kUtf8Bom : std::string_view{});
+  TEncodeReport found;
+  bool refused = false;
+  // Whole documents pass through here. Codes without a shift state are encoded
+  // a slice of lines at a time straight into the file, so that saving needs no
+  // second copy of the document; JIS, whose escapes carry over lines, at once.
+  const bool sliced = code != TCodeKind::Jis83 && code != TCodeKind::Jis78 && code != TCodeKind::Unicode &&
+                      (!convert || source == TLineEndKind::CrLf);
+  auto produce = [&](const TChunkSink& sink) -> bool {
+    sink(bom);
+    if (!sliced) {
+      const std::string converted = convert ? ConvertLineEnds(text, lineEnd) : std::string();
+      const std::string_view from = convert ? std::string_view(converted) : text;
+      const std::string bytes = EncodeText(from, code, escapes, raw, &found);
+      if (!found.ok() && !lossy) {
+        refused = true;
+        return false;
+      }
+      sink(bytes);
+      return true;
+    }
+    constexpr std::size_t kSlice = 1u << 20;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t end = std::min(text.size(), at + kSlice);
+      if (end < text.size()) {
+        // End the slice after a line break, so no character or CR LF is split.
+        const std::size_t lf = text.find('\n', end);
+        end = lf == std::string_view::npos ? text.size() : lf + 1;
+      }
+      TEncodeReport part;
+      std::string bytes = EncodeText(text.substr(at, end - at), code, escapes, raw, &part);
+      if (!part.ok()) {
+        if (found.ok()) {
+          found.firstOffset = at + part.firstOffset;
+          found.firstChar = part.firstChar;
+        }
+        found.count += part.count;
+      }
+      if (!found.ok() && !lossy) {
+        // Go on counting, but write nothing more: the file will not be replaced.
+        at = end;
+        continue;
+      }
+      if (convert) ChangeCrLfInPlace(bytes, lineEnd);
+      sink(bytes);
+      at = end;
+    }
+    if (!found.ok() && !lossy) {
+      refused = true;
+      return false;
+    }
+    return true;
+  };
   try {
-    WriteWholeFile(path, bytes, bom);
+    WriteFileWith(path, produce);
   } catch (const TFileError& e) {
     Message = {TMessageKind::Error, e.what()};
     return TSaveResult::Failed;
   }
+  if (report) *report = found;
+  if (refused) {
+    // Offsets are into the text as the caller gave it.
+    if (!sliced && convert && report) *report = CheckEncodable(text, code);
+    return TSaveResult::Unencodable;
+  }
   SetCode(IsLoadableKind(code) ? code : TCodeKind::Sjis);
   if (!IsLoadableKind(code)) CodeName = kUnknownCodeName;
-  SetLineEndFromText(converted);
+  LineEndKind = source == TLineEndKind::None ? TLineEndKind::CrLf : lineEnd;
+  LineEndName = LineEndNameOf(LineEndKind);
   return TSaveResult::Saved;
 }
 

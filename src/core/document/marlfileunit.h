@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -101,5 +102,11 @@ std::string ReadFileHead(const std::string& path, std::size_t n, std::uint64_t& 
 // Writes prefix and bytes to path through a temporary file beside it, so that a
 // failure halfway leaves the old file as it was. Throws TFileError.
 void WriteWholeFile(const std::string& path, std::string_view bytes, std::string_view prefix = {});
+
+// As WriteWholeFile, with the content handed to sink piece by piece by
+// produce. When produce returns false the file is left as it was and the
+// result is false.
+using TChunkSink = std::function<void(std::string_view)>;
+bool WriteFileWith(const std::string& path, const std::function<bool(const TChunkSink&)>& produce);
 
 }  // namespace lumora
