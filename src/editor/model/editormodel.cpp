@@ -563,9 +563,9 @@ void EditorModel::ReplaceSelection(std::string_view text) {
   EndUndoGroup();
 }
 
-void EditorModel::TypeText(std::string_view text) {
+void EditorModel::TypeText(std::string_view text, bool joinTyping) {
   if (text.empty()) return;
-  const bool typing = !HasSelection() && text.find_first_of("\r\n") == std::string_view::npos;
+  const bool typing = joinTyping && !HasSelection() && text.find_first_of("\r\n") == std::string_view::npos;
   stampBeforeStep_ = stamp_;
   BeginUndoGroup();
   if (overwrite_ && !HasSelection()) {

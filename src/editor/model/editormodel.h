@@ -156,8 +156,9 @@ class EditorModel {
   // LF in text become line ends; an empty text deletes the selection.
   void ReplaceSelection(std::string_view text);
   // Keyboard input: overwrites in overwrite mode; consecutive typing at the
-  // caret is one step.
-  void TypeText(std::string_view text);
+  // caret is one step. With joinTyping false the text is a step of its own
+  // (an input-method commit), which later typing does not join either.
+  void TypeText(std::string_view text, bool joinTyping = true);
   void InsertNewLine();  // the Enter key, with AutoIndent
   void InsertTab();      // the Tab key, with SoftTab
   void DeleteSelection();
