@@ -216,6 +216,103 @@ void EditorModel::MoveRowEnd(bool extend) {
 }
 
 void EditorModel::MoveDocStart(bool extend) { SetCaretOffset(0, extend); }
+
+namespace {
+
+// The kind of run a character belongs to for word moves and double-click
+// selection; 0 is blank.
+int WordGroup(char32_t c) {
+  switch (CharClassOf(c)) {
+    case ccLower: case ccUpper: case ccDigit: case ccApostrophe: return 1;
+    case ccKatakana: case ccLongMark: return 2;
+    case ccHiragana: return 3;
+    case ccKanji: return 4;
+    case ccSpace: return 0;
+    default: return c == U'\t' ? 0 : 5;
+  }
+}
+
+}  // namespace
+
+void EditorModel::MoveWordRight(bool extend) {
+  const TextPos p = doc_.PosOfOffset(caret_.offset);
+  const std::string_view line = doc_.Line(p.line);
+  std::size_t to;
+  if (p.col >= line.size()) {
+    if (p.line + 1 >= doc_.LineCount()) return;
+    to = doc_.LineStart(p.line + 1);
+  } else {
+    std::size_t i = p.col, j = i;
+    const int g = WordGroup(NextCodePoint(line, j));
+    if (g != 0) {
+      while (i < line.size()) {
+        j = i;
+        if (WordGroup(NextCodePoint(line, j)) != g) break;
+        i = j;
+      }
+    }
+    while (i < line.size()) {
+      j = i;
+      if (WordGroup(NextCodePoint(line, j)) != 0) break;
+      i = j;
+    }
+    to = doc_.LineStart(p.line) + i;
+  }
+  BeginMove(extend);
+  PlaceCaret(to);
+  preferredCol_ = -1;
+  EndMove(extend);
+}
+
+void EditorModel::MoveWordLeft(bool extend) {
+  if (caret_.offset == 0) return;
+  const TextPos p = doc_.PosOfOffset(caret_.offset);
+  const std::string_view line = doc_.Line(p.line);
+  std::size_t to;
+  if (p.col == 0) {
+    to = caret_.offset - 2;  // the end of the previous line
+  } else {
+    std::size_t i = p.col;
+    while (i > 0) {
+      const std::size_t q = PrevCodePointStart(line, i);
+      if (WordGroup(CodePointAt(line, q)) != 0) break;
+      i = q;
+    }
+    if (i > 0) {
+      const int g = WordGroup(CodePointAt(line, PrevCodePointStart(line, i)));
+      while (i > 0) {
+        const std::size_t q = PrevCodePointStart(line, i);
+        if (WordGroup(CodePointAt(line, q)) != g) break;
+        i = q;
+      }
+    }
+    to = doc_.LineStart(p.line) + i;
+  }
+  BeginMove(extend);
+  PlaceCaret(to);
+  preferredCol_ = -1;
+  EndMove(extend);
+}
+
+std::pair<std::size_t, std::size_t> EditorModel::WordRangeAt(std::size_t offset) const {
+  const TextPos p = doc_.PosOfOffset(doc_.SnapOffset(std::min(offset, doc_.Length())));
+  const std::string_view s = doc_.Line(p.line);
+  const std::size_t base = doc_.LineStart(p.line);
+  if (p.col >= s.size()) return {base + p.col, base + p.col};
+  const int g = WordGroup(CodePointAt(s, p.col));
+  std::size_t b = p.col, e = p.col;
+  while (b > 0) {
+    const std::size_t q = PrevCodePointStart(s, b);
+    if (WordGroup(CodePointAt(s, q)) != g) break;
+    b = q;
+  }
+  while (e < s.size()) {
+    std::size_t j = e;
+    if (WordGroup(NextCodePoint(s, j)) != g) break;
+    e = j;
+  }
+  return {base + b, base + e};
+}
 void EditorModel::MoveDocEnd(bool extend) { SetCaretOffset(doc_.Length(), extend); }
 
 // ---- selection ---------------------------------------------------------------
@@ -466,9 +563,9 @@ void EditorModel::ReplaceSelection(std::string_view text) {
   EndUndoGroup();
 }
 
-void EditorModel::TypeText(std::string_view text) {
+void EditorModel::TypeText(std::string_view text, bool joinTyping) {
   if (text.empty()) return;
-  const bool typing = !HasSelection() && text.find_first_of("\r\n") == std::string_view::npos;
+  const bool typing = joinTyping && !HasSelection() && text.find_first_of("\r\n") == std::string_view::npos;
   stampBeforeStep_ = stamp_;
   BeginUndoGroup();
   if (overwrite_ && !HasSelection()) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/model/links.h"
@@ -116,6 +117,11 @@ class EditorModel {
   void MoveRowEnd(bool extend = false);
   void MoveDocStart(bool extend = false);
   void MoveDocEnd(bool extend = false);
+  // Word moves (Ctrl+Left and Ctrl+Right): a word is a run of characters of
+  // one kind (Latin letters and digits, katakana, hiragana, kanji, symbols);
+  // blanks after a word belong to it. A line end is a stop of its own.
+  void MoveWordLeft(bool extend = false);
+  void MoveWordRight(bool extend = false);
 
   bool Overwrite() const { return overwrite_; }
   void SetOverwrite(bool on) { overwrite_ = on; }
@@ -150,8 +156,9 @@ class EditorModel {
   // LF in text become line ends; an empty text deletes the selection.
   void ReplaceSelection(std::string_view text);
   // Keyboard input: overwrites in overwrite mode; consecutive typing at the
-  // caret is one step.
-  void TypeText(std::string_view text);
+  // caret is one step. With joinTyping false the text is a step of its own
+  // (an input-method commit), which later typing does not join either.
+  void TypeText(std::string_view text, bool joinTyping = true);
   void InsertNewLine();  // the Enter key, with AutoIndent
   void InsertTab();      // the Tab key, with SoftTab
   void DeleteSelection();
@@ -202,6 +209,9 @@ class EditorModel {
   // The run of like characters (letters and digits, kanji, hiragana, katakana)
   // at the caret.
   std::string WordAtCaret() const;
+  // The document range of the run of like characters at offset (blanks and
+  // symbols make runs too), for double-click selection; empty at a line end.
+  std::pair<std::size_t, std::size_t> WordRangeAt(std::size_t offset) const;
 
   std::size_t MemoryUsage() const;
 

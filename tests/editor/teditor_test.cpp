@@ -1,0 +1,538 @@
+// Drives the real control under the offscreen platform: keys, input-method
+// events, mouse, wheel and clipboard go through Qt's event delivery, and the
+// effects are read back from the model and from painted pixels.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "core/shell/profilefile.h"
+#include "editor/view/teditor.h"
+#include "editor/view/teditorprop.h"
+#include "editor/view/teditorpropdialog.h"
+
+using namespace lumora;
+using namespace lumora::editor;
+
+namespace {
+
+// Paints the control into an image and counts the pixels of one colour.
+int CountColor(TEditor& e, const QColor& c) {
+  QImage img(e.viewport()->size(), QImage::Format_RGB32);
+  QPainter p(&img);
+  e.PaintView(p, img.rect());
+  p.end();
+  const QRgb want = c.rgb();
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x) n += (line[x] & 0xFFFFFF) == (want & 0xFFFFFF);
+  }
+  return n;
+}
+
+// The middle of the cell at row, col (viewport coordinates).
+QPoint Cell(const TEditor& e, std::size_t row, int col) {
+  return e.PointOfRowCol(row, col) + QPoint(e.AveCharWidth() / 2, e.RowHeight() / 2);
+}
+// The left edge of a column, a little inside the row.
+QPoint Edge(const TEditor& e, std::size_t row, int col) {
+  return e.PointOfRowCol(row, col) + QPoint(1, e.RowHeight() / 2);
+}
+
+void SendIme(TEditor& e, const QString& preedit, const QString& commit = {}) {
+  QList<QInputMethodEvent::Attribute> attrs;
+  attrs << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, static_cast<int>(preedit.size()), 1, QVariant());
+  QInputMethodEvent ev(preedit, attrs);
+  if (!commit.isEmpty()) ev.setCommitString(commit);
+  QCoreApplication::sendEvent(&e, &ev);
+}
+
+// Colours comments "#..." to the line end; bold.
+class HashCommentStyler : public TokenStyler {
+ public:
+  int StyleLine(std::string_view line, int, std::vector<StyledRun>& runs) const override {
+    const std::size_t h = line.find('#');
+    if (h != std::string_view::npos) runs.push_back({h, line.size(), {0xFF0000, 0x00FF00, tfBold | tfUnderline}});
+    return 0;
+  }
+};
+
+}  // namespace
+
+class TEditorTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TEditor> e;
+
+  void Show(const char* text, bool wrap = false, int width = 80) {
+    e = std::make_unique<TEditor>();
+    e->SetWordWrap(wrap);
+    e->SetWrapWidth(width);
+    e->SetText(text);
+    e->resize(600, 300);
+    e->show();
+    QVERIFY(QTest::qWaitForWindowExposed(e.get()));
+    e->setFocus();
+  }
+
+ private slots:
+  void typingAsciiAndSignals() {
+    Show("");
+    QSignalSpy modified(e.get(), &TEditor::modificationChanged);
+    QSignalSpy moved(e.get(), &TEditor::caretMoved);
+    QTest::keyClicks(e.get(), "abc");
+    QCOMPARE(e->Text(), std::string("abc"));
+    QCOMPARE(e->CaretCol(), 3);
+    QCOMPARE(modified.count(), 1);
+    QCOMPARE(moved.count(), 3);
+    QTest::keyClick(e.get(), Qt::Key_Return);
+    QTest::keyClicks(e.get(), "d");
+    QTest::keyClick(e.get(), Qt::Key_Backspace);
+    QCOMPARE(e->Text(), std::string("abc\r\n"));
+    QTest::keyClick(e.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(e->Text(), std::string("abc\r\nd"));
+  }
+
+  void inputMethodPreeditAndCommit() {
+    Show("ab");
+    QTest::keyClick(e.get(), Qt::Key_End);
+    QTest::keyClicks(e.get(), "c");
+    const QRect before = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    SendIme(*e, QStringLiteral("にほん"));
+    QCOMPARE(e->PreeditText(), QStringLiteral("にほん"));
+    QCOMPARE(e->Text(), std::string("abc"));  // preedit is not text yet
+    // The candidate window goes to the caret inside the preedit: six columns on.
+    const QRect during = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QCOMPARE(during.x() - before.x(), 6 * e->AveCharWidth());
+    QCOMPARE(during.y(), before.y());
+    QCOMPARE(e->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("abc"));
+    QCOMPARE(e->inputMethodQuery(Qt::ImCursorPosition).toInt(), 3);
+    // The preedit is drawn inline and underlined: painting shows text-coloured
+    // pixels on the caret row past the committed text.
+    SendIme(*e, QString(), QStringLiteral("日本"));
+    QCOMPARE(e->Text(), std::string("abc日本"));
+    QVERIFY(e->PreeditText().isEmpty());
+    QCOMPARE(e->CaretCol(), 7);
+    // The commit is one step of its own: typing before it stays.
+    e->Undo();
+    QCOMPARE(e->Text(), std::string("abc"));
+    e->Undo();
+    QCOMPARE(e->Text(), std::string("ab"));
+  }
+
+  void preeditIsPainted() {
+    Show("x");
+    QTest::keyClick(e.get(), Qt::Key_End);
+    EditorColors c;
+    c.Text = QColor(10, 20, 30);
+    e->SetColors(c);
+    const int plain = CountColor(*e, c.Text);
+    SendIme(*e, QStringLiteral("かな"));
+    QVERIFY(CountColor(*e, c.Text) > plain + 20);
+  }
+
+  void caretKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    // From row 1, column 2 of "abcdef" / "漢字かなabc def" / "x".
+    QTest::newRow("right over kanji") << int(Qt::Key_Right) << 0 << 1 << 4;
+    QTest::newRow("left over kanji") << int(Qt::Key_Left) << 0 << 1 << 0;
+    QTest::newRow("up") << int(Qt::Key_Up) << 0 << 0 << 2;
+    QTest::newRow("down clamps to short row") << int(Qt::Key_Down) << 0 << 2 << 1;
+    QTest::newRow("home") << int(Qt::Key_Home) << 0 << 1 << 0;
+    QTest::newRow("end") << int(Qt::Key_End) << 0 << 1 << 15;
+    QTest::newRow("word right stops after kanji") << int(Qt::Key_Right) << int(Qt::ControlModifier) << 1 << 4;
+    QTest::newRow("word left") << int(Qt::Key_Left) << int(Qt::ControlModifier) << 1 << 0;
+    QTest::newRow("document end") << int(Qt::Key_End) << int(Qt::ControlModifier) << 2 << 1;
+    QTest::newRow("document start") << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0 << 0;
+    QTest::newRow("page down") << int(Qt::Key_PageDown) << 0 << 2 << 1;
+  }
+  void caretKeys() {
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    Show("abcdef\r\n漢字かなabc def\r\nx");
+    e->Model().SetCaretRowCol(1, 2);
+    QTest::keyClick(e.get(), static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(mods));
+    QCOMPARE(e->CaretRow(), static_cast<std::size_t>(row));
+    QCOMPARE(e->CaretCol(), col);
+  }
+
+  void selectionByKeysAndOverwrite() {
+    Show("日本語テキスト");
+    QSignalSpy sel(e.get(), &TEditor::selectionChanged);
+    QTest::keyClick(e.get(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(e.get(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(e->Model().SelectedText(), std::string("日本"));
+    QCOMPARE(e->Model().SelLength(), 4u);
+    QCOMPARE(sel.count(), 2);
+    QTest::keyClick(e.get(), Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(e->Model().SelectedText(), std::string("日本語"));
+    QTest::keyClick(e.get(), Qt::Key_Home);
+    QVERIFY(!e->Model().HasSelection());
+    QSignalSpy over(e.get(), &TEditor::overwriteChanged);
+    QTest::keyClick(e.get(), Qt::Key_Insert);
+    QCOMPARE(over.count(), 1);
+    QCOMPARE(over.at(0).at(0).toBool(), true);
+    QTest::keyClicks(e.get(), "ab");
+    QCOMPARE(e->Text(), std::string("ab語テキスト"));
+  }
+
+  void mouseSelectionDoubleClickAndRowSelect() {
+    Show("hello world\r\nsecond line\r\nthird");
+    QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, Edge(*e, 0, 2));
+    QCOMPARE(e->CaretCol(), 2);
+    QTest::mousePress(e->viewport(), Qt::LeftButton, {}, Edge(*e, 0, 6));
+    QTest::mouseMove(e->viewport(), Edge(*e, 1, 6));
+    QTest::mouseRelease(e->viewport(), Qt::LeftButton, {}, Edge(*e, 1, 6));
+    QCOMPARE(e->Model().SelectedText(), std::string("world\r\nsecond"));
+    // Shift-click extends from the anchor.
+    QTest::mouseClick(e->viewport(), Qt::LeftButton, Qt::ShiftModifier, Edge(*e, 2, 2));
+    QCOMPARE(e->Model().SelectedText(), std::string("world\r\nsecond line\r\nth"));
+    QTest::mouseDClick(e->viewport(), Qt::LeftButton, {}, Cell(*e, 1, 8));
+    QCOMPARE(e->Model().SelectedText(), std::string("line"));
+    // Row selection in the left margin.
+    CaretOptions o = e->Caret();
+    o.RowSelect = true;
+    e->SetCaretOptions(o);
+    LeftbarOptions lb;
+    lb.Visible = true;
+    e->SetLeftbar(lb);
+    const QPoint margin(2, Cell(*e, 1, 0).y());
+    QTest::mousePress(e->viewport(), Qt::LeftButton, {}, margin);
+    QCOMPARE(e->Model().SelectedText(), std::string("second line\r\n"));
+    QTest::mouseMove(e->viewport(), QPoint(2, Cell(*e, 2, 0).y()));
+    QTest::mouseRelease(e->viewport(), Qt::LeftButton, {}, QPoint(2, Cell(*e, 2, 0).y()));
+    QCOMPARE(e->Model().SelectedText(), std::string("second line\r\nthird"));
+  }
+
+  void boxSelectionCopyAndBoxPaste() {
+    Show("abcdef\r\nghijkl\r\nmn");
+    e->SetBoxMode(true);
+    e->Model().SetCaretRowCol(0, 1);
+    QTest::keyClick(e.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(e.get(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(e.get(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(e->Model().SelectedText(), std::string("bc\r\nhi"));
+    e->Copy();
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(clip->hasFormat(kBoxClipboardFormat));
+    QCOMPARE(clip->text(), QStringLiteral("bc\nhi"));
+    // A box paste at row 1, column 4 puts the pieces one under the other, and
+    // pads the short last row.
+    e->Model().SetCaretRowCol(1, 4);
+    e->Paste();
+    QCOMPARE(e->Text(), std::string("abcdef\r\nghijbckl\r\nmn  hi"));
+    e->Undo();
+    QCOMPARE(e->Text(), std::string("abcdef\r\nghijkl\r\nmn"));
+    // Plain clipboard text pastes as running text, or as a box on request.
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\n2"));
+    e->SetBoxMode(false);
+    e->Model().SetCaretRowCol(0, 0);
+    e->PasteBox();
+    QCOMPARE(e->Text(), std::string("1abcdef\r\n2ghijkl\r\nmn"));
+    e->Model().SetCaretRowCol(2, 2);
+    e->Paste();
+    QCOMPARE(e->Text(), std::string("1abcdef\r\n2ghijkl\r\nmn1\r\n2"));
+    // Box selection by the mouse.
+    e->SetText("abcdef\r\nghijkl");
+    e->SetBoxMode(true);
+    QTest::mousePress(e->viewport(), Qt::LeftButton, {}, Edge(*e, 0, 2));
+    QTest::mouseMove(e->viewport(), Edge(*e, 1, 4));
+    QTest::mouseRelease(e->viewport(), Qt::LeftButton, {}, Edge(*e, 1, 4));
+    QCOMPARE(e->Model().SelectedText(), std::string("cd\r\nij"));
+    e->Cut();
+    QCOMPARE(e->Text(), std::string("abef\r\nghkl"));
+  }
+
+  void bookmarkJumpCentresOffscreenRow() {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + "\r\n";
+    Show(text.c_str());
+    e->Model().PutBookmark(4, 150);
+    e->Model().PutBookmark(5, 3);
+    QVERIFY(e->GotoBookmark(4));
+    QCOMPARE(e->CaretRow(), 150u);
+    const std::size_t half = static_cast<std::size_t>(e->VisibleRows()) / 2;
+    QCOMPARE(e->TopRow(), 150 - half);
+    // A row already in view does not scroll.
+    e->SetTopRow(0);
+    QVERIFY(e->GotoBookmark(5));
+    QCOMPARE(e->TopRow(), 0u);
+    QCOMPARE(e->CaretRow(), 3u);
+    QVERIFY(!e->GotoBookmark(7));
+    // The left bar shows the bookmark.
+    LeftbarOptions lb;
+    lb.Visible = true;
+    e->SetLeftbar(lb);
+    EditorColors c;
+    c.UnderlineMark = QColor(1, 200, 3);
+    e->SetColors(c);
+    QVERIFY(CountColor(*e, c.UnderlineMark) > 20);
+  }
+
+  void marksToggleWhatIsPainted() {
+    Show("one\r\ntwo\r\nthree");
+    EditorColors c;
+    c.RetMark = QColor(200, 1, 1);
+    c.EofMark = QColor(1, 1, 200);
+    c.UnderlineMark = QColor(1, 150, 1);
+    e->SetColors(c);
+    MarkOptions m;
+    m.RetMark = m.EofMark = m.Underline = false;
+    e->SetMarks(m);
+    QCOMPARE(CountColor(*e, c.RetMark), 0);
+    QCOMPARE(CountColor(*e, c.EofMark), 0);
+    QCOMPARE(CountColor(*e, c.UnderlineMark), 0);
+    m.RetMark = true;
+    e->SetMarks(m);
+    const int twoMarks = CountColor(*e, c.RetMark);
+    QVERIFY(twoMarks > 0);
+    e->Model().SetCaretRowCol(2, 0);
+    QTest::keyClick(e.get(), Qt::Key_Return);  // a third line end
+    QVERIFY(CountColor(*e, c.RetMark) > twoMarks);
+    m.EofMark = true;
+    m.Underline = true;
+    e->SetMarks(m);
+    QVERIFY(CountColor(*e, c.EofMark) > 0);
+    QVERIFY(CountColor(*e, c.UnderlineMark) >= e->viewport()->width() - e->LeftbarWidth() - 10);
+  }
+
+  void linksAndTokenStylesArePaintedAndReported() {
+    Show("see https://example.com/x now\r\ncode # note");
+    EditorColors c;
+    c.Url = QColor(0, 0, 254);
+    e->SetColors(c);
+    QVERIFY(CountColor(*e, c.Url) > 0);
+    QSignalSpy hovered(e.get(), &TEditor::linkHovered);
+    QSignalSpy clicked(e.get(), &TEditor::linkClicked);
+    QTest::mouseMove(e->viewport(), Cell(*e, 0, 8));
+    QCOMPARE(hovered.count(), 1);
+    QCOMPARE(hovered.at(0).at(0).toString(), QStringLiteral("https://example.com/x"));
+    QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, Cell(*e, 0, 8));
+    QCOMPARE(clicked.count(), 1);
+    ViewOptions v;
+    v.Url = false;
+    e->SetView(v);
+    QCOMPARE(CountColor(*e, c.Url), 0);
+    QVERIFY(!e->LinkAtPoint(Cell(*e, 0, 8)));
+
+    HashCommentStyler styler;
+    QCOMPARE(CountColor(*e, QColor(0, 255, 0)), 0);
+    e->SetTokenStyler(&styler);
+    // The background of "# note" (6 columns, whole row height) and its text colour.
+    QVERIFY(CountColor(*e, QColor(0, 255, 0)) > 3 * e->AveCharWidth() * e->RowHeight());
+    QVERIFY(CountColor(*e, QColor(255, 0, 0)) > 0);
+    e->SetTokenStyler(nullptr);
+    QCOMPARE(CountColor(*e, QColor(255, 0, 0)), 0);
+  }
+
+  void wheelScrollsOneRowPerNotchAndCaretScrollsIntoView() {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "row\r\n";
+    Show(text.c_str());
+    QWheelEvent down(QPointF(50, 50), e->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -240), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(e->viewport(), &down);
+    QCOMPARE(e->TopRow(), 2u);
+    e->Model().SetCaretRowCol(80, 0);
+    e->ScrollCaretIntoView();
+    QVERIFY(e->TopRow() <= 80 && 80 < e->TopRow() + e->VisibleRows());
+  }
+
+  void figuresForTheMainWindow() {
+    Show("aaaa bbbb cccc dddd\r\nx", true, 10);
+    e->Model().SetCaretRowCol(1, 3);  // second row of the first line
+    QCOMPARE(e->CaretRow(), 1u);
+    QCOMPARE(e->CaretLineEndsBefore(), 0u);
+    e->Model().SetCaretRowCol(2, 1);
+    QCOMPARE(e->CaretLineEndsBefore(), 1u);
+    const int fit = (e->VisibleTextWidth() - e->LeftbarWidth() - e->Margin().Left - e->AveCharWidth() / 2) /
+                    (e->AveCharWidth() + e->CharMargin());
+    QCOMPARE(e->ColumnsThatFit(), fit);
+    MarginOptions m;
+    m.Character = 3;
+    e->SetMargin(m);
+    QVERIFY(e->ColumnsThatFit() < fit);
+  }
+
+  // ---- the property holder ----
+
+  void propertyHolderRoundTripsThroughTheSettingsFile() {
+    QTemporaryDir dir;
+    TProfileFile ini((dir.path() + "/lumora.ini").toStdString());
+    TEditorProp p;
+    p.FontName = QStringLiteral("DejaVu Sans Mono");
+    p.FontSize = 14;
+    p.Colors.Background = QColor(0x10, 0x20, 0x30);
+    p.Colors.UnderlineMark = QColor(0xAB, 0xCD, 0xEF);
+    p.Leftbar.Visible = true;
+    p.Leftbar.NumberMode = nmLine;
+    p.Marks.Underline = true;
+    p.Ruler.Visible = false;
+    p.Caret.FreeCaret = true;
+    p.Caret.TabSpaceCount = 3;
+    p.WrapWidth = 52;
+    p.WrapOption.FollowPunctuation = true;
+    p.UndoListMax = 7;
+    p.View.Url = false;
+    p.Margin.Character = 2;
+    p.HangingChars = QStringLiteral("、。");
+    p.Save(ini, "MainEditor", "Data");
+    QVERIFY(ini.Read("MainEditor", "Data_c").has_value());
+    QVERIFY(ini.Read("MainEditor", "Data_d0").has_value());
+
+    TEditorProp back;
+    QVERIFY(back.Load(ini, "MainEditor", "Data"));
+    QVERIFY(back == p);
+    QVERIFY(!(back == TEditorProp()));
+
+    // Through a control and back.
+    TEditor editor;
+    back.AssignTo(editor);
+    QCOMPARE(editor.Leftbar().NumberMode, nmLine);
+    QCOMPARE(editor.WrapWidth(), 52);
+    QCOMPARE(editor.UndoListMax(), 7);
+    QCOMPARE(editor.Caret().TabSpaceCount, 3);
+    TEditorProp again;
+    again.AssignFrom(editor);
+    QCOMPARE(again.Serialize(), p.Serialize());
+
+    // A shorter content removes the numbered entries it no longer uses.
+    const long long longCount = ini.ReadInteger("MainEditor", "Data_c", 0);
+    TEditorProp shorter;
+    shorter.FontName = QStringLiteral("A");
+    shorter.NoBeginChars = shorter.NoEndChars = shorter.HangingChars = QString();
+    shorter.Save(ini, "MainEditor", "Data");
+    const long long shortCount = ini.ReadInteger("MainEditor", "Data_c", 0);
+    QVERIFY(shortCount < longCount);
+    QVERIFY(!ini.Read("MainEditor", "Data_d" + std::to_string(longCount - 1)).has_value());
+    QVERIFY(back.Load(ini, "MainEditor", "Data"));
+    QCOMPARE(back.FontName, QStringLiteral("A"));
+  }
+
+  void damagedEntryLoadsDefaults_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("count missing") << "count-missing";
+    QTest::newRow("count not a number") << "count-text";
+    QTest::newRow("count too large") << "count-large";
+    QTest::newRow("a data entry missing") << "entry-missing";
+    QTest::newRow("a digit changed") << "digit";
+    QTest::newRow("not hexadecimal") << "nonhex";
+    QTest::newRow("odd length") << "odd";
+    QTest::newRow("other version") << "version";
+  }
+  void damagedEntryLoadsDefaults() {
+    QFETCH(QString, damage);
+    QTemporaryDir dir;
+    TProfileFile ini((dir.path() + "/lumora.ini").toStdString());
+    TEditorProp p;
+    p.FontSize = 30;
+    p.Leftbar.Visible = true;
+    p.Save(ini, "MainEditor", "Data");
+    const std::string d1 = *ini.Read("MainEditor", "Data_d1");
+    if (damage == "count-missing") ini.DeleteKey("MainEditor", "Data_c");
+    if (damage == "count-text") ini.WriteString("MainEditor", "Data_c", "many");
+    if (damage == "count-large") ini.WriteInteger("MainEditor", "Data_c", 99);
+    if (damage == "entry-missing") ini.DeleteKey("MainEditor", "Data_d1");
+    if (damage == "digit") {
+      std::string s = d1;
+      s[10] = s[10] == '3' ? '4' : '3';
+      ini.WriteString("MainEditor", "Data_d1", s);
+    }
+    if (damage == "nonhex") ini.WriteString("MainEditor", "Data_d1", "ZZ" + d1.substr(2));
+    if (damage == "odd") ini.WriteString("MainEditor", "Data_d1", d1.substr(1));
+    if (damage == "version") {
+      std::string text = p.Serialize();
+      text.replace(text.find(" 1\n"), 3, " 9\n");
+      TEditorProp probe;
+      QVERIFY(!probe.Parse(text));
+      QVERIFY(probe == TEditorProp());
+      return;
+    }
+    TEditorProp back;
+    back.FontSize = 5;
+    QVERIFY(!back.Load(ini, "MainEditor", "Data"));
+    QVERIFY(back == TEditorProp());
+  }
+
+  void badSingleValuesKeepTheirDefaults() {
+    TEditorProp p;
+    std::string text = p.Serialize();
+    const std::size_t check = text.rfind("Check=");
+    std::string body = text.substr(0, check);
+    body += "Font.Size=0\nWrapWidth=abc\nLeftbar.NumberMode=nmPage\nColors.Text=#12\nUnknown.Key=1\nUndoListMax=9\n";
+    // Recompute the check the way a writer of this version would.
+    TEditorProp probe;
+    QVERIFY(probe.Parse(text));
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char ch : body) {
+      crc ^= ch;
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", ~crc);
+    QVERIFY(probe.Parse(body + "Check=" + hex + "\n"));
+    QCOMPARE(probe.FontSize, 10);
+    QCOMPARE(probe.WrapWidth, 80);
+    QCOMPARE(probe.Leftbar.NumberMode, nmRow);
+    QCOMPARE(probe.Colors.Text, QColor(0, 0, 0));
+    QCOMPARE(probe.UndoListMax, 9);
+  }
+
+  void propertyDialogEditsACopy() {
+    TEditorProp p;
+    TEditorPropDialog dialog(p);
+    dialog.findChild<QCheckBox*>("leftbarVisible")->setChecked(true);
+    dialog.findChild<QComboBox*>("leftbarNumberMode")->setCurrentIndex(1);
+    dialog.findChild<QCheckBox*>("underlineMark")->setChecked(true);
+    dialog.findChild<QSpinBox*>("fontSize")->setValue(16);
+    dialog.findChild<QSpinBox*>("wrapWidth")->setValue(33);
+    dialog.findChild<QCheckBox*>("caretNextLine")->setChecked(true);
+    TEditorPropDialog::pickColor = [](const QColor&, QWidget*) { return QColor(1, 2, 3); };
+    dialog.findChild<QPushButton*>("colorSelectBack")->click();
+    const TEditorProp q = dialog.Prop();
+    QVERIFY(q.Leftbar.Visible);
+    QCOMPARE(q.Leftbar.NumberMode, nmLine);
+    QVERIFY(q.Marks.Underline);
+    QCOMPARE(q.FontSize, 16);
+    QCOMPARE(q.WrapWidth, 33);
+    QVERIFY(q.Caret.NextLine);
+    QCOMPARE(q.Colors.SelectBack, QColor(1, 2, 3));
+    QCOMPARE(q.Colors.SelectText, p.Colors.SelectText);
+
+    // Edit applies on OK only.
+    TEditor editor;
+    QTimer::singleShot(0, [] {
+      auto* d = qobject_cast<TEditorPropDialog*>(QApplication::activeModalWidget());
+      d->findChild<QCheckBox*>("rulerVisible")->setChecked(false);
+      d->reject();
+    });
+    QVERIFY(!TEditorPropDialog::Edit(editor));
+    QVERIFY(editor.Ruler().Visible);
+    QTimer::singleShot(0, [] {
+      auto* d = qobject_cast<TEditorPropDialog*>(QApplication::activeModalWidget());
+      d->findChild<QCheckBox*>("rulerVisible")->setChecked(false);
+      d->accept();
+    });
+    QVERIFY(TEditorPropDialog::Edit(editor));
+    QVERIFY(!editor.Ruler().Visible);
+  }
+};
+
+QTEST_MAIN(TEditorTest)
+#include "teditor_test.moc"
