@@ -1,0 +1,72 @@
+#include "app/shell/aboutbox.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace lumora::app {
+
+TMemoryFigures ReadMemoryFigures() {
+  TMemoryFigures m;
+  QFile f("/proc/meminfo");
+  if (!f.open(QIODevice::ReadOnly)) return m;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    const QList<QByteArray> parts = line.simplified().split(' ');
+    if (parts.size() < 2) continue;
+    const qulonglong kb = parts[1].toULongLong();
+    if (parts[0] == "MemTotal:") m.totalKb = kb;
+    else if (parts[0] == "MemAvailable:") m.availableKb = kb;
+    else if (parts[0] == "SwapFree:") m.swapFreeKb = kb;
+  }
+  return m;
+}
+
+QString FormatThousands(qulonglong n) {
+  QString digits = QString::number(n);
+  for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, ',');
+  return digits;
+}
+
+TAboutBox::TAboutBox(const QString& userName, const QString& iniFilePath, QWidget* parent) : QDialog(parent) {
+  setObjectName("TAboutBox");
+  setWindowTitle(QString::fromUtf8("バージョン情報"));
+  auto* layout = new QVBoxLayout(this);
+  auto add = [&](const char* text) {
+    auto* l = new QLabel(QString::fromUtf8(text), this);
+    layout->addWidget(l);
+    return l;
+  };
+  add("プログラムソース分析・文章分析・校正・速読エディタ");
+  QLabel* product = add("ルモラ Editor");
+  QFont big = product->font();
+  big.setPointSize(big.pointSize() + 6);
+  big.setBold(true);
+  product->setFont(big);
+  add("Ver. 1.42");
+  add("LUMORA Editor");
+  add("for Japanese and English");
+  auto* form = new QFormLayout;
+  lbUser = new QLabel(userName, this);
+  lbUser->setObjectName("lbUser");
+  lbIniFilePath = new QLabel(iniFilePath, this);
+  lbIniFilePath->setObjectName("lbIniFilePath");
+  lbIniFilePath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  form->addRow(QString::fromUtf8("ユーザー"), lbUser);
+  form->addRow(QString::fromUtf8("Iniファイルの所在"), lbIniFilePath);
+  const TMemoryFigures m = ReadMemoryFigures();
+  lbMemory = new QLabel(this);
+  lbMemory->setObjectName("lbMemory");
+  lbMemory->setText(QString::fromUtf8("物理メモリ\t%1 KB\n空き物理メモリ\t%2 KB (%3 KB used)\nページングファイルの空きバイト\t%4 KB")
+                        .arg(FormatThousands(m.totalKb), FormatThousands(m.availableKb),
+                             FormatThousands(m.totalKb - std::min(m.totalKb, m.availableKb)),
+                             FormatThousands(m.swapFreeKb)));
+  layout->addLayout(form);
+  layout->addWidget(lbMemory);
+  auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  connect(ok, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  layout->addWidget(ok);
+}
+
+}  // namespace lumora::app
