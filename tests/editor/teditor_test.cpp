@@ -102,6 +102,9 @@ class TEditorTest : public QObject {
     QCOMPARE(e->Text(), std::string("abc\r\n"));
     QTest::keyClick(e.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(e->Text(), std::string("abc\r\nd"));
+    QTest::keyClick(e.get(), Qt::Key_Tab);  // text, not a focus move
+    QCOMPARE(e->Text(), std::string("abc\r\nd\t"));
+    QVERIFY(e->hasFocus());
   }
 
   void inputMethodPreeditAndCommit() {
@@ -339,6 +342,22 @@ class TEditorTest : public QObject {
     QVERIFY(CountColor(*e, QColor(255, 0, 0)) > 0);
     e->SetTokenStyler(nullptr);
     QCOMPARE(CountColor(*e, QColor(255, 0, 0)), 0);
+  }
+
+  void searchHitsAreDrawnForDrawStyle() {
+    Show("alpha beta gamma beta");
+    const QColor hit = QColor(e->Colors().SelectBack).lighter(260);
+    const int before = CountColor(*e, hit);  // a few antialiased pixels may match
+    e->Model().SetHitStyle(hsDraw);
+    QVERIFY(e->Model().Search("beta", SearchOption::Forward));
+    e->Refresh();
+    QVERIFY(!e->Model().HasSelection());
+    QVERIFY(CountColor(*e, hit) > before + 2 * e->AveCharWidth() * e->RowHeight());
+    e->Model().SetHitStyle(hsSelect);
+    QVERIFY(e->Model().Search("beta", SearchOption::Forward));
+    e->Refresh();
+    QVERIFY(CountColor(*e, hit) <= before);
+    QCOMPARE(e->Model().SelectedText(), std::string("beta"));
   }
 
   void wheelScrollsOneRowPerNotchAndCaretScrollsIntoView() {

@@ -424,14 +424,17 @@ void TEditor::paintEvent(QPaintEvent* event) {
   PaintView(p, event->rect());
 }
 
-quint32 TEditor::Glyph(int face, char32_t c) {
+TEditor::GlyphInfo TEditor::Glyph(int face, char32_t c) {
   auto& cache = glyphs_[face];
   const auto it = cache.find(c);
   if (it != cache.end()) return it->second;
-  quint32 g = 0;
+  GlyphInfo g;
   if (raw_[face].isValid() && raw_[face].supportsCharacter(static_cast<uint>(c))) {
     const auto idx = raw_[face].glyphIndexesForString(QString::fromUcs4(&c, 1));
-    if (!idx.isEmpty()) g = idx.front();
+    if (!idx.isEmpty() && idx.front() != 0) {
+      g.index = idx.front();
+      g.advance = raw_[face].advancesForGlyphIndexes(QVector<quint32>{g.index}).value(0).x();
+    }
   }
   cache.emplace(c, g);
   return g;
@@ -546,8 +549,8 @@ void TEditor::PaintGlyphs(QPainter& p, const std::vector<Cell>& cells, int x0, i
         p.restore();
         continue;
       }
-      const quint32 g = Glyph(face, c.c);
-      if (g == 0) {
+      const GlyphInfo g = Glyph(face, c.c);
+      if (g.index == 0) {
         // Not in the font: let Qt find a font that has it, centred on its cells.
         p.save();
         QFont fallback = font_;
@@ -561,10 +564,9 @@ void TEditor::PaintGlyphs(QPainter& p, const std::vector<Cell>& cells, int x0, i
         p.restore();
         continue;
       }
-      idx.push_back(g);
-      const qreal adv = raw_[face].advancesForGlyphIndexes(QVector<quint32>{g}).value(0).x();
+      idx.push_back(g.index);
       const qreal room = c.width * colWidth_;
-      pos.push_back(QPointF(x + (adv < room ? (room - adv) / 2 : 0), baseline));
+      pos.push_back(QPointF(x + (g.advance < room ? (room - g.advance) / 2 : 0), baseline));
     }
     if (!idx.isEmpty()) {
       QGlyphRun gr;

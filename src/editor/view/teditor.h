@@ -226,7 +226,11 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   void PaintGlyphs(QPainter& p, const std::vector<Cell>& cells, int x0, int baseline);
   void PaintLeftbar(QPainter& p, std::size_t first, std::size_t last);
   void PaintRuler(QPainter& p);
-  quint32 Glyph(int face, char32_t c);
+  struct GlyphInfo {
+    quint32 index = 0;  // 0: not in the font
+    qreal advance = 0;
+  };
+  GlyphInfo Glyph(int face, char32_t c);
   void DragTo(QPoint viewportPos);
   void DragScrollTick();
   void EnsureLinksFor(std::size_t line) const;
@@ -245,7 +249,7 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   int charWidth_ = 8, colWidth_ = 8, rowHeight_ = 16, ascent_ = 12, rulerHeight_ = 16;
   QFont rulerFont_, hexFont_;
   QRawFont raw_[4];  // plain, bold, italic, bold italic
-  std::unordered_map<char32_t, quint32> glyphs_[4];
+  std::unordered_map<char32_t, GlyphInfo> glyphs_[4];
   int widestSeen_ = 0;
 
   // caret and input

@@ -1,0 +1,107 @@
+// Painting the editing control over a large wrapped Japanese text: one frame
+// at pages spread over the whole text, one frame per single-row scroll, and a
+// keystroke at the very end of the text followed by its frame. The text comes
+// from LUMORA_CORPUS (default /tmp/corpus50.txt, made by
+// bench/make-corpus.sh 50 /tmp/corpus50.txt). Runs on the offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "editor/view/teditor.h"
+
+using lumora::editor::TEditor;
+
+namespace {
+
+TEditor* Loaded() {
+  static std::unique_ptr<TEditor> editor = [] {
+    const char* path = std::getenv("LUMORA_CORPUS");
+    std::ifstream in(path ? path : "/tmp/corpus50.txt", std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    auto e = std::make_unique<TEditor>();
+    e->SetWordWrap(true);
+    e->SetWrapWidth(80);
+    auto lb = e->Leftbar();
+    lb.Visible = true;
+    e->SetLeftbar(lb);
+    auto marks = e->Marks();
+    marks.Underline = true;
+    e->SetMarks(marks);
+    e->SetText(text);
+    e->resize(1000, 800);
+    e->show();
+    QCoreApplication::processEvents();
+    return e;
+  }();
+  return editor.get();
+}
+
+void Frame(TEditor* e, QImage& img) {
+  QPainter p(&img);
+  e->PaintView(p, img.rect());
+}
+
+void BM_PaintFrameAcrossText(benchmark::State& state) {
+  TEditor* e = Loaded();
+  if (e->Model().TextLength() < 1000) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  QImage img(e->viewport()->size(), QImage::Format_RGB32);
+  const std::size_t rows = e->Model().RowCount();
+  std::size_t k = 0;
+  for (auto _ : state) {
+    e->SetTopRow((k++ * 7919 * 131) % rows);  // pages spread over the text
+    Frame(e, img);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["visible_rows"] = e->VisibleRows();
+}
+
+void BM_PaintFrameScrollOneRow(benchmark::State& state) {
+  TEditor* e = Loaded();
+  QImage img(e->viewport()->size(), QImage::Format_RGB32);
+  e->SetTopRow(e->Model().RowCount() / 2);
+  for (auto _ : state) {
+    e->SetTopRow(e->TopRow() + 1);
+    Frame(e, img);
+  }
+}
+
+void BM_TypeAtEndAndPaint(benchmark::State& state) {
+  TEditor* e = Loaded();
+  QImage img(e->viewport()->size(), QImage::Format_RGB32);
+  e->Model().MoveDocEnd();
+  e->ScrollCaretIntoView();
+  e->setFocus();
+  for (auto _ : state) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(e, &press);
+    Frame(e, img);
+  }
+  e->Model().Undo();  // the typed run is one step
+}
+
+BENCHMARK(BM_PaintFrameAcrossText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintFrameScrollOneRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeAtEndAndPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
