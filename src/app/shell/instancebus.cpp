@@ -99,10 +99,15 @@ class TInstanceServerThread : public QThread {
       QString reply = "ERR";
       if (line == "INFO") {
         QMutexLocker lock(&bus_->mutex_);
-        reply = QString("%1\t%2\t%3\t%4")
+        const QRect g = bus_->geometry_;
+        reply = QString("%1\t%2\t%3\t%4,%5,%6,%7\t%8")
                     .arg(QCoreApplication::applicationPid())
                     .arg(bus_->activeStamp_)
                     .arg(bus_->minimized_ ? 1 : 0)
+                    .arg(g.x())
+                    .arg(g.y())
+                    .arg(g.width())
+                    .arg(g.height())
                     .arg(Escape(bus_->caption_));
       } else if (line == "ACTIVATE") {
         QMetaObject::invokeMethod(bus_, &TInstanceBus::ActivateRequested, Qt::QueuedConnection);
@@ -192,6 +197,11 @@ void TInstanceBus::SetMinimized(bool minimized) {
   minimized_ = minimized;
 }
 
+void TInstanceBus::SetGeometry(const QRect& geometry) {
+  QMutexLocker lock(&mutex_);
+  geometry_ = geometry;
+}
+
 void TInstanceBus::MarkActive() {
   QMutexLocker lock(&mutex_);
   activeStamp_ = std::max(activeStamp_ + 1, QDateTime::currentMSecsSinceEpoch());
@@ -223,6 +233,7 @@ QList<TPeer> TInstanceBus::CollectPeers() const {
     me.caption = caption_;
     me.activeStamp = activeStamp_;
     me.minimized = minimized_;
+    me.geometry = geometry_;
     me.self = true;
     peers.append(me);
   }
@@ -234,7 +245,7 @@ QList<TPeer> TInstanceBus::CollectPeers() const {
       if (path == socketPath_) continue;
       const QString reply = Request(path, "INFO");
       const QStringList f = reply.split('\t');
-      if (f.size() < 4) {
+      if (f.size() < 5) {
         // A copy that ended without tidying up leaves its socket behind.
         const qint64 pid = name.section('-', 0, 0).section('.', 0, 0).toLongLong();
         if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) QFile::remove(path);
@@ -245,7 +256,9 @@ QList<TPeer> TInstanceBus::CollectPeers() const {
       p.pid = f[0].toLongLong();
       p.activeStamp = f[1].toLongLong();
       p.minimized = f[2] == "1";
-      p.caption = Unescape(f.mid(3).join('\t'));
+      const QStringList g = f[3].split(',');
+      if (g.size() == 4) p.geometry = QRect(g[0].toInt(), g[1].toInt(), g[2].toInt(), g[3].toInt());
+      p.caption = Unescape(f.mid(4).join('\t'));
       peers.append(p);
     }
   }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QThread>
 
@@ -26,6 +27,7 @@ struct TPeer {
   QString caption;
   qint64 activeStamp = 0;  // when its window was last active (ms since epoch)
   bool minimized = false;
+  QRect geometry;  // of its main window
   bool self = false;
 };
 
@@ -50,6 +52,7 @@ class TInstanceBus : public QObject {
   // What the others see of this copy.
   void SetCaption(const QString& caption);
   void SetMinimized(bool minimized);
+  void SetGeometry(const QRect& geometry);
   void MarkActive();
 
   // Every running copy, this one included, most recently active first.
@@ -76,6 +79,7 @@ class TInstanceBus : public QObject {
   QString caption_;
   qint64 activeStamp_ = 0;
   bool minimized_ = false;
+  QRect geometry_;
   QString socketPath_;
 };
 

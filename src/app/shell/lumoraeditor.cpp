@@ -109,6 +109,7 @@ void TLumoraEditor::BuildLayout() {
     e->SetWrapOption(wrap);
     editors_[static_cast<std::size_t>(n)] = e;
     connect(e, &TEditor::caretMoved, this, [this, e] { UpdateCaretStatus(e); });
+    e->installEventFilter(this);
   }
   TEditor* editor1 = editors_[0];
   editor1->SetUndoListMax(100);
@@ -182,6 +183,7 @@ void TLumoraEditor::BuildLayout() {
     panels_[static_cast<std::size_t>(i)] = l;
     statusBar()->addWidget(l, i == 4 ? 1 : 0);
   }
+  panels_[0]->setText(QString::fromUtf8(" 桁1：行1"));
   panels_[1]->setText(QString::fromUtf8("挿入"));
   progress_ = new QProgressBar(statusBar());
   progress_->setObjectName("ProgressBar");
@@ -340,7 +342,6 @@ void TLumoraEditor::BuildMenus() {
                         "EditUndo", "EditRedo"}) {
     add(edit, n);
   }
-  menuBar()->addMenu(u("検索(&S)"))->setEnabled(false);
   QMenu* view = menuBar()->addMenu(u("表示(&I)"));
   for (const char* n : {"CodePanelOnOFF", "ToolPanelOnOff", "ShowStatusBar"}) add(view, n);
   view->addSeparator();
@@ -533,7 +534,7 @@ void TLumoraEditor::StartNewInstance(const QString& path) {
   QStringList args;
   if (!path.isEmpty()) args << path;
   // A list of arguments, never a command line through a shell.
-  QProcess::startDetached(QCoreApplication::applicationFilePath(), args);
+  QProcess::startDetached(programPath_.isEmpty() ? QCoreApplication::applicationFilePath() : programPath_, args);
   QApplication::restoreOverrideCursor();
 }
 
@@ -627,6 +628,15 @@ void TLumoraEditor::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+bool TLumoraEditor::eventFilter(QObject* watched, QEvent* event) {
+  // The wrap width follows the visible width of the two wrapping editors,
+  // whose size is known only once the layout has placed them.
+  if (event->type() == QEvent::Resize && (watched == editors_[0] || watched == editors_[1])) {
+    QTimer::singleShot(0, this, [this] { AdjustWrapWidth(); });
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
 bool TLumoraEditor::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) {
     bus_->MarkActive();
@@ -642,11 +652,13 @@ void TLumoraEditor::changeEvent(QEvent* event) {
 
 void TLumoraEditor::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
+  bus_->SetGeometry(geometry());
   if (!starting_) CaptureWindowBounds();
 }
 
 void TLumoraEditor::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  bus_->SetGeometry(geometry());
   if (!starting_) CaptureWindowBounds();
   AdjustWrapWidth();
 }

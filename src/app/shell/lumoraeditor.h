@@ -91,6 +91,8 @@ class TLumoraEditor : public QMainWindow {
   void UpdateTitle();
   bool IsOnlyInstance() const;
   void StartNewInstance(const QString& path = {});
+  // The program StartNewInstance runs (this one's own file unless set).
+  void SetProgramPath(const QString& path) { programPath_ = path; }
   bool ActivateInstanceWithFile(const QString& path);
   void NotifyOtherInstances(int message);
   void CheckOutsideChange();
@@ -108,6 +110,7 @@ class TLumoraEditor : public QMainWindow {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void RunStartup(const QStringList& args);
@@ -164,6 +167,7 @@ class TLumoraEditor : public QMainWindow {
   TCodeKind saveCode_ = TCodeKind::Sjis;
   TLineEndKind saveLineEnd_ = TLineEndKind::CrLf;
   QString helpFile_;
+  QString programPath_;
 };
 
 }  // namespace lumora::app
