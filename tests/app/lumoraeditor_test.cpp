@@ -78,7 +78,8 @@ class LumoraEditorTest : public QObject {
     {
       TLumoraEditor w({}, dialogs_.get());
       w.show();
-      w.setGeometry(40, 50, 700, 480);
+      w.resize(700, 480);
+      w.move(40, 50);
       QTest::qWait(10);
       w.Action("ToolPanelOnOff")->trigger();  // hides, and writes the quick settings
       editor::LeftbarOptions bar = w.Editor(1)->Leftbar();
@@ -88,8 +89,8 @@ class LumoraEditorTest : public QObject {
       QVERIFY(w.close());
     }
     TLumoraEditor w2({}, dialogs_.get());
-    QCOMPARE(w2.geometry().topLeft(), QPoint(40, 50));
-    QCOMPARE(w2.geometry().size(), QSize(700, 480));
+    QCOMPARE(w2.pos(), QPoint(40, 50));
+    QCOMPARE(w2.size(), QSize(700, 480));
     QVERIFY(!w2.Action("ToolPanelOnOff")->isChecked());
     QVERIFY(w2.Action("CodePanelOnOFF")->isChecked());
     QVERIFY(w2.Editor(1)->Leftbar().Visible);

@@ -428,8 +428,8 @@ void TLumoraEditor::LoadSettings() {
   if (IsOnlyInstance()) {
     TWindowBounds b{y(), x(), height(), width()};
     ini_.ReadWindowBounds(b);
-    setGeometry(b.left, b.top, b.width, b.height);
-    move(b.left, b.top);
+    resize(b.width, b.height);
+    move(b.left, b.top);  // the frame's place, as it was saved
   }
   CaptureWindowBounds();
   const int state = ini_.ReadWindowState();
@@ -472,8 +472,8 @@ void TLumoraEditor::SaveSettings() {
 
 void TLumoraEditor::CaptureWindowBounds() {
   if (isMaximized() || isMinimized()) return;  // keep the last normal bounds
-  const QRect g = geometry();
-  savedBounds_ = {g.top(), g.left(), g.height(), g.width()};
+  // The frame's place and the window's size: what move() and resize() take back.
+  savedBounds_ = {y(), x(), height(), width()};
 }
 
 void TLumoraEditor::ApplyCommandLine(const QStringList& args) {
@@ -652,13 +652,13 @@ void TLumoraEditor::changeEvent(QEvent* event) {
 
 void TLumoraEditor::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  bus_->SetGeometry(geometry());
+  bus_->SetGeometry(QRect(pos(), size()));
   if (!starting_) CaptureWindowBounds();
 }
 
 void TLumoraEditor::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  bus_->SetGeometry(geometry());
+  bus_->SetGeometry(QRect(pos(), size()));
   if (!starting_) CaptureWindowBounds();
   AdjustWrapWidth();
 }
