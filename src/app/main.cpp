@@ -6,7 +6,6 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("lumora");
-  app.setWindowIcon(QIcon());
   QStringList args = QApplication::arguments();
   args.removeFirst();
   lumora::app::TLumoraEditor window(args);

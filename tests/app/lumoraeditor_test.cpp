@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/document/recentdocs.h"
 #include "app/document/savefileoption.h"
 #include "app/shell/aboutbox.h"
 #include "core/shell/profilefile.h"
@@ -161,6 +162,8 @@ class LumoraEditorTest : public QObject {
     QVERIFY(!w.Action("KCodeEUC")->isEnabled());
     QVERIFY(w.Action("KcodeSJIS")->isEnabled());
     QCOMPARE(w.RecentFiles()[0], file.toStdString());
+    QCOMPARE(RecentlyUsedDocuments(), QStringList{file});  // the desktop's list too
+    QCOMPARE(w.CollectLumoraWindows().size(), 1);
     QVERIFY(!w.Editor(1)->Model().Modified());
 
     // Reloading as Shift_JIS shows SJIS, but the next plain save keeps EUC.

@@ -90,6 +90,8 @@ class TLumoraEditor : public QMainWindow {
   void AdjustWrapWidth();
   void UpdateTitle();
   bool IsOnlyInstance() const;
+  // Every running copy, this one included, most recently active first.
+  QList<TPeer> CollectLumoraWindows() const { return bus_->CollectPeers(); }
   void StartNewInstance(const QString& path = {});
   // The program StartNewInstance runs (this one's own file unless set).
   void SetProgramPath(const QString& path) { programPath_ = path; }

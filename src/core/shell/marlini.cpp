@@ -22,6 +22,13 @@ std::string TrimBlanks(std::string s) {
   return s.substr(k);
 }
 
+// "R1".."R7". Built by appending: GCC 12 warns falsely about "R" + to_string(n).
+std::string RecentKey(int n) {
+  std::string key(1, 'R');
+  key += std::to_string(n);
+  return key;
+}
+
 std::string WithSlash(std::string s) {
   if (s.empty() || s.back() != '/') s.push_back('/');
   return s;
@@ -187,7 +194,7 @@ void TMarlIniUnit::SaveQuickSettings(const TWindowBounds& b, bool maximised, con
 
 std::array<std::string, TMarlIniUnit::kRecentFileCount> TMarlIniUnit::ReadRecentFiles() const {
   std::array<std::string, kRecentFileCount> files;
-  for (int n = 1; n <= kRecentFileCount; ++n) files[n - 1] = file_.ReadString(kFiles, "R" + std::to_string(n), "");
+  for (int n = 1; n <= kRecentFileCount; ++n) files[n - 1] = file_.ReadString(kFiles, RecentKey(n), "");
   return files;
 }
 
@@ -195,7 +202,7 @@ void TMarlIniUnit::WriteRecentFiles(const std::array<std::string, kRecentFileCou
   TProfileFile::TBatch batch;
   for (int n = 1; n <= kRecentFileCount; ++n) {
     const std::string& f = files[n - 1];
-    batch.WriteString(kFiles, "R" + std::to_string(n), f == " " ? std::string() : f);
+    batch.WriteString(kFiles, RecentKey(n), f == " " ? std::string() : f);
   }
   file_.Write(batch);
 }
