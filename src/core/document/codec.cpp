@@ -123,7 +123,8 @@ std::string DecodeEuc(std::string_view s) {
         continue;
       }
     }
-    if (b == 0x8F && i + 2 < n) {  // JIS X 0212: not in code page 932, kept as bytes
+    if (b == 0x8F && i + 2 < n && static_cast<unsigned char>(in[i + 1]) >= 0xA1 &&
+        static_cast<unsigned char>(in[i + 2]) >= 0xA1) {  // JIS X 0212: not in code page 932, kept as bytes
       raw(b);
       raw(static_cast<unsigned char>(in[i + 1]));
       raw(static_cast<unsigned char>(in[i + 2]));
@@ -575,6 +576,18 @@ void NormalizeLineEndsInPlace(std::string& text) {
     s[pos + shift - 1] = '\r';
     --shift;
     srcEnd = pos;
+  }
+}
+
+void AppendNormalizedLineEnds(std::string& out, std::string_view text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    const char* k = FindEither(p, end, '\r', '\n');
+    out.append(p, static_cast<std::size_t>(k - p));
+    if (k == end) break;
+    out.append("\r\n");
+    p = (*k == '\r' && k + 1 < end && k[1] == '\n') ? k + 2 : k + 1;
   }
 }
 

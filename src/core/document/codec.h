@@ -42,6 +42,9 @@ std::string EncodeText(std::string_view text, TCodeKind code, const TJisEscapes&
 // Line ends CR LF, CR and LF all become CR LF: the document text's form.
 std::string NormalizeLineEnds(std::string_view text);
 void NormalizeLineEndsInPlace(std::string& text);
+// Appends text to out with its line ends made CR LF (a text cut only after a
+// line break, so a CR LF pair is never split).
+void AppendNormalizedLineEnds(std::string& out, std::string_view text);
 // Every CR LF of encoded bytes becomes the target's line end (LF or CR), in
 // place. Only for codes in which CR and LF bytes stand for nothing else.
 void ChangeCrLfInPlace(std::string& bytes, TLineEndKind target);

@@ -288,6 +288,64 @@ bool TMarlFileUnit::LoadFile(const std::string& path, std::string& text) {
   }
 }
 
+std::string TMarlFileUnit::LoadByLines(const std::string& path, TCodeKind kind) {
+  Fd fd(OpenForReading(path));
+  struct stat st {};
+  const std::size_t size = ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  // UTF-8 of a two-byte code takes up to half as much again, and line ends may gain a CR.
+  const std::size_t expect = (kind == TCodeKind::Utf ? size : size + size / 2) + size / 8 + 64;
+  std::string text = BigBuffer(expect);
+  std::string buffer;
+  constexpr std::size_t kStretch = 1u << 20;
+  buffer.reserve(kStretch * 2);
+  bool first = true, eof = false, lineEndKnown = false;
+  LineEndKind = TLineEndKind::CrLf;
+  while (!eof || !buffer.empty()) {
+    if (!eof) {
+      const std::size_t have = buffer.size();
+      buffer.resize(have + kStretch);
+      ssize_t got;
+      do {
+        got = ::read(fd.get(), buffer.data() + have, kStretch);
+      } while (got < 0 && errno == EINTR);
+      if (got < 0) ThrowOpenError(path, errno);
+      buffer.resize(have + static_cast<std::size_t>(got));
+      if (got == 0) eof = true;
+    }
+    // A stretch ends after a line break: in these codes a CR or LF byte is
+    // never part of a character, so no character is cut.
+    std::size_t end = buffer.size();
+    if (!eof) {
+      const std::size_t lf = buffer.rfind('\n');
+      if (lf != std::string::npos) {
+        end = lf + 1;
+      } else {
+        const std::size_t cr = buffer.size() >= 2 ? buffer.rfind('\r', buffer.size() - 2) : std::string::npos;
+        if (cr == std::string::npos) continue;  // no break yet: read on
+        end = cr + 1;
+      }
+    }
+    std::string_view piece(buffer.data(), end);
+    if (first && kind == TCodeKind::Utf) piece = SkipPrefix(piece, kUtf8Bom);
+    first = false;
+    // Clean UTF-8 goes straight into the text; anything else is decoded first.
+    std::string decodedStore;
+    std::string_view decoded = piece;
+    if (!DecodesUnchanged(piece, kind)) {
+      decodedStore = DecodeBytes(piece, kind);
+      decoded = decodedStore;
+    }
+    if (!lineEndKnown && DetectLineEnd(decoded) != TLineEndKind::None) {
+      SetLineEndFromText(decoded);
+      lineEndKnown = true;
+    }
+    AppendNormalizedLineEnds(text, decoded);
+    buffer.erase(0, end);
+  }
+  LineEndName = LineEndNameOf(LineEndKind);
+  return text;
+}
+
 bool TMarlFileUnit::LoadFileAs(const std::string& path, TCodeKind kind, std::string& text) {
   Message = {};
   if (!IsLoadableKind(kind)) {
@@ -295,20 +353,23 @@ bool TMarlFileUnit::LoadFileAs(const std::string& path, TCodeKind kind, std::str
     Message = {TMessageKind::Error, kUnknownCodeMessage};
     return false;
   }
+  const bool stateful = kind == TCodeKind::Unicode || kind == TCodeKind::Jis83 || kind == TCodeKind::Jis78;
+  if (!stateful) {
+    // Codes without a shift state are read a stretch of lines at a time and
+    // decoded into the document text as they come, so that loading needs no
+    // copy of the whole file beside the text.
+    std::string decoded = LoadByLines(path, kind);
+    JisEscapes = TJisEscapes{};
+    SetCode(kind);
+    TextCode = kind;
+    text = std::move(decoded);
+    return true;
+  }
   std::string bytes = ReadWholeFile(path);
   std::string_view body = bytes;
   if (kind == TCodeKind::Unicode) body = SkipPrefix(body, kUtf16Bom);
-  if (kind == TCodeKind::Utf) body = SkipPrefix(body, kUtf8Bom);
   TJisEscapes escapes;
-  std::string decoded;
-  if (DecodesUnchanged(body, kind)) {
-    // Clean UTF-8 is already the text: keep the buffer rather than copy it.
-    const std::size_t bom = bytes.size() - body.size();
-    decoded = std::move(bytes);
-    decoded.erase(0, bom);
-  } else {
-    decoded = DecodeBytes(body, kind, &escapes);
-  }
+  std::string decoded = DecodeBytes(body, kind, &escapes);
   JisEscapes = (kind == TCodeKind::Jis83 || kind == TCodeKind::Jis78) ? escapes : TJisEscapes{};
   SetCode(kind);
   TextCode = kind;

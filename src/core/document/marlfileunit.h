@@ -87,6 +87,7 @@ class TMarlFileUnit {
   void SetCode(TCodeKind kind);
   void SetLineEndFromText(std::string_view text);
   TRawBytes RawPolicyFor(TCodeKind code) const;
+  std::string LoadByLines(const std::string& path, TCodeKind kind);
 
   std::string readerText_;
   std::size_t readerPos_ = 0;

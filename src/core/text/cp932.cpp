@@ -222,43 +222,54 @@ std::string Utf8ToSjis(std::string_view text, TEncodeReport* report, bool keepRa
   const Tables& t = T();
   const std::size_t n = text.size();
   const char* in = text.data();
-  TByteWriter w(n);
+  // No character takes more bytes in Shift_JIS than in UTF-8, so the output
+  // fits in the input's size and needs no checks while it is written.
+  std::string out = BigBuffer(n + 8);
+  out.resize(n + 8);
+  char* o = out.data();
+  char* const o0 = o;
   std::size_t i = 0;
   while (i < n) {
     if (i + 8 <= n && (Load8(in + i) & kHighs8) == 0) {
-      w.Need(8);
-      std::memcpy(w.Here(), in + i, 8);
-      w.Advance(8);
+      std::memcpy(o, in + i, 8);
+      o += 8;
       i += 8;
       continue;
     }
     const auto b = static_cast<unsigned char>(in[i]);
     if (b < 0x80) {
-      w.Put(static_cast<char>(b));
+      *o++ = static_cast<char>(b);
       ++i;
       continue;
     }
     const std::size_t at = i;
-    const char32_t c = NextCodePoint(text, i);
+    char32_t c;
+    if (b >= 0xE0 && b < 0xF0 && i + 2 < n) {  // the usual Japanese character
+      c = (b & 0x0Fu) << 12 | (static_cast<unsigned char>(in[i + 1]) & 0x3Fu) << 6 |
+          (static_cast<unsigned char>(in[i + 2]) & 0x3Fu);
+      i += 3;
+    } else {
+      c = NextCodePoint(text, i);
+    }
     if (IsRawByte(c) && keepRawBytes) {
-      w.Put(static_cast<char>(RawByteValue(c)));
+      *o++ = static_cast<char>(RawByteValue(c));
       continue;
     }
     std::uint32_t code = c < 0x10000 ? t.encode[c] : kNone16;
     if (code == kNone16) code = CompatCode(c);
     if (code == cp932::kNoCode || code == kNone16) {
       if (report) report->Add(at, c);
-      w.Put('?');
+      *o++ = '?';
     } else if (code > 0xFF) {
-      w.Need(2);
-      w.Here()[0] = static_cast<char>(code >> 8);
-      w.Here()[1] = static_cast<char>(code & 0xFF);
-      w.Advance(2);
+      o[0] = static_cast<char>(code >> 8);
+      o[1] = static_cast<char>(code & 0xFF);
+      o += 2;
     } else {
-      w.Put(static_cast<char>(code));
+      *o++ = static_cast<char>(code);
     }
   }
-  return w.Take();
+  out.resize(static_cast<std::size_t>(o - o0));
+  return out;
 }
 
 int Cp932Width(char32_t c) {

@@ -102,6 +102,31 @@ TEST_F(FileUnitTest, FilesWithBytesThatDoNotDecodeSaveBackByteForByte) {
   }
 }
 
+TEST_F(FileUnitTest, LargeFilesWithStrayBytesComeBackUnchanged) {
+  // Files are read a stretch of lines at a time: stray bytes next to the
+  // stretch boundaries must come out as they would from one piece.
+  std::mt19937 rng(1024);
+  const std::string pieces[] = {Sjis("日本語の文"), "\xEF\xBB\xBF", "\x8F", "\x8E", "\xE3\x81", "\x82", "\xFF", "abc ",
+                                "\xC6\xFC\xCB\xDC", "\xE6\x97\xA5"};
+  for (TCodeKind code : {TCodeKind::Sjis, TCodeKind::Euc, TCodeKind::Utf}) {
+    SCOPED_TRACE(CodeNameOf(code));
+    std::string bytes = code == TCodeKind::Utf ? "\xEF\xBB\xBF" : "";
+    while (bytes.size() < 3'500'000) {
+      bytes += pieces[rng() % std::size(pieces)];
+      if (rng() % 8 == 0) bytes += '\n';
+    }
+    bytes += '\n';
+    const std::string path = Write("big.txt", bytes);
+    TMarlFileUnit unit;
+    std::string text;
+    ASSERT_TRUE(unit.LoadFileAs(path, code, text));
+    const std::string_view body = std::string_view(bytes).substr(code == TCodeKind::Utf ? 3 : 0);
+    EXPECT_TRUE(text == NormalizeLineEnds(DecodeBytes(body, code)));  // as if decoded in one piece
+    ASSERT_EQ(unit.SaveFile(Path("big-out.txt"), text, TLineEndKind::Lf, code), TSaveResult::Saved);
+    EXPECT_TRUE(Read(Path("big-out.txt")) == bytes);
+  }
+}
+
 TEST_F(FileUnitTest, UnencodableCharactersAreReportedAndNothingIsWritten) {
   TMarlFileUnit unit;
   const std::string target = Write("keep.txt", "old content");
