@@ -88,13 +88,7 @@ std::string DecodeEuc(std::string_view s) {
   auto raw = [&](unsigned char b) { PutUtf8(w, RawByteChar(b)); };
   std::size_t i = 0;
   while (i < n) {
-    if (i + 8 <= n && IsPlainAscii8(in + i)) {
-      w.Need(8);
-      std::memcpy(w.Here(), in + i, 8);
-      w.Advance(8);
-      i += 8;
-      continue;
-    }
+    if (PutPlainAscii8(w, in, i, n)) continue;
     const auto b = static_cast<unsigned char>(in[i]);
     if (b < 0x80 && b != 0) {
       w.Put(static_cast<char>(b));
@@ -237,41 +231,13 @@ std::string DecodeJis(std::string_view s, TJisEscapes* seen) {
   return out;
 }
 
-// Offset of the first byte that decoding UTF-8 would not keep as it stands.
-std::size_t FirstUtf8Escape(std::string_view s) {
+// Offset, from `from`, of the first byte that decoding UTF-8 would not keep as
+// it stands (a byte of an ill-formed sequence, a NUL, or a sequence in the
+// raw-byte range); s.size() when there is none.
+std::size_t NextUtf8Escape(std::string_view s, std::size_t from) {
   const std::size_t n = s.size();
   const char* in = s.data();
-  std::size_t i = 0;
-  while (i < n) {
-    if (i + 8 <= n && IsPlainAscii8(in + i)) {
-      i += 8;
-      continue;
-    }
-    const auto b = static_cast<unsigned char>(in[i]);
-    if (b < 0x80 && b != 0) {
-      ++i;
-      continue;
-    }
-    if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && (static_cast<unsigned char>(in[i + 1]) & 0xC0) == 0x80 &&
-        (static_cast<unsigned char>(in[i + 2]) & 0xC0) == 0x80) {
-      i += 3;
-      continue;
-    }
-    char32_t cp = 0;
-    const std::size_t len = b == 0 ? 0 : WellFormedUtf8At(s, i, cp);
-    if (len == 0 || IsRawByte(cp)) return i;
-    i += len;
-  }
-  return n;
-}
-
-std::string DecodeUtf8Bytes(std::string_view s) {
-  // Well-formed stretches are copied as they stand; only the bytes that must
-  // become raw-byte characters break a stretch.
-  const std::size_t n = s.size();
-  const char* in = s.data();
-  TByteWriter w(n);
-  std::size_t i = 0, run = 0;
+  std::size_t i = from;
   while (i < n) {
     if (i + 8 <= n && IsPlainAscii8(in + i)) {
       i += 8;
@@ -291,17 +257,28 @@ std::string DecodeUtf8Bytes(std::string_view s) {
     }
     char32_t cp = 0;
     const std::size_t len = b == 0 ? 0 : WellFormedUtf8At(s, i, cp);
-    if (len != 0 && !IsRawByte(cp)) {
-      i += len;
-      continue;
-    }
-    w.Put(s.substr(run, i - run));
-    const std::size_t k = len == 0 ? 1 : len;
-    for (std::size_t j = 0; j < k; ++j) PutUtf8(w, RawByteChar(static_cast<unsigned char>(in[i + j])));
-    i += k;
-    run = i;
+    if (len == 0 || IsRawByte(cp)) return i;
+    i += len;
   }
-  w.Put(s.substr(run));
+  return n;
+}
+
+std::string DecodeUtf8Bytes(std::string_view s) {
+  // Well-formed stretches are copied as they stand; only the bytes that must
+  // become raw-byte characters break a stretch.
+  const std::size_t n = s.size();
+  TByteWriter w(n);
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t k = NextUtf8Escape(s, i);
+    w.Put(s.substr(i, k - i));
+    if (k == n) break;
+    char32_t cp = 0;
+    const std::size_t len = s[k] == 0 ? 0 : WellFormedUtf8At(s, k, cp);
+    const std::size_t count = len == 0 ? 1 : len;  // a raw-range sequence goes byte by byte
+    for (std::size_t j = 0; j < count; ++j) PutUtf8(w, RawByteChar(static_cast<unsigned char>(s[k + j])));
+    i = k + count;
+  }
   return w.Take();
 }
 
@@ -516,7 +493,7 @@ std::string EncodeSjis(std::string_view text, TRawBytes raw, TEncodeReport* repo
 }  // namespace
 
 bool DecodesUnchanged(std::string_view bytes, TCodeKind code) {
-  return code == TCodeKind::Utf && FirstUtf8Escape(bytes) == bytes.size();
+  return code == TCodeKind::Utf && NextUtf8Escape(bytes, 0) == bytes.size();
 }
 
 std::string DecodeBytes(std::string_view bytes, TCodeKind code, TJisEscapes* seen) {

@@ -87,14 +87,6 @@ std::string TMarlIniUnit::UserFileName(const std::string& prefix, const std::str
   return UserFolder() + prefix + programName_ + extension;
 }
 
-void TMarlIniUnit::Commit(TProfileFile::TBatch& own, TProfileFile::TBatch* batch) {
-  if (batch) {
-    *batch = own;  // the caller commits with the rest
-  } else {
-    file_.Write(own);
-  }
-}
-
 void TMarlIniUnit::ReadWindowBounds(TWindowBounds& b) const {
   auto apply = [&](const char* key, int& field) {
     const long long v = file_.ReadInteger(kSize, key, -1);
@@ -106,13 +98,15 @@ void TMarlIniUnit::ReadWindowBounds(TWindowBounds& b) const {
   apply("MainYPosition", b.top);
 }
 
-void TMarlIniUnit::WriteWindowBounds(const TWindowBounds& b, TProfileFile::TBatch* batch) {
-  TProfileFile::TBatch own = batch ? *batch : TProfileFile::TBatch{};
-  own.WriteInteger(kSize, "MainYPosition", b.top);
-  own.WriteInteger(kSize, "MainXPosition", b.left);
-  own.WriteInteger(kSize, "MainHeight", b.height);
-  own.WriteInteger(kSize, "MainWidth", b.width);
-  Commit(own, batch);
+void TMarlIniUnit::WriteWindowBounds(const TWindowBounds& bounds, TProfileFile::TBatch* batch) {
+  // Into the caller's batch, which it writes with the rest, or on its own.
+  TProfileFile::TBatch own;
+  TProfileFile::TBatch& b = batch ? *batch : own;
+  b.WriteInteger(kSize, "MainYPosition", bounds.top);
+  b.WriteInteger(kSize, "MainXPosition", bounds.left);
+  b.WriteInteger(kSize, "MainHeight", bounds.height);
+  b.WriteInteger(kSize, "MainWidth", bounds.width);
+  if (!batch) file_.Write(own);
 }
 
 int TMarlIniUnit::ReadWindowState() const {
@@ -121,9 +115,11 @@ int TMarlIniUnit::ReadWindowState() const {
 }
 
 void TMarlIniUnit::WriteWindowState(bool maximised, TProfileFile::TBatch* batch) {
-  TProfileFile::TBatch own = batch ? *batch : TProfileFile::TBatch{};
-  own.WriteInteger(kSize, "MainState", maximised ? 1 : 0);
-  Commit(own, batch);
+  // Into the caller's batch, which it writes with the rest, or on its own.
+  TProfileFile::TBatch own;
+  TProfileFile::TBatch& b = batch ? *batch : own;
+  b.WriteInteger(kSize, "MainState", maximised ? 1 : 0);
+  if (!batch) file_.Write(own);
 }
 
 void TMarlIniUnit::ReadSettings(TSettingValues& s) const {
@@ -160,28 +156,30 @@ void TMarlIniUnit::ReadSettings(TSettingValues& s) const {
 }
 
 void TMarlIniUnit::WriteSettings(const TSettingValues& s, TProfileFile::TBatch* batch) {
-  TProfileFile::TBatch own = batch ? *batch : TProfileFile::TBatch{};
-  own.WriteString(kSetting, "SearchList", s.SearchList);
-  own.WriteString(kSetting, "FileGrep", s.FileGrep);
-  own.WriteString(kSetting, "FileMask", s.FileMask);
-  own.WriteString(kSetting, "BracketLeft", s.BracketLeft);
-  own.WriteString(kSetting, "BracketRight", s.BracketRight);
-  own.WriteBool(kSetting, "Folding", s.Folding);
-  own.WriteBool(kSetting, "SubFolder", s.SubFolder);
-  own.WriteBool(kSetting, "MakeBackUp", s.MakeBackUp);
-  own.WriteBool(kSetting, "StartIME", s.StartIME);
-  own.WriteBool(kSetting, "WindowAdjust", s.WindowAdjust);
-  own.WriteInteger(kSetting, "DisplayMethod", s.DisplayMethod);
-  own.WriteInteger(kSetting, "WBSetRange", s.WBSetRange);
-  own.WriteInteger(kSetting, "GrepLeft", s.GrepLeft);
-  own.WriteBool(kSetting, "CodePanel", s.CodePanel);
-  own.WriteBool(kSetting, "ToolPanel", s.ToolPanel);
-  own.WriteInteger(kSetting, "EditorBKColor", s.EditorBKColor == 1 || s.EditorBKColor == 2 ? s.EditorBKColor : 0);
-  own.WriteString(kSetting, "RepFileName", s.RepFileName);
-  own.WriteInteger(kSetting, "RepItem", s.RepItem);
-  own.WriteString(kSetting, "IEPath", s.IEPath);
-  own.WriteString(kSetting, "NEPath", s.NEPath);
-  Commit(own, batch);
+  // Into the caller's batch, which it writes with the rest, or on its own.
+  TProfileFile::TBatch own;
+  TProfileFile::TBatch& b = batch ? *batch : own;
+  b.WriteString(kSetting, "SearchList", s.SearchList);
+  b.WriteString(kSetting, "FileGrep", s.FileGrep);
+  b.WriteString(kSetting, "FileMask", s.FileMask);
+  b.WriteString(kSetting, "BracketLeft", s.BracketLeft);
+  b.WriteString(kSetting, "BracketRight", s.BracketRight);
+  b.WriteBool(kSetting, "Folding", s.Folding);
+  b.WriteBool(kSetting, "SubFolder", s.SubFolder);
+  b.WriteBool(kSetting, "MakeBackUp", s.MakeBackUp);
+  b.WriteBool(kSetting, "StartIME", s.StartIME);
+  b.WriteBool(kSetting, "WindowAdjust", s.WindowAdjust);
+  b.WriteInteger(kSetting, "DisplayMethod", s.DisplayMethod);
+  b.WriteInteger(kSetting, "WBSetRange", s.WBSetRange);
+  b.WriteInteger(kSetting, "GrepLeft", s.GrepLeft);
+  b.WriteBool(kSetting, "CodePanel", s.CodePanel);
+  b.WriteBool(kSetting, "ToolPanel", s.ToolPanel);
+  b.WriteInteger(kSetting, "EditorBKColor", s.EditorBKColor == 1 || s.EditorBKColor == 2 ? s.EditorBKColor : 0);
+  b.WriteString(kSetting, "RepFileName", s.RepFileName);
+  b.WriteInteger(kSetting, "RepItem", s.RepItem);
+  b.WriteString(kSetting, "IEPath", s.IEPath);
+  b.WriteString(kSetting, "NEPath", s.NEPath);
+  if (!batch) file_.Write(own);
 }
 
 void TMarlIniUnit::SaveQuickSettings(const TWindowBounds& b, bool maximised, const TSettingValues& s) {

@@ -97,7 +97,6 @@ class TMarlIniUnit {
   void WriteTools(const std::array<TToolSlot, kToolCount>& tools);
 
  private:
-  void Commit(TProfileFile::TBatch& own, TProfileFile::TBatch* batch);
   std::string programName_ = "lumora";
   TProfileFile file_;
 };

@@ -113,6 +113,17 @@ class TByteWriter {
   std::size_t pos_ = 0;
 };
 
+// Copies eight bytes of plain ASCII from in[i] when there are; the common
+// first step of every decoding loop.
+inline bool PutPlainAscii8(TByteWriter& w, const char* in, std::size_t& i, std::size_t n) {
+  if (i + 8 > n || !IsPlainAscii8(in + i)) return false;
+  w.Need(8);
+  std::memcpy(w.Here(), in + i, 8);
+  w.Advance(8);
+  i += 8;
+  return true;
+}
+
 // Packs the UTF-8 form of cp little-end first; the length goes to n.
 inline std::uint32_t PackUtf8(char32_t cp, std::size_t& n) {
   if (cp < 0x80) {

@@ -155,13 +155,7 @@ std::string SjisToUtf8(std::string_view bytes) {
   TByteWriter w(n + n / 2);
   std::size_t i = 0;
   while (i < n) {
-    if (i + 8 <= n && IsPlainAscii8(in + i)) {
-      w.Need(8);
-      std::memcpy(w.Here(), in + i, 8);
-      w.Advance(8);
-      i += 8;
-      continue;
-    }
+    if (PutPlainAscii8(w, in, i, n)) continue;
     const auto b = static_cast<unsigned char>(in[i]);
     if (b < 0x80 && b != 0) {
       w.Put(static_cast<char>(b));
