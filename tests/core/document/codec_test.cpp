@@ -1,6 +1,8 @@
 #include "core/document/codec.h"
 
 #include <gtest/gtest.h>
+
+#include "bytes.h"
 #include <iconv.h>
 
 #include <fstream>
@@ -12,11 +14,7 @@
 namespace lumora {
 namespace {
 
-std::string Bytes(std::initializer_list<int> b) {
-  std::string s;
-  for (int x : b) s.push_back(static_cast<char>(x));
-  return s;
-}
+using testing_support::Bytes;
 
 // An independent converter to check ours against.
 std::string Iconv(const std::string& in, const char* from, const char* to) {

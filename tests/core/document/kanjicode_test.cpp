@@ -1,6 +1,8 @@
 #include "core/document/kanjicode.h"
 
 #include <gtest/gtest.h>
+
+#include "bytes.h"
 #include <unicode/normalizer2.h>
 
 #include "core/text/cp932.h"
@@ -9,11 +11,7 @@
 namespace lumora {
 namespace {
 
-std::string Bytes(std::initializer_list<int> b) {
-  std::string s;
-  for (int x : b) s.push_back(static_cast<char>(x));
-  return s;
-}
+using testing_support::Bytes;
 
 std::string Sjis(const char* utf8) { return Utf8ToSjis(utf8); }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bytes.h"
+
 #include <random>
 
 #include "core/text/utf8.h"
@@ -9,11 +11,7 @@
 namespace lumora {
 namespace {
 
-std::string Bytes(std::initializer_list<int> b) {
-  std::string s;
-  for (int x : b) s.push_back(static_cast<char>(x));
-  return s;
-}
+using testing_support::Bytes;
 
 TEST(Cp932, KnownMappings) {
   struct Case {
