@@ -289,7 +289,9 @@ void TEditor::UpdateScrollBars() {
   const int page = VisibleRows();
   verticalScrollBar()->setPageStep(page);
   verticalScrollBar()->setRange(0, std::max(0, rows - page));
-  const int cols = model_.WordWrap() ? std::max(model_.WrapWidth() + 4, widestSeen_ + 2) : widestSeen_ + 8;
+  // With wrap on, rows end at the wrap width plus a hanging mark: the window
+  // sets the width two columns short of the view, so nothing scrolls sideways.
+  const int cols = model_.WordWrap() ? std::max(model_.WrapWidth() + 2, widestSeen_) : widestSeen_ + 8;
   const int textWidth = TextLeft() + cols * colWidth_;
   horizontalScrollBar()->setPageStep(std::max(1, viewport()->width()));
   horizontalScrollBar()->setSingleStep(colWidth_);
