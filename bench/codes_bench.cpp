@@ -2,12 +2,14 @@
 // Set LUMORA_CORPUS to a UTF-8 text (bench/make-corpus.sh makes one).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "core/document/codec.h"
 #include "core/document/kanjicode.h"
+#include "core/document/marlfileunit.h"
 
 namespace {
 
@@ -29,14 +31,18 @@ const std::string& Encoded(lumora::TCodeKind code) {
   return s;
 }
 
-void Decode(benchmark::State& state, lumora::TCodeKind code) {
+// Loading a file as the editor does: detection, reading, decoding and line ends.
+void Load(benchmark::State& state, lumora::TCodeKind code) {
   const std::string& bytes = Encoded(code);
+  const std::string path = "/tmp/lumora-codes-bench.txt";
+  lumora::WriteWholeFile(path, bytes);
   for (auto _ : state) {
-    const auto d = lumora::DetectBytes(bytes.substr(0, lumora::kSampleSize), bytes.size());
-    benchmark::DoNotOptimize(d);
-    std::string text = lumora::NormalizeLineEnds(lumora::DecodeBytes(bytes, code));
+    lumora::TMarlFileUnit unit;
+    std::string text;
+    unit.LoadFile(path, text);
     benchmark::DoNotOptimize(text);
   }
+  std::remove(path.c_str());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
@@ -49,9 +55,10 @@ void Encode(benchmark::State& state, lumora::TCodeKind code) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-BENCHMARK_CAPTURE(Decode, SjisToUtf8, lumora::TCodeKind::Sjis)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, EucToUtf8, lumora::TCodeKind::Euc)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, JisToUtf8, lumora::TCodeKind::Jis83)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Load, Sjis, lumora::TCodeKind::Sjis)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Load, Euc, lumora::TCodeKind::Euc)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Load, Jis, lumora::TCodeKind::Jis83)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Load, Utf8, lumora::TCodeKind::Utf)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Encode, Utf8ToSjis, lumora::TCodeKind::Sjis)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Encode, Utf8ToEuc, lumora::TCodeKind::Euc)->Unit(benchmark::kMillisecond);
 

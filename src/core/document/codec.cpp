@@ -520,8 +520,8 @@ std::string EncodeText(std::string_view text, TCodeKind code, const TJisEscapes&
 }
 
 std::string NormalizeLineEnds(std::string_view text) {
-  std::string out(text);
-  NormalizeLineEndsInPlace(out);
+  std::string out = BigBuffer(text.size() + text.size() / 16 + 16);
+  AppendNormalizedLineEnds(out, text);
   return out;
 }
 
