@@ -400,8 +400,9 @@ class LumoraEditorTest : public QObject {
     w.Action("CodePanelOnOFF")->trigger();
     QTest::qWait(20);
     QVERIFY(!w.CodePanel()->isVisible());
-    QVERIFY2(w.Editor(1)->WrapWidth() > before, qPrintable(QString("%1 -> %2").arg(before).arg(w.Editor(1)->WrapWidth())));
-    QCOMPARE(w.Editor(1)->WrapWidth(), w.Editor(1)->ColumnsThatFit() - 2);
+    QTRY_VERIFY2(w.Editor(1)->WrapWidth() > before,
+                 qPrintable(QString("%1 -> %2").arg(before).arg(w.Editor(1)->WrapWidth())));
+    QTRY_COMPARE(w.Editor(1)->WrapWidth(), w.Editor(1)->ColumnsThatFit() - 2);
   }
 
   void layoutAndAboutBox() {
