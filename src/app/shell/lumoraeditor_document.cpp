@@ -155,10 +155,8 @@ bool TLumoraEditor::SaveDocumentAs() {
   if (!proposed.isEmpty() && QFileInfo(proposed).suffix().isEmpty()) proposed += ".txt";
   const QString chosen = dialogs_->SaveFileName(this, proposed, U(kSaveFilter));
   if (chosen.isEmpty()) return false;
-  const QString previous = documentPath_;
   if (!WriteDocument(chosen)) return false;
   documentPath_ = ExpandLongPathName(chosen);
-  (void)previous;
   AddRecentFile(documentPath_);
   UpdateTitle();
   editors_[0]->Model().SetModified(false);

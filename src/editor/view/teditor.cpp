@@ -671,14 +671,12 @@ void TEditor::PaintLeftbar(QPainter& p, std::size_t first, std::size_t last) {
   p.setFont(font_);
   for (std::size_t row = first; row <= last; ++row) {
     const int y = TextTop() + static_cast<int>(row - first) * rowHeight_;
-    const int baseline = y + ascent_ + margin_.Line / 2;
     if (leftbar_.ShowNumber) {
       const std::size_t n = model_.RowNumber(row, leftbar_.NumberMode);
       if (n > 0) {
         p.setPen(numColor);
         p.drawText(QRect(kBookmarkArea, y, w - kBookmarkArea - kLeftbarPad / 2, rowHeight_),
                    Qt::AlignRight | Qt::AlignVCenter, QString::number(n));
-        (void)baseline;
       }
     }
     const std::uint16_t marks = model_.RowBookmarks(row);
