@@ -178,6 +178,20 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(ReadBytes(file), QByteArray("\xBF\xB7\xC6\xFC\xCB\xDC\xB8\xEC\r\n"));
   }
 
+  void aFileWithBytesThatDoNotDecodeSavesBackUnchanged() {
+    const QString file = dir_->path() + "/stray.txt";
+    const QByteArray bytes = Sjis("前の行\r\n") + QByteArray("\x82\r\n\x85\x40\xED\x40\xFF") + Sjis("後ろ\r\n");
+    WriteBytes(file, bytes);
+    TLumoraEditor w({}, dialogs_.get());
+    w.OpenDocument(file);
+    QCOMPARE(w.StatusText(2), QString("SJIS/CRLF"));
+    w.Editor(1)->Model().SetCaretOffset(0);
+    w.Editor(1)->ReplaceSelection("x");
+    w.Editor(1)->Undo();
+    QVERIFY(w.SaveDocument());
+    QCOMPARE(ReadBytes(file), bytes);
+  }
+
   void reloadAsksBeforeDroppingChanges() {
     const QString file = dir_->path() + "/r.txt";
     WriteBytes(file, Sjis("元の文\r\n"));
