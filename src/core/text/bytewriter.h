@@ -106,7 +106,7 @@ class TByteWriter {
     }
     std::string bigger = BigBuffer(buf_.capacity() * 2 + n + 64);
     bigger.assign(buf_, 0, pos_);
-    bigger.resize(pos_ + n + kStep);
+    bigger.resize(std::min(bigger.capacity(), pos_ + n + kStep));
     buf_ = std::move(bigger);
   }
   std::string buf_;
