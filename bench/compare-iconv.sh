@@ -31,6 +31,13 @@ row() {  # row NAME LUMORA_CMD... -- ICONV_CMD...
   tl=$(best "${a[@]}"); ti=$(best bash -c "${b[*]}")
   printf '%-22s lumora %6.3fs   iconv %6.3fs   ratio %.2f\n' "$name" "$tl" "$ti" "$(echo "$ti / $tl" | bc -l)"
 }
+if command -v hyperfine >/dev/null; then
+  # Mean and spread over 20 runs each, lumora against iconv.
+  hf() { hyperfine -N -w 3 -r 20 --style basic "$1" "$2" | grep -E "Benchmark|Time|faster"; }
+  echo "== SJIS -> UTF-8"; hf "$cli convert --code utf8 --eol lf $work/in.sjis $work/o1" "iconv -f CP932 -t UTF-8 $work/in.sjis -o $work/i1"
+  echo "== UTF-8 -> SJIS"; hf "$cli convert --code sjis --eol lf $work/in.utf8 $work/o2" "iconv -f UTF-8 -t CP932 $work/in.utf8 -o $work/i2"
+  echo "== EUC -> UTF-8"; hf "$cli convert --code utf8 --eol lf $work/in.euc $work/o3" "iconv -f EUC-JP-MS -t UTF-8 $work/in.euc -o $work/i3"
+fi
 row "SJIS -> UTF-8" "$cli" convert --code utf8 --eol lf "$work/in.sjis" "$work/o1" -- iconv -f CP932 -t UTF-8 "$work/in.sjis" ">" "$work/i1"
 row "UTF-8 -> SJIS" "$cli" convert --code sjis --eol lf "$work/in.utf8" "$work/o2" -- iconv -f UTF-8 -t CP932 "$work/in.utf8" ">" "$work/i2"
 row "EUC -> UTF-8" "$cli" convert --code utf8 --eol lf "$work/in.euc" "$work/o3" -- iconv -f EUC-JP-MS -t UTF-8 "$work/in.euc" ">" "$work/i3"
