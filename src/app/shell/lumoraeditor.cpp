@@ -206,20 +206,14 @@ void TLumoraEditor::BuildCommands() {
   connect(AddCommand("FileOpen", u("開く(&O)"), QKeySequence("Ctrl+O")), &QAction::triggered, this,
           [this] { OpenWithDialog({}, true); });
   AddCommand("FileReopen", u("開きなおす(&R)"));
-  connect(AddCommand("OpenMyDocment", u("マイドキュメントを開く(&M)")), &QAction::triggered, this, [this, u] {
-    if (IsDocumentModified() && Ask(TMsgKind::Confirmation, u("編集しているファイルを保存しますか？"), TButtons::YesNo) ==
-                                    TAnswer::Yes) {
-      if (!SaveDocument()) return;
-    }
+  connect(AddCommand("OpenMyDocment", u("マイドキュメントを開く(&M)")), &QAction::triggered, this, [this] {
+    if (!OfferToSaveFirst()) return;
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (docs.isEmpty() || !QFileInfo(docs).isDir()) docs = QDir::homePath();
     OpenWithDialog(docs, false);
   });
-  connect(AddCommand("OpenRecentFile", u("最近使ったファイルを開く(&R)")), &QAction::triggered, this, [this, u] {
-    if (IsDocumentModified() && Ask(TMsgKind::Confirmation, u("編集しているファイルを保存しますか？"), TButtons::YesNo) ==
-                                    TAnswer::Yes) {
-      if (!SaveDocument()) return;
-    }
+  connect(AddCommand("OpenRecentFile", u("最近使ったファイルを開く(&R)")), &QAction::triggered, this, [this] {
+    if (!OfferToSaveFirst()) return;
     // The desktop keeps no folder of recent documents: start where the most
     // recently used one lies.
     const QStringList recent = RecentlyUsedDocuments(1);
@@ -283,16 +277,14 @@ void TLumoraEditor::BuildCommands() {
   codePanel->setChecked(true);
   connect(codePanel, &QAction::triggered, this, [this](bool on) {
     SetCodePanelVisible(on);
-    ReadSettingsFromWindow();
-    ini_.SaveQuickSettings(savedBounds_, isMaximized(), settings_);
+    SaveQuickSettings();
   });
   QAction* toolPanel = AddCommand("ToolPanelOnOff", u("ツールパネルを表示(&T)"));
   toolPanel->setCheckable(true);
   toolPanel->setChecked(true);
   connect(toolPanel, &QAction::triggered, this, [this](bool on) {
     SetToolPanelVisible(on);
-    ReadSettingsFromWindow();
-    ini_.SaveQuickSettings(savedBounds_, isMaximized(), settings_);
+    SaveQuickSettings();
   });
   QAction* statusBarCommand = AddCommand("ShowStatusBar", u("ステータスバーの表示"));
   statusBarCommand->setCheckable(true);
@@ -455,6 +447,15 @@ void TLumoraEditor::ReadSettingsFromWindow() {
   settings_.WindowAdjust = wrapToWindow_;
   settings_.CodePanel = actions_.value("CodePanelOnOFF")->isChecked();
   settings_.ToolPanel = actions_.value("ToolPanelOnOff")->isChecked();
+}
+
+void TLumoraEditor::SaveQuickSettings() {
+  ReadSettingsFromWindow();
+  try {
+    ini_.SaveQuickSettings(savedBounds_, isMaximized(), settings_);
+  } catch (const TFileError& e) {
+    ShowFileError(QString::fromStdString(e.what()));
+  }
 }
 
 void TLumoraEditor::SaveSettings() {

@@ -123,6 +123,10 @@ class TLumoraEditor : public QMainWindow {
   void BuildMenus();
   void ApplySettingsToWindow();
   void ReadSettingsFromWindow();
+  // Window state, bounds and section "Setting" at once; a write error is shown.
+  void SaveQuickSettings();
+  // The save question before the document is left; false when the save failed.
+  bool OfferToSaveFirst();
   void UpdateCaretStatus(editor::TEditor* from);
   void UpdateReloadCommands(TCodeKind current, bool enableParent);
   void AddRecentFile(const QString& path);

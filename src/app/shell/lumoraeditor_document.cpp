@@ -235,11 +235,14 @@ void TLumoraEditor::ReloadWithCode(TCodeKind code) {
   AdjustWrapWidth();
 }
 
+bool TLumoraEditor::OfferToSaveFirst() {
+  if (!IsDocumentModified()) return true;
+  if (Ask(TMsgKind::Confirmation, U("編集しているファイルを保存しますか？"), TButtons::YesNo) != TAnswer::Yes) return true;
+  return SaveDocument();
+}
+
 void TLumoraEditor::CloseDocument() {
-  if (IsDocumentModified() &&
-      Ask(TMsgKind::Confirmation, U("編集しているファイルを保存しますか？"), TButtons::YesNo) == TAnswer::Yes) {
-    if (!SaveDocument()) return;
-  }
+  if (!OfferToSaveFirst()) return;
   editors_[0]->SetText("");
   editors_[0]->Model().SetModified(false);
   documentPath_ = U(kUntitled);
