@@ -7,9 +7,9 @@
 // ConvertSelection, and when the result says apply, replace the selection by
 // its text as one undo step; then select as the result says and refresh the
 // edit commands unless it says not to. ApplyConversion does all of this on a
-// document text, for lumora-cli and for tests. Every command is a single pass
-// over the selection (sorting a 10 MB selection takes about a second, the
-// others a few tens of milliseconds), so none needs a worker thread.
+// document text, for lumora-cli and for tests. On a 10 MB selection sorting
+// takes about half a second and every other command under a tenth of one
+// (bench/convert_bench.cpp), so they run on the GUI thread like any edit.
 //
 // Texts are UTF-8; offsets and lengths are UTF-8 byte offsets into the
 // document text, a line break (CR LF) counting two.
