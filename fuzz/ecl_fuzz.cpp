@@ -10,6 +10,19 @@
 #include "core/settings/componentstream.h"
 #include "core/settings/fountaindata.h"
 
+namespace {
+
+// An empty word or extension list is left out of a stream, so it reads back
+// as the kind's own list.
+void AsWritten(lumora::TFountainData& f) {
+  const lumora::TFountainData fresh = lumora::FreshFountain(f.kind);
+  if (f.FileExtList.empty()) f.FileExtList = fresh.FileExtList;
+  if (f.ReserveWordList.empty()) f.ReserveWordList = fresh.ReserveWordList;
+  if (f.kind != lumora::TFountainKind::Perl) f.HereHtml = fresh.HereHtml;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lumora;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -23,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (LoadFountainStream(bytes, f)) {
       TFountainData g = FreshFountain(kind);
       if (!LoadFountainStream(FountainStream(f, "X"), g)) std::abort();
-      if (kind != TFountainKind::Perl) g.HereHtml = f.HereHtml;
+      AsWritten(f);
       if (!(g == f)) std::abort();
     } else if (!(f == FreshFountain(kind))) {
       std::abort();
@@ -33,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TSchemeText text(bytes);
   TColourScheme scheme = BuiltInScheme();
   ReadScheme(text, scheme);
+  for (auto& p : scheme.presets)
+    for (auto& f : p.fountains) AsWritten(f);
   const TSchemeText written(SchemeFileText(bytes, scheme));
   TColourScheme back;
   for (auto& p : back.presets)
