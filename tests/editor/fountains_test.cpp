@@ -170,6 +170,10 @@ TEST(PerlFountain, HereDocuments) {
   data.HereHtml = false;
   EXPECT_EQ(Render(TPerlFountain(data), "$a = <<~END;\n<b>\n  END\n1"),
             "[PerlVar|$a] [Symbol|=] [Here|<<~END][Symbol|;]\n[Here|<b>]\n[Here|  END]\n[Int|1]");
+  const std::string longName(300, 'A');
+  EXPECT_EQ(Render(TPerlFountain(data), "print <<" + longName + ";\n1"),
+            "[Reserve|print] [Symbol|<<]" + longName + "[Symbol|;]\n[Int|1]")
+      << "a terminator too long to remember starts no here-document";
 }
 
 // Colouring after edits, line by line from the edited one on, must give what

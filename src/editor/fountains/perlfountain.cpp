@@ -16,6 +16,7 @@ using namespace scan;
 enum Mode { kCode = 0, kPod = 1, kHere = 2, kQuote = 3, kData = 4 };
 // kHere: bits 8-23 the terminator's number, bit 24 for an indented terminator.
 constexpr int kHereIndented = 1 << 24;
+constexpr std::size_t kMaxTerminator = 255;
 // kQuote: bits 3-5 which quote, 6-12 the closing delimiter, 13-19 the opening
 // one, 20-21 the parts still to come after this one, 22-27 the nesting of
 // bracketing delimiters, bit 28 waiting for the opening delimiter of the next
@@ -300,7 +301,8 @@ int TPerlFountain::Scan(std::string_view line, int state, std::vector<StyledRun>
       } else if (j < n && IsIdentStart(line[j])) {
         e = end = SkipIdent(line, j);
       }
-      if (end > j) {
+      // A terminator is remembered for the lines that follow: a longer one is none.
+      if (end > j && e - b <= kMaxTerminator) {
         Add(runs, i, end, Item(perl::Here));
         if (!pendingHere)
           pendingHere = kHere | terminators_.Intern(line.substr(b, e - b)) << 8 | (indented ? kHereIndented : 0);
