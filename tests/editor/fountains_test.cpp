@@ -140,9 +140,12 @@ TEST(PerlFountain, Tokens) {
        "[Reserve|my] [PerlVar|$x] [Symbol|=] [PerlVar|@y] [Symbol|+] [PerlVar|$#a] [Symbol|+] [PerlVar|${n}] "
        "[Symbol|+] [PerlVar|$_] [Symbol|+] [Ampersand|&foo][Symbol|(][Int|1][Symbol|)] [Symbol|&&] [PerlVar|%h]"
        "[Symbol|;]"},
-      {"quotes", "'a' \"b\" `c` q(a (b) c) qw/x y/",
-       "[SingleQuotation|'a'] [DoubleQuotation|\"b\"] [BackQuotation|`c`] [LiteralQuotation|q(a (b) c)] "
+      {"quotes", "'a $x' \"b\" `c` q(a (b) c) qw/x y/",
+       "[SingleQuotation|'a $x'] [DoubleQuotation|\"b\"] [BackQuotation|`c`] [LiteralQuotation|q(a (b) c)] "
        "[LiteralQuotation|qw/x y/]"},
+      {"variables inside quotes", "\"v $x @y \\$z $h{k}\" `ls $d`",
+       "[DoubleQuotation|\"v ][PerlVar|$x][DoubleQuotation| ][PerlVar|@y][DoubleQuotation| \\$z ][PerlVar|$h]"
+       "[DoubleQuotation|{k}\"] [BackQuotation|`ls ][PerlVar|$d][BackQuotation|`]"},
       {"patterns", "s{a}{b}g; tr/a-z/A-Z/; m!x!i; $h{s}; $o->y;",
        "[Pattern|s{a}{b}g][Symbol|;] [Pattern|tr/a-z/A-Z/][Symbol|;] [Pattern|m!x!i][Symbol|;] "
        "[PerlVar|$h][Symbol|{]s[Symbol|};] [PerlVar|$o][Symbol|->]y[Symbol|;]"},

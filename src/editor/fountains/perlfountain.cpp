@@ -1,5 +1,6 @@
-// Perl: comments, POD blocks, the data after __END__/__DATA__, variables,
-// subroutine calls with "&", quotes ('...', "...", `...`) and quote-like
+// Perl: comments, POD blocks, the data after __END__/__DATA__, variables (also
+// inside "..." and `...`), subroutine calls with "&", quotes ('...', "...",
+// `...`) and quote-like
 // operators (q qq qw qx, m qr, s tr y) with any delimiter, bracketed ones
 // nested, over as many lines as they take; patterns /.../ where a term is
 // expected; here-documents (<<EOT, <<"EOT", <<'EOT', <<~EOT), whose body is
@@ -210,6 +211,16 @@ int TPerlFountain::Scan(std::string_view line, int state, std::vector<StyledRun>
       if (c == '\\') {
         j += 2;
         continue;
+      }
+      // Variables inside "..." and `...` are interpolated: they keep their colour.
+      if ((q.kind == qDouble || q.kind == qBack) && (c == '$' || c == '@')) {
+        const std::size_t e = EndOfVariable(line, j);
+        if (e > j + 1 && line.substr(j + 1, e - j - 1).find(q.close) == std::string_view::npos) {
+          Add(runs, start, j, style(q.kind));
+          Add(runs, j, e, Item(perl::PerlVar));
+          start = j = e;
+          continue;
+        }
       }
       if (q.open != q.close && c == q.open) {
         ++q.depth;
