@@ -40,6 +40,7 @@ std::vector<TCliCommand> AllCommands() {
   RegisterCodeCommands(commands);
   RegisterAnalysisCommands(commands);
   RegisterConvertCommands(commands);
+  RegisterSchemeCommands(commands);
   return commands;
 }
 
