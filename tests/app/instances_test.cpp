@@ -50,9 +50,9 @@ class InstancesTest : public QObject {
 
     QProcess* a = Start({first});
     QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(first)).pid != 0, 10000);
-    const TPeer pa = Find(observer, CaptionFor(first));
-    QCOMPARE(pa.pid, a->processId());
-    QCOMPARE(pa.geometry.topLeft(), QPoint(321, 123));  // the first copy takes the stored place
+    QCOMPARE(Find(observer, CaptionFor(first)).pid, a->processId());
+    // The first copy takes the stored place; it may answer the bus a moment before its window has moved there.
+    QTRY_COMPARE_WITH_TIMEOUT(Find(observer, CaptionFor(first)).geometry.topLeft(), QPoint(321, 123), 10000);
 
     QVERIFY(observer.Start());
     QSignalSpy notified(&observer, &TInstanceBus::MessageReceived);
