@@ -40,6 +40,7 @@ std::vector<TCliCommand> AllCommands() {
   RegisterCodeCommands(commands);
   RegisterAnalysisCommands(commands);
   RegisterConvertCommands(commands);
+  RegisterCalendarCommands(commands);
   return commands;
 }
 
