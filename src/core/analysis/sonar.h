@@ -12,8 +12,11 @@
 //   picture.rgb in a QImage, Format_RGB888, bytes per line 3 × width) and give
 //   the editor the focus back.
 // - Resize (tab shown, document not empty): a new picture of the frame's size,
-//   SonarClear, and with stored positions SonarPlace (current text length:
-//   Cp932Width of the text) + SonarDraw + caption again; no new search.
+//   SonarClear, and with stored positions SonarPlace + SonarDraw + caption
+//   again; no new search. The placement takes the current text length: use
+//   hits.textLength while the document is unchanged since the search, and
+//   Cp932Width of the text only after an edit (it walks the whole text, about
+//   60 ms for 50 MB, where drawing 1000 dots takes a tenth of a millisecond).
 // - Double click: SonarHitTest on the dots of the last drawing; select
 //   hits.matches[i] in the editor and scroll it into view.
 // - 画像保存: propose SonarSaveFileName(keyword), then WriteSonarJpeg.
