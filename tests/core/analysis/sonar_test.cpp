@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/document/marlfileunit.h"
+#include "tempdir.h"
 
 namespace lumora {
 namespace {
@@ -184,9 +184,10 @@ TEST(SonarCaption, TextAndSaveName) {
   EXPECT_EQ(SonarSaveFileName("a/b"), "a_b.jpg");
 }
 
-TEST(SonarJpeg, WrittenWholeAndReadableBack) {
-  const fs::path dir = fs::temp_directory_path() / ("lumora-sonar-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+using SonarJpeg = testing_support::TempDirTest;
+
+TEST_F(SonarJpeg, WrittenWholeAndReadableBack) {
+  const fs::path& dir = dir_;
   TSonarPicture picture(64, 48);
   SonarClear(picture);
   SonarDraw(picture, std::vector<TSonarDot>{{30, 30, C::Blue}});
@@ -224,7 +225,6 @@ TEST(SonarJpeg, WrittenWholeAndReadableBack) {
   EXPECT_THROW(WriteSonarJpeg((dir / "no-such-folder" / "x.jpg").string(), picture), TFileError);
   EXPECT_THROW(WriteSonarJpeg((dir / "empty.jpg").string(), TSonarPicture{}), TFileError);
   EXPECT_FALSE(fs::exists(dir / "empty.jpg"));
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tempdir.h"
+
 namespace lumora {
 namespace {
 
@@ -75,23 +77,19 @@ TEST(ToolArguments, EmptyValues) {
   EXPECT_EQ(ToolArguments("\"$Path$File\"", c), Args{""});
 }
 
-class ToolFilesTest : public testing::Test {
+class ToolFilesTest : public testing_support::TempDirTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lumora-tools-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    TempDirTest::SetUp();
     if (const char* p = std::getenv("PATH")) savedPath_ = p;
   }
   void TearDown() override {
     ::setenv("PATH", savedPath_.c_str(), 1);
-    fs::remove_all(dir_);
+    TempDirTest::TearDown();
   }
 
   std::string Write(const std::string& name, const std::string& text, int mode) const {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
+    const std::string path = TempDirTest::Write(name, text);
     ::chmod(path.c_str(), static_cast<mode_t>(mode));
     return path;
   }
@@ -108,7 +106,6 @@ class ToolFilesTest : public testing::Test {
     return "(no output)";
   }
 
-  fs::path dir_;
   std::string savedPath_;
 };
 

@@ -4,32 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "core/commands/datetext.h"
 #include "core/text/cp932.h"
+#include "tempdir.h"
 
 namespace lumora {
 namespace {
 
 namespace fs = std::filesystem;
 
-class PhraseFileTest : public testing::Test {
+class PhraseFileTest : public testing_support::TempDirTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lumora-phrases-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
   static std::string Lines(int n) {
     std::string s;
     for (int i = 1; i <= n; ++i) s += "定型句" + std::to_string(i) + "\r\n";
@@ -40,8 +28,6 @@ class PhraseFileTest : public testing::Test {
     for (bool v : m.visible) n += v;
     return n;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(PhraseFileTest, LineCountDecidesPhrasesAndTheSecondMenu) {
