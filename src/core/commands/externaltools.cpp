@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include "core/document/marlfileunit.h"
@@ -279,10 +280,14 @@ TStartResult StartProgram(const std::string& program, const std::vector<std::str
   if (error != 0) return failed(error);
   // Lumora does not wait for the tool, but someone must collect its exit
   // status or it lingers as a zombie until Lumora ends.
-  std::thread([pid] {
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  try {
+    std::thread([pid] {
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // The tool runs all the same; only its exit status stays uncollected.
+  }
   return {true, static_cast<int>(pid), {}};
 }
 
