@@ -1,7 +1,9 @@
 #include "core/analysis/sonar.h"
 
 #include <jpeglib.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -282,6 +284,10 @@ std::string EncodeSonarJpeg(const TSonarPicture& picture, int quality) {
 }
 
 void WriteSonarJpeg(const std::string& path, const TSonarPicture& picture, int quality) {
+  // A FIFO or device in the picture's place is not replaced by a plain file.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw TFileError(path + "\r" + "は通常のファイルではないため，保存できません。", EINVAL);
   std::string bytes;
   try {
     bytes = EncodeSonarJpeg(picture, quality);

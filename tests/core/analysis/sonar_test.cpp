@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -225,6 +226,10 @@ TEST_F(SonarJpeg, WrittenWholeAndReadableBack) {
   EXPECT_THROW(WriteSonarJpeg((dir / "no-such-folder" / "x.jpg").string(), picture), TFileError);
   EXPECT_THROW(WriteSonarJpeg((dir / "empty.jpg").string(), TSonarPicture{}), TFileError);
   EXPECT_FALSE(fs::exists(dir / "empty.jpg"));
+  const std::string fifo = (dir / "fifo.jpg").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_THROW(WriteSonarJpeg(fifo, picture), TFileError);
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 }  // namespace
