@@ -41,6 +41,7 @@ std::vector<TCliCommand> AllCommands() {
   RegisterAnalysisCommands(commands);
   RegisterConvertCommands(commands);
   RegisterSchemeCommands(commands);
+  RegisterCalendarCommands(commands);
   return commands;
 }
 

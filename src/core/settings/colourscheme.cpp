@@ -8,10 +8,7 @@
 #include "core/document/marlfileunit.h"
 #include "core/shell/marlini.h"
 #include "core/shell/profilefile.h"
-
-#ifndef LUMORA_DATA_DIR
-#define LUMORA_DATA_DIR "/usr/local/share/lumora"
-#endif
+#include "core/shell/datafiles.h"
 
 namespace lumora {
 namespace {
@@ -326,14 +323,7 @@ void SaveScheme(const std::string& path, const TColourScheme& scheme) {
 
 std::string UserSchemePath() { return TMarlIniUnit::UserFolder() + kUserSchemeName; }
 
-std::string ProgramDataDir(const std::string& programDir) {
-  std::string dir = programDir;
-  if (!dir.empty() && dir.back() != '/') dir.push_back('/');
-  if (FileExists(dir + kFactorySchemeName)) return dir;
-  return std::string(LUMORA_DATA_DIR) + "/";
-}
-
-std::string FactorySchemePath(const std::string& programDir) { return ProgramDataDir(programDir) + kFactorySchemeName; }
+std::string FactorySchemePath(const std::string& programDir) { return ShippedFilePath(programDir, kFactorySchemeName); }
 
 std::string ColourSchemePath(const std::string& programDir) {
   const std::string user = UserSchemePath();

@@ -121,12 +121,9 @@ inline constexpr const char* kUserSchemeName = "Huebox.ecl";
 inline constexpr const char* kFactorySchemeName = "Default.ecl";
 // The user's scheme file: the user folder (TMarlIniUnit::UserFolder) + "Huebox.ecl".
 std::string UserSchemePath();
-// "Default.ecl" in programDir when it is there (a build tree), else in the
-// installed data folder.
+// "Default.ecl" as shipped with the programs (see ShippedFilePath).
 std::string FactorySchemePath(const std::string& programDir);
 // The file to read: the user's scheme when it exists, else the factory file.
 std::string ColourSchemePath(const std::string& programDir);
-// The folder that holds the files shipped beside the programs.
-std::string ProgramDataDir(const std::string& programDir);
 
 }  // namespace lumora
