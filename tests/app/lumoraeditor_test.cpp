@@ -48,6 +48,17 @@ QByteArray Sjis(const char* utf8) { return QByteArray::fromStdString(Utf8ToSjis(
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
+// A settings file written by the test: dated an hour ahead, so that it is
+// newer than the program however recently that was built.
+void WriteSettingsFile(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  WriteBytes(path, text);
+  struct utimbuf ahead {
+    time(nullptr) + 3600, time(nullptr) + 3600
+  };
+  QCOMPARE(::utime(QFile::encodeName(path).constData(), &ahead), 0);
+}
+
 }  // namespace
 
 class LumoraEditorTest : public QObject {
@@ -143,7 +154,7 @@ class LumoraEditorTest : public QObject {
   void missingKeysKeepTheBuiltInState() {
     QDir().mkpath(cfg_);
     const QString ini = cfg_ + "/" + QCoreApplication::applicationName() + ".ini";
-    WriteBytes(ini, "[Setting]\nEditorBKColor=7\nGrepLeft=\n[Size]\nMainState=1\n");
+    WriteSettingsFile(ini, "[Setting]\nEditorBKColor=7\nGrepLeft=\n[Size]\nMainState=1\n");
     TLumoraEditor w({}, dialogs_->Seams());
     QVERIFY(w.Action("CodePanelOnOFF")->isChecked());  // missing: the panel shows
     QVERIFY(!w.Settings().SubFolder);                  // missing boolean: false
@@ -645,8 +656,8 @@ class LumoraEditorTest : public QObject {
 
   void versionDialogLinks() {
     QDir().mkpath(cfg_);
-    WriteBytes(cfg_ + "/" + QCoreApplication::applicationName() + ".ini",
-               "[Setting]\nWebPage=https://example.net/lumora/\n");
+    WriteSettingsFile(cfg_ + "/" + QCoreApplication::applicationName() + ".ini",
+                      "[Setting]\nWebPage=https://example.net/lumora/\n");
     TLumoraEditor w({}, dialogs_->Seams());
     QList<QUrl> opened;
     bool checked = false;

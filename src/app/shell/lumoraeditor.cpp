@@ -398,6 +398,8 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   CaptureWindowBounds();
 
   bool settingsOk = true;
+  // A settings file this start creates has nothing to reset.
+  const bool firstStart = !ini_.IniExists();
   Splash(U("Iniファイルの読み込み"));
   try {
     LoadSettings();
@@ -413,7 +415,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
   }
   if (settingsOk) {
-    CheckSettingsAge();
+    if (!firstStart) CheckSettingsAge();
     ReloadRecentFiles();
     underlinePreference_ = editors_[0]->Marks().Underline;
     Splash(U("各種設定"));
