@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/shell/longjob.h"
 #include "core/analysis/wordbreak.h"
@@ -12,7 +13,10 @@ namespace lumora::app {
 
 TInstantIndexPanel::TInstantIndexPanel(QWidget* parent) : QWidget(parent) {
   setObjectName("TabSheet1");
-  auto* row = new QHBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
+  auto* row = new QHBoxLayout;
+  layout->addLayout(row);
+  layout->addStretch(1);
   BitBtn1 = new QPushButton(QString::fromUtf8("文章解析(&K)"), this);
   BitBtn1->setObjectName("BitBtn1");
   Edit1 = new QLineEdit(this);

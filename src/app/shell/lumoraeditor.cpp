@@ -70,7 +70,7 @@ TFirstSizes FirstStartSizes(int fontPixels, const QSize& screen) {
   const int maxWidth = screen.width() * 9 / 10, maxHeight = screen.height() * 9 / 10;
   TFirstSizes s;
   s.window.setWidth(std::min(maxWidth, std::max(static_cast<int>(755 * scale), screen.width() * 6 / 10)));
-  s.window.setHeight(std::min(maxHeight, std::max(static_cast<int>(507 * scale), screen.height() * 7 / 10)));
+  s.window.setHeight(std::min(maxHeight, std::max(static_cast<int>(507 * scale), screen.height() * 3 / 4)));
   // The panels grow with the font, but the editor keeps the larger share.
   s.toolPanel = std::min(static_cast<int>(212 * scale), s.window.height() / 3);
   s.codePanel = std::min(static_cast<int>(185 * scale), s.window.width() / 4);
