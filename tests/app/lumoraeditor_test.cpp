@@ -664,7 +664,7 @@ class LumoraEditorTest : public QObject {
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
       QVERIFY(box);
-      box->OpenUrl = [&](const QUrl& url) { opened << url; };
+      box->openUrl = [&](const QUrl& url) { opened << url; };
       QCOMPARE(box->lbWebPage->text(), QString("https://example.net/lumora/"));  // from the settings
       QCOMPARE(box->lbMail->text(), QString(kDefaultMailAddress));             // built in
       // Centred on the screen.

@@ -64,7 +64,7 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 TAboutBox::TAboutBox(const QString& userName, const QString& iniFilePath, const QString& webPage,
                      const QString& mailAddress, QWidget* parent)
-    : QDialog(parent), OpenUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+    : QDialog(parent), openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
   setObjectName("TAboutBox");
   setWindowTitle(QString::fromUtf8("バージョン情報"));
   auto* layout = new QVBoxLayout(this);
@@ -105,7 +105,7 @@ TAboutBox::TAboutBox(const QString& userName, const QString& iniFilePath, const 
   lbMail->setObjectName("lbMail");
   for (TLinkLabel* link : {lbWebPage, lbMail}) {
     layout->addWidget(link);
-    connect(link, &TLinkLabel::Clicked, this, [this](const QUrl& url) { OpenUrl(url); });
+    connect(link, &TLinkLabel::Clicked, this, [this](const QUrl& url) { openUrl(url); });
   }
   auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(ok, &QDialogButtonBox::accepted, this, &QDialog::accept);

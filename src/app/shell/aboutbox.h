@@ -52,7 +52,7 @@ class TAboutBox : public QDialog {
   TLinkLabel* lbWebPage;
   TLinkLabel* lbMail;
   // How an address is opened: the desktop's handler unless set otherwise.
-  std::function<void(const QUrl&)> OpenUrl;
+  std::function<void(const QUrl&)> openUrl;
 
  protected:
   void showEvent(QShowEvent* event) override;
