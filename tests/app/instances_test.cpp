@@ -1,5 +1,6 @@
 // Real lumora processes side by side: a file is never shown twice, a second
 // copy keeps the position it is given, and notifications reach the others.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -26,6 +27,10 @@ class InstancesTest : public QObject {
     QFile ini(dir_.path() + "/cfg/lumora.ini");
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[Size]\nMainXPosition=321\nMainYPosition=123\nMainWidth=640\nMainHeight=480\nMainState=0\n");
+    ini.close();
+    // Newer than the program, however recently that was built: no reset question.
+    QVERIFY(ini.open(QIODevice::ReadWrite));
+    QVERIFY(ini.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
     ini.close();
     for (const char* name : {"first.txt", "second.txt"}) {
       QFile f(dir_.path() + "/" + name);
