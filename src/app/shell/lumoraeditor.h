@@ -12,6 +12,7 @@
 
 #include "app/document/document.h"
 #include "app/document/documentdialogs.h"
+#include "app/shell/commandsink.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/instancebus.h"
 #include "core/document/marlfileunit.h"
@@ -64,7 +65,7 @@ struct TDialogSeams {
   TDocumentDialogs* documents = nullptr;
 };
 
-class TLumoraEditor : public QMainWindow, private TDocumentHost {
+class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocumentHost {
   Q_OBJECT
  public:
   // args: the program's arguments after its own name.
@@ -78,7 +79,8 @@ class TLumoraEditor : public QMainWindow, private TDocumentHost {
   bool TerminateAfterStart() const { return terminateAfterStart_; }
   bool StartupFailed() const { return startupFailed_; }
   QString StatusText(int panel) const;
-  QAction* Action(const QString& name) const { return actions_.value(name); }
+  QAction* Action(const QString& name) const override { return actions_.value(name); }
+  QAction* AddCommand(const QString& name, const QString& caption, const QKeySequence& key = {}) override;
   TInstanceBus& Bus() { return *bus_; }
   TMarlIniUnit& Ini() { return ini_; }
   TSettingValues& Settings() { return settings_; }
@@ -142,7 +144,6 @@ class TLumoraEditor : public QMainWindow, private TDocumentHost {
   void Splash(const QString& step);
   void BuildLayout();
   void BuildCommands();
-  QAction* AddCommand(const QString& name, const QString& caption, const QKeySequence& key = {});
   void BuildMenus();
   void ConnectDocument();
   void ApplySettingsToWindow();
