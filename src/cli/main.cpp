@@ -39,6 +39,7 @@ std::vector<TCliCommand> AllCommands() {
   std::vector<TCliCommand> commands;
   RegisterCodeCommands(commands);
   RegisterAnalysisCommands(commands);
+  RegisterLangtoolsCommands(commands);
   return commands;
 }
 
