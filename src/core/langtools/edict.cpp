@@ -496,6 +496,14 @@ TEdictDictionary::TOpenResult TEdictDictionary::Open(const std::string& dictPath
   return result;
 }
 
+std::shared_ptr<TEdictDictionary> TEdictDictionary::FromIndexImage(std::string image) {
+  auto index = TEdictIndex::FromImage(std::move(image));
+  if (!index) return nullptr;
+  auto dict = std::shared_ptr<TEdictDictionary>(new TEdictDictionary);
+  dict->index_ = std::move(index);
+  return dict;
+}
+
 std::size_t TEdictDictionary::EntryCount() const { return index_->EntryCount(); }
 
 std::vector<std::uint32_t> TEdictDictionary::Find(std::string_view key, bool forward) const {

@@ -75,6 +75,10 @@ class TEdictDictionary {
   static TOpenResult Open(const std::string& dictPath, const std::string& indexFolder,
                           const std::function<void(int)>& progress = {}, const std::atomic<bool>* stop = nullptr);
 
+  // A dictionary over an index image as it is kept on disk (for tools and the
+  // fuzz target); null when the image's header does not hold together.
+  static std::shared_ptr<TEdictDictionary> FromIndexImage(std::string image);
+
   ~TEdictDictionary();
 
   // The entries under a key (headword, reading or English gloss), or with keys
