@@ -57,12 +57,6 @@ TDictLinkOptions DefaultDictLinkOptions(const std::string& settingsFile) {
   return o;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-
 std::string TailWord(std::string_view word) {
   if (CodePointCount(word) <= 1) return std::string(word);
   return std::string(word.substr(0, PrevCodePointStart(word, word.size())));
@@ -113,10 +107,19 @@ TLookupResult TDictionaryLink::Lookup(const TLookupRequest& request) {
     return result;
   }
   if (!options_.socketPath.empty()) {
-    if (auto conv = TSocketConversation::Open(options_.socketPath, options_.timeoutMs)) {
+    TSocketConversation::TOpenFailure failure{};
+    std::string reason;
+    if (auto conv = TSocketConversation::Open(options_.socketPath, options_.timeoutMs, &failure, &reason)) {
       TLookupResult r = Converse(*conv, request, word);
       r.clipboardText = std::move(result.clipboardText);
       return r;
+    }
+    // A peer that took the connection and then went quiet is a failed link,
+    // not an absent one: passing over it would cost a timeout on every word.
+    if (failure == TSocketConversation::TOpenFailure::Broken) {
+      result.status = TLookupStatus::LinkFailed;
+      result.error = reason;
+      return result;
     }
   }
   std::string why;

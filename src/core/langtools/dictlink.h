@@ -23,6 +23,7 @@
 
 #include "core/langtools/dictwire.h"
 #include "core/langtools/edict.h"
+#include "core/text/trim.h"
 
 namespace lumora {
 
@@ -127,7 +128,5 @@ TDictSearchResult DictionarySearch(TDictionaryLink& link, const TDictSearchInput
 // character or none). "&Case": A–Z lower-cased (unchanged likewise).
 std::string TailWord(std::string_view word);
 std::string CaseWord(std::string_view word);
-// Blanks (anything up to U+0020) removed from both ends.
-std::string_view TrimBlanks(std::string_view s);
 
 }  // namespace lumora

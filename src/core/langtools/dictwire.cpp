@@ -156,33 +156,37 @@ TSocketConversation::~TSocketConversation() {
 }
 
 std::unique_ptr<TSocketConversation> TSocketConversation::Open(const std::string& socketPath, int timeoutMs,
-                                                               std::string* reason, std::string_view service,
-                                                               std::string_view topic) {
-  auto refuse = [&](const char* why) -> std::unique_ptr<TSocketConversation> {
-    if (reason) *reason = why;
+                                                               TOpenFailure* failure, std::string* reason,
+                                                               std::string_view service, std::string_view topic) {
+  auto refuse = [&](TOpenFailure why, const std::string& text) -> std::unique_ptr<TSocketConversation> {
+    if (failure) *failure = why;
+    if (reason) *reason = text;
     return nullptr;
   };
+  constexpr const char* kNoConnection = "辞書のソケットに接続できません。";
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  if (socketPath.empty() || socketPath.size() >= sizeof addr.sun_path) return refuse("辞書のソケットのパスが使えません。");
+  if (socketPath.empty() || socketPath.size() >= sizeof addr.sun_path) return refuse(TOpenFailure::NoPeer, kNoConnection);
   std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return refuse("ソケットを作れません。");
+  if (fd < 0) return refuse(TOpenFailure::NoPeer, kNoConnection);
   std::unique_ptr<TSocketConversation> conv(new TSocketConversation(fd, timeoutMs));
   const TDeadline deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
-    if (errno != EINPROGRESS && errno != EAGAIN) return refuse("辞書のソケットに接続できません。");
-    if (WaitFor(fd, POLLOUT, deadline) != TWireStatus::Ok) return refuse("辞書のソケットに接続できません。");
+    if (errno != EINPROGRESS && errno != EAGAIN) return refuse(TOpenFailure::NoPeer, kNoConnection);
     int err = 0;
     socklen_t len = sizeof err;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0)
-      return refuse("辞書のソケットに接続できません。");
+    if (WaitFor(fd, POLLOUT, deadline) != TWireStatus::Ok || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 ||
+        err != 0)
+      return refuse(TOpenFailure::NoPeer, kNoConnection);
   }
   // Only a dictionary run by this same user is talked to.
-  if (!PeerIsSameUser(fd)) return refuse("辞書のソケットが別のユーザーのものです。");
+  if (!PeerIsSameUser(fd)) return refuse(TOpenFailure::Foreign, "辞書のソケットが別のユーザーのものです。");
   TDictFrame hello{'H', {std::string(service), std::string(topic), "text"}};
   TDictFrame reply;
-  if (conv->Call(hello, reply) != TCallStatus::Ok || reply.verb != 'A') return refuse("辞書が会話を受け付けません。");
+  if (conv->Call(hello, reply) != TCallStatus::Ok) return refuse(TOpenFailure::Broken, conv->failure_);
+  if (reply.verb != 'A') return refuse(TOpenFailure::Refused, "辞書が会話を受け付けません。");
+  if (failure) *failure = TOpenFailure::None;
   return conv;
 }
 

@@ -91,10 +91,18 @@ class TDirectConversation : public TDictConversation {
 class TSocketConversation : public TDictConversation {
  public:
   ~TSocketConversation() override;
+  // Why no conversation came about.
+  enum class TOpenFailure {
+    None,
+    NoPeer,   // nothing listens on the socket
+    Foreign,  // the peer is another user's process
+    Refused,  // the peer does not serve this service and topic
+    Broken,   // the peer took the connection but stopped answering
+  };
   // Connects, checks that the peer is the same user and greets it with service
-  // and topic. nullptr (and *reason set) when no peer of ours answers.
+  // and topic. nullptr (with *failure and *reason set) when that fails.
   static std::unique_ptr<TSocketConversation> Open(const std::string& socketPath, int timeoutMs,
-                                                   std::string* reason = nullptr,
+                                                   TOpenFailure* failure = nullptr, std::string* reason = nullptr,
                                                    std::string_view service = kDictService,
                                                    std::string_view topic = kDictTopic);
   TCallStatus Poke(std::string_view item, std::string_view data) override;

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/document/marlfileunit.h"
+#include "core/text/trim.h"
 
 namespace lumora {
 
@@ -17,12 +18,6 @@ namespace {
 
 constexpr std::uint64_t kMaxDictionaryBytes = 256ull << 20;
 constexpr std::size_t kMaxKeyBytes = 120;
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
 
 std::vector<std::string_view> Split(std::string_view s, char sep) {
   std::vector<std::string_view> out;
@@ -37,12 +32,12 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
 
 // "勉強(P)" → "勉強"; tells whether a (P) was among the marks.
 std::string StripFormMarks(std::string_view form, bool& common) {
-  form = Trim(form);
+  form = TrimBlanks(form);
   while (!form.empty() && form.back() == ')') {
     const std::size_t open = form.rfind('(');
     if (open == std::string_view::npos || open == 0) break;
     if (form.substr(open) == "(P)") common = true;
-    form = Trim(form.substr(0, open));
+    form = TrimBlanks(form.substr(0, open));
   }
   return std::string(form);
 }
@@ -58,16 +53,16 @@ bool IsEntryNumber(std::string_view g) {
 // The English key of a gloss: without the leading (n,vs) (1) {comp} groups and
 // a trailing "(...)" note. "" when nothing usable is left.
 std::string_view GlossKey(std::string_view g) {
-  g = Trim(g);
+  g = TrimBlanks(g);
   while (!g.empty() && (g.front() == '(' || g.front() == '{')) {
     const std::size_t close = g.find(g.front() == '(' ? ')' : '}');
     if (close == std::string_view::npos) return {};
-    g = Trim(g.substr(close + 1));
+    g = TrimBlanks(g.substr(close + 1));
   }
   while (!g.empty() && g.back() == ')') {
     const std::size_t open = g.rfind(" (");
     if (open == std::string_view::npos) break;
-    g = Trim(g.substr(0, open));
+    g = TrimBlanks(g.substr(0, open));
   }
   if (g.size() > kMaxKeyBytes) return {};
   return g;
@@ -146,14 +141,14 @@ std::uint64_t Fnv1a(std::string_view s) {
 std::optional<TEdictEntry> ParseEdictLine(std::string_view line) {
   const std::size_t slash = line.find(" /");
   if (slash == std::string_view::npos) return std::nullopt;
-  std::string_view head = Trim(line.substr(0, slash));
+  std::string_view head = TrimBlanks(line.substr(0, slash));
   std::string_view body = line.substr(slash + 2);
   TEdictEntry e;
   std::string_view kanji = head, kana;
   if (const std::size_t open = head.find(" ["); open != std::string_view::npos) {
     const std::size_t close = head.find(']', open);
     if (close == std::string_view::npos) return std::nullopt;
-    kanji = Trim(head.substr(0, open));
+    kanji = TrimBlanks(head.substr(0, open));
     kana = head.substr(open + 2, close - open - 2);
   }
   // The file's title line starts with an ideographic space ("　？？？").
@@ -169,7 +164,7 @@ std::optional<TEdictEntry> ParseEdictLine(std::string_view line) {
     }
   }
   for (std::string_view g : Split(body, '/')) {
-    g = Trim(g);
+    g = TrimBlanks(g);
     if (g.empty() || IsEntryNumber(g)) continue;
     if (g == "(P)") {
       e.common = true;
@@ -342,7 +337,7 @@ std::optional<std::string> BuildImage(const std::string& dictPath, const std::st
   std::uint64_t consumed = 0;
   int lastPercent = -1;
   auto addKey = [&](std::string_view key, std::uint32_t entry, unsigned rank, const TEntryRec& rec) {
-    key = Trim(key);
+    key = TrimBlanks(key);
     if (key.empty() || key.size() > kMaxKeyBytes) return;
     // Most keys are already in the entry's text; point there rather than copy.
     const std::string_view text(blob.data() + rec.wOff, rec.wLen + rec.jLen);

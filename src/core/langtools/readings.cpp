@@ -9,6 +9,7 @@
 
 #include "core/document/codec.h"
 #include "core/document/marlfileunit.h"
+#include "core/text/trim.h"
 #include "core/text/utf8.h"
 
 namespace lumora {
@@ -220,9 +221,7 @@ void TSkkDictionary::Collect(std::string_view key, std::string_view tail, std::v
 
 std::vector<std::string> TSkkDictionary::Candidates(std::string_view reading) const {
   std::vector<std::string> out;
-  std::string_view r = reading;
-  while (!r.empty() && static_cast<unsigned char>(r.front()) <= ' ') r.remove_prefix(1);
-  while (!r.empty() && static_cast<unsigned char>(r.back()) <= ' ') r.remove_suffix(1);
+  const std::string_view r = TrimBlanks(reading);
   if (r.empty() || r.size() > kMaxReadingBytes) return out;
   const std::string key = KatakanaToHiragana(r);
   Collect(key, {}, out);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/text/trim.h"
+
 namespace lumora {
 
 namespace {
@@ -91,8 +93,7 @@ TPathFacts ProbePath(const std::string& path) {
 
 TShellTarget ClassifyShellTarget(std::string_view text, const std::function<TPathFacts(const std::string&)>& probe) {
   TShellTarget t;
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  text = TrimBlanks(text);
   if (text.empty()) return t;
   // A selection over several lines, or with control characters, is no address.
   if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {

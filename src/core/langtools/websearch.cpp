@@ -4,6 +4,7 @@
 
 #include "core/text/cp932.h"
 #include "core/text/textutil.h"
+#include "core/text/trim.h"
 #include "core/text/utf8.h"
 
 #ifndef LUMORA_DATA_DIR
@@ -69,9 +70,7 @@ TSearchEngineList LoadSearchEngines(const std::vector<std::string>& candidates) 
   list.loaded = true;
   while (!unit.AtEndOfFile()) {
     const std::string raw = unit.ReadLine();
-    std::string_view line = raw;
-    while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ') line.remove_prefix(1);
-    while (!line.empty() && static_cast<unsigned char>(line.back()) <= ' ') line.remove_suffix(1);
+    const std::string_view line = TrimBlanks(raw);
     if (line.empty() || line.front() == ';') continue;
     std::vector<std::string> fields = SplitCommaList(line);
     TSearchEngine e;

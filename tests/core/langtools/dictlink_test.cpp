@@ -146,7 +146,7 @@ TEST_F(DictLinkTest, MisbehavingPeersEndTheLookupInTime) {
     const char* mode;
     const char* error;
   };
-  for (const Case c : {Case{"hang", "時間切れ"}, Case{"huge", "大きすぎ"}, Case{"bigframe", "大きすぎ"},
+  for (const Case c : {Case{"hang", "時間切れ"}, Case{"mute", "時間切れ"}, Case{"huge", "大きすぎ"}, Case{"bigframe", "大きすぎ"},
                        Case{"garbage", "通信"}}) {
     SCOPED_TRACE(c.mode);
     auto peer = StartPeer(c.mode);

@@ -2,12 +2,12 @@
 // of the dictionary link, writes every message it gets to a log, and can be
 // told to misbehave.
 //
-//   dictpeer --socket PATH [--log FILE] [--mode normal|slow|hang|huge|bigframe|garbage]
+//   dictpeer --socket PATH [--log FILE] [--mode normal|slow|hang|mute|huge|bigframe|garbage]
 //            [--as-user NAME]
 //
 // normal: a Find or ForwardSearch request answers "peer:<word>|<format>|<config>",
 // except for the word "unknown", which has no data. slow answers after 300 ms,
-// hang never answers a request, huge answers with more than the link accepts,
+// hang never answers a request, mute never answers at all, huge answers with more than the link accepts,
 // bigframe announces a 2 GB answer and sends none of it,
 // garbage answers with a frame that does not decode. --as-user listens as
 // another user (needs root). "ready" on stdout once it listens.
@@ -39,6 +39,7 @@ void Serve(int fd, const std::string& mode, std::ofstream& log) {
     std::string line(1, in.verb);
     for (const auto& f : in.fields) line += " " + f;
     log << line << std::endl;
+    if (mode == "mute") continue;
     TDictFrame out{'A', {}};
     if (in.verb == 'P' && in.fields.size() == 2) {
       if (in.fields[0] == "Format") format = in.fields[1];
