@@ -167,6 +167,12 @@ bool TranslateAwkExpression(std::string_view e, std::string& out, std::string& e
         i = j;
         break;
       }
+      case '\r':
+      case '\n':
+        // A line end typed into the expression stands for the line separator.
+        out += "\\r\\n";
+        i += (ch == '\r' && i + 1 < e.size() && e[i + 1] == '\n') ? 2 : 1;
+        break;
       default: {
         const std::size_t at = i;
         const char32_t c = NextCodePoint(e, i);

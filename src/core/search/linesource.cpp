@@ -32,6 +32,7 @@ TLineStretchReader::TLineStretchReader(const std::string& path, std::size_t stre
   }
   // Regular files never block; reads go on normally.
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  fileSize_ = static_cast<std::uint64_t>(st.st_size);
   if (!Fill()) throw TFileError(CannotOpenMessage(path), errno);
   while (!eof_ && buffer_.size() < kSampleSize) {
     if (!Fill()) throw TFileError(CannotOpenMessage(path), errno);
@@ -47,7 +48,10 @@ TLineStretchReader::~TLineStretchReader() {
 }
 
 bool TLineStretchReader::Fill() {
-  const std::size_t want = std::max<std::size_t>(std::min(stretch_, kLongestCut), 65536);
+  // No more room than the file has left (small files are the common case).
+  const std::uint64_t left = fileSize_ > readSoFar_ ? fileSize_ - readSoFar_ : 0;
+  const std::size_t want = static_cast<std::size_t>(
+      std::min<std::uint64_t>(std::max<std::size_t>(std::min(stretch_, kLongestCut), 65536), left + 4096));
   const std::size_t have = buffer_.size();
   buffer_.resize(have + want);
   ssize_t got;
@@ -59,6 +63,7 @@ bool TLineStretchReader::Fill() {
     return false;
   }
   buffer_.resize(have + static_cast<std::size_t>(got));
+  readSoFar_ += static_cast<std::uint64_t>(got);
   if (got == 0) eof_ = true;
   return true;
 }

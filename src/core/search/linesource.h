@@ -38,6 +38,8 @@ class TLineStretchReader {
   TDetection detection_;
   std::size_t stretch_;
   std::string buffer_;
+  std::uint64_t fileSize_ = 0;
+  std::uint64_t readSoFar_ = 0;
   bool eof_ = false;
   bool first_ = true;
 };
