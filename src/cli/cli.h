@@ -20,6 +20,7 @@ struct TCliCommand {
 // Each group of commands adds itself here.
 void RegisterCodeCommands(std::vector<TCliCommand>& commands);
 void RegisterAnalysisCommands(std::vector<TCliCommand>& commands);
+void RegisterSearchCommands(std::vector<TCliCommand>& commands);
 
 // Prints "使い方: lumora-cli <usage>" to stderr and returns kExitUsage.
 int UsageError(const TCliCommand& command, const std::string& problem = {});

@@ -39,6 +39,7 @@ std::vector<TCliCommand> AllCommands() {
   std::vector<TCliCommand> commands;
   RegisterCodeCommands(commands);
   RegisterAnalysisCommands(commands);
+  RegisterSearchCommands(commands);
   return commands;
 }
 
