@@ -11,27 +11,32 @@ tree=${2:?tree}
 command -v rg >/dev/null || { apt-get install -y -qq ripgrep >/dev/null; }
 runs=${RUNS:-5}
 
-best() {  # best wall time of $runs runs, in seconds
-  local best=999999 t s e
+best() {  # best wall time and best CPU time (user + system) of $runs runs, in seconds
+  local bw=999999 bc_=999999 w c
   for _ in $(seq "$runs"); do
-    s=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 || true
-    e=$(date +%s.%N)
-    t=$(echo "$e - $s" | bc)
-    if (( $(echo "$t < $best" | bc) )); then best=$t; fi
+    /usr/bin/time -f '%e %U %S' -o "$timing" "$@" >/dev/null 2>&1 || true
+    read -r w u s < <(tail -n 1 "$timing")
+    c=$(echo "$u + $s" | bc)
+    if (( $(echo "$w < $bw" | bc) )); then bw=$w; fi
+    if (( $(echo "$c < $bc_" | bc) )); then bc_=$c; fi
   done
-  printf '%.3f' "$best"
+  echo "$bw $bc_"
 }
+timing=$(mktemp)
+trap 'rm -f "$timing"' EXIT
 
 echo "tree: $(du -sh "$tree/mixed" | cut -f1) in $(find "$tree/mixed" -type f | wc -l) files; $(nproc) cores"
-printf '%-22s %10s %12s %8s\n' pattern lumora rg-E-sjis ratio
+# The machine may be shared: CPU time is the steadier figure.
+printf '%-22s %18s %18s %12s %12s\n' pattern 'lumora wall/cpu' 'rg-E wall/cpu' 'wall ratio' 'cpu ratio'
 for pattern in 'レイヤー' '[0-9]+ピクセル' 'GIMP' 'パッケージ|ファイル'; do
   # Page the tree in once, so that both read from memory.
   cat $(find "$tree/mixed" "$tree/sjis" -type f) > /dev/null
-  ours=$(best "$cli" grep --grep "$pattern" "$tree/mixed")
-  theirs=$(best rg -E shift_jis -n --no-heading "$pattern" "$tree/sjis")
-  printf '%-22s %9ss %11ss %8.2f\n' "$pattern" "$ours" "$theirs" "$(echo "$theirs / $ours" | bc -l)"
+  read -r ow oc < <(best "$cli" grep --grep "$pattern" "$tree/mixed")
+  read -r tw tc < <(best rg -E shift_jis -n --no-heading "$pattern" "$tree/sjis")
+  printf '%-22s %8ss/%7ss %8ss/%7ss %12.2f %12.2f\n' "$pattern" "$ow" "$oc" "$tw" "$tc" \
+    "$(echo "$tw / $ow" | bc -l)" "$(echo "$tc / $oc" | bc -l)"
 done
+echo "(ratio: rg's time over ours; 1 is as fast as rg, 0.5 half its speed)"
 
 echo
 echo "hit lines (A: a letter that Shift_JIS also uses as the second byte of katakana and kanji)"

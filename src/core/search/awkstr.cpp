@@ -190,6 +190,88 @@ bool TranslateAwkExpression(std::string_view e, std::string& out, std::string& e
   return true;
 }
 
+std::string RequiredAwkLiteral(std::string_view e) {
+  std::string best, run;
+  auto endRun = [&] {
+    if (run.size() > best.size()) best = run;
+    run.clear();
+  };
+  auto isQuantifier = [&](std::size_t at) { return at < e.size() && (e[at] == '*' || e[at] == '+' || e[at] == '?'); };
+  std::size_t i = 0;
+  while (i < e.size()) {
+    const char ch = e[i];
+    if (ch == '|') return {};  // an alternation at the top: no text is certain
+    if (ch == '(' || ch == '[') {
+      endRun();
+      // Skip the group or class whole (its insides may be optional or alternatives).
+      if (ch == '[') {
+        std::size_t j = i + 1;
+        if (j < e.size() && e[j] == '^') ++j;
+        if (j < e.size() && e[j] == ']') ++j;
+        while (j < e.size() && e[j] != ']') j += (e[j] == '\\' && j + 1 < e.size()) ? 2 : 1;
+        i = j + 1;
+      } else {
+        int depth = 0;
+        std::size_t j = i;
+        for (; j < e.size(); ++j) {
+          if (e[j] == '\\') {
+            ++j;
+            continue;
+          }
+          if (e[j] == '[') {  // a class may hold parentheses
+            ++j;
+            if (j < e.size() && e[j] == '^') ++j;
+            if (j < e.size() && e[j] == ']') ++j;
+            while (j < e.size() && e[j] != ']') j += (e[j] == '\\' && j + 1 < e.size()) ? 2 : 1;
+            continue;
+          }
+          if (e[j] == '(') ++depth;
+          if (e[j] == ')' && --depth == 0) break;
+        }
+        i = j + 1;
+      }
+      while (isQuantifier(i)) ++i;
+      continue;
+    }
+    if (ch == '.' || ch == '^' || ch == '$' || ch == ')' || ch == '*' || ch == '+' || ch == '?' || ch == '\r' ||
+        ch == '\n') {
+      endRun();
+      ++i;
+      continue;
+    }
+    // One literal character (an escape gives the character after the backslash).
+    std::string c;
+    if (ch == '\\' && i + 1 < e.size()) {
+      ++i;
+      if (e[i] == 'n') {
+        endRun();
+        ++i;
+        continue;
+      }
+      if (e[i] == 't') {
+        c = "\t";
+        ++i;
+      } else {
+        const std::size_t at = i;
+        NextCodePoint(e, i);
+        c.assign(e.substr(at, i - at));
+      }
+    } else {
+      const std::size_t at = i;
+      NextCodePoint(e, i);
+      c.assign(e.substr(at, i - at));
+    }
+    if (i < e.size() && (e[i] == '*' || e[i] == '?')) {
+      endRun();  // an optional character is no part of every match
+      continue;
+    }
+    run += c;
+    if (i < e.size() && e[i] == '+') endRun();  // repeated: the run cannot go on past it
+  }
+  endRun();
+  return best;
+}
+
 TAWKStr::TAWKStr() = default;
 TAWKStr::~TAWKStr() = default;
 TAWKStr::TAWKStr(TAWKStr&&) noexcept = default;
@@ -211,6 +293,7 @@ bool TAWKStr::SetExpression(std::string_view expression) {
   // With "^" and "$" as the only assertions, an expression that matches empty
   // anywhere matches the empty text.
   canMatchEmpty_ = RE2::FullMatch("", *re);
+  required_ = RequiredAwkLiteral(expression);
   re_ = std::move(re);
   return true;
 }

@@ -54,6 +54,10 @@ class TAWKStr {
   bool CanMatchEmpty() const { return canMatchEmpty_; }
   // True when the expression uses "^" or "$".
   bool HasAnchors() const { return hasAnchors_; }
+  // A piece of text that every match holds (the longest plain run of the
+  // expression outside groups, classes and optional parts), or empty when
+  // there is none (an alternation at the top, say). Searches look for it first.
+  const std::string& RequiredLiteral() const { return required_; }
   // The expression as RE2 reads it (for RE2::Set and the tests).
   const std::string& Translated() const { return translated_; }
 
@@ -71,6 +75,7 @@ class TAWKStr {
   std::string expression_;
   std::string translated_;
   std::string error_;
+  std::string required_;
   bool canMatchEmpty_ = false;
   bool hasAnchors_ = false;
   bool hasDollar_ = false;
@@ -80,6 +85,9 @@ class TAWKStr {
 // the expression is malformed in a way RE2 would not report itself.
 bool TranslateAwkExpression(std::string_view expression, std::string& out, std::string& error, bool* hasCaret,
                             bool* hasDollar);
+
+// The longest text every match of a (valid) expression holds; see RequiredLiteral.
+std::string RequiredAwkLiteral(std::string_view expression);
 
 // The RE2 options every search of the program uses (UTF-8, leftmost-longest).
 RE2::Options AwkRe2Options();

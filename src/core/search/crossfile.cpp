@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -111,38 +112,59 @@ class TStretchSearcher {
       : re_(re), o_(o), name_(NameText(name)), out_(out) {}
 
   void Search(std::string_view text) {
-    std::size_t pos = 0;       // where the search goes on
-    std::size_t counted = 0;   // line numbers are counted up to here
-    TMatch m;
-    while (pos < text.size() && re_.Match(text, m, pos)) {
-      if (m.length == 0) {
-        // Empty matches are no hits; go on one character later (a line end is one).
-        pos = m.start;
-        if (pos < text.size()) NextCodePoint(text, pos);
-        continue;
+    counted_ = 0;
+    const std::string& literal = re_.RequiredLiteral();
+    if (literal.size() >= 3) {
+      // Only lines that hold the text every match holds are run through the expression.
+      std::size_t pos = 0;
+      while (pos < text.size()) {
+        const void* f = ::memmem(text.data() + pos, text.size() - pos, literal.data(), literal.size());
+        if (!f) break;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(f) - text.data());
+        const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
+        const std::size_t lineEnd = text.find('\n', at);
+        LineMatches(re_, text, lineStart, lineEnd, matches_);
+        if (!matches_.empty()) Emit(text, lineStart, lineEnd);
+        pos = lineEnd + 1;
       }
-      for (std::size_t p = counted; (p = text.find('\n', p)) != std::string_view::npos && p < m.start; ++p) {
-        ++line_;
+    } else {
+      std::size_t pos = 0;
+      TMatch m;
+      while (pos < text.size() && re_.Match(text, m, pos)) {
+        if (m.length == 0) {
+          // Empty matches are no hits; go on one character later (a line end is one).
+          pos = m.start;
+          if (pos < text.size()) NextCodePoint(text, pos);
+          continue;
+        }
+        const std::size_t lineStart = m.start == 0 ? 0 : text.rfind('\n', m.start - 1) + 1;
+        const std::size_t lineEnd = text.find('\n', m.start);
+        LineMatches(re_, text, lineStart, lineEnd, matches_, &m);
+        Emit(text, lineStart, lineEnd);
+        pos = lineEnd + 1;
       }
-      const std::size_t lineStart = m.start == 0 ? 0 : text.rfind('\n', m.start - 1) + 1;
-      const std::size_t lineEnd = text.find('\n', m.start);
-      LineMatches(re_, text, lineStart, lineEnd, matches_, &m);
-      for (TMatch& x : matches_) x.start -= lineStart;
-      FormatLine(HitPrefix(name_, line_ + 1), text.substr(lineStart, lineEnd - lineStart), matches_, o_, out_);
-      pos = counted = lineEnd + 1;
-      ++line_;
     }
     // Count the rest of the stretch's lines.
-    for (std::size_t p = counted; (p = text.find('\n', p)) != std::string_view::npos; ++p) ++line_;
+    for (std::size_t p = counted_; (p = text.find('\n', p)) != std::string_view::npos; ++p) ++line_;
   }
 
  private:
+  // The output of the line [lineStart, lineEnd) with the matches found in it.
+  void Emit(std::string_view text, std::size_t lineStart, std::size_t lineEnd) {
+    for (std::size_t p = counted_; (p = text.find('\n', p)) != std::string_view::npos && p < lineStart; ++p) ++line_;
+    for (TMatch& x : matches_) x.start -= lineStart;
+    FormatLine(HitPrefix(name_, line_ + 1), text.substr(lineStart, lineEnd - lineStart), matches_, o_, out_);
+    counted_ = lineEnd + 1;
+    ++line_;
+  }
+
   const TAWKStr& re_;
   const TCrossFileOptions& o_;
   std::string name_;
   std::vector<std::string>& out_;
   std::vector<TMatch> matches_;
-  std::size_t line_ = 0;  // lines before the stretch
+  std::size_t line_ = 0;     // lines counted so far
+  std::size_t counted_ = 0;  // where counting goes on in the current stretch
 };
 
 // Lines handed over by the Word and RTF readers, gathered into stretches.

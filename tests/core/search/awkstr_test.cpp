@@ -117,5 +117,18 @@ TEST(AWKStr, ReplaceUsesAmpersandForTheMatch) {
   EXPECT_EQ(re.ReplaceAll("baac", "-"), "-b-c-");
 }
 
+TEST(AWKStr, RequiredLiteralIsInEveryMatch) {
+  const struct {
+    const char* expr;
+    const char* literal;
+  } cases[] = {
+      {"レイヤー", "レイヤー"},       {"[0-9]+ピクセル", "ピクセル"}, {"ab+c", "ab"},
+      {"abc*d", "ab"},                {"x(ab|cd)yz", "yz"},           {"a|b", ""},
+      {"(a|b)c", "c"},                {"終わり\\n始", "終わり"},      {"\\.txt", ".txt"},
+      {"^第.章$", "第"},              {"[(]abc", "abc"},              {"ab?cd", "cd"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RequiredAwkLiteral(c.expr), c.literal) << c.expr;
+}
+
 }  // namespace
 }  // namespace lumora

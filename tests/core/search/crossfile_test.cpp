@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
@@ -200,6 +201,34 @@ TEST_F(SearchTree, SearchesEveryCodeAndKindInWalkOrder) {
   std::vector<std::string> one;
   RunCrossFileSearch(o, [&](std::string_view l) { one.emplace_back(l); });
   EXPECT_EQ(one, std::vector<std::string>{"5-mixed.txt(1):≪Cat≫alogue"});
+}
+
+TEST_F(SearchTree, WholeFileSearchGivesTheLinesOfALineByLineSearch) {
+  // Lines of a small alphabet, so that candidates of the required text often fail the expression.
+  std::mt19937 rng(77);
+  const char* alphabet[] = {"あ", "い", "ab", "c", "1", " "};
+  std::vector<std::string> lines(400);
+  std::string file;
+  for (auto& l : lines) {
+    const int n = static_cast<int>(rng() % 12);
+    for (int k = 0; k < n; ++k) l += alphabet[rng() % 6];
+    file += l + "\n";
+  }
+  Put("f.txt", file);
+  for (const char* expr : {"あい", "[0-9]+あい", "ab+c", "^あ", "い$", "c|1あ", "(ab)+ c", "a*"}) {
+    for (TGrepForm form : {TGrepForm::Kwic, TGrepForm::Grep}) {
+      TCrossFileOptions o;
+      o.pattern = expr;
+      o.form = form;
+      o.path = (root_ / "f.txt").string();
+      std::vector<std::string> got, expected;
+      RunCrossFileSearch(o, [&](std::string_view l) { got.emplace_back(l); });
+      TAWKStr re;
+      ASSERT_TRUE(re.SetExpression(expr));
+      for (std::size_t k = 0; k < lines.size(); ++k) FormatHitLines(re, HitPrefix("f.txt", k + 1), lines[k], o, expected);
+      EXPECT_EQ(got, expected) << expr;
+    }
+  }
 }
 
 TEST_F(SearchTree, StopInvalidExpressionsAndEmptyFields) {
