@@ -272,6 +272,38 @@ std::string RequiredAwkLiteral(std::string_view e) {
   return best;
 }
 
+std::vector<std::string> RequiredAwkLiterals(std::string_view e) {
+  std::vector<std::string> out;
+  int depth = 0;
+  std::size_t from = 0;
+  auto branch = [&](std::size_t to) {
+    out.push_back(RequiredAwkLiteral(e.substr(from, to - from)));
+    from = to + 1;
+  };
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    const char c = e[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '[') {
+      ++i;
+      if (i < e.size() && e[i] == '^') ++i;
+      if (i < e.size() && e[i] == ']') ++i;
+      while (i < e.size() && e[i] != ']') i += (e[i] == '\\' && i + 1 < e.size()) ? 2 : 1;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    } else if (c == '|' && depth == 0) {
+      branch(i);
+    }
+  }
+  branch(e.size());
+  for (const auto& l : out) {
+    if (l.empty()) return {};
+  }
+  return out;
+}
+
 TAWKStr::TAWKStr() = default;
 TAWKStr::~TAWKStr() = default;
 TAWKStr::TAWKStr(TAWKStr&&) noexcept = default;
@@ -294,6 +326,7 @@ bool TAWKStr::SetExpression(std::string_view expression) {
   // anywhere matches the empty text.
   canMatchEmpty_ = RE2::FullMatch("", *re);
   required_ = RequiredAwkLiteral(expression);
+  requiredAny_ = RequiredAwkLiterals(expression);
   re_ = std::move(re);
   return true;
 }

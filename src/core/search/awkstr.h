@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <re2/re2.h>
 
@@ -58,6 +59,9 @@ class TAWKStr {
   // expression outside groups, classes and optional parts), or empty when
   // there is none (an alternation at the top, say). Searches look for it first.
   const std::string& RequiredLiteral() const { return required_; }
+  // For an alternation at the top, the required text of each alternative
+  // (every match holds one of them); empty when some alternative has none.
+  const std::vector<std::string>& RequiredLiterals() const { return requiredAny_; }
   // The expression as RE2 reads it (for RE2::Set and the tests).
   const std::string& Translated() const { return translated_; }
 
@@ -76,6 +80,7 @@ class TAWKStr {
   std::string translated_;
   std::string error_;
   std::string required_;
+  std::vector<std::string> requiredAny_;
   bool canMatchEmpty_ = false;
   bool hasAnchors_ = false;
   bool hasDollar_ = false;
@@ -88,6 +93,8 @@ bool TranslateAwkExpression(std::string_view expression, std::string& out, std::
 
 // The longest text every match of a (valid) expression holds; see RequiredLiteral.
 std::string RequiredAwkLiteral(std::string_view expression);
+// One required text per top-level alternative; empty when one has none.
+std::vector<std::string> RequiredAwkLiterals(std::string_view expression);
 
 // The RE2 options every search of the program uses (UTF-8, leftmost-longest).
 RE2::Options AwkRe2Options();

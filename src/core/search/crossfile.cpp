@@ -113,14 +113,28 @@ class TStretchSearcher {
 
   void Search(std::string_view text) {
     counted_ = 0;
-    const std::string& literal = re_.RequiredLiteral();
-    if (literal.size() >= 3) {
-      // Only lines that hold the text every match holds are run through the expression.
+    // Only lines that hold a text every match holds (one of them, for
+    // alternatives) are run through the expression.
+    const std::vector<std::string>& literals = re_.RequiredLiterals();
+    bool useLiterals = !literals.empty() && !re_.CanMatchEmpty();
+    for (const auto& l : literals) useLiterals = useLiterals && l.size() >= 3;
+    if (useLiterals) {
+      std::vector<std::size_t> next(literals.size(), 0);
+      auto find = [&](std::size_t k, std::size_t from) {
+        const void* f = from >= text.size() ? nullptr
+                                            : ::memmem(text.data() + from, text.size() - from, literals[k].data(),
+                                                       literals[k].size());
+        next[k] = f ? static_cast<std::size_t>(static_cast<const char*>(f) - text.data()) : std::string_view::npos;
+      };
+      for (std::size_t k = 0; k < literals.size(); ++k) find(k, 0);
       std::size_t pos = 0;
-      while (pos < text.size()) {
-        const void* f = ::memmem(text.data() + pos, text.size() - pos, literal.data(), literal.size());
-        if (!f) break;
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(f) - text.data());
+      for (;;) {
+        std::size_t at = std::string_view::npos;
+        for (std::size_t k = 0; k < literals.size(); ++k) {
+          if (next[k] != std::string_view::npos && next[k] < pos) find(k, pos);
+          at = std::min(at, next[k]);
+        }
+        if (at == std::string_view::npos) break;
         const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
         const std::size_t lineEnd = text.find('\n', at);
         LineMatches(re_, text, lineStart, lineEnd, matches_);

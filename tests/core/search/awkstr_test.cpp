@@ -128,6 +128,9 @@ TEST(AWKStr, RequiredLiteralIsInEveryMatch) {
       {"^第.章$", "第"},              {"[(]abc", "abc"},              {"ab?cd", "cd"},
   };
   for (const auto& c : cases) EXPECT_EQ(RequiredAwkLiteral(c.expr), c.literal) << c.expr;
+  EXPECT_EQ(RequiredAwkLiterals("パッケージ|[0-9]ファイル"), (std::vector<std::string>{"パッケージ", "ファイル"}));
+  EXPECT_EQ(RequiredAwkLiterals("(a|b)cd|[|]ef"), (std::vector<std::string>{"cd", "ef"}));
+  EXPECT_TRUE(RequiredAwkLiterals("abc|.").empty());
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST_F(SearchTree, WholeFileSearchGivesTheLinesOfALineByLineSearch) {
     file += l + "\n";
   }
   Put("f.txt", file);
-  for (const char* expr : {"あい", "[0-9]+あい", "ab+c", "^あ", "い$", "c|1あ", "(ab)+ c", "a*"}) {
+  for (const char* expr : {"あい", "[0-9]+あい", "ab+c", "^あ", "い$", "c|1あ", "(ab)+ c", "a*", "あい|1ab|いあ"}) {
     for (TGrepForm form : {TGrepForm::Kwic, TGrepForm::Grep}) {
       TCrossFileOptions o;
       o.pattern = expr;
