@@ -90,7 +90,7 @@ std::string DecodeEuc(std::string_view s) {
   while (i < n) {
     if (PutPlainAscii8(w, in, i, n)) continue;
     const auto b = static_cast<unsigned char>(in[i]);
-    if (b < 0x80 && b != 0) {
+    if (b < 0x80) {
       w.Put(static_cast<char>(b));
       ++i;
       continue;
@@ -189,7 +189,7 @@ std::string DecodeJis(std::string_view s, TJisEscapes* seen) {
           continue;
         }
         const auto next = static_cast<unsigned char>(s[i + 3]);
-        if (next < 0x80 && next != 0x1B && next != 0) {
+        if (next < 0x80 && next != 0x1B) {
           kout = seq;
           fileDbl = encDbl = false;
           out.push_back(static_cast<char>(next));
@@ -217,7 +217,7 @@ std::string DecodeJis(std::string_view s, TJisEscapes* seen) {
       i += 2;
       continue;
     }
-    if (b < 0x80 && b != 0 && !encDbl) {
+    if (b < 0x80 && !encDbl) {
       out.push_back(static_cast<char>(b));
     } else {
       PutRaw(out, b);
@@ -232,8 +232,8 @@ std::string DecodeJis(std::string_view s, TJisEscapes* seen) {
 }
 
 // Offset, from `from`, of the first byte that decoding UTF-8 would not keep as
-// it stands (a byte of an ill-formed sequence, a NUL, or a sequence in the
-// raw-byte range); s.size() when there is none.
+// it stands (a byte of an ill-formed sequence, or a sequence in the raw-byte
+// range); s.size() when there is none.
 std::size_t NextUtf8Escape(std::string_view s, std::size_t from) {
   const std::size_t n = s.size();
   const char* in = s.data();
@@ -244,7 +244,7 @@ std::size_t NextUtf8Escape(std::string_view s, std::size_t from) {
       continue;
     }
     const auto b = static_cast<unsigned char>(in[i]);
-    if (b < 0x80 && b != 0) {
+    if (b < 0x80) {
       ++i;
       continue;
     }
@@ -256,7 +256,7 @@ std::size_t NextUtf8Escape(std::string_view s, std::size_t from) {
       continue;
     }
     char32_t cp = 0;
-    const std::size_t len = b == 0 ? 0 : WellFormedUtf8At(s, i, cp);
+    const std::size_t len = WellFormedUtf8At(s, i, cp);
     if (len == 0 || IsRawByte(cp)) return i;
     i += len;
   }
@@ -274,7 +274,7 @@ std::string DecodeUtf8Bytes(std::string_view s) {
     w.Put(s.substr(i, k - i));
     if (k == n) break;
     char32_t cp = 0;
-    const std::size_t len = s[k] == 0 ? 0 : WellFormedUtf8At(s, k, cp);
+    const std::size_t len = WellFormedUtf8At(s, k, cp);
     const std::size_t count = len == 0 ? 1 : len;  // a raw-range sequence goes byte by byte
     for (std::size_t j = 0; j < count; ++j) PutUtf8(w, RawByteChar(static_cast<unsigned char>(s[k + j])));
     i = k + count;
@@ -305,7 +305,7 @@ std::string DecodeUtf16Le(std::string_view s) {
         continue;
       }
     }
-    if (u == 0 || (u >= 0xD800 && u <= 0xDFFF)) {
+    if (u >= 0xD800 && u <= 0xDFFF) {
       PutRaw(out, static_cast<unsigned char>(s[i]));
       PutRaw(out, static_cast<unsigned char>(s[i + 1]));
     } else {

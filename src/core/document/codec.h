@@ -1,7 +1,8 @@
 // Lossless conversion between a file's bytes in any of the supported codes and
 // the UTF-8 text the program works on. Units that do not decode (or that would
 // not be written back the same) are kept as raw-byte characters, so decoding
-// and encoding again in the same code gives the file's bytes back.
+// and encoding again in the same code gives the file's bytes back. A NUL byte
+// (a NUL unit in UTF-16) is the character U+0000 and goes to a 0 in every code.
 #pragma once
 
 #include <string>

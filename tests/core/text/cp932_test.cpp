@@ -27,6 +27,7 @@ TEST(Cp932, KnownMappings) {
       {Bytes({0x87, 0x40}), "①"},
       {Bytes({0xFB, 0xFC}), "髙"},
       {Bytes({0xF0, 0x40}), "\xEE\x80\x80"},  // user-defined area: U+E000
+      {Bytes({'a', 0x00, 0x82, 0xA0}), std::string("a\0あ", 5)},  // NUL is the character U+0000
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SjisToUtf8(c.sjis), c.utf8);
@@ -49,7 +50,6 @@ TEST(Cp932, BytesThatDoNotDecodeAreKept) {
       {Bytes({0xED, 0x40}), {RawByteChar(0xED), RawByteChar(0x40)}},
       // NEC row 13 ≒ duplicates row 2's 0x81E0
       {Bytes({0x87, 0x90}), {RawByteChar(0x87), RawByteChar(0x90)}},
-      {Bytes({0x00}), {RawByteChar(0x00)}},
   };
   for (const auto& c : cases) {
     const std::string text = SjisToUtf8(c.sjis);
