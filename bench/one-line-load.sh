@@ -11,9 +11,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=${LUMORA_BENCH_DIR:-/tmp/lumora-one-line}
 mkdir -p "$work"
 lines=$work/lines-$size.txt
-if [ ! -s "$lines" ]; then bash "$here/make-corpus.sh" "$size" "$lines" >/dev/null; fi
 one=$work/one-$size.txt
-[ -s "$one" ] || tr '\n' ' ' <"$lines" >"$one"
+if [ ! -s "$lines" ]; then
+  corpus=$work/corpus-$size.txt
+  [ -s "$corpus" ] || bash "$here/make-corpus.sh" "$size" "$corpus" >/dev/null
+  # A byte-order mark, so that both files are taken for UTF-8 whatever their first bytes.
+  { printf '\xEF\xBB\xBF'; cat "$corpus"; } >"$lines"
+  tr '\n' ' ' <"$lines" >"$one"
+fi
 for f in "$lines" "$one"; do
   [ -s "${f%.txt}.sjis" ] || "$cli" convert --code sjis --eol lf --lossy "$f" "${f%.txt}.sjis" >/dev/null
 done

@@ -519,6 +519,62 @@ std::string EncodeText(std::string_view text, TCodeKind code, const TJisEscapes&
   }
 }
 
+std::size_t CharacterCut(std::string_view bytes, std::size_t from, TCodeKind code) {
+  const std::size_t n = bytes.size();
+  if (n < 2 || from >= n - 1) return 0;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  // A CR as the last byte may have its LF in the bytes to come.
+  auto splitsCrLf = [&](std::size_t cut) { return b[cut - 1] == '\r' && (cut == n || b[cut] == '\n'); };
+  switch (code) {
+    case TCodeKind::Jis83:
+    case TCodeKind::Jis78:
+    case TCodeKind::Unicode: return 0;
+    case TCodeKind::Utf: {
+      // Before the first byte of the last character (a byte that is no
+      // continuation byte); four continuation bytes in a row belong to no
+      // character that the next bytes could complete.
+      for (std::size_t k = n - 1; k > from && k + 4 >= n; --k) {
+        if ((b[k] & 0xC0) != 0x80) return splitsCrLf(k) ? 0 : k;
+      }
+      return n - from >= 5 ? n - 1 : 0;
+    }
+    case TCodeKind::Euc: {
+      // A byte below 0xA1 always begins a character (no later byte of one is
+      // below 0xA1); from the last one, step as DecodeEuc does while a step
+      // cannot reach the end.
+      std::size_t i = 0;
+      for (std::size_t k = n - 1; k-- > from;) {
+        if (b[k] < 0xA1) {
+          i = k;
+          break;
+        }
+      }
+      while (i + 3 <= n) {
+        const unsigned char c = b[i];
+        if (c >= 0xA1 && c <= 0xFE && b[i + 1] >= 0xA1 && b[i + 1] <= 0xFE) i += 2;
+        else if (c == 0x8E && b[i + 1] >= 0xA1 && b[i + 1] <= 0xDF) i += 2;
+        else if (c == 0x8F && b[i + 1] >= 0xA1 && b[i + 2] >= 0xA1) i += 3;
+        else i += 1;
+      }
+      return i > from && !splitsCrLf(i) ? i : 0;
+    }
+    default: {
+      // A byte that is no lead byte always ends a character (it is a character
+      // of its own or a second byte); after the last one, step as SjisToUtf8
+      // does while a step cannot reach the end.
+      std::size_t i = 0;
+      for (std::size_t k = n - 1; k-- > from;) {
+        if (!cp932::IsLeadByte(b[k])) {
+          i = k + 1;
+          break;
+        }
+      }
+      while (i + 2 <= n) i += cp932::IsLeadByte(b[i]) && cp932::IsTrailByte(b[i + 1]) ? 2 : 1;
+      return i > from && !splitsCrLf(i) ? i : 0;
+    }
+  }
+}
+
 std::string NormalizeLineEnds(std::string_view text) {
   std::string out = BigBuffer(text.size() + text.size() / 16 + 16);
   AppendNormalizedLineEnds(out, text);

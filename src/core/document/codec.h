@@ -40,6 +40,12 @@ enum class TRawBytes { Keep, Report };
 std::string EncodeText(std::string_view text, TCodeKind code, const TJisEscapes& escapes, TRawBytes raw,
                        TEncodeReport* report);
 
+// A place after from where bytes of a code without a shift state (not JIS,
+// not UTF-16), which start at a character, can be cut so that decoding the two
+// parts gives what decoding the whole would: no character and no CR LF is
+// split, whatever bytes follow. 0 when there is none.
+std::size_t CharacterCut(std::string_view bytes, std::size_t from, TCodeKind code);
+
 // Line ends CR LF, CR and LF all become CR LF: the document text's form.
 std::string NormalizeLineEnds(std::string_view text);
 void NormalizeLineEndsInPlace(std::string& text);

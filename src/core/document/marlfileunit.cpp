@@ -212,11 +212,16 @@ std::string TMarlFileUnit::LoadByLines(const std::string& path, TCodeKind kind) 
         // A CR counts only once the byte after it has been read (it may be a CR LF).
         const std::size_t upto = buffer.size() - 1;
         const void* cr = upto > scanned ? ::memrchr(b + scanned, '\r', upto - scanned) : nullptr;
-        if (!cr) {  // no break yet: read on
-          scanned = std::max(scanned, upto);
-          continue;
+        if (cr) {
+          end = static_cast<std::size_t>(static_cast<const char*>(cr) - b) + 1;
+        } else {
+          // One long line: cut it between two characters rather than hold all of it.
+          end = CharacterCut(buffer, scanned, kind);
+          if (end == 0) {  // no place to cut yet: read on
+            scanned = std::max(scanned, upto);
+            continue;
+          }
         }
-        end = static_cast<std::size_t>(static_cast<const char*>(cr) - b) + 1;
       }
     }
     std::string_view piece(buffer.data(), end);
