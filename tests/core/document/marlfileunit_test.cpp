@@ -86,7 +86,6 @@ TEST_F(FileUnitTest, EveryCodeAndLineEndSavesDetectsLoadsAndSavesBackIdentically
 }
 
 TEST_F(FileUnitTest, FilesWithBytesThatDoNotDecodeSaveBackByteForByte) {
-  std::mt19937 rng(7);
   const std::pair<TCodeKind, std::string> files[] = {
       {TCodeKind::Sjis, Sjis("前の行\r\n") + "\x82\r\n\x85\x40\xED\x40\xFF" + Sjis("後ろ\r\n")},
       {TCodeKind::Euc, "\xC6\xFC\xCB\xDC\r\n\x8F\xB0\xA1\xA1\xFF\x8E\r\n"},
