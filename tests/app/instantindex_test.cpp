@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFile>
 #include <QHeaderView>
@@ -272,6 +273,14 @@ class InstantIndexTest : public QObject {
     p()->StringGrid2->selectionModel()->select(
         QItemSelection(p()->StringGrid2->model()->index(1, 0), p()->StringGrid2->model()->index(2, 0)),
         QItemSelectionModel::ClearAndSelect);
+    // The menu opens with a right click in the selection, which stays as it was.
+    TWordListView* list = p()->StringGrid2;
+    const QPoint at = list->visualRect(list->model()->index(2, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &menuEvent);
+    QVERIFY(p()->PopupMenu2->isVisible());
+    p()->PopupMenu2->hide();
     for (const Case& c : cases) {
       p()->Toukei->setChecked(c.statistics);
       p()->Syosyutu->setChecked(c.firstOnly);

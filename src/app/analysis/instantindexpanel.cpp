@@ -454,10 +454,11 @@ void TInstantIndexPanel::BitBtn15Click() {
 
 void TInstantIndexPanel::Export(const QString& fileName, int item, bool firstOnly) {
   if (!links_.jobs || !engine_) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The warning first, so that its box is not shown under the busy cursor.
   if (CheckBox2->isChecked() && links_.messages) {
     links_.messages->Show(window(), TMessageKind::Information, U(kFoldingWarning));
   }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   // The job reads its own copy of the rows, and keeps the engine they refer
   // to alive, so the lists may move or be emptied meanwhile.
   struct TOutcome {
