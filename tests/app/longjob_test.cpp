@@ -111,6 +111,20 @@ class LongJobTest : public QObject {
     QVERIFY(!called);
   }
 
+  void statusTextsArriveInOrderBeforeTheResult() {
+    TLongJob jobs(nullptr);
+    QStringList seen;
+    connect(&jobs, &TLongJob::StatusText, this, [&](const QString& t) { seen << t; });
+    QVERIFY(jobs.Start(
+        [](TJobContext& job) {
+          for (const char* t : {"一", "二", "三"}) job.Status(t);
+          return 0;
+        },
+        [&](int, bool) { seen << "done"; }));
+    QTRY_VERIFY(!jobs.Running());
+    QCOMPARE(seen, QStringList({QString::fromUtf8("一"), QString::fromUtf8("二"), QString::fromUtf8("三"), "done"}));
+  }
+
   void theAnalysisCommandRunsAsALongJob() {
     QTemporaryDir dir;
     qputenv("LUMORA_USER_DIR", (dir.path() + "/cfg").toLocal8Bit());

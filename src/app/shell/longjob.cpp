@@ -54,6 +54,12 @@ void TLongJob::Stop() {
 
 void TLongJob::ShowProgress() {
   if (bar_ && context_) bar_->setValue(context_->rate_.load(std::memory_order_relaxed));
+  ShowStatus();
+}
+
+void TLongJob::ShowStatus() {
+  if (!context_) return;
+  for (const std::string& text : context_->TakeStatus()) emit StatusText(QString::fromStdString(text));
 }
 
 void TLongJob::Finish(const std::function<void(bool)>& handOver, const QString& error) {

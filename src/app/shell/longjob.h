@@ -10,7 +10,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 class QProgressBar;
 class QThread;
@@ -23,11 +27,24 @@ class TJobContext {
   // 0..100; may be called as often as the work likes.
   void Progress(int rate) { rate_.store(rate, std::memory_order_relaxed); }
   bool StopRequested() const { return stop_.load(); }
+  // A text for the status bar (UTF-8). The window shows the texts in the
+  // order given, all of them before the result is handed over.
+  void Status(std::string text) {
+    const std::lock_guard<std::mutex> lock(statusMutex_);
+    status_.push_back(std::move(text));
+  }
 
  private:
   friend class TLongJob;
+  std::vector<std::string> TakeStatus() {
+    const std::lock_guard<std::mutex> lock(statusMutex_);
+    return std::exchange(status_, {});
+  }
+
   std::atomic<int> rate_{0};
   std::atomic<bool> stop_{false};
+  std::mutex statusMutex_;
+  std::vector<std::string> status_;
 };
 
 class TLongJob : public QObject {
@@ -58,12 +75,15 @@ class TLongJob : public QObject {
   void RunningChanged(bool running);
   // The work threw: its message (the job has ended, done is not called).
   void Failed(const QString& message);
+  // A status text the work gave (TJobContext::Status).
+  void StatusText(const QString& text);
 
  private:
   using TErasedWork = std::function<std::function<void(bool)>(TJobContext&)>;
   bool StartErased(TErasedWork work);
   void Finish(const std::function<void(bool)>& handOver, const QString& error);
   void ShowProgress();
+  void ShowStatus();
 
   QPointer<QProgressBar> bar_;
   QTimer poll_;

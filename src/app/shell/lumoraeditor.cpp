@@ -26,6 +26,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/analysis/analysisdialogs.h"
+#include "app/analysis/documentinfo.h"
 #include "app/analysis/instantindexpanel.h"
 #include "app/commands/editcommands.h"
 #include "app/document/recentdocs.h"
@@ -80,7 +82,10 @@ TFirstSizes FirstStartSizes(int fontPixels, const QSize& screen) {
 }
 
 TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidget* parent)
-    : QMainWindow(parent), messages_(seams.messages), documentDialogs_(seams.documents) {
+    : QMainWindow(parent),
+      messages_(seams.messages),
+      documentDialogs_(seams.documents),
+      analysisDialogs_(seams.analysis) {
   if (!messages_) {
     ownMessages_ = std::make_unique<TQtMessageDialogs>();
     messages_ = ownMessages_.get();
@@ -88,6 +93,10 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
   if (!documentDialogs_) {
     ownDocumentDialogs_ = std::make_unique<TQtDocumentDialogs>();
     documentDialogs_ = ownDocumentDialogs_.get();
+  }
+  if (!analysisDialogs_) {
+    ownAnalysisDialogs_ = std::make_unique<TQtAnalysisDialogs>();
+    analysisDialogs_ = ownAnalysisDialogs_.get();
   }
   setObjectName("TLumoraEditor");
   bus_ = std::make_unique<TInstanceBus>();
@@ -198,7 +207,10 @@ void TLumoraEditor::BuildLayout() {
   for (int i = 0; i < 5; ++i) {
     auto* l = new QLabel(this);
     l->setObjectName(QString("StatusPanel%1").arg(i));
-    l->setFixedWidth(widths[i]);
+    // The last panel takes the rest of the bar: its texts run long
+    // ("3項目/120項目（固有名詞類逆引き）").
+    if (i == 4) l->setMinimumWidth(widths[i]);
+    else l->setFixedWidth(widths[i]);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panels_[static_cast<std::size_t>(i)] = l;
     statusBar()->addWidget(l, i == 4 ? 1 : 0);
@@ -217,8 +229,10 @@ void TLumoraEditor::BuildLayout() {
   connect(jobs_, &TLongJob::RunningChanged, this, &TLumoraEditor::OnJobRunningChanged);
   connect(jobs_, &TLongJob::Failed, this, [this](const QString& text) { ShowMessage(TMessageKind::Error, text); });
   connect(stopButton_, &QPushButton::clicked, jobs_, &TLongJob::Stop);
-  connect(indexPanel_, &TInstantIndexPanel::AnalysisRequested, this, &TLumoraEditor::StartAnalysis);
+  connect(jobs_, &TLongJob::StatusText, panels_[4], &QLabel::setText);
+  indexPanel_->Attach({editor1, jobs_, &settings_, messages_, analysisDialogs_});
   connect(indexPanel_, &TInstantIndexPanel::StatusText, panels_[4], &QLabel::setText);
+  connect(indexPanel_, &TInstantIndexPanel::WordPicked, router_, &TSelectionRouter::RouteSelection);
   setAcceptDrops(false);
   ConnectDocument();
 }
@@ -328,8 +342,8 @@ void TLumoraEditor::BuildCommands() {
   }
   connect(AddCommand("HelpAbout", U("バージョン情報(&A)")), &QAction::triggered, this, [this] { ShowAboutBox(); });
   connect(AddCommand("HelpContents1", U("目次(&C)")), &QAction::triggered, this, [this] { ShowHelpContents(); });
-  connect(AddCommand("InstantIndexStart", U("インスタントインデックス：解析開始")), &QAction::triggered, this,
-          [this] { StartAnalysis(); });
+  indexPanel_->AddCommands(*this);
+  AddDocumentInfoCommand(*this, this, editors_[0], *messages_);
   for (QAction* a : actions_) addAction(a);
 }
 
@@ -360,6 +374,10 @@ void TLumoraEditor::BuildMenus() {
     if (qstrcmp(n, "-") == 0) edit->addSeparator();
     else add(edit, n);
   }
+  edit->addSeparator();
+  add(edit, "DocumentInfo");
+  QMenu* search = menuBar()->addMenu(U("検索(&S)"));
+  for (const char* n : {"InstantIndexStart", "InstantIndexToukei", "InstantIndexNext", "InstantBefore"}) add(search, n);
   QMenu* view = menuBar()->addMenu(U("表示(&I)"));
   for (const char* n : {"CodePanelOnOFF", "ToolPanelOnOff", "ShowStatusBar", "DispLineNum"}) add(view, n);
   view->addSeparator();
@@ -486,6 +504,7 @@ void TLumoraEditor::ApplySettingsToWindow() {
   actions_.value("CodePanelOnOFF")->setChecked(settings_.CodePanel);
   SetToolPanelVisible(settings_.ToolPanel);
   actions_.value("ToolPanelOnOff")->setChecked(settings_.ToolPanel);
+  indexPanel_->SetFolding(settings_.Folding);
 }
 
 void TLumoraEditor::ReadSettingsFromWindow() {
@@ -686,23 +705,8 @@ void TLumoraEditor::CloseEditorCommand() {
   close();
 }
 
-void TLumoraEditor::StartAnalysis() {
-  const TEditor* e = editors_[0];
-  std::string text = e->Text();
-  int first = 1;
-  int last = static_cast<int>(Cp932Width(text));
-  if (settings_.WBSetRange != 0) {
-    // Only the selection; none makes an empty range.
-    first = static_cast<int>(e->Model().Cp932SelStart()) + 1;
-    last = first - 1 + static_cast<int>(Cp932Width(e->Model().SelectedText()));
-  }
-  indexPanel_->StartAnalysis(*jobs_, std::move(text), first, last);
-}
-
 void TLumoraEditor::OnJobRunningChanged(bool running) {
-  // One long job at a time: the commands that start one wait for it.
-  actions_.value("InstantIndexStart")->setEnabled(!running);
-  indexPanel_->BitBtn1->setEnabled(!running);
+  // One long job at a time: the panels disable the commands that start one.
   stopButton_->setVisible(running);
 }
 

@@ -35,6 +35,7 @@ namespace lumora::app {
 
 class TSplashWindow;
 class TLongJob;
+class TAnalysisDialogs;
 class TInstantIndexPanel;
 class TCodePanel;
 class TDictionaryPanel;
@@ -65,6 +66,7 @@ TFirstSizes FirstStartSizes(int fontPixels, const QSize& screen);
 struct TDialogSeams {
   TMessageDialogs* messages = nullptr;
   TDocumentDialogs* documents = nullptr;
+  TAnalysisDialogs* analysis = nullptr;
 };
 
 class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocumentHost {
@@ -127,8 +129,6 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void SetToolPanelVisible(bool on);
   // The End command: the large-clipboard question, then close.
   void CloseEditorCommand();
-  // 文章解析: the instant index analysis of Editor1's text as a long job.
-  void StartAnalysis();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -174,8 +174,10 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
 
   std::unique_ptr<TMessageDialogs> ownMessages_;
   std::unique_ptr<TDocumentDialogs> ownDocumentDialogs_;
+  std::unique_ptr<TAnalysisDialogs> ownAnalysisDialogs_;
   TMessageDialogs* messages_;
   TDocumentDialogs* documentDialogs_;
+  TAnalysisDialogs* analysisDialogs_;
   std::unique_ptr<TInstanceBus> bus_;
   TMarlIniUnit ini_;
   TSettingValues settings_;

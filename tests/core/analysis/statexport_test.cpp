@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "core/analysis/xbiff.h"
 #include "core/document/marlfileunit.h"
 
 namespace lumora {
@@ -63,6 +64,35 @@ TEST_F(Export, XlsxIsAZipWorkbookAndXlsIsBiff2) {
   ExportStatistics(grid, true, Path("s.xls"));
   const std::string xls = ReadWholeFile(Path("s.xls"));
   EXPECT_EQ(xls.substr(0, 8), std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8));
+}
+
+TEST_F(Export, AStopWritesNothing) {
+  // Enough rows for the stop to be asked on the way.
+  std::string text;
+  for (int k = 0; k < 3000; ++k) text += "w" + std::to_string(k) + " ";
+  engine.Analyze(text, 1, static_cast<int>(text.size()));
+  engine.FillWordGrid(grid);
+  for (const char* name : {"s.xlsx", "s.csv"}) {
+    int asked = 0;
+    EXPECT_FALSE(ExportStatistics(grid, true, Path(name), {}, [&] { return ++asked >= 2; })) << name;
+    EXPECT_EQ(asked, 2) << name;
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_TRUE(ExportStatistics(grid, true, Path("s.csv"), {}, [] { return false; }));
+  EXPECT_TRUE(fs::exists(Path("s.csv")));
+}
+
+TEST_F(Export, TooManyRowsForXlsIsRefusedBeforeAnyWork) {
+  std::string text;
+  for (std::size_t k = 0; k < kBiffMaxLines; ++k) text += "a ";
+  engine.Analyze(text, 1, static_cast<int>(text.size()));
+  engine.FillWordGrid(grid);
+  std::vector<int> progress;
+  EXPECT_THROW(ExportStatistics(grid, false, Path("big.xls"), [&](int p) { progress.push_back(p); }), TFileError);
+  EXPECT_EQ(progress, std::vector<int>{0});
+  EXPECT_FALSE(fs::exists(Path("big.xls")));
+  // One line per item fits.
+  EXPECT_TRUE(ExportStatistics(grid, true, Path("small.xls")));
 }
 
 TEST_F(Export, XlsxKeepsLinksAndModeLikeEverySave) {
