@@ -41,6 +41,7 @@ class TDictionaryPanel;
 class TCapturePanel;
 class TFileGrepPanel;
 class TBatchLookupPanel;
+class TColourCommands;
 
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 
@@ -89,6 +90,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   QTabWidget* ToolPanel() const { return toolTabs_; }
   QTabWidget* CodePanel() const { return codeTabs_; }
   TInstantIndexPanel* InstantIndex() const { return indexPanel_; }
+  TColourCommands& Colours() { return *colours_; }
   TLongJob& Jobs() { return *jobs_; }
   QProgressBar* ProgressBar() const { return progress_; }
   // Where the help file is looked for.
@@ -184,6 +186,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TCapturePanel* capturePanel_ = nullptr;
   TFileGrepPanel* grepPanel_ = nullptr;
   TBatchLookupPanel* batchPanel_ = nullptr;
+  TColourCommands* colours_ = nullptr;
+  QString fountainPath_;  // the document path the fountain was last chosen for
   TLongJob* jobs_ = nullptr;
   QSplitter* mainSplitter_ = nullptr;   // editor area above, tool panel below
   QSplitter* upperSplitter_ = nullptr;  // Editor1 left, code panel right
