@@ -42,6 +42,7 @@ std::vector<TCliCommand> AllCommands() {
   RegisterConvertCommands(commands);
   RegisterSchemeCommands(commands);
   RegisterCalendarCommands(commands);
+  RegisterLangtoolsCommands(commands);
   return commands;
 }
 
