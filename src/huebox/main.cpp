@@ -1,10 +1,9 @@
-// Huebox, the colour-scheme editor. A frame for now; the scheme editing comes
-// with the colour-scheme work.
+// Huebox, the colour-scheme editor of Lumora: one window, no arguments.
 #include <QApplication>
-#include <QLabel>
 #include <QLibraryInfo>
-#include <QMainWindow>
 #include <QTranslator>
+
+#include "huebox/hueboxform.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -14,10 +13,7 @@ int main(int argc, char** argv) {
   if (qtJapanese.load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(&qtJapanese);
   }
-  QMainWindow window;
-  window.setWindowTitle(QString::fromUtf8("Huebox"));
-  window.setCentralWidget(new QLabel(QString::fromUtf8("配色ファイルの編集"), &window));
-  window.resize(480, 320);
+  lumora::huebox::TForm1 window;
   window.show();
   return QApplication::exec();
 }

@@ -37,6 +37,7 @@
 #include "app/langtools/selectionrouter.h"
 #include "app/search/capturepanel.h"
 #include "app/search/filegreppanel.h"
+#include "app/settings/colourcommands.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/editorsetup.h"
 #include "app/shell/longjob.h"
@@ -173,6 +174,10 @@ void TLumoraEditor::BuildLayout() {
   editor::LeftbarOptions bar = editor1->Leftbar();
   bar.Visible = false;
   editor1->SetLeftbar(bar);
+  colours_ = new TColourCommands(editor1, *messages_, this, this);
+  connect(colours_, &TColourCommands::StatusText, this, [this](const QString& t) { panels_[4]->setText(t); });
+  connect(colours_, &TColourCommands::FontSizeChanged, this, &TLumoraEditor::AdjustWrapWidth);
+  connect(colours_, &TColourCommands::SettingsChanged, this, &TLumoraEditor::SaveQuickSettings);
   connect(editor1, &TEditor::overwriteChanged, this,
           [this](bool on) { panels_[1]->setText(U(on ? "上書き" : "挿入")); });
 
@@ -244,6 +249,16 @@ void TLumoraEditor::ConnectDocument() {
   connect(document_, &TDocument::ReloadCommandsChanged, this, &TLumoraEditor::UpdateReloadCommands);
   connect(document_, &TDocument::Loaded, this, &TLumoraEditor::OnDocumentLoaded);
   connect(document_, &TDocument::Reloaded, this, [this] { AdjustWrapWidth(); });
+  // A loaded file, or one saved under a new name, is coloured by its extension.
+  connect(document_, &TDocument::Loaded, this, [this] {
+    fountainPath_ = DocumentPath();
+    colours_->FountainForFileName(fountainPath_);
+  });
+  connect(document_, &TDocument::PathChanged, this, [this] {
+    if (DocumentPath() == fountainPath_) return;
+    fountainPath_ = DocumentPath();
+    colours_->FountainForFileName(fountainPath_);
+  });
 }
 
 void TLumoraEditor::OnDocumentLoaded() {
@@ -344,6 +359,7 @@ void TLumoraEditor::BuildCommands() {
   connect(AddCommand("HelpContents1", U("目次(&C)")), &QAction::triggered, this, [this] { ShowHelpContents(); });
   indexPanel_->AddCommands(*this);
   AddDocumentInfoCommand(*this, this, editors_[0], *messages_);
+  colours_->AddCommands(*this);
   for (QAction* a : actions_) addAction(a);
 }
 
@@ -379,7 +395,10 @@ void TLumoraEditor::BuildMenus() {
   QMenu* search = menuBar()->addMenu(U("検索(&S)"));
   for (const char* n : {"InstantIndexStart", "InstantIndexToukei", "InstantIndexNext", "InstantBefore"}) add(search, n);
   QMenu* view = menuBar()->addMenu(U("表示(&I)"));
-  for (const char* n : {"CodePanelOnOFF", "ToolPanelOnOff", "ShowStatusBar", "DispLineNum"}) add(view, n);
+  for (const char* n : {"CodePanelOnOFF", "ToolPanelOnOff", "ShowStatusBar"}) add(view, n);
+  view->addSeparator();
+  colours_->AddToViewMenu(view, *this);
+  view->insertAction(actions_.value("EditorColor"), actions_.value("DispLineNum"));
   view->addSeparator();
   for (const char* n : {"mnuInstantIndex", "mnuGogunHosoku", "mnuFileGrep", "mnuIkkatu"}) add(view, n);
   QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
@@ -394,6 +413,8 @@ void TLumoraEditor::BuildMenus() {
   for (const char* n : {"FileNew", "FileOpen", "EditSave", "EditCut", "EditCopy", "EditPaste", "EditUndo"}) {
     toolBar_->addAction(actions_.value(n));
   }
+  toolBar_->addSeparator();
+  for (const char* n : {"SizeLarger", "SizeSmaller"}) toolBar_->addAction(actions_.value(n));
 }
 
 void TLumoraEditor::RunStartup(const QStringList& args) {
@@ -443,6 +464,8 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
       Splash(U("ファイルのローディング中"));
       ApplyCommandLine(args);
     }
+    Splash(U("各種色設定"));
+    colours_->LoadSyntaxColours(colours_->CurrentPreset());
     setAcceptDrops(true);
     // The help is HTML, beside the program in a build tree, else where the
     // shared files are installed.
@@ -496,6 +519,8 @@ void TLumoraEditor::LoadSettings() {
   editor::TEditorProp prop;
   prop.AssignFrom(*editors_[0]);
   if (prop.Load(ini_.File(), "MainEditor", "Data")) prop.AssignTo(*editors_[0]);
+  // The preset's colours from the scheme file win over those stored with the editor.
+  colours_->RestorePreset(ini_.File());
 }
 
 void TLumoraEditor::ApplySettingsToWindow() {
@@ -511,6 +536,7 @@ void TLumoraEditor::ReadSettingsFromWindow() {
   settings_.WindowAdjust = wrapToWindow_;
   settings_.CodePanel = actions_.value("CodePanelOnOFF")->isChecked();
   settings_.ToolPanel = actions_.value("ToolPanelOnOff")->isChecked();
+  settings_.EditorBKColor = colours_->CurrentPreset();
 }
 
 void TLumoraEditor::SaveQuickSettings() {

@@ -42,6 +42,7 @@ class TDictionaryPanel;
 class TCapturePanel;
 class TFileGrepPanel;
 class TBatchLookupPanel;
+class TColourCommands;
 class TEditCommands;
 class TSelectionRouter;
 
@@ -93,6 +94,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   QTabWidget* ToolPanel() const { return toolTabs_; }
   QTabWidget* CodePanel() const { return codeTabs_; }
   TInstantIndexPanel* InstantIndex() const { return indexPanel_; }
+  TColourCommands& Colours() { return *colours_; }
   TCodePanel* CharCodePanel() const { return codePanel_; }
   // The editing commands, their enabled states and the focus they follow.
   TEditCommands& EditCommands() { return *editCommands_; }
@@ -193,6 +195,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TCapturePanel* capturePanel_ = nullptr;
   TFileGrepPanel* grepPanel_ = nullptr;
   TBatchLookupPanel* batchPanel_ = nullptr;
+  TColourCommands* colours_ = nullptr;
+  QString fountainPath_;  // the document path the fountain was last chosen for
   TSelectionRouter* router_ = nullptr;
   TEditCommands* editCommands_ = nullptr;
   TLongJob* jobs_ = nullptr;

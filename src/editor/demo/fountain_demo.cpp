@@ -11,18 +11,11 @@
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
 #include "editor/fountains/fountain.h"
+#include "editor/view/basiccolours.h"
 #include "editor/view/teditor.h"
 
 using namespace lumora;
 using namespace lumora::editor;
-
-namespace {
-
-void Apply(TColor c, QColor& into) {
-  if (const auto rgb = ColourToRgb(c)) into = QColor::fromRgb(static_cast<QRgb>(*rgb));
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -53,17 +46,7 @@ int main(int argc, char** argv) {
   const TSchemeText text = TSchemeText::Load(scheme.toStdString());
   TBasicColours basic = InitialBasicColours();
   ApplyBasicColourReading(ReadBasicColours(text, preset), basic);
-  EditorColors colours = editor.Colors();
-  Apply(basic[bcBKColor], colours.Background);
-  Apply(basic[bcColor], colours.Text);
-  Apply(basic[bcSelect], colours.SelectText);
-  Apply(basic[bcSelectBK], colours.SelectBack);
-  Apply(basic[bcURL], colours.Url);
-  Apply(basic[bcMail], colours.Mail);
-  Apply(basic[bcEOF], colours.EofMark);
-  Apply(basic[bcRET], colours.RetMark);
-  Apply(basic[bcUnderline], colours.UnderlineMark);
-  editor.SetColors(colours);
+  editor.SetColors(WithBasicColours(editor.Colors(), basic));
 
   const TFountainKind kind = FountainForFileName(path.toStdString());
   std::unique_ptr<TFountain> fountain;
