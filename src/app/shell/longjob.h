@@ -23,6 +23,8 @@ class TJobContext {
   // 0..100; may be called as often as the work likes.
   void Progress(int rate) { rate_.store(rate, std::memory_order_relaxed); }
   bool StopRequested() const { return stop_.load(); }
+  // The same, for engines that poll a flag of their own.
+  const std::atomic<bool>* StopFlag() const { return &stop_; }
 
  private:
   friend class TLongJob;

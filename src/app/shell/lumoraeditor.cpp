@@ -30,13 +30,18 @@
 #include "app/document/recentdocs.h"
 #include "app/langtools/batchlookuppanel.h"
 #include "app/langtools/codepanel.h"
+#include "app/langtools/desktop.h"
 #include "app/langtools/dictionarypanel.h"
+#include "app/langtools/internetsearch.h"
+#include "app/langtools/kanjipanel.h"
+#include "app/langtools/shellcommands.h"
 #include "app/search/capturepanel.h"
 #include "app/search/filegreppanel.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/editorsetup.h"
 #include "app/shell/longjob.h"
 #include "app/shell/splashwindow.h"
+#include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
@@ -78,7 +83,7 @@ TFirstSizes FirstStartSizes(int fontPixels, const QSize& screen) {
 }
 
 TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidget* parent)
-    : QMainWindow(parent), messages_(seams.messages), documentDialogs_(seams.documents) {
+    : QMainWindow(parent), messages_(seams.messages), documentDialogs_(seams.documents), desktop_(seams.desktop) {
   if (!messages_) {
     ownMessages_ = std::make_unique<TQtMessageDialogs>();
     messages_ = ownMessages_.get();
@@ -86,6 +91,10 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
   if (!documentDialogs_) {
     ownDocumentDialogs_ = std::make_unique<TQtDocumentDialogs>();
     documentDialogs_ = ownDocumentDialogs_.get();
+  }
+  if (!desktop_) {
+    ownDesktop_ = std::make_unique<TQtDesktop>();
+    desktop_ = ownDesktop_.get();
   }
   setObjectName("TLumoraEditor");
   bus_ = std::make_unique<TInstanceBus>();
@@ -120,7 +129,8 @@ void TLumoraEditor::BuildLayout() {
   dictionaryPanel_ = new TDictionaryPanel(codeTabs_);
   codeTabs_->addTab(codePanel_, U("コード"));
   codeTabs_->addTab(dictionaryPanel_, U("辞書"));
-  codeTabs_->addTab(new QWidget(codeTabs_), U("漢字"));
+  kanjiPanel_ = new TKanjiPanel(codeTabs_);
+  codeTabs_->addTab(kanjiPanel_, U("漢字"));
   codeTabs_->addTab(new QWidget(codeTabs_), U("ソナー"));
 
   toolTabs_ = new QTabWidget(this);
@@ -133,6 +143,7 @@ void TLumoraEditor::BuildLayout() {
   toolTabs_->addTab(capturePanel_, U("文書内 語群捕捉"));
   toolTabs_->addTab(grepPanel_, U("ファイル横断検索"));
   toolTabs_->addTab(batchPanel_, U("一括辞書検索"));
+  toolTabs_->setTabToolTip(3, U(kBatchTabHint));
 
   editors_ = {editor1, dictionaryPanel_->Editor2, grepPanel_->Editor3, batchPanel_->Editor4, batchPanel_->Editor5};
   for (TEditor* e : editors_) {
@@ -204,6 +215,7 @@ void TLumoraEditor::BuildLayout() {
   connect(stopButton_, &QPushButton::clicked, jobs_, &TLongJob::Stop);
   connect(indexPanel_, &TInstantIndexPanel::AnalysisRequested, this, &TLumoraEditor::StartAnalysis);
   connect(indexPanel_, &TInstantIndexPanel::StatusText, panels_[4], &QLabel::setText);
+  BuildLangTools();
   setAcceptDrops(false);
   ConnectDocument();
 }
@@ -215,6 +227,27 @@ void TLumoraEditor::ConnectDocument() {
   connect(document_, &TDocument::ReloadCommandsChanged, this, &TLumoraEditor::UpdateReloadCommands);
   connect(document_, &TDocument::Loaded, this, &TLumoraEditor::OnDocumentLoaded);
   connect(document_, &TDocument::Reloaded, this, [this] { AdjustWrapWidth(); });
+}
+
+void TLumoraEditor::BuildLangTools() {
+  connect(dictionaryPanel_, &TDictionaryPanel::CaptionChanged, this,
+          [this](const QString& caption) { codeTabs_->setTabText(codeTabs_->indexOf(dictionaryPanel_), caption); });
+  dictionaryPanel_->WatchMouseIn(editors_[0]->viewport());
+  connect(batchPanel_, &TBatchLookupPanel::StatusText, panels_[4], &QLabel::setText);
+  connect(batchPanel_, &TBatchLookupPanel::LinkFailed, dictionaryPanel_, &TDictionaryPanel::ShowLinkFailed);
+  kanjiPanel_->SetUp(*messages_);
+  // The engine box belongs to the instant index tab; it searches that tab's keyword.
+  searchBox_ = new TInternetSearchBox(indexPanel_);
+  indexPanel_->layout()->addWidget(searchBox_);
+  TShellContext context;
+  context.documentPath = [this] { return DocumentPath(); };
+  context.browserPath = [this](bool ie) { return QString::fromStdString(ie ? settings_.IEPath : settings_.NEPath); };
+  context.setting = [this](const char* key, const char* fallback) {
+    return ini_.File().ReadString("Setting", key, fallback);
+  };
+  shellCommands_ = new TShellCommands(this, std::move(context), *messages_, *desktop_);
+  shellCommands_->WatchEditors(editors_);
+  shellCommands_->SetSearchBox(searchBox_, indexPanel_->Edit1);
 }
 
 void TLumoraEditor::OnDocumentLoaded() {
@@ -336,6 +369,8 @@ void TLumoraEditor::BuildCommands() {
   connect(AddCommand("HelpContents1", U("目次(&C)")), &QAction::triggered, this, [this] { ShowHelpContents(); });
   connect(AddCommand("InstantIndexStart", U("インスタントインデックス：解析開始")), &QAction::triggered, this,
           [this] { StartAnalysis(); });
+  shellCommands_->AddCommands(*this);
+  TKanjiPanel::AddCommands(*this);
   for (QAction* a : actions_) addAction(a);
 }
 
@@ -365,12 +400,38 @@ void TLumoraEditor::BuildMenus() {
                         "EditUndo", "EditRedo"}) {
     add(edit, n);
   }
+  edit->addSeparator();
+  add(edit, "FileNameCopy");
+  edit->addSeparator();
+  // The pad commands are disabled here; their tooltips say why.
+  QMenu* pad = edit->addMenu(actions_.value("IMEPadShow")->text());
+  pad->setToolTipsVisible(true);
+  for (const char* n : {"IMEPADdefault", "IMEPADsoft", "IMEPADhand", "IMEPADstroke", "IMEPADradical", "IMEPADsymbol",
+                        "IMEPADsound"}) {
+    add(pad, n);
+  }
+  QMenu* search = menuBar()->addMenu(U("検索(&S)"));
+  add(search, "mnuInternetSearch");
   QMenu* view = menuBar()->addMenu(U("表示(&I)"));
   for (const char* n : {"CodePanelOnOFF", "ToolPanelOnOff", "ShowStatusBar"}) add(view, n);
   view->addSeparator();
   for (const char* n : {"mnuInstantIndex", "mnuGogunHosoku", "mnuFileGrep", "mnuIkkatu"}) add(view, n);
+  QMenu* tools = menuBar()->addMenu(U("ツール(&Z)"));
+  tools->setToolTipsVisible(true);
+  add(tools, "RegistTango");
+  tools->addSeparator();
+  add(tools, "IEBrowse");
+  add(tools, "NEBrowse");
+  tools->addSeparator();
+  add(tools, "IMESetting");
+  add(tools, "IMEDicSetting");
   QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
   add(help, "HelpContents1");
+  help->addSeparator();
+  add(help, "GoToHomepage");
+  add(help, "Lumora");
+  help->addSeparator();
+  add(help, "MailAboutLumora");
   add(help, "HelpAbout");
 
   toolBar_ = addToolBar("ToolBar");
@@ -428,6 +489,12 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
       Splash(U("ファイルのローディング中"));
       ApplyCommandLine(args);
     }
+    if (settings_.StartIME) OpenIME(editors_);
+    Splash(U("サーチエンジンリスト設定"));
+    for (const TUserMessage& m : searchBox_->LoadEngines(SearchEngineFileCandidates(
+             TMarlIniUnit::UserFolder(), QCoreApplication::applicationDirPath().toStdString()))) {
+      ShowMessage(m.kind, QString::fromStdString(m.text));
+    }
     setAcceptDrops(true);
     // The help is HTML, beside the program in a build tree, else where the
     // shared files are installed.
@@ -436,6 +503,9 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     helpFile_ = QFileInfo::exists(beside) ? beside
                                           : QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/lumora/" + name);
   }
+  // The dictionary answers even when the settings could not be read.
+  dictionaryPanel_->OpenDictionary(DefaultDictLinkOptions(ini_.IniFileName()), *messages_);
+  batchPanel_->SetUp(dictionaryPanel_->Link(), *jobs_, *messages_);
   delete splash_;
   splash_ = nullptr;
   panels_[3]->setText(QDate::currentDate().toString("M/d"));

@@ -41,6 +41,10 @@ class TDictionaryPanel;
 class TCapturePanel;
 class TFileGrepPanel;
 class TBatchLookupPanel;
+class TKanjiPanel;
+class TInternetSearchBox;
+class TShellCommands;
+class TDesktop;
 
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 
@@ -63,6 +67,7 @@ TFirstSizes FirstStartSizes(int fontPixels, const QSize& screen);
 struct TDialogSeams {
   TMessageDialogs* messages = nullptr;
   TDocumentDialogs* documents = nullptr;
+  TDesktop* desktop = nullptr;  // what is handed to other programs
 };
 
 class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocumentHost {
@@ -89,6 +94,11 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   QTabWidget* ToolPanel() const { return toolTabs_; }
   QTabWidget* CodePanel() const { return codeTabs_; }
   TInstantIndexPanel* InstantIndex() const { return indexPanel_; }
+  TDictionaryPanel* Dictionary() const { return dictionaryPanel_; }
+  TBatchLookupPanel* BatchLookup() const { return batchPanel_; }
+  TKanjiPanel* Kanji() const { return kanjiPanel_; }
+  TInternetSearchBox* SearchBox() const { return searchBox_; }
+  TShellCommands* ShellCommands() const { return shellCommands_; }
   TLongJob& Jobs() { return *jobs_; }
   QProgressBar* ProgressBar() const { return progress_; }
   // Where the help file is looked for.
@@ -146,6 +156,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void BuildCommands();
   void BuildMenus();
   void ConnectDocument();
+  // The dictionary, batch lookup and kanji tabs, Internet search and the shell commands.
+  void BuildLangTools();
   void ApplySettingsToWindow();
   void ReadSettingsFromWindow();
   // Window state, bounds and section "Setting" at once; a write error is shown.
@@ -167,8 +179,10 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
 
   std::unique_ptr<TMessageDialogs> ownMessages_;
   std::unique_ptr<TDocumentDialogs> ownDocumentDialogs_;
+  std::unique_ptr<TDesktop> ownDesktop_;
   TMessageDialogs* messages_;
   TDocumentDialogs* documentDialogs_;
+  TDesktop* desktop_;
   std::unique_ptr<TInstanceBus> bus_;
   TMarlIniUnit ini_;
   TSettingValues settings_;
@@ -184,6 +198,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TCapturePanel* capturePanel_ = nullptr;
   TFileGrepPanel* grepPanel_ = nullptr;
   TBatchLookupPanel* batchPanel_ = nullptr;
+  TKanjiPanel* kanjiPanel_ = nullptr;
+  TInternetSearchBox* searchBox_ = nullptr;
+  TShellCommands* shellCommands_ = nullptr;
   TLongJob* jobs_ = nullptr;
   QSplitter* mainSplitter_ = nullptr;   // editor area above, tool panel below
   QSplitter* upperSplitter_ = nullptr;  // Editor1 left, code panel right
