@@ -102,6 +102,9 @@ TBatchLookupPanel::TBatchLookupPanel(QWidget* parent) : QWidget(parent) {
     row->addStretch(1);
     v->addLayout(row);
     editor = NewLumoraEditor(name, w);
+    editor::RulerOptions ruler = editor->Ruler();
+    ruler.Visible = false;
+    editor->SetRuler(ruler);
     v->addWidget(editor, 1);
     split->addWidget(w);
   };

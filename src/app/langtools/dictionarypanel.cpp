@@ -74,6 +74,10 @@ TDictionaryPanel::TDictionaryPanel(QWidget* parent) : QWidget(parent) {
   layout->addLayout(boxes);
 
   Editor2 = NewLumoraEditor("Editor2", this);
+  // The panel is narrow: the answer gets the room a ruler would take.
+  editor::RulerOptions ruler = Editor2->Ruler();
+  ruler.Visible = false;
+  Editor2->SetRuler(ruler);
   layout->addWidget(Editor2, 1);
 
   connect(BitBtn5, &QPushButton::clicked, this, &TDictionaryPanel::Search);

@@ -19,7 +19,8 @@ TInternetSearchBox::TInternetSearchBox(QWidget* parent) : QGroupBox("Internet Se
   InternetSearch->setObjectName("InternetSearch");
   InternetSearch->setAutoDefault(false);
   InternetSearch->setEnabled(false);
-  row->addWidget(CBSearchEngine, 1);
+  setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  row->addWidget(CBSearchEngine);
   row->addWidget(InternetSearch);
   connect(InternetSearch, &QPushButton::clicked, this, &TInternetSearchBox::SearchRequested);
 }

@@ -239,6 +239,7 @@ void TLumoraEditor::BuildLangTools() {
   // The engine box belongs to the instant index tab; it searches that tab's keyword.
   searchBox_ = new TInternetSearchBox(indexPanel_);
   indexPanel_->layout()->addWidget(searchBox_);
+  indexPanel_->layout()->setAlignment(searchBox_, Qt::AlignLeft);
   TShellContext context;
   context.documentPath = [this] { return DocumentPath(); };
   context.browserPath = [this](bool ie) { return QString::fromStdString(ie ? settings_.IEPath : settings_.NEPath); };
