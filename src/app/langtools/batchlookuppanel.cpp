@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "app/langtools/controls.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/editorsetup.h"
 #include "app/shell/longjob.h"
@@ -50,18 +51,8 @@ TBatchLookupPanel::TBatchLookupPanel(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(2);
-  auto button = [this](const char* name, const char* caption) {
-    auto* b = new QPushButton(U(caption), this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-  };
-  auto box = [this](const char* name, const char* caption, bool on) {
-    auto* c = new QCheckBox(U(caption), this);
-    c->setObjectName(name);
-    c->setChecked(on);
-    return c;
-  };
+  auto button = [this](const char* name, const char* caption) { return NewToolButton(name, caption, this); };
+  auto box = [this](const char* name, const char* caption, bool on) { return NewToolCheckBox(name, caption, on, this); };
   BitBtn9 = button("BitBtn9", "検索語貼り付け(&P)");
   BitBtn10 = button("BitBtn10", "一括検索(&R)");
   BitBtn12 = button("BitBtn12", "クリア(&D)");

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "app/langtools/controls.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/editorsetup.h"
 #include "core/text/trim.h"
@@ -21,7 +22,6 @@
 namespace lumora::app {
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
 // Words searched, kept in the drop-down list of ComboBox1, newest first.
 constexpr int kWordHistory = 20;
 }  // namespace
@@ -41,9 +41,7 @@ TDictionaryPanel::TDictionaryPanel(QWidget* parent) : QWidget(parent) {
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(2);
   auto button = [this, buttons](const char* name, const char* caption) {
-    auto* b = new QPushButton(U(caption), this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton* b = NewToolButton(name, caption, this);
     buttons->addWidget(b);
     return b;
   };
@@ -56,16 +54,10 @@ TDictionaryPanel::TDictionaryPanel(QWidget* parent) : QWidget(parent) {
   auto* boxes = new QGridLayout;
   boxes->setHorizontalSpacing(4);
   boxes->setVerticalSpacing(0);
-  auto box = [this](const char* name, const char* caption, bool on) {
-    auto* c = new QCheckBox(U(caption), this);
-    c->setObjectName(name);
-    c->setChecked(on);
-    return c;
-  };
-  CheckBox8 = box("CheckBox8", "PDIC", true);
-  CheckBox14 = box("CheckBox14", "前方", true);
-  CheckBox6 = box("CheckBox6", "最適語", true);
-  CheckBox7 = box("CheckBox7", "クリップボード連動", false);
+  CheckBox8 = NewToolCheckBox("CheckBox8", "PDIC", true, this);
+  CheckBox14 = NewToolCheckBox("CheckBox14", "前方", true, this);
+  CheckBox6 = NewToolCheckBox("CheckBox6", "最適語", true, this);
+  CheckBox7 = NewToolCheckBox("CheckBox7", "クリップボード連動", false, this);
   boxes->addWidget(CheckBox8, 0, 0);
   boxes->addWidget(CheckBox14, 0, 1);
   boxes->addWidget(CheckBox6, 0, 2);

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/langtools/controls.h"
+
 namespace lumora::app {
 
 TInternetSearchBox::TInternetSearchBox(QWidget* parent) : QGroupBox("Internet Search", parent) {
@@ -15,9 +17,7 @@ TInternetSearchBox::TInternetSearchBox(QWidget* parent) : QGroupBox("Internet Se
   CBSearchEngine->setObjectName("CBSearchEngine");
   CBSearchEngine->setEditable(false);
   CBSearchEngine->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  InternetSearch = new QPushButton("&Go", this);
-  InternetSearch->setObjectName("InternetSearch");
-  InternetSearch->setAutoDefault(false);
+  InternetSearch = NewToolButton("InternetSearch", "&Go", this);
   InternetSearch->setEnabled(false);
   setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   row->addWidget(CBSearchEngine);

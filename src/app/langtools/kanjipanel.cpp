@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "app/langtools/controls.h"
 #include "app/shell/commandsink.h"
 #include "app/shell/dialogs.h"
 #include "editor/view/teditor.h"
@@ -50,22 +51,16 @@ TKanjiPanel::TKanjiPanel(QWidget* parent) : QWidget(parent) {
     e->setObjectName(name);
     return e;
   };
-  auto button = [this](const char* name, const char* caption) {
-    auto* b = new QPushButton(U(caption), this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-  };
   auto list = [this](const char* name) {
     auto* l = new QListWidget(this);
     l->setObjectName(name);
     return l;
   };
   EditYomi = edit("EditYomi", "漢字");
-  KanjiYomi = button("KanjiYomi", "読みに変換");
+  KanjiYomi = NewToolButton("KanjiYomi", "読みに変換", this);
   YomiListBox = list("YomiListBox");
   EditKaki = edit("EditKaki", "かきかた");
-  KanjiKaki = button("KanjiKaki", "漢字に変換");
+  KanjiKaki = NewToolButton("KanjiKaki", "漢字に変換", this);
   KakiListBox = list("KakiListBox");
   connect(KanjiYomi, &QPushButton::clicked, this, &TKanjiPanel::ListReadings);
   connect(KanjiKaki, &QPushButton::clicked, this, &TKanjiPanel::ListCandidates);
@@ -94,16 +89,9 @@ void TKanjiPanel::ListReadings() {
   if (!reader_) {
     std::string error;
     reader_ = TKanjiReader::Open(&error);
-    if (!reader_) {
-      // Once: a missing dictionary stays missing for the run.
-      if (!readerErrorShown_ && messages_) messages_->Show(window(), TMessageKind::Error, QString::fromStdString(error));
-      readerErrorShown_ = true;
-      return;
-    }
+    if (!reader_) return TellOnce(readerErrorShown_, error);
   }
-  for (const std::string& r : reader_->Readings(EditYomi->text().toStdString())) {
-    YomiListBox->addItem(QString::fromStdString(r));
-  }
+  Fill(YomiListBox, reader_->Readings(EditYomi->text().toStdString()));
 }
 
 void TKanjiPanel::ListCandidates() {
@@ -112,15 +100,19 @@ void TKanjiPanel::ListCandidates() {
   if (!skk_) {
     std::string error;
     skk_ = TSkkDictionary::Open(skkPath_, &error);
-    if (!skk_) {
-      if (!skkErrorShown_ && messages_) messages_->Show(window(), TMessageKind::Error, QString::fromStdString(error));
-      skkErrorShown_ = true;
-      return;
-    }
+    if (!skk_) return TellOnce(skkErrorShown_, error);
   }
-  for (const std::string& c : skk_->Candidates(EditKaki->text().toStdString())) {
-    KakiListBox->addItem(QString::fromStdString(c));
-  }
+  Fill(KakiListBox, skk_->Candidates(EditKaki->text().toStdString()));
+}
+
+void TKanjiPanel::TellOnce(bool& told, const std::string& error) {
+  // A missing dictionary stays missing for the run: saying so once is enough.
+  if (!told && messages_) messages_->Show(window(), TMessageKind::Error, QString::fromStdString(error));
+  told = true;
+}
+
+void TKanjiPanel::Fill(QListWidget* list, const std::vector<std::string>& items) {
+  for (const std::string& s : items) list->addItem(QString::fromStdString(s));
 }
 
 void TKanjiPanel::ReadingClicked(QListWidgetItem* item) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/langtools/readings.h"
 
@@ -64,6 +65,8 @@ class TKanjiPanel : public QWidget {
   void ReadingClicked(QListWidgetItem* item);
   void CandidateClicked(QListWidgetItem* item);
   void LayOut();
+  void TellOnce(bool& told, const std::string& error);
+  static void Fill(QListWidget* list, const std::vector<std::string>& items);
 
   TMessageDialogs* messages_ = nullptr;
   std::string skkPath_ = kDefaultSkkPath;
