@@ -277,9 +277,15 @@ class LangToolsTest : public QObject {
     QVERIFY(!b->BitBtn10->isEnabled());
     QVERIFY(!w.Action("InstantIndexStart")->isEnabled());  // one long job at a time
     b->Editor4->SetText("changed");
+    // A search in the dictionary tab meanwhile waits for its turn.
+    TDictionaryPanel* d = w.Dictionary();
+    d->ComboBox1->setEditText("word");
+    QTest::mouseClick(d->BitBtn5, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(w.StatusText(4), U("2番目を検索中"), 3000);
     QTRY_VERIFY_WITH_TIMEOUT(b->BitBtn10->isEnabled(), 5000);
     QCOMPARE(b->Editor5->Text(), std::string("peer:one|$w|t3\r\npeer:two|$w|t3\r\npeer:three|$w|t3\r\n"));
+    WaitForSearch(*d);
+    QCOMPARE(d->Editor2->Text(), std::string("peer:word|$w\\n=====\\n$j\\n-----\\n$x|t3"));
 
     b->Editor5->SetText("");
     b->Editor4->SetText("one\r\ntwo\r\nthree\r\nfour\r\nfive");

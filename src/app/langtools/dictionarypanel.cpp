@@ -11,10 +11,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <chrono>
 
 #include "app/langtools/controls.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/editorsetup.h"
+#include "core/text/cp932.h"
 #include "core/text/trim.h"
 #include "core/text/utf8.h"
 #include "editor/view/teditor.h"
@@ -131,7 +133,15 @@ void TDictionaryPanel::Search() {
   searching_ = true;
   emit CaptionChanged(QString::fromUtf8(kSearchingCaption));
   watcher_.setFuture(QtConcurrent::run([link = link_, in = std::move(in), held = mouseHeld_] {
-    return DictionarySearch(*link, in, [held] { return held->load(); });
+    for (;;) {
+      TDictSearchResult r = DictionarySearch(*link, in, [held] { return held->load(); });
+      // The batch lookup holds the link for a moment at a time: wait for a
+      // turn rather than report "nothing found" for a word never asked.
+      const bool busy = r.lookup.status == TLookupStatus::Skipped && !r.wordsTried.empty() &&
+                        Cp932Width(std::string_view(r.wordsTried.back())) <= kMaxLookupBytes;
+      if (!busy) return r;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }));
 }
 
