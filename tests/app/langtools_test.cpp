@@ -119,6 +119,11 @@ class LangToolsTest : public QObject {
       QCOMPARE(captions[1][0].toString(), QString("Dic Search"));
       QCOMPARE(w.CodePanel()->tabText(1), QString("Dic Search"));
     }
+    // A word longer than 248 bytes is not looked up: the answer is empty at once.
+    d->ComboBox1->setEditText(U("語").repeated(125));
+    QTest::mouseClick(d->BitBtn5, Qt::LeftButton);
+    WaitForSearch(*d);
+    QCOMPARE(d->Editor2->Text(), std::string());
     QVERIFY(dialogs_->asked.isEmpty());
   }
 
