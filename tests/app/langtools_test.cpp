@@ -125,6 +125,18 @@ class LangToolsTest : public QObject {
     WaitForSearch(*d);
     QCOMPARE(d->Editor2->Text(), std::string());
     QVERIFY(dialogs_->asked.isEmpty());
+
+    // The words searched stay in the drop-down list, newest first, each once, the last twenty.
+    QCOMPARE(d->ComboBox1->itemText(1), U("勉強法"));
+    QCOMPARE(d->ComboBox1->findText("flies"), 2);
+    for (int i = 1; i <= 21; ++i) {
+      d->ComboBox1->setEditText(QString("w%1").arg(i));
+      QTest::mouseClick(d->BitBtn5, Qt::LeftButton);
+      WaitForSearch(*d);
+    }
+    QCOMPARE(d->ComboBox1->count(), 20);
+    QCOMPARE(d->ComboBox1->itemText(0), QString("w21"));
+    QCOMPARE(d->ComboBox1->itemText(19), QString("w2"));
   }
 
   void selectionInTheAnswerIsSearchedFirst() {

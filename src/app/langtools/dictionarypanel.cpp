@@ -37,7 +37,6 @@ TDictionaryPanel::TDictionaryPanel(QWidget* parent) : QWidget(parent) {
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->setEditable(true);
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox1->setMaxCount(kWordHistory);
   layout->addWidget(ComboBox1);
 
   auto* buttons = new QHBoxLayout;
@@ -182,6 +181,8 @@ void TDictionaryPanel::RememberWord(const QString& word) {
   const QString text = ComboBox1->currentText();
   const int at = ComboBox1->findText(trimmed);
   if (at >= 0) ComboBox1->removeItem(at);
+  // The oldest word makes room (a full combo box would not take a new one).
+  while (ComboBox1->count() >= kWordHistory) ComboBox1->removeItem(ComboBox1->count() - 1);
   ComboBox1->insertItem(0, trimmed);
   ComboBox1->setCurrentIndex(-1);
   ComboBox1->setEditText(text);

@@ -68,7 +68,7 @@ TKanjiPanel::TKanjiPanel(QWidget* parent) : QWidget(parent) {
   connect(EditKaki, &QLineEdit::returnPressed, this, &TKanjiPanel::ListCandidates);
   connect(YomiListBox, &QListWidget::itemClicked, this, &TKanjiPanel::ReadingClicked);
   connect(KakiListBox, &QListWidget::itemClicked, this, &TKanjiPanel::CandidateClicked);
-  setMinimumHeight(KanjiTabLayout({0, 0}, EditYomi->sizeHint().height(), 0).yomiList.bottom() + 2);
+  setMinimumHeight(KanjiTabLayout({0, 0}, RowHeight(), 0).yomiList.bottom() + 2);
 }
 
 TKanjiPanel::~TKanjiPanel() = default;
@@ -132,10 +132,13 @@ void TKanjiPanel::resizeEvent(QResizeEvent* event) {
   LayOut();
 }
 
+int TKanjiPanel::RowHeight() const {
+  return std::max(EditYomi->sizeHint().height(), KanjiYomi->sizeHint().height());
+}
+
 void TKanjiPanel::LayOut() {
   const int buttonWidth = std::max(KanjiYomi->sizeHint().width(), KanjiKaki->sizeHint().width());
-  const int rowHeight = std::max(EditYomi->sizeHint().height(), KanjiYomi->sizeHint().height());
-  const TKanjiTabGeometry g = KanjiTabLayout(size(), rowHeight, buttonWidth);
+  const TKanjiTabGeometry g = KanjiTabLayout(size(), RowHeight(), buttonWidth);
   EditYomi->setGeometry(g.editYomi);
   KanjiYomi->setGeometry(g.kanjiYomi);
   YomiListBox->setGeometry(g.yomiList);

@@ -65,6 +65,7 @@ class TKanjiPanel : public QWidget {
   void ReadingClicked(QListWidgetItem* item);
   void CandidateClicked(QListWidgetItem* item);
   void LayOut();
+  int RowHeight() const;  // of a field or a button, whichever the font makes higher
   void TellOnce(bool& told, const std::string& error);
   static void Fill(QListWidget* list, const std::vector<std::string>& items);
 
