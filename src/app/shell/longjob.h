@@ -33,6 +33,8 @@ class TJobContext {
     const std::lock_guard<std::mutex> lock(statusMutex_);
     status_.push_back(std::move(text));
   }
+  // The same, for engines that poll a flag of their own.
+  const std::atomic<bool>* StopFlag() const { return &stop_; }
 
  private:
   friend class TLongJob;

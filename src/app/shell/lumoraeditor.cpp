@@ -33,8 +33,12 @@
 #include "app/document/recentdocs.h"
 #include "app/langtools/batchlookuppanel.h"
 #include "app/langtools/codepanel.h"
+#include "app/langtools/desktop.h"
 #include "app/langtools/dictionarypanel.h"
+#include "app/langtools/internetsearch.h"
+#include "app/langtools/kanjipanel.h"
 #include "app/langtools/selectionrouter.h"
+#include "app/langtools/shellcommands.h"
 #include "app/search/capturepanel.h"
 #include "app/search/filegreppanel.h"
 #include "app/settings/colourcommands.h"
@@ -42,6 +46,7 @@
 #include "app/shell/editorsetup.h"
 #include "app/shell/longjob.h"
 #include "app/shell/splashwindow.h"
+#include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
@@ -86,7 +91,8 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
     : QMainWindow(parent),
       messages_(seams.messages),
       documentDialogs_(seams.documents),
-      analysisDialogs_(seams.analysis) {
+      analysisDialogs_(seams.analysis),
+      desktop_(seams.desktop) {
   if (!messages_) {
     ownMessages_ = std::make_unique<TQtMessageDialogs>();
     messages_ = ownMessages_.get();
@@ -98,6 +104,10 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
   if (!analysisDialogs_) {
     ownAnalysisDialogs_ = std::make_unique<TQtAnalysisDialogs>();
     analysisDialogs_ = ownAnalysisDialogs_.get();
+  }
+  if (!desktop_) {
+    ownDesktop_ = std::make_unique<TQtDesktop>();
+    desktop_ = ownDesktop_.get();
   }
   setObjectName("TLumoraEditor");
   bus_ = std::make_unique<TInstanceBus>();
@@ -132,7 +142,8 @@ void TLumoraEditor::BuildLayout() {
   dictionaryPanel_ = new TDictionaryPanel(codeTabs_);
   codeTabs_->addTab(codePanel_, U("コード"));
   codeTabs_->addTab(dictionaryPanel_, U("辞書"));
-  codeTabs_->addTab(new QWidget(codeTabs_), U("漢字"));
+  kanjiPanel_ = new TKanjiPanel(codeTabs_);
+  codeTabs_->addTab(kanjiPanel_, U("漢字"));
   codeTabs_->addTab(new QWidget(codeTabs_), U("ソナー"));
 
   toolTabs_ = new QTabWidget(this);
@@ -145,6 +156,7 @@ void TLumoraEditor::BuildLayout() {
   toolTabs_->addTab(capturePanel_, U("文書内 語群捕捉"));
   toolTabs_->addTab(grepPanel_, U("ファイル横断検索"));
   toolTabs_->addTab(batchPanel_, U("一括辞書検索"));
+  toolTabs_->setTabToolTip(3, U(kBatchTabHint));
 
   editors_ = {editor1, dictionaryPanel_->Editor2, grepPanel_->Editor3, batchPanel_->Editor4, batchPanel_->Editor5};
   // The word fields that follow the selection; the panels still to come join here.
@@ -238,6 +250,7 @@ void TLumoraEditor::BuildLayout() {
   indexPanel_->Attach({editor1, jobs_, &settings_, messages_, analysisDialogs_});
   connect(indexPanel_, &TInstantIndexPanel::StatusText, panels_[4], &QLabel::setText);
   connect(indexPanel_, &TInstantIndexPanel::WordPicked, router_, &TSelectionRouter::RouteSelection);
+  BuildLangTools();
   setAcceptDrops(false);
   ConnectDocument();
 }
@@ -259,6 +272,28 @@ void TLumoraEditor::ConnectDocument() {
     fountainPath_ = DocumentPath();
     colours_->FountainForFileName(fountainPath_);
   });
+}
+
+void TLumoraEditor::BuildLangTools() {
+  connect(dictionaryPanel_, &TDictionaryPanel::CaptionChanged, this,
+          [this](const QString& caption) { codeTabs_->setTabText(codeTabs_->indexOf(dictionaryPanel_), caption); });
+  dictionaryPanel_->WatchMouseIn(editors_[0]->viewport());
+  connect(batchPanel_, &TBatchLookupPanel::StatusText, panels_[4], &QLabel::setText);
+  connect(batchPanel_, &TBatchLookupPanel::LinkFailed, dictionaryPanel_, &TDictionaryPanel::ShowLinkFailed);
+  kanjiPanel_->SetUp(*messages_);
+  // The engine box belongs to the instant index tab; it searches that tab's keyword.
+  searchBox_ = new TInternetSearchBox(indexPanel_);
+  indexPanel_->layout()->addWidget(searchBox_);
+  indexPanel_->layout()->setAlignment(searchBox_, Qt::AlignLeft);
+  TShellContext context;
+  context.documentPath = [this] { return DocumentPath(); };
+  context.browserPath = [this](bool ie) { return QString::fromStdString(ie ? settings_.IEPath : settings_.NEPath); };
+  context.setting = [this](const char* key, const char* fallback) {
+    return ini_.File().ReadString("Setting", key, fallback);
+  };
+  shellCommands_ = new TShellCommands(this, std::move(context), *messages_, *desktop_);
+  shellCommands_->WatchEditors(editors_);
+  shellCommands_->SetSearchBox(searchBox_, indexPanel_->Edit1);
 }
 
 void TLumoraEditor::OnDocumentLoaded() {
@@ -360,6 +395,8 @@ void TLumoraEditor::BuildCommands() {
   indexPanel_->AddCommands(*this);
   AddDocumentInfoCommand(*this, this, editors_[0], *messages_);
   colours_->AddCommands(*this);
+  shellCommands_->AddCommands(*this);
+  TKanjiPanel::AddCommands(*this);
   for (QAction* a : actions_) addAction(a);
 }
 
@@ -392,8 +429,19 @@ void TLumoraEditor::BuildMenus() {
   }
   edit->addSeparator();
   add(edit, "DocumentInfo");
+  add(edit, "FileNameCopy");
+  edit->addSeparator();
+  // The pad commands are disabled here; their tooltips say why.
+  QMenu* pad = edit->addMenu(actions_.value("IMEPadShow")->text());
+  pad->setToolTipsVisible(true);
+  for (const char* n : {"IMEPADdefault", "IMEPADsoft", "IMEPADhand", "IMEPADstroke", "IMEPADradical", "IMEPADsymbol",
+                        "IMEPADsound"}) {
+    add(pad, n);
+  }
   QMenu* search = menuBar()->addMenu(U("検索(&S)"));
   for (const char* n : {"InstantIndexStart", "InstantIndexToukei", "InstantIndexNext", "InstantBefore"}) add(search, n);
+  search->addSeparator();
+  add(search, "mnuInternetSearch");
   QMenu* view = menuBar()->addMenu(U("表示(&I)"));
   for (const char* n : {"CodePanelOnOFF", "ToolPanelOnOff", "ShowStatusBar"}) add(view, n);
   view->addSeparator();
@@ -401,8 +449,22 @@ void TLumoraEditor::BuildMenus() {
   view->insertAction(actions_.value("EditorColor"), actions_.value("DispLineNum"));
   view->addSeparator();
   for (const char* n : {"mnuInstantIndex", "mnuGogunHosoku", "mnuFileGrep", "mnuIkkatu"}) add(view, n);
+  QMenu* tools = menuBar()->addMenu(U("ツール(&Z)"));
+  tools->setToolTipsVisible(true);
+  add(tools, "RegistTango");
+  tools->addSeparator();
+  add(tools, "IEBrowse");
+  add(tools, "NEBrowse");
+  tools->addSeparator();
+  add(tools, "IMESetting");
+  add(tools, "IMEDicSetting");
   QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
   add(help, "HelpContents1");
+  help->addSeparator();
+  add(help, "GoToHomepage");
+  add(help, "Lumora");
+  help->addSeparator();
+  add(help, "MailAboutLumora");
   add(help, "HelpAbout");
 
   editCommands_->BuildMenus();
@@ -466,6 +528,12 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     }
     Splash(U("各種色設定"));
     colours_->LoadSyntaxColours(colours_->CurrentPreset());
+    if (settings_.StartIME) OpenIME(editors_);
+    Splash(U("サーチエンジンリスト設定"));
+    for (const TUserMessage& m : searchBox_->LoadEngines(SearchEngineFileCandidates(
+             TMarlIniUnit::UserFolder(), QCoreApplication::applicationDirPath().toStdString()))) {
+      ShowMessage(m.kind, QString::fromStdString(m.text));
+    }
     setAcceptDrops(true);
     // The help is HTML, beside the program in a build tree, else where the
     // shared files are installed.
@@ -474,6 +542,9 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     helpFile_ = QFileInfo::exists(beside) ? beside
                                           : QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/lumora/" + name);
   }
+  // The dictionary answers even when the settings could not be read.
+  dictionaryPanel_->OpenDictionary(DefaultDictLinkOptions(ini_.IniFileName()), *messages_);
+  batchPanel_->SetUp(dictionaryPanel_->Link(), *jobs_, *messages_);
   delete splash_;
   splash_ = nullptr;
   panels_[3]->setText(QDate::currentDate().toString("M/d"));

@@ -45,6 +45,10 @@ class TBatchLookupPanel;
 class TColourCommands;
 class TEditCommands;
 class TSelectionRouter;
+class TKanjiPanel;
+class TInternetSearchBox;
+class TShellCommands;
+class TDesktop;
 
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 
@@ -68,6 +72,7 @@ struct TDialogSeams {
   TMessageDialogs* messages = nullptr;
   TDocumentDialogs* documents = nullptr;
   TAnalysisDialogs* analysis = nullptr;
+  TDesktop* desktop = nullptr;  // what is handed to other programs
 };
 
 class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocumentHost {
@@ -100,6 +105,11 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TEditCommands& EditCommands() { return *editCommands_; }
   // Where panels hand a picked word to the other panels.
   TSelectionRouter& Router() { return *router_; }
+  TDictionaryPanel* Dictionary() const { return dictionaryPanel_; }
+  TBatchLookupPanel* BatchLookup() const { return batchPanel_; }
+  TKanjiPanel* Kanji() const { return kanjiPanel_; }
+  TInternetSearchBox* SearchBox() const { return searchBox_; }
+  TShellCommands* ShellCommands() const { return shellCommands_; }
   TLongJob& Jobs() { return *jobs_; }
   QProgressBar* ProgressBar() const { return progress_; }
   // Where the help file is looked for.
@@ -155,6 +165,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void BuildCommands();
   void BuildMenus();
   void ConnectDocument();
+  // The dictionary, batch lookup and kanji tabs, Internet search and the shell commands.
+  void BuildLangTools();
   void ApplySettingsToWindow();
   void ReadSettingsFromWindow();
   // Window state, bounds and section "Setting" at once; a write error is shown.
@@ -180,6 +192,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TMessageDialogs* messages_;
   TDocumentDialogs* documentDialogs_;
   TAnalysisDialogs* analysisDialogs_;
+  std::unique_ptr<TDesktop> ownDesktop_;
+  TDesktop* desktop_;
   std::unique_ptr<TInstanceBus> bus_;
   TMarlIniUnit ini_;
   TSettingValues settings_;
@@ -199,6 +213,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   QString fountainPath_;  // the document path the fountain was last chosen for
   TSelectionRouter* router_ = nullptr;
   TEditCommands* editCommands_ = nullptr;
+  TKanjiPanel* kanjiPanel_ = nullptr;
+  TInternetSearchBox* searchBox_ = nullptr;
+  TShellCommands* shellCommands_ = nullptr;
   TLongJob* jobs_ = nullptr;
   QSplitter* mainSplitter_ = nullptr;   // editor area above, tool panel below
   QSplitter* upperSplitter_ = nullptr;  // Editor1 left, code panel right

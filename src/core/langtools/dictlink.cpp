@@ -79,14 +79,26 @@ void TDictionaryLink::SetBuiltin(std::shared_ptr<const TEdictDictionary> diction
   builtinTried_ = true;
 }
 
+std::string TDictionaryLink::OpenBuiltin(const std::function<void(int)>& progress, const std::atomic<bool>* stop) {
+  std::lock_guard lock(builtinMutex_);
+  if (builtinTried_ || options_.edictPath.empty()) return builtinError_;
+  auto opened = TEdictDictionary::Open(options_.edictPath, options_.indexFolder, progress, stop);
+  if (!opened.dictionary && stop && stop->load()) return {};
+  builtin_ = opened.dictionary;
+  builtinError_ = opened.error;
+  builtinTried_ = true;
+  return builtinError_;
+}
+
 std::shared_ptr<const TEdictDictionary> TDictionaryLink::Builtin(std::string* error) {
   std::lock_guard lock(builtinMutex_);
   if (!builtinTried_ && !options_.edictPath.empty()) {
     auto opened = TEdictDictionary::Open(options_.edictPath, options_.indexFolder);
     builtin_ = opened.dictionary;
-    if (!builtin_ && error) *error = opened.error;
+    builtinError_ = opened.error;
   }
   builtinTried_ = true;
+  if (!builtin_ && error) *error = builtinError_;
   return builtin_;
 }
 

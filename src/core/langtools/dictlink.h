@@ -86,6 +86,12 @@ class TDictionaryLink {
 
   // Hands over a built-in dictionary opened elsewhere (on a worker thread).
   void SetBuiltin(std::shared_ptr<const TEdictDictionary> dictionary);
+  // Opens the built-in dictionary now, on the caller's (worker) thread, so that
+  // the first lookup finds its index ready. A lookup made meanwhile waits for
+  // it instead of building a second index. Does nothing when it was opened (or
+  // tried) already. Stopped, it leaves the opening to the next lookup.
+  // Returns the error of a failed open ("" otherwise).
+  std::string OpenBuiltin(const std::function<void(int)>& progress = {}, const std::atomic<bool>* stop = nullptr);
   const TDictLinkOptions& Options() const { return options_; }
 
  private:
@@ -96,6 +102,7 @@ class TDictionaryLink {
   std::atomic<bool> busy_{false};
   std::mutex builtinMutex_;
   std::shared_ptr<const TEdictDictionary> builtin_;
+  std::string builtinError_;  // why the built-in dictionary could not be opened
   bool builtinTried_ = false;
 };
 

@@ -141,6 +141,25 @@ TEST_F(DictLinkTest, NoDictionaryAtAll) {
   EXPECT_FALSE(link.Busy());
 }
 
+TEST_F(DictLinkTest, BuiltinOpenedAheadOfTheFirstLookup) {
+  TDictionaryLink link(Options(true));
+  EXPECT_EQ(link.OpenBuiltin(), "");
+  EXPECT_TRUE(std::filesystem::exists(Path("index/" + EdictIndexFileName(Fixture("edict-sample")))));
+  EXPECT_EQ(link.Lookup({"勉強", "$w", false, false}).answer, "勉強");
+
+  // A failed open is told at once, and again with every lookup that needs it.
+  TDictLinkOptions o = Options();
+  o.edictPath = Path("missing-edict");
+  TDictionaryLink missing(o);
+  const std::string error = missing.OpenBuiltin();
+  EXPECT_NE(error.find("missing-edict"), std::string::npos);
+  for (int i = 0; i < 2; ++i) {
+    const TLookupResult r = missing.Lookup({"word", "$w", false, false});
+    EXPECT_EQ(r.status, TLookupStatus::NotRunning);
+    EXPECT_NE(r.error.find(error), std::string::npos);
+  }
+}
+
 TEST_F(DictLinkTest, MisbehavingPeersEndTheLookupInTime) {
   struct Case {
     const char* mode;

@@ -1,0 +1,26 @@
+// Controls of the language-tool tabs, named as the window's code and the tests
+// find them. Buttons never act as a tab's default button, so that Enter in a
+// field does only what that field does.
+#pragma once
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QString>
+
+namespace lumora::app {
+
+inline QPushButton* NewToolButton(const char* name, const char* caption, QWidget* parent) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+inline QCheckBox* NewToolCheckBox(const char* name, const char* caption, bool checked, QWidget* parent) {
+  auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
+  c->setObjectName(name);
+  c->setChecked(checked);
+  return c;
+}
+
+}  // namespace lumora::app

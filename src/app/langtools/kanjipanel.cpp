@@ -1,0 +1,184 @@
+#include "app/langtools/kanjipanel.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+#include "app/langtools/controls.h"
+#include "app/shell/commandsink.h"
+#include "app/shell/dialogs.h"
+#include "editor/view/teditor.h"
+
+namespace lumora::app {
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+const char* const kNoPad =
+    "この環境にはIMEパッドがありません。手書きや文字一覧は，入力メソッド（fcitx5 や IBus）のメニューから使ってください。";
+const char* const kNoImeDialog =
+    "この環境ではIMEのダイアログを開けません。単語登録や辞書の設定は，入力メソッド（fcitx5 や IBus）の設定ツールで行ってください。";
+
+}  // namespace
+
+TKanjiTabGeometry KanjiTabLayout(QSize tab, int rowHeight, int buttonWidth) {
+  // The left half reads, the right half writes; 2 pixels at the edges and 4
+  // between the halves.
+  const int half = tab.width() / 2;
+  const int boxWidth = std::max(0, half - 4);
+  const int buttonTop = 2 + rowHeight + 2;
+  const int listTop = buttonTop + rowHeight + 2;
+  // The lists reach the bottom; on a very low tab they keep two rows and are cut.
+  const int listHeight = std::max(tab.height() - listTop - 2, 2 * rowHeight);
+  const int button = std::min(buttonWidth, boxWidth);
+  TKanjiTabGeometry g;
+  g.editYomi = {2, 2, boxWidth, rowHeight};
+  g.kanjiYomi = {2, buttonTop, button, rowHeight};
+  g.yomiList = {2, listTop, boxWidth, listHeight};
+  g.editKaki = {half + 2, 2, boxWidth, rowHeight};
+  g.kanjiKaki = {half + 2, buttonTop, button, rowHeight};
+  g.kakiList = {half + 2, listTop, boxWidth, listHeight};
+  return g;
+}
+
+TKanjiPanel::TKanjiPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName("TabSheet7");
+  auto edit = [this](const char* name, const char* text) {
+    auto* e = new QLineEdit(U(text), this);
+    e->setObjectName(name);
+    return e;
+  };
+  auto list = [this](const char* name) {
+    auto* l = new QListWidget(this);
+    l->setObjectName(name);
+    return l;
+  };
+  EditYomi = edit("EditYomi", "漢字");
+  KanjiYomi = NewToolButton("KanjiYomi", "読みに変換", this);
+  YomiListBox = list("YomiListBox");
+  EditKaki = edit("EditKaki", "かきかた");
+  KanjiKaki = NewToolButton("KanjiKaki", "漢字に変換", this);
+  KakiListBox = list("KakiListBox");
+  connect(KanjiYomi, &QPushButton::clicked, this, &TKanjiPanel::ListReadings);
+  connect(KanjiKaki, &QPushButton::clicked, this, &TKanjiPanel::ListCandidates);
+  connect(EditYomi, &QLineEdit::returnPressed, this, &TKanjiPanel::ListReadings);
+  connect(EditKaki, &QLineEdit::returnPressed, this, &TKanjiPanel::ListCandidates);
+  connect(YomiListBox, &QListWidget::itemClicked, this, &TKanjiPanel::ReadingClicked);
+  connect(KakiListBox, &QListWidget::itemClicked, this, &TKanjiPanel::CandidateClicked);
+  setMinimumHeight(KanjiTabLayout({0, 0}, RowHeight(), 0).yomiList.bottom() + 2);
+}
+
+TKanjiPanel::~TKanjiPanel() = default;
+
+void TKanjiPanel::SetUp(TMessageDialogs& messages, std::string skkPath) {
+  messages_ = &messages;
+  skkPath_ = std::move(skkPath);
+}
+
+void TKanjiPanel::SetKeyword(const QString& text) {
+  EditYomi->setText(text);
+  EditKaki->setText(text);
+}
+
+void TKanjiPanel::ListReadings() {
+  EditYomi->setFocus();
+  YomiListBox->clear();
+  if (!reader_) {
+    std::string error;
+    reader_ = TKanjiReader::Open(&error);
+    if (!reader_) return TellOnce(readerErrorShown_, error);
+  }
+  Fill(YomiListBox, reader_->Readings(EditYomi->text().toStdString()));
+}
+
+void TKanjiPanel::ListCandidates() {
+  EditKaki->setFocus();
+  KakiListBox->clear();
+  if (!skk_) {
+    std::string error;
+    skk_ = TSkkDictionary::Open(skkPath_, &error);
+    if (!skk_) return TellOnce(skkErrorShown_, error);
+  }
+  Fill(KakiListBox, skk_->Candidates(EditKaki->text().toStdString()));
+}
+
+void TKanjiPanel::TellOnce(bool& told, const std::string& error) {
+  // A missing dictionary stays missing for the run: saying so once is enough.
+  if (!told && messages_) messages_->Show(window(), TMessageKind::Error, QString::fromStdString(error));
+  told = true;
+}
+
+void TKanjiPanel::Fill(QListWidget* list, const std::vector<std::string>& items) {
+  for (const std::string& s : items) list->addItem(QString::fromStdString(s));
+}
+
+void TKanjiPanel::ReadingClicked(QListWidgetItem* item) {
+  if (!item) return;
+  EditKaki->setText(item->text());
+  ListCandidates();
+}
+
+void TKanjiPanel::CandidateClicked(QListWidgetItem* item) {
+  if (!item) return;
+  EditYomi->setText(item->text());
+  ListReadings();
+}
+
+void TKanjiPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut();
+}
+
+int TKanjiPanel::RowHeight() const {
+  return std::max(EditYomi->sizeHint().height(), KanjiYomi->sizeHint().height());
+}
+
+void TKanjiPanel::LayOut() {
+  const int buttonWidth = std::max(KanjiYomi->sizeHint().width(), KanjiKaki->sizeHint().width());
+  const TKanjiTabGeometry g = KanjiTabLayout(size(), RowHeight(), buttonWidth);
+  EditYomi->setGeometry(g.editYomi);
+  KanjiYomi->setGeometry(g.kanjiYomi);
+  YomiListBox->setGeometry(g.yomiList);
+  EditKaki->setGeometry(g.editKaki);
+  KanjiKaki->setGeometry(g.kanjiKaki);
+  KakiListBox->setGeometry(g.kakiList);
+}
+
+void TKanjiPanel::AddCommands(TCommandSink& sink) {
+  struct TImeCommand {
+    const char* name;
+    const char* caption;
+    const char* key;
+    int applet;  // the pad applet, -1 for the dialogs
+  };
+  static const TImeCommand kCommands[] = {
+      {"RegistTango", "IME単語登録(&T)", "", -1},
+      {"IMESetting", "IME全般の設定(&Z)", "", -1},
+      {"IMEDicSetting", "IME辞書/漢字の設定(&D)", "", -1},
+      {"IMEPadShow", "IMEパッド", "", -1},
+      {"IMEPADdefault", "IMEデフォルトパッド(&D)", "Ctrl+I", 0},
+      {"IMEPADsoft", "IMEソフトキーボード(&S)", "", 1},
+      {"IMEPADhand", "IME手書き(&G)", "", 2},
+      {"IMEPADstroke", "IME総画数(&K)", "", 3},
+      {"IMEPADradical", "IME部首(&B)", "", 4},
+      {"IMEPADsymbol", "IME文字一覧(&M)", "", 5},
+      {"IMEPADsound", "IME音声入力(&O)", "", 6},
+  };
+  for (const TImeCommand& c : kCommands) {
+    QAction* a = sink.AddCommand(c.name, U(c.caption), QKeySequence(QString::fromUtf8(c.key)));
+    const bool pad = c.applet >= 0 || QByteArray(c.name) == "IMEPadShow";
+    a->setData(std::max(c.applet, 0));
+    a->setEnabled(false);
+    a->setToolTip(U(pad ? kNoPad : kNoImeDialog));
+    a->setStatusTip(a->toolTip());
+  }
+}
+
+void OpenIME(std::span<editor::TEditor* const> editors) {
+  for (editor::TEditor* e : editors) e->setAttribute(Qt::WA_InputMethodEnabled, true);
+}
+
+}  // namespace lumora::app
