@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "app/document/recentdocs.h"
 #include "app/document/savefileoption.h"
@@ -108,6 +109,44 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(w.Settings().GrepLeft, 30);
     QCOMPARE(w.Settings().EditorBKColor, 0);
     QVERIFY(w.windowState() & Qt::WindowMaximized);
+  }
+
+  void anUnreadableSettingsFileIsLeftAlone() {
+    const QString ini = cfg_ + "/" + QCoreApplication::applicationName() + ".ini";
+    const QString doc = dir_->path() + "/doc.txt";
+    WriteBytes(doc, "text\r\n");
+    const QList<std::function<void()>> makers = {
+        [&] { QVERIFY(QDir().mkpath(ini)); },  // a folder
+        [&] {                                   // too large to be a settings file
+          QDir().rmdir(ini);
+          WriteBytes(ini, "[Setting]\nToolPanel=0\n");
+          QVERIFY(QFile::resize(ini, qint64(TProfileFile::kSizeLimit) + 1));
+        },
+    };
+    for (const auto& make : makers) {
+      make();
+      struct stat before {};
+      QCOMPARE(::stat(QFile::encodeName(ini).constData(), &before), 0);
+      dialogs_->asked.clear();
+      dialogs_->answers = {TAnswer::Ok};
+      {
+        TLumoraEditor w({doc}, dialogs_.get());
+        QVERIFY(!w.StartupFailed());
+        QVERIFY(w.SettingsUnreadable());
+        QCOMPARE(w.DocumentPath(), doc);  // the command line is still carried out
+        QVERIFY(w.Action("ToolPanelOnOff")->isChecked());  // the built-in state
+        w.Action("ToolPanelOnOff")->trigger();              // would write the quick settings
+        QVERIFY(w.close());                                 // would write all settings
+      }
+      QCOMPARE(dialogs_->asked.size(), 1);  // said once
+      QCOMPARE(dialogs_->asked[0].kind, TMsgKind::Warning);
+      QVERIFY(dialogs_->asked[0].text.startsWith(U("設定ファイルを読み込めません。\r") + ini + "\r"));
+      struct stat after {};
+      QCOMPARE(::stat(QFile::encodeName(ini).constData(), &after), 0);
+      QCOMPARE(after.st_ino, before.st_ino);
+      QCOMPARE(after.st_size, before.st_size);
+      QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
   }
 
   void aUserFolderThatCannotBeMadeIsReported() {

@@ -413,7 +413,15 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
 
 void TLumoraEditor::LoadSettings() {
   TMarlIniUnit::PrepareUserFolder();
-  if (!ini_.IniExists()) {
+  const TProfileFile::TState fileState = ini_.File().State();
+  if (fileState == TProfileFile::TState::Unreadable) {
+    // Said once; the window keeps its built-in state and never writes over a
+    // settings file it could not read.
+    settingsUnreadable_ = true;
+    Ask(TMsgKind::Warning, QString::fromStdString(ini_.File().Problem()), TButtons::Ok);
+    return;
+  }
+  if (fileState == TProfileFile::TState::Missing) {
     WriteDefaultSettings();
     return;
   }
@@ -451,6 +459,7 @@ void TLumoraEditor::ReadSettingsFromWindow() {
 
 void TLumoraEditor::SaveQuickSettings() {
   ReadSettingsFromWindow();
+  if (settingsUnreadable_) return;
   try {
     ini_.SaveQuickSettings(savedBounds_, isMaximized(), settings_);
   } catch (const TFileError& e) {
@@ -459,8 +468,9 @@ void TLumoraEditor::SaveQuickSettings() {
 }
 
 void TLumoraEditor::SaveSettings() {
-  TMarlIniUnit::PrepareUserFolder();
   ReadSettingsFromWindow();
+  if (settingsUnreadable_) return;
+  TMarlIniUnit::PrepareUserFolder();
   TProfileFile::TBatch batch;
   ini_.WriteWindowState(isMaximized(), &batch);
   ini_.WriteWindowBounds(savedBounds_, &batch);

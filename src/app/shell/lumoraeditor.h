@@ -56,6 +56,8 @@ class TLumoraEditor : public QMainWindow {
   QString DocumentPath() const { return documentPath_; }
   bool TerminateAfterStart() const { return terminateAfterStart_; }
   bool StartupFailed() const { return startupFailed_; }
+  // The settings file exists but could not be read: it is left alone all along.
+  bool SettingsUnreadable() const { return settingsUnreadable_; }
   QString StatusText(int panel) const;
   QAction* Action(const QString& name) const { return actions_.value(name); }
   TInstanceBus& Bus() { return *bus_; }
@@ -166,6 +168,7 @@ class TLumoraEditor : public QMainWindow {
   qint64 documentStamp_ = 0;
   bool terminateAfterStart_ = false;
   bool startupFailed_ = false;
+  bool settingsUnreadable_ = false;
   bool starting_ = true;
   bool wrapToWindow_ = true;
   bool underlinePreference_ = false;
