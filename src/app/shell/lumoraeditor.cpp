@@ -71,7 +71,13 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogs* dialogs, QWidget
   }
   setObjectName("TLumoraEditor");
   bus_ = std::make_unique<TInstanceBus>();
-  bus_->Start();
+  if (!bus_->Start()) {
+    // Said once: off the bus, other copies cannot find this one nor it them.
+    Ask(TMsgKind::Warning,
+        QString::fromUtf8("ほかのルモラと連絡するためのフォルダーを使えません。\r") + TInstanceBus::PreferredFolder() +
+            QString::fromUtf8("\rこのルモラはほかのルモラと連絡できないため，同じファイルが二つのウィンドウで開かれることがあります。"),
+        TButtons::Ok);
+  }
   connect(bus_.get(), &TInstanceBus::MessageReceived, this, &TLumoraEditor::OnInstanceMessage);
   connect(bus_.get(), &TInstanceBus::ActivateRequested, this, &TLumoraEditor::OnActivateRequested);
   connect(bus_.get(), &TInstanceBus::MinimizeRequested, this, [this](bool minimize) {
@@ -545,8 +551,12 @@ void TLumoraEditor::StartNewInstance(const QString& path) {
   QStringList args;
   if (!path.isEmpty()) args << path;
   // A list of arguments, never a command line through a shell.
-  QProcess::startDetached(programPath_.isEmpty() ? QCoreApplication::applicationFilePath() : programPath_, args);
+  const QString program = programPath_.isEmpty() ? QCoreApplication::applicationFilePath() : programPath_;
+  const bool started = QProcess::startDetached(program, args);
   QApplication::restoreOverrideCursor();
+  if (!started) {
+    Ask(TMsgKind::Error, QString::fromUtf8("新しいルモラを起動できませんでした。\r") + program, TButtons::Ok);
+  }
 }
 
 bool TLumoraEditor::ActivateInstanceWithFile(const QString& path) {
