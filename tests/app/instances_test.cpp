@@ -1,14 +1,23 @@
 // Real lumora processes side by side: a file is never shown twice, a second
-// copy keeps the position it is given, and notifications reach the others.
+// copy keeps the position it is given, and notifications reach the others;
+// a stopped copy costs the others no time, and a copy that ran out of file
+// descriptors stays on the bus.
+#include <sys/resource.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <memory>
 
 #include "app/shell/instancebus.h"
 #include "app/shell/lumoraeditor.h"
+#include "scripteddialogs.h"
 
 using namespace lumora::app;
 
@@ -27,7 +36,7 @@ class InstancesTest : public QObject {
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[Size]\nMainXPosition=321\nMainYPosition=123\nMainWidth=640\nMainHeight=480\nMainState=0\n");
     ini.close();
-    for (const char* name : {"first.txt", "second.txt"}) {
+    for (const char* name : {"first.txt", "second.txt", "stopped.txt", "starved.txt", "other.txt"}) {
       QFile f(dir_.path() + "/" + name);
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write("text of the file\r\n");
@@ -49,10 +58,10 @@ class InstancesTest : public QObject {
     TInstanceBus observer;  // looks on, and later listens like a copy
 
     QProcess* a = Start({first});
-    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(first)).pid != 0, 10000);
+    // The first copy takes the stored place (known to the others once it is shown).
+    QTRY_COMPARE_WITH_TIMEOUT(Find(observer, CaptionFor(first)).geometry.topLeft(), QPoint(321, 123), 10000);
     const TPeer pa = Find(observer, CaptionFor(first));
     QCOMPARE(pa.pid, a->processId());
-    QCOMPARE(pa.geometry.topLeft(), QPoint(321, 123));  // the first copy takes the stored place
 
     QVERIFY(observer.Start());
     QSignalSpy notified(&observer, &TInstanceBus::MessageReceived);
@@ -76,16 +85,98 @@ class InstancesTest : public QObject {
     QCOMPARE(observer.CollectPeers().size(), 3);  // the two copies and the observer
   }
 
+  void aStoppedCopyCostsTheOthersNoTime() {
+    const QString file = dir_.path() + "/stopped.txt";
+    TInstanceBus observer;
+    QProcess* a = Start({file});
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid != 0, 10000);
+    ::kill(static_cast<pid_t>(a->processId()), SIGSTOP);
+    QTRY_VERIFY(State(a->processId()) == 'T');
+
+    QElapsedTimer clock;
+    clock.start();
+    const bool found = observer.ActivatePeerWithCaption(CaptionFor(file));
+    const qint64 activate = clock.restart();
+    observer.NotifyOthers(MsgRecentFilesChanged);
+    const qint64 notify = clock.restart();
+    // A window opening another file asks the other copies, and tells them.
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, &dialogs);
+    clock.restart();
+    w.OpenDocument(dir_.path() + "/other.txt");
+    const qint64 open = clock.elapsed();
+    ::kill(static_cast<pid_t>(a->processId()), SIGCONT);
+
+    qInfo("with a stopped copy: ActivatePeerWithCaption %lld ms, NotifyOthers %lld ms, OpenDocument %lld ms",
+          static_cast<long long>(activate), static_cast<long long>(notify), static_cast<long long>(open));
+    QVERIFY(!found);  // a stopped copy cannot come forward
+    QCOMPARE(w.DocumentPath(), dir_.path() + "/other.txt");
+    QVERIFY(activate < 1000);
+    QVERIFY(notify < 1000);
+    QVERIFY(open < 1000);
+    // Running again, it is found again.
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid == a->processId(), 5000);
+  }
+
+  void aCopyOutOfDescriptorsStaysOnTheBus() {
+    const QString file = dir_.path() + "/starved.txt";
+    const int limit = 32;
+    TInstanceBus observer;
+    QProcess* a = Start({file}, limit);
+    // Shown and painted first: Qt's painting starts threads, which cannot be
+    // had without descriptors either.
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).geometry.isValid(), 10000);
+    QTest::qWait(1000);
+    const QString socket = Find(observer, CaptionFor(file)).socketPath;
+
+    // Every connection it accepts costs it a descriptor, until it has none left.
+    std::vector<std::unique_ptr<QLocalSocket>> flood;
+    for (int i = 0; i < 2 * TInstanceBus::kMaxConnections; ++i) {
+      flood.push_back(std::make_unique<QLocalSocket>());
+      flood.back()->connectToServer(socket);
+      QVERIFY(flood.back()->waitForConnected(1000));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(QString("/proc/%1/fd").arg(a->processId())).entryList(QDir::System).size(),
+                              limit, 5000);
+    flood.clear();
+
+    // With descriptors free again it answers, and a second copy of its file
+    // hands the file to it instead of opening it again.
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid == a->processId(), 5000);
+    QProcess* b = Start({file});
+    QVERIFY(b->waitForFinished(10000));
+    QCOMPARE(b->exitCode(), 0);
+    int shown = 0;
+    for (const TPeer& p : observer.CollectPeers()) shown += p.caption == CaptionFor(file);
+    QCOMPARE(shown, 1);
+    QCOMPARE(a->state(), QProcess::Running);
+  }
+
  private:
-  QProcess* Start(const QStringList& args) {
+  // fdLimit: the copy's RLIMIT_NOFILE, when not 0.
+  QProcess* Start(const QStringList& args, int fdLimit = 0) {
     auto* p = new QProcess;
     p->setProgram(LUMORA_PROGRAM);
     p->setArguments(args);
+    if (fdLimit > 0) {
+      p->setChildProcessModifier([fdLimit] {
+        const rlimit r{static_cast<rlim_t>(fdLimit), static_cast<rlim_t>(fdLimit)};
+        ::setrlimit(RLIMIT_NOFILE, &r);
+      });
+    }
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start();
     p->waitForStarted(5000);
     processes_ << p;
     return p;
+  }
+  // The state letter of a process, as the system shows it.
+  static char State(qint64 pid) {
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return '?';
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() ? line[close + 2] : '?';
   }
   static TPeer Find(const TInstanceBus& bus, const QString& caption) {
     for (const TPeer& p : bus.CollectPeers()) {

@@ -423,6 +423,32 @@ class LumoraEditorTest : public QObject {
     QTRY_COMPARE(QString::fromUtf8(ReadBytes(log)), files[1] + "\n");  // the second in a new copy; the third is ignored
   }
 
+  void aCopyThatCannotStartIsReported() {
+    const QString missing = dir_->path() + "/no-such-program";
+    TLumoraEditor w({}, dialogs_.get());
+    w.SetProgramPath(missing);
+    dialogs_->answers << TAnswer::Ok;
+    w.Action("FileNew")->trigger();
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QCOMPARE(dialogs_->asked[0].kind, TMsgKind::Error);
+    QCOMPARE(dialogs_->asked[0].text, U("新しいルモラを起動できませんでした。\r") + missing);
+  }
+
+  void offTheBusTheUserIsToldOnce() {
+    // Neither the runtime folder (open to others) nor the fallback (a file in its place) can be used.
+    const QString run = dir_->path() + "/run";
+    QVERIFY(QDir().mkpath(run));
+    QVERIFY(::chmod(QFile::encodeName(run).constData(), 0755) == 0);
+    QVERIFY(QDir().mkpath(cfg_));
+    WriteBytes(TInstanceBus::FallbackFolder(), "not a folder");
+    dialogs_->answers << TAnswer::Ok;
+    TLumoraEditor w({}, dialogs_.get());
+    QVERIFY(!w.Bus().IsListening());
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QCOMPARE(dialogs_->asked[0].kind, TMsgKind::Warning);
+    QVERIFY(dialogs_->asked[0].text.startsWith(U("ほかのルモラと連絡するためのフォルダーを使えません。\r") + run + "\r"));
+  }
+
   void caretStatusAndInsertKey() {
     TLumoraEditor w({}, dialogs_.get());
     w.show();

@@ -17,10 +17,10 @@
 #include <QLocalSocket>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QPromise>
 #include <QSemaphore>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -336,7 +336,7 @@ class TInstanceServerThread : public QThread {
   void Serve(QLocalSocket* s) {
     if (!lastHeard_.contains(s)) return;
     lastHeard_[s] = clock();
-    for (;;) {
+    while (lastHeard_.contains(s)) {
       const QByteArray head = s->peek(TInstanceBus::kMaxLine + 1);
       const qsizetype end = head.indexOf('\n');
       if (end < 0) {
@@ -588,12 +588,19 @@ QFuture<int> TInstanceBus::NotifyOthers(int message) const {
   const QByteArray line = "NOTIFY " + QByteArray::number(message);
   std::vector<TExchange> notes;
   for (const QString& path : OtherSockets()) notes.push_back({path, line, {}, TExchange::Waiting});
-  return QtConcurrent::run([notes]() mutable {
+  // A plain thread: it needs no event loop, so no descriptors for one either,
+  // which a copy that ran out of them would not have.
+  QPromise<int> promise;
+  QFuture<int> reached = promise.future();
+  promise.start();
+  std::thread([notes = std::move(notes), promise = std::move(promise)]() mutable {
     Exchange(notes, kAnswerMs);
-    return static_cast<int>(std::count_if(notes.begin(), notes.end(), [](const TExchange& x) {
+    promise.addResult(static_cast<int>(std::count_if(notes.begin(), notes.end(), [](const TExchange& x) {
       return x.state == TExchange::Answered && x.reply == "OK";
-    }));
-  });
+    })));
+    promise.finish();
+  }).detach();
+  return reached;
 }
 
 }  // namespace lumora::app
