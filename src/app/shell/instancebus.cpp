@@ -30,6 +30,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -196,10 +197,15 @@ std::vector<TExchange> ExchangeOffThread(std::vector<TExchange> exchanges) {
   auto work = std::make_shared<std::vector<TExchange>>(exchanges);
   auto done = std::make_shared<std::promise<void>>();
   std::future<void> finished = done->get_future();
-  std::thread([work, done] {
-    Exchange(*work, TInstanceBus::kAnswerMs);
-    done->set_value();
-  }).detach();
+  try {
+    std::thread([work, done] {
+      Exchange(*work, TInstanceBus::kAnswerMs);
+      done->set_value();
+    }).detach();
+  } catch (const std::system_error&) {
+    Exchange(exchanges, TInstanceBus::kAnswerMs);  // no thread to be had: still bounded
+    return exchanges;
+  }
   if (finished.wait_for(std::chrono::milliseconds(TInstanceBus::kAnswerMs + 200)) == std::future_status::ready) {
     return std::move(*work);
   }
@@ -288,10 +294,9 @@ class TInstanceServerThread : public QThread {
         if (errno == EAGAIN || errno == EWOULDBLOCK) return;
         // Out of descriptors or memory: the connection waits in the queue and
         // the listener stays; try again shortly (idle connections close meanwhile).
-        notifier_->setEnabled(false);
-        QTimer::singleShot(kAcceptRetryMs, [this, n = notifier_.get()] {
-          if (notifier_.get() == n) n->setEnabled(true);
-        });
+        QSocketNotifier* n = notifier_.get();
+        n->setEnabled(false);
+        QTimer::singleShot(kAcceptRetryMs, n, [n] { n->setEnabled(true); });
         return;
       }
       if (!PeerIsSameUser(fd)) {
@@ -590,16 +595,21 @@ QFuture<int> TInstanceBus::NotifyOthers(int message) const {
   for (const QString& path : OtherSockets()) notes.push_back({path, line, {}, TExchange::Waiting});
   // A plain thread: it needs no event loop, so no descriptors for one either,
   // which a copy that ran out of them would not have.
-  QPromise<int> promise;
-  QFuture<int> reached = promise.future();
-  promise.start();
-  std::thread([notes = std::move(notes), promise = std::move(promise)]() mutable {
+  auto promise = std::make_shared<QPromise<int>>();
+  QFuture<int> reached = promise->future();
+  promise->start();
+  auto post = [notes = std::move(notes), promise]() mutable {
     Exchange(notes, kAnswerMs);
-    promise.addResult(static_cast<int>(std::count_if(notes.begin(), notes.end(), [](const TExchange& x) {
+    promise->addResult(static_cast<int>(std::count_if(notes.begin(), notes.end(), [](const TExchange& x) {
       return x.state == TExchange::Answered && x.reply == "OK";
     })));
-    promise.finish();
-  }).detach();
+    promise->finish();
+  };
+  try {
+    std::thread(post).detach();
+  } catch (const std::system_error&) {
+    post();  // no thread to be had: still bounded
+  }
   return reached;
 }
 
