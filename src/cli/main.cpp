@@ -39,6 +39,10 @@ std::vector<TCliCommand> AllCommands() {
   std::vector<TCliCommand> commands;
   RegisterCodeCommands(commands);
   RegisterAnalysisCommands(commands);
+  RegisterConvertCommands(commands);
+  RegisterSchemeCommands(commands);
+  RegisterCalendarCommands(commands);
+  RegisterLangtoolsCommands(commands);
   return commands;
 }
 

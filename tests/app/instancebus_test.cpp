@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
@@ -39,6 +40,11 @@ QByteArray AskLine(QLocalSocket& s, const QByteArray& line) {
   return s.readLine().trimmed();
 }
 
+void NextMillisecond() {
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  while (QDateTime::currentMSecsSinceEpoch() == now) {
+  }
+}
 }  // namespace
 
 class InstanceBusTest : public QObject {
@@ -60,9 +66,11 @@ class InstanceBusTest : public QObject {
     a.SetCaption("/x/a.txt-ルモラエディタ Ver1.42");
     b.SetCaption("無題-ルモラエディタ Ver1.42");
     c.SetCaption("/x/c.txt-ルモラエディタ Ver1.42");
-    QTest::qWait(5);
+    // Activity is stamped with the clock: let it tick between the two, rather
+    // than sleeping for a guessed time.
+    NextMillisecond();
     b.MarkActive();
-    QTest::qWait(5);
+    NextMillisecond();
     a.MarkActive();
     const QList<TPeer> peers = c.CollectPeers();
     QCOMPARE(peers.size(), 3);

@@ -4,6 +4,7 @@
 // descriptors stays on the bus.
 #include <sys/resource.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,6 +37,10 @@ class InstancesTest : public QObject {
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[Size]\nMainXPosition=321\nMainYPosition=123\nMainWidth=640\nMainHeight=480\nMainState=0\n");
     ini.close();
+    // Newer than the program, however recently that was built: no reset question.
+    QVERIFY(ini.open(QIODevice::ReadWrite));
+    QVERIFY(ini.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    ini.close();
     for (const char* name : {"first.txt", "second.txt", "stopped.txt", "starved.txt", "other.txt"}) {
       QFile f(dir_.path() + "/" + name);
       QVERIFY(f.open(QIODevice::WriteOnly));
@@ -58,10 +63,10 @@ class InstancesTest : public QObject {
     TInstanceBus observer;  // looks on, and later listens like a copy
 
     QProcess* a = Start({first});
-    // The first copy takes the stored place (known to the others once it is shown).
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(first)).pid != 0, 10000);
+    QCOMPARE(Find(observer, CaptionFor(first)).pid, a->processId());
+    // The first copy takes the stored place; it may answer the bus a moment before its window has moved there.
     QTRY_COMPARE_WITH_TIMEOUT(Find(observer, CaptionFor(first)).geometry.topLeft(), QPoint(321, 123), 10000);
-    const TPeer pa = Find(observer, CaptionFor(first));
-    QCOMPARE(pa.pid, a->processId());
 
     QVERIFY(observer.Start());
     QSignalSpy notified(&observer, &TInstanceBus::MessageReceived);
@@ -101,16 +106,16 @@ class InstancesTest : public QObject {
     const qint64 notify = clock.restart();
     // A window opening another file asks the other copies, and tells them.
     TScriptedDialogs dialogs;
-    TLumoraEditor w({}, &dialogs);
+    TLumoraEditor w({}, dialogs.Seams());
     clock.restart();
-    w.OpenDocument(dir_.path() + "/other.txt");
+    w.Document().OpenDocument(dir_.path() + "/other.txt");
     const qint64 open = clock.elapsed();
     ::kill(static_cast<pid_t>(a->processId()), SIGCONT);
 
     qInfo("with a stopped copy: ActivatePeerWithCaption %lld ms, NotifyOthers %lld ms, OpenDocument %lld ms",
           static_cast<long long>(activate), static_cast<long long>(notify), static_cast<long long>(open));
     QVERIFY(!found);  // a stopped copy cannot come forward
-    QCOMPARE(w.DocumentPath(), dir_.path() + "/other.txt");
+    QCOMPARE(w.Document().Path(), dir_.path() + "/other.txt");
     QVERIFY(activate < 1000);
     QVERIFY(notify < 1000);
     QVERIFY(open < 1000);

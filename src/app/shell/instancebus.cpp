@@ -34,7 +34,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/shell/marlini.h"
+#include "core/shell/runtimefolder.h"
 
 namespace lumora::app {
 namespace {
@@ -45,28 +45,6 @@ constexpr int kAcceptRetryMs = 100;
 constexpr int kHealthCheckMs = 2000;
 // A copy that lets this much of its answers pile up unread is dropped.
 constexpr qint64 kMaxUnsent = 1024 * 1024;
-
-// The user id of the process at the other end of a connected local socket.
-bool PeerIsSameUser(int fd) {
-  ucred cred{};
-  socklen_t len = sizeof cred;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
-  return cred.uid == ::getuid();
-}
-
-bool IsPrivateFolder(const QByteArray& path) {
-  struct stat st {};
-  if (::lstat(path.constData(), &st) != 0) return false;
-  return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
-}
-
-// Makes the folder when missing; true when it is usable: a real folder, ours
-// and closed to everyone else.
-bool PreparePrivateFolder(const QByteArray& path) {
-  if (path.isEmpty()) return false;
-  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
-  return IsPrivateFolder(path);
-}
 
 // A process that is stopped (a signal or a debugger) cannot answer: there is
 // no use waiting for it.
@@ -282,8 +260,12 @@ class TInstanceServerThread : public QThread {
       return;
     }
     StopListening();
-    const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
-    if (PreparePrivateFolder(folder)) Listen();  // else: the next check tries again
+    // A folder that went missing is made again; one that is no longer ours
+    // alone is not used, and the next check tries again.
+    const std::string folder = QFile::encodeName(QFileInfo(path_).absolutePath()).toStdString();
+    if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) {
+      if (IsPrivateFolder(folder)) Listen();
+    }
   }
 
   void Accept() {
@@ -418,39 +400,11 @@ TInstanceBus::~TInstanceBus() {
   }
 }
 
-QString TInstanceBus::PreferredFolder() {
-  QByteArray path = qgetenv("LUMORA_RUNTIME_DIR");
-  if (path.isEmpty()) {
-    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
-    if (!xdg.isEmpty() && IsPrivateFolder(xdg)) {
-      path = xdg + "/lumora";
-    } else {
-      path = "/tmp/lumora-" + QByteArray::number(::getuid());
-    }
-  }
-  return QFile::decodeName(path);
-}
+QString TInstanceBus::PreferredFolder() { return QFile::decodeName(PreferredRuntimeFolder().c_str()); }
 
-QString TInstanceBus::FallbackFolder() {
-  char host[256] = {};
-  ::gethostname(host, sizeof host - 1);
-  QString name = QString::fromLocal8Bit(host).replace('/', '_');
-  return QString::fromStdString(TMarlIniUnit::UserFolder()) + "run-" + (name.isEmpty() ? QString("local") : name);
-}
+QString TInstanceBus::FallbackFolder() { return QFile::decodeName(FallbackRuntimeFolder().c_str()); }
 
-QString TInstanceBus::RuntimeFolder() {
-  const QString preferred = PreferredFolder();
-  if (PreparePrivateFolder(QFile::encodeName(preferred))) return preferred;
-  // Someone else's folder, a link, or one open to others is not used; the
-  // copies meet in a folder of their own making instead.
-  try {
-    TMarlIniUnit::PrepareUserFolder();
-  } catch (const TUserFolderError&) {
-    return {};
-  }
-  const QString fallback = FallbackFolder();
-  return PreparePrivateFolder(QFile::encodeName(fallback)) ? fallback : QString();
-}
+QString TInstanceBus::RuntimeFolder() { return QFile::decodeName(lumora::RuntimeFolder().c_str()); }
 
 bool TInstanceBus::Start() {
   const QString folder = RuntimeFolder();
@@ -507,7 +461,7 @@ QStringList TInstanceBus::OtherSockets() const {
   // Copies that found the preferred folder unusable meet in the fallback one:
   // both are looked at, whichever this copy listens in.
   for (const QString& folder : {PreferredFolder(), FallbackFolder()}) {
-    if (!IsPrivateFolder(QFile::encodeName(folder))) continue;
+    if (!IsPrivateFolder(QFile::encodeName(folder).toStdString())) continue;
     for (const QString& name : QDir(folder).entryList({"*.sock"}, QDir::System | QDir::Files)) {
       const QString path = folder + "/" + name;
       if (path != own && !sockets.contains(path)) sockets << path;
