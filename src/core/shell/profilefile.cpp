@@ -78,20 +78,6 @@ std::string ReadProblem(const std::string& path, int error) {
          "\r既定の設定で起動し，この設定ファイルには書き込みません。";
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // An exclusive flock on a file beside the settings file, held while one copy
 // reads, changes and replaces it. Without a lock file to open (a folder we may
 // not write in) the write goes on unlocked and the safe writer decides.
@@ -368,27 +354,17 @@ const TProfileText& TProfileFile::Current() const {
   if (stamp_ && *stamp_ == StampOf(st)) return parsed_;
   if (static_cast<std::uint64_t>(st.st_size) > kSizeLimit) return give(TState::Unreadable, EFBIG);
 
-  // Not blocking: a FIFO put in the file's place meanwhile must not hang us.
-  Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (fd.get() < 0) return missingOr(errno);
-  if (::fstat(fd.get(), &st) != 0) return give(TState::Unreadable, errno);
-  if (!S_ISREG(st.st_mode)) return give(TState::Unreadable, S_ISDIR(st.st_mode) ? EISDIR : ENODEV);
   // The stamp is taken before reading: a change made while we read shows as a
   // new stamp next time.
   const Stamp stamp = StampOf(st);
   std::string text;
-  text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), kSizeLimit)) + 1);
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return give(TState::Unreadable, errno);
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > kSizeLimit) return give(TState::Unreadable, EFBIG);
+  try {
+    std::uint64_t size = 0;
+    text = ReadFileHead(path_, kSizeLimit + 1, size);
+  } catch (const TFileError& e) {
+    return missingOr(e.error());
   }
+  if (text.size() > kSizeLimit) return give(TState::Unreadable, EFBIG);
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   parsed_ = TProfileText(std::move(text));
   stamp_ = stamp;
