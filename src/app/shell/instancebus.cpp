@@ -262,10 +262,7 @@ class TInstanceServerThread : public QThread {
     StopListening();
     // A folder that went missing is made again; one that is no longer ours
     // alone is not used, and the next check tries again.
-    const std::string folder = QFile::encodeName(QFileInfo(path_).absolutePath()).toStdString();
-    if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) {
-      if (IsPrivateFolder(folder)) Listen();
-    }
+    if (MakePrivateFolder(QFile::encodeName(QFileInfo(path_).absolutePath()).toStdString())) Listen();
   }
 
   void Accept() {

@@ -11,21 +11,16 @@
 #include "core/shell/marlini.h"
 
 namespace lumora {
-namespace {
-
-// Made when missing; usable when it is a private folder of ours.
-bool PreparePrivateFolder(const std::string& path) {
-  if (path.empty()) return false;
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  return IsPrivateFolder(path);
-}
-
-}  // namespace
-
 bool IsPrivateFolder(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return false;
   return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+bool MakePrivateFolder(const std::string& path) {
+  if (path.empty()) return false;
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  return IsPrivateFolder(path);
 }
 
 std::string PreferredRuntimeFolder() {
@@ -45,7 +40,7 @@ std::string FallbackRuntimeFolder() {
 }
 
 std::string RuntimeFolder() {
-  if (std::string preferred = PreferredRuntimeFolder(); PreparePrivateFolder(preferred)) return preferred;
+  if (std::string preferred = PreferredRuntimeFolder(); MakePrivateFolder(preferred)) return preferred;
   // Someone else's folder, a link, or one open to others is not used: the
   // copies meet in a folder of their own making instead.
   try {
@@ -54,7 +49,7 @@ std::string RuntimeFolder() {
     return {};
   }
   std::string fallback = FallbackRuntimeFolder();
-  return PreparePrivateFolder(fallback) ? fallback : std::string();
+  return MakePrivateFolder(fallback) ? fallback : std::string();
 }
 
 bool PeerIsSameUser(int fd) {

@@ -23,6 +23,8 @@ std::string RuntimeFolder();
 
 // A directory (not a link) owned by this user with no access for others.
 bool IsPrivateFolder(const std::string& path);
+// Makes the folder (mode 0700) when missing; true when it is then private.
+bool MakePrivateFolder(const std::string& path);
 
 // The user id of the process at the other end of a connected local socket is
 // ours (SO_PEERCRED).
