@@ -141,8 +141,7 @@ class InstancesTest : public QObject {
       flood.back()->connectToServer(socket);
       QVERIFY(flood.back()->waitForConnected(1000));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(QDir(QString("/proc/%1/fd").arg(a->processId())).entryList(QDir::System).size(),
-                              limit, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(AllDescriptorsInUse(a->processId(), limit), 5000);
     flood.clear();
 
     // With descriptors free again it answers, and a second copy of its file
@@ -174,6 +173,14 @@ class InstancesTest : public QObject {
     p->waitForStarted(5000);
     processes_ << p;
     return p;
+  }
+  // Every descriptor number below the limit is taken: the next accept fails.
+  static bool AllDescriptorsInUse(qint64 pid, int limit) {
+    const QStringList open = QDir(QString("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::System);
+    for (int n = 0; n < limit; ++n) {
+      if (!open.contains(QString::number(n))) return false;
+    }
+    return true;
   }
   // The state letter of a process, as the system shows it.
   static char State(qint64 pid) {
