@@ -24,6 +24,7 @@ void RegisterConvertCommands(std::vector<TCliCommand>& commands);
 void RegisterSchemeCommands(std::vector<TCliCommand>& commands);
 void RegisterCalendarCommands(std::vector<TCliCommand>& commands);
 void RegisterLangtoolsCommands(std::vector<TCliCommand>& commands);
+void RegisterSearchCommands(std::vector<TCliCommand>& commands);
 
 // Prints "使い方: lumora-cli <usage>" to stderr and returns kExitUsage.
 int UsageError(const TCliCommand& command, const std::string& problem = {});

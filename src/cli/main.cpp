@@ -43,6 +43,7 @@ std::vector<TCliCommand> AllCommands() {
   RegisterSchemeCommands(commands);
   RegisterCalendarCommands(commands);
   RegisterLangtoolsCommands(commands);
+  RegisterSearchCommands(commands);
   return commands;
 }
 

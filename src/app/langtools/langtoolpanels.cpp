@@ -1,17 +1,14 @@
-// The language-tool panels: character codes, dictionary, batch lookup.
+// The language-tool panels: dictionary, batch lookup.
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "app/langtools/batchlookuppanel.h"
-#include "app/langtools/codepanel.h"
 #include "app/langtools/dictionarypanel.h"
 #include "app/shell/editorsetup.h"
 #include "editor/view/teditor.h"
 
 namespace lumora::app {
-
-TCodePanel::TCodePanel(QWidget* parent) : QWidget(parent) { setObjectName("CodeSheet"); }
 
 TDictionaryPanel::TDictionaryPanel(QWidget* parent) : QWidget(parent) {
   setObjectName("DictionarySheet");

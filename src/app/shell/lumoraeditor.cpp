@@ -27,10 +27,12 @@
 #include <QVBoxLayout>
 
 #include "app/analysis/instantindexpanel.h"
+#include "app/commands/editcommands.h"
 #include "app/document/recentdocs.h"
 #include "app/langtools/batchlookuppanel.h"
 #include "app/langtools/codepanel.h"
 #include "app/langtools/dictionarypanel.h"
+#include "app/langtools/selectionrouter.h"
 #include "app/search/capturepanel.h"
 #include "app/search/filegreppanel.h"
 #include "app/shell/aboutbox.h"
@@ -140,6 +142,19 @@ void TLumoraEditor::BuildLayout() {
   toolTabs_->addTab(batchPanel_, U("一括辞書検索"));
 
   editors_ = {editor1, dictionaryPanel_->Editor2, grepPanel_->Editor3, batchPanel_->Editor4, batchPanel_->Editor5};
+  // The word fields that follow the selection; the panels still to come join here.
+  router_ = new TSelectionRouter(editor1, codeTabs_, codePanel_, this);
+  router_->AddWordField(indexPanel_->Edit1);
+  router_->AddWordField(dictionaryPanel_->ComboBox1);
+  router_->AddWordField(grepPanel_->Edit5);
+  editCommands_ = new TEditCommands({editors_, indexPanel_->Edit1, dictionaryPanel_->ComboBox1, capturePanel_->Edit3,
+                                     grepPanel_->Edit4, grepPanel_->Edit5},
+                                    *router_, *messages_, this);
+  connect(router_, &TSelectionRouter::SelectionConverted, editCommands_, &TEditCommands::UpdateEditCommands);
+  connect(editCommands_, &TEditCommands::LineNumberModeChanged, this, [this] {
+    UpdateCaretStatus(editors_[0]);
+    SaveQuickSettings();
+  });
   for (TEditor* e : editors_) {
     connect(e, &TEditor::caretMoved, this, [this, e] { UpdateCaretStatus(e); });
     e->installEventFilter(this);
@@ -285,29 +300,8 @@ void TLumoraEditor::BuildCommands() {
   }
   connect(AddCommand("CloseEditor", U("終了(&X)")), &QAction::triggered, this, [this] { CloseEditorCommand(); });
 
-  // Editing commands the control itself carries out.
-  connect(AddCommand("EditUndo", U("元に戻す"), QKeySequence("Ctrl+Z")), &QAction::triggered, this,
-          [this] { editors_[0]->Undo(); });
-  connect(AddCommand("EditRedo", U("やり直し"), QKeySequence("Ctrl+Y")), &QAction::triggered, this,
-          [this] { editors_[0]->Redo(); });
-  connect(AddCommand("EditCut", U("切り取り(&T)"), QKeySequence("Ctrl+X")), &QAction::triggered, this,
-          [this] { editors_[0]->Cut(); });
-  connect(AddCommand("EditCopy", U("コピー(&C)"), QKeySequence("Ctrl+C")), &QAction::triggered, this,
-          [this] { editors_[0]->Copy(); });
-  connect(AddCommand("EditPaste", U("貼り付け(&P)"), QKeySequence("Ctrl+V")), &QAction::triggered, this,
-          [this] { editors_[0]->Paste(); });
-  connect(AddCommand("EditPasteBox", U("Box貼り付け")), &QAction::triggered, this, [this] { editors_[0]->PasteBox(); });
-  connect(AddCommand("EditDelete", U("削除")), &QAction::triggered, this, [this] { editors_[0]->DeleteSelection(); });
-  QAction* box = AddCommand("EditBoxMode", U("Box選択モード"));
-  box->setCheckable(true);
-  box->setToolTip(U("文章をブロックで範囲指定する"));
-  connect(box, &QAction::toggled, this, [this](bool on) { editors_[0]->SetBoxMode(on); });
-  connect(AddCommand("SelectAll", U("すべて選択(&Y)"), QKeySequence("Ctrl+A")), &QAction::triggered, this,
-          [this] { editors_[0]->SelectAll(); });
-  // The editing control handles these keys itself when it has the focus.
-  for (const char* name : {"EditUndo", "EditRedo", "EditCut", "EditCopy", "EditPaste", "SelectAll"}) {
-    actions_.value(name)->setShortcutContext(Qt::WidgetShortcut);
-  }
+  editCommands_->AddCommands(*this);
+  router_->AddCommands(*this);
 
   QAction* codePanel = AddCommand("CodePanelOnOFF", U("コード／辞書パネルを表示(&C)"));
   codePanel->setCheckable(true);
@@ -366,17 +360,20 @@ void TLumoraEditor::BuildMenus() {
   add(file, "OpenRecentFile");
 
   QMenu* edit = menuBar()->addMenu(U("編集(&E)"));
-  for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditPasteBox", "EditBoxMode", "EditDelete", "SelectAll",
-                        "EditUndo", "EditRedo"}) {
-    add(edit, n);
+  for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditPasteBox", "EditBoxMode", "EditDelete", "ClearClip",
+                        "SelectAll", "EditUndo", "EditRedo", "-", "BookMarkSet", "BookMarkJump", "-", "mnuConvert"}) {
+    if (qstrcmp(n, "-") == 0) edit->addSeparator();
+    else add(edit, n);
   }
   QMenu* view = menuBar()->addMenu(U("表示(&I)"));
-  for (const char* n : {"CodePanelOnOFF", "ToolPanelOnOff", "ShowStatusBar"}) add(view, n);
+  for (const char* n : {"CodePanelOnOFF", "ToolPanelOnOff", "ShowStatusBar", "DispLineNum"}) add(view, n);
   view->addSeparator();
   for (const char* n : {"mnuInstantIndex", "mnuGogunHosoku", "mnuFileGrep", "mnuIkkatu"}) add(view, n);
   QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
   add(help, "HelpContents1");
   add(help, "HelpAbout");
+
+  editCommands_->BuildMenus();
 
   toolBar_ = addToolBar("ToolBar");
   toolBar_->setObjectName("ActionToolBar1");
@@ -445,6 +442,8 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   splash_ = nullptr;
   panels_[3]->setText(QDate::currentDate().toString("M/d"));
   UpdateTitle();
+  editCommands_->UpdateEditCommands();
+  editCommands_->CheckLineNumberCommand();
   starting_ = false;
   if (terminateAfterStart_) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
@@ -701,11 +700,7 @@ void TLumoraEditor::CheckOutsideChange() {
 void TLumoraEditor::CloseEditorCommand() {
   // A large text left on the clipboard: offer to clear it. Whatever the
   // answer, the command goes on to close the window.
-  const QString clip = QApplication::clipboard()->text();
-  if (Cp932Width(clip.toStdString()) > 6000 &&
-      Confirm(U("クリップボードに大きなデータが残っています。削除しますか"), TButtons::YesNoCancel) == TAnswer::Yes) {
-    QApplication::clipboard()->clear();
-  }
+  if (editCommands_->ConfirmClearLargeClipboard()) QApplication::clipboard()->clear();
   indexPanel_->ReleaseAnalysis();
   close();
 }

@@ -41,6 +41,8 @@ class TDictionaryPanel;
 class TCapturePanel;
 class TFileGrepPanel;
 class TBatchLookupPanel;
+class TEditCommands;
+class TSelectionRouter;
 
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 
@@ -91,6 +93,11 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   QTabWidget* ToolPanel() const { return toolTabs_; }
   QTabWidget* CodePanel() const { return codeTabs_; }
   TInstantIndexPanel* InstantIndex() const { return indexPanel_; }
+  TCodePanel* CharCodePanel() const { return codePanel_; }
+  // The editing commands, their enabled states and the focus they follow.
+  TEditCommands& EditCommands() { return *editCommands_; }
+  // Where panels hand a picked word to the other panels.
+  TSelectionRouter& Router() { return *router_; }
   TLongJob& Jobs() { return *jobs_; }
   QProgressBar* ProgressBar() const { return progress_; }
   // Where the help file is looked for.
@@ -186,6 +193,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TCapturePanel* capturePanel_ = nullptr;
   TFileGrepPanel* grepPanel_ = nullptr;
   TBatchLookupPanel* batchPanel_ = nullptr;
+  TSelectionRouter* router_ = nullptr;
+  TEditCommands* editCommands_ = nullptr;
   TLongJob* jobs_ = nullptr;
   QSplitter* mainSplitter_ = nullptr;   // editor area above, tool panel below
   QSplitter* upperSplitter_ = nullptr;  // Editor1 left, code panel right

@@ -3,10 +3,8 @@
 #include <sys/stat.h>
 
 #include "core/shell/datafiles.h"
-#include "core/text/cp932.h"
 #include "core/text/textutil.h"
 #include "core/text/trim.h"
-#include "core/text/utf8.h"
 
 namespace lumora {
 
@@ -22,11 +20,6 @@ std::string WithSlash(std::string s) {
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
-}
-
-bool IsUrlSafe(unsigned char b) {
-  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '@' || b == '!' ||
-         b == '$' || b == '\'' || b == '(' || b == ')' || b == '*' || b == '-' || b == '.' || b == '_';
 }
 
 }  // namespace
@@ -77,37 +70,6 @@ TSearchEngineList LoadSearchEngines(const std::vector<std::string>& candidates) 
   }
   unit.CloseLineReader();
   return list;
-}
-
-std::string HttpEncodeSjis(std::string_view text) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string out;
-  auto putByte = [&](unsigned char b) {
-    if (IsUrlSafe(b)) {
-      out.push_back(static_cast<char>(b));
-    } else if (b == ' ') {
-      out.push_back('+');
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[b >> 4]);
-      out.push_back(kHex[b & 15]);
-    }
-  };
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t start = i;
-    const char32_t c = NextCodePoint(text, i);
-    const std::uint32_t code = IsRawByte(c) ? RawByteValue(c) : cp932::Encode(c);
-    if (code == cp932::kNoCode) {
-      for (std::size_t k = start; k < i; ++k) putByte(static_cast<unsigned char>(text[k]));
-    } else if (code > 0xFF) {
-      putByte(static_cast<unsigned char>(code >> 8));
-      putByte(static_cast<unsigned char>(code & 0xFF));
-    } else {
-      putByte(static_cast<unsigned char>(code));
-    }
-  }
-  return out;
 }
 
 std::string BuildSearchUrl(std::string_view urlTemplate, std::string_view keyword) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/document/marlfileunit.h"
+#include "core/langtools/urlcode.h"
 
 namespace lumora {
 
@@ -44,14 +45,8 @@ std::vector<std::string> SearchEngineFileCandidates(const std::string& userFolde
 // are skipped; the rest are comma lists of name and URL template.
 TSearchEngineList LoadSearchEngines(const std::vector<std::string>& candidates);
 
-// Percent-encodes the Shift_JIS bytes of text: letters, digits and
-// @ ! $ ' ( ) * - . _ stay, a space becomes "+", every other byte "%" and two
-// lower-case hexadecimal digits. A character code page 932 cannot hold is
-// written as its UTF-8 bytes, so nothing is lost.
-std::string HttpEncodeSjis(std::string_view text);
-
-// The template with its first "*KEYWORD*" (any case) replaced by the encoded
-// keyword; "" for an empty template.
+// The template with its first "*KEYWORD*" (any case) replaced by the keyword
+// encoded by HttpEncodeSjis (characters outside code page 932 as UTF-8 bytes); "" for an empty template.
 std::string BuildSearchUrl(std::string_view urlTemplate, std::string_view keyword);
 
 }  // namespace lumora
