@@ -3,13 +3,10 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <unistd.h>
 
 #include "core/analysis/indexlists.h"
 #include "core/analysis/xbiff.h"
-#include "core/document/marlfileunit.h"
+#include "core/document/safewrite.h"
 #include "core/text/textutil.h"
 
 namespace lumora {
@@ -52,57 +49,38 @@ void ExportText(const TWordGrid& grid, bool firstOnly, const std::string& fileNa
 
 void ExportXlsx(const TWordGrid& grid, bool firstOnly, const std::string& fileName,
                 const std::function<void(int)>& progress) {
-  // libxlsxwriter writes where it is told; write beside the target and rename,
-  // so a failure leaves an existing file as it was.
-  const std::string temp = fileName + ".tmp-" + std::to_string(::getpid());
-  // Find out first whether the file can be created, for the system's reason
-  // (the library only prints one).
-  if (std::FILE* probe = std::fopen(temp.c_str(), "wb")) {
-    std::fclose(probe);
-  } else {
-    const int err = errno;
-    throw TFileError(fileName + "\rを保存できませんでした。" + SystemErrorText(err), err);
-  }
-  lxw_workbook* book = workbook_new(temp.c_str());
-  if (!book) {
-    std::remove(temp.c_str());
-    throw TFileError(fileName + "\rを保存できませんでした。", EIO);
-  }
-  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-  const auto& header = StatisticsHeader();
-  for (std::size_t k = 0; k < header.size(); ++k)
-    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(k), header[k].c_str(), nullptr);
-  lxw_row_t row = 0;
-  bool tooMany = false;
-  const int rows = grid.RowCount();
-  std::string word;
-  ForEachStatisticsRow(grid, 0, rows - 1, firstOnly, [&](const TStatisticsRow& s) {
-    if (++row >= LXW_ROW_MAX) {
-      tooMany = true;
-      return;
-    }
-    worksheet_write_number(sheet, row, 0, s.No, nullptr);
-    word.assign(s.Word);
-    if (!word.empty()) worksheet_write_string(sheet, row, 1, word.c_str(), nullptr);
-    worksheet_write_number(sheet, row, 2, s.Order, nullptr);
-    worksheet_write_number(sheet, row, 3, s.Index, nullptr);
-    worksheet_write_number(sheet, row, 4, s.Freq, nullptr);
-    worksheet_write_number(sheet, row, 5, s.Length, nullptr);
-    worksheet_write_number(sheet, row, 6, s.Byte, nullptr);
-    if (progress && row % 1000 == 0 && rows > 0) progress(static_cast<int>(std::min(99LL, row * 100LL / rows)));
-  });
-  const lxw_error err = workbook_close(book);
-  if (tooMany || err != LXW_NO_ERROR) {
-    std::remove(temp.c_str());
+  // libxlsxwriter writes to a name it is given: hand it a fresh file that the
+  // safe writer then puts in place, like every other save.
+  WriteFileThrough(fileName, [&](const std::string& temp) {
+    lxw_workbook* book = workbook_new(temp.c_str());
+    if (!book) throw TFileError(fileName + "\rを保存できませんでした。" + SystemErrorText(ENOMEM), ENOMEM);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    const auto& header = StatisticsHeader();
+    for (std::size_t k = 0; k < header.size(); ++k)
+      worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(k), header[k].c_str(), nullptr);
+    lxw_row_t row = 0;
+    bool tooMany = false;
+    const int rows = grid.RowCount();
+    std::string word;
+    ForEachStatisticsRow(grid, 0, rows - 1, firstOnly, [&](const TStatisticsRow& s) {
+      if (++row >= LXW_ROW_MAX) {
+        tooMany = true;
+        return;
+      }
+      worksheet_write_number(sheet, row, 0, s.No, nullptr);
+      word.assign(s.Word);
+      if (!word.empty()) worksheet_write_string(sheet, row, 1, word.c_str(), nullptr);
+      worksheet_write_number(sheet, row, 2, s.Order, nullptr);
+      worksheet_write_number(sheet, row, 3, s.Index, nullptr);
+      worksheet_write_number(sheet, row, 4, s.Freq, nullptr);
+      worksheet_write_number(sheet, row, 5, s.Length, nullptr);
+      worksheet_write_number(sheet, row, 6, s.Byte, nullptr);
+      if (progress && row % 1000 == 0 && rows > 0) progress(static_cast<int>(std::min(99LL, row * 100LL / rows)));
+    });
+    const lxw_error err = workbook_close(book);
     if (tooMany) throw TFileError("行数が多すぎて xlsx 形式では書き出せません（1048575 行まで）。", EFBIG);
-    throw TFileError(fileName + "\rを保存できませんでした。" + lxw_strerror(err), EIO);
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, fileName, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    throw TFileError(fileName + "\rを保存できませんでした。" + SystemErrorText(ec.value()), ec.value());
-  }
+    if (err != LXW_NO_ERROR) throw TFileError(fileName + "\rを保存できませんでした。" + lxw_strerror(err), EIO);
+  });
 }
 
 }  // namespace

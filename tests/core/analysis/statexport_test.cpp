@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "core/document/marlfileunit.h"
 
@@ -56,11 +58,28 @@ TEST_F(Export, XlsxIsAZipWorkbookAndXlsIsBiff2) {
   EXPECT_NE(xlsx.find("xl/worksheets/sheet1.xml"), std::string::npos);
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), 0);
-  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().filename().string().rfind(".lumora-", 0), 0u);
 
   ExportStatistics(grid, true, Path("s.xls"));
   const std::string xls = ReadWholeFile(Path("s.xls"));
   EXPECT_EQ(xls.substr(0, 8), std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8));
+}
+
+TEST_F(Export, XlsxKeepsLinksAndModeLikeEverySave) {
+  const std::string target = Path("real.xlsx");
+  ExportStatistics(grid, true, target);
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  fs::create_symlink("real.xlsx", Path("link.xlsx"));
+  fs::create_hard_link(target, Path("hard.xlsx"));
+  ExportStatistics(grid, false, Path("link.xlsx"));
+  EXPECT_TRUE(fs::is_symlink(Path("link.xlsx")));
+  const std::string all = ReadWholeFile(target);
+  EXPECT_EQ(all.substr(0, 4), "PK\x03\x04");
+  EXPECT_EQ(ReadWholeFile(Path("hard.xlsx")), all);
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().filename().string().rfind(".lumora-", 0), 0u);
 }
 
 TEST_F(Export, UnwritableTargetThrows) {
