@@ -1,18 +1,45 @@
 #include "app/shell/instancebus.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 using lumora::app::TInstanceBus;
 using lumora::app::TPeer;
 
 namespace {
+
+mode_t ModeOf(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+// A raw connection to a bus, as a stray or hostile client makes it.
+std::unique_ptr<QLocalSocket> Connect(const QString& path) {
+  auto s = std::make_unique<QLocalSocket>();
+  s->connectToServer(path);
+  if (!s->waitForConnected(1000)) return nullptr;
+  return s;
+}
+
+QByteArray AskLine(QLocalSocket& s, const QByteArray& line) {
+  s.write(line);
+  s.flush();
+  while (!s.canReadLine()) {
+    if (!s.waitForReadyRead(2000)) return "(no answer)";
+  }
+  return s.readLine().trimmed();
+}
+
 void NextMillisecond() {
   const qint64 now = QDateTime::currentMSecsSinceEpoch();
   while (QDateTime::currentMSecsSinceEpoch() == now) {
@@ -27,6 +54,7 @@ class InstanceBusTest : public QObject {
     dir_ = std::make_unique<QTemporaryDir>();
     runtime_ = dir_->path() + "/run";
     qputenv("LUMORA_RUNTIME_DIR", runtime_.toLocal8Bit());
+    qputenv("LUMORA_USER_DIR", (dir_->path() + "/cfg").toLocal8Bit());
   }
 
   void copiesFindEachOtherFrontToBack() {
@@ -60,7 +88,7 @@ class InstanceBusTest : public QObject {
     QSignalSpy bMessages(&b, &TInstanceBus::MessageReceived);
     QSignalSpy cMessages(&c, &TInstanceBus::MessageReceived);
     QSignalSpy aMessages(&a, &TInstanceBus::MessageReceived);
-    QCOMPARE(a.NotifyOthers(lumora::app::MsgRecentFilesChanged), 2);
+    QCOMPARE(a.NotifyOthers(lumora::app::MsgRecentFilesChanged).result(), 2);
     QTRY_COMPARE(bMessages.size(), 1);
     QTRY_COMPARE(cMessages.size(), 1);
     QCOMPARE(bMessages[0][0].toInt(), 0x464);
@@ -84,13 +112,106 @@ class InstanceBusTest : public QObject {
     QVERIFY(!QFile::exists(stale));
   }
 
-  void aFolderOpenToOthersIsRefused() {
-    QDir().mkpath(runtime_);
-    ::chmod(runtime_.toLocal8Bit().constData(), 0755);
-    QVERIFY(TInstanceBus::RuntimeFolder().isEmpty());
+  void garbageAndFloodsAreSurvived() {
+    TInstanceBus a, b;
+    QVERIFY(a.Start() && b.Start());
+    a.SetCaption("/x/a.txt-ルモラエディタ Ver1.42");
+    auto answers = [&] {
+      for (const TPeer& p : b.CollectPeers()) {
+        if (p.caption == "/x/a.txt-ルモラエディタ Ver1.42") return true;
+      }
+      return false;
+    };
+
+    // Nonsense gets "ERR" and the connection stays usable.
+    auto s = Connect(a.SocketPath());
+    QVERIFY(s);
+    QCOMPARE(AskLine(*s, QByteArray("HELLO\n")), QByteArray("ERR"));
+    QCOMPARE(AskLine(*s, QByteArray("\x01\xff\x00 NOTIFY 9\n", 13)), QByteArray("ERR"));
+    QCOMPARE(AskLine(*s, "NOTIFY 1124x\n"), QByteArray("ERR"));
+    QVERIFY(AskLine(*s, "INFO\n").endsWith("/x/a.txt-ルモラエディタ Ver1.42"));
+
+    // A line without end is cut off once it passes the limit.
+    s->write(QByteArray(TInstanceBus::kMaxLine + 4096, 'x'));
+    QTRY_COMPARE_WITH_TIMEOUT(s->state(), QLocalSocket::UnconnectedState, 3000);
+
+    // Many connections that say nothing: the bus keeps answering meanwhile,
+    // and every one of them is closed after a few seconds.
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 3 * TInstanceBus::kMaxConnections; ++i) {
+      idle.push_back(Connect(a.SocketPath()));
+      QVERIFY(idle.back());
+    }
+    QVERIFY(answers());
+    auto open = [&] {
+      int n = 0;
+      for (auto& c : idle) {
+        c->waitForReadyRead(0);  // lets the socket see its end
+        n += c->state() == QLocalSocket::ConnectedState;
+      }
+      return n;
+    };
+    QVERIFY(open() <= TInstanceBus::kMaxConnections);
+    QTRY_COMPARE_WITH_TIMEOUT(open(), 0, TInstanceBus::kIdleMs + 3000);
+    QVERIFY(answers());
+  }
+
+  void aLostSocketFileIsMadeAgain() {
+    TInstanceBus a, b;
+    QVERIFY(a.Start() && b.Start());
+    QVERIFY(QFile::remove(a.SocketPath()));
+    QCOMPARE(b.CollectPeers().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(b.CollectPeers().size(), 2, 5000);
+  }
+
+  void anUnusableRuntimeFolderIsNotUsed() {
+    // Each folder a copy must not put its socket in; the copies then meet in
+    // a private folder of their own making, and the bad folder stays as it was.
+    const QList<QPair<QString, std::function<void()>>> cases = {
+        {"open to others", [&] {
+           QVERIFY(QDir().mkpath(runtime_));
+           QVERIFY(::chmod(QFile::encodeName(runtime_).constData(), 0755) == 0);
+         }},
+        {"someone else's", [&] {
+           if (::getuid() != 0) {
+             qputenv("LUMORA_RUNTIME_DIR", "/");  // only the superuser can give a folder away: root's stands in
+             return;
+           }
+           QVERIFY(QDir().mkpath(runtime_));
+           QVERIFY(::chmod(QFile::encodeName(runtime_).constData(), 0700) == 0);
+           QVERIFY(::chown(QFile::encodeName(runtime_).constData(), 65534, 65534) == 0);
+         }},
+        {"a link", [&] {
+           QVERIFY(QDir().mkpath(dir_->path() + "/real"));
+           QVERIFY(::chmod(QFile::encodeName(dir_->path() + "/real").constData(), 0700) == 0);
+           QVERIFY(QFile::link(dir_->path() + "/real", runtime_));
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+      init();
+      make();
+      const QString bad = TInstanceBus::PreferredFolder();
+      const mode_t before = ModeOf(bad);
+      TInstanceBus a, b;
+      QVERIFY2(a.Start() && b.Start(), qPrintable(name));
+      QCOMPARE(QFileInfo(a.SocketPath()).absolutePath(), TInstanceBus::FallbackFolder());
+      QCOMPARE(ModeOf(TInstanceBus::FallbackFolder()) & 0777, mode_t(0700));
+      QCOMPARE(a.CollectPeers().size(), 2);
+      QCOMPARE(ModeOf(bad), before);
+      if (bad != "/") QVERIFY(QDir(bad).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).isEmpty());
+    }
+
+    // Neither folder usable: the copy cannot listen, and says so (the window tells the user).
+    init();
+    QVERIFY(QDir().mkpath(runtime_));
+    QVERIFY(::chmod(QFile::encodeName(runtime_).constData(), 0755) == 0);
+    QVERIFY(QDir().mkpath(dir_->path() + "/cfg"));
+    QFile blocker(TInstanceBus::FallbackFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     TInstanceBus a;
     QVERIFY(!a.Start());
-    QVERIFY(a.IsOnlyInstance());
+    QVERIFY(TInstanceBus::RuntimeFolder().isEmpty());
   }
 
  private:

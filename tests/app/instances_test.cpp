@@ -1,15 +1,24 @@
 // Real lumora processes side by side: a file is never shown twice, a second
-// copy keeps the position it is given, and notifications reach the others.
+// copy keeps the position it is given, and notifications reach the others;
+// a stopped copy costs the others no time, and a copy that ran out of file
+// descriptors stays on the bus.
+#include <sys/resource.h>
+
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <memory>
 
 #include "app/shell/instancebus.h"
 #include "app/shell/lumoraeditor.h"
+#include "scripteddialogs.h"
 
 using namespace lumora::app;
 
@@ -32,7 +41,7 @@ class InstancesTest : public QObject {
     QVERIFY(ini.open(QIODevice::ReadWrite));
     QVERIFY(ini.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
     ini.close();
-    for (const char* name : {"first.txt", "second.txt"}) {
+    for (const char* name : {"first.txt", "second.txt", "stopped.txt", "starved.txt", "other.txt"}) {
       QFile f(dir_.path() + "/" + name);
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write("text of the file\r\n");
@@ -81,16 +90,105 @@ class InstancesTest : public QObject {
     QCOMPARE(observer.CollectPeers().size(), 3);  // the two copies and the observer
   }
 
+  void aStoppedCopyCostsTheOthersNoTime() {
+    const QString file = dir_.path() + "/stopped.txt";
+    TInstanceBus observer;
+    QProcess* a = Start({file});
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid != 0, 10000);
+    ::kill(static_cast<pid_t>(a->processId()), SIGSTOP);
+    QTRY_VERIFY(State(a->processId()) == 'T');
+
+    QElapsedTimer clock;
+    clock.start();
+    const bool found = observer.ActivatePeerWithCaption(CaptionFor(file));
+    const qint64 activate = clock.restart();
+    observer.NotifyOthers(MsgRecentFilesChanged);
+    const qint64 notify = clock.restart();
+    // A window opening another file asks the other copies, and tells them.
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    clock.restart();
+    w.Document().OpenDocument(dir_.path() + "/other.txt");
+    const qint64 open = clock.elapsed();
+    ::kill(static_cast<pid_t>(a->processId()), SIGCONT);
+
+    qInfo("with a stopped copy: ActivatePeerWithCaption %lld ms, NotifyOthers %lld ms, OpenDocument %lld ms",
+          static_cast<long long>(activate), static_cast<long long>(notify), static_cast<long long>(open));
+    QVERIFY(!found);  // a stopped copy cannot come forward
+    QCOMPARE(w.Document().Path(), dir_.path() + "/other.txt");
+    QVERIFY(activate < 1000);
+    QVERIFY(notify < 1000);
+    QVERIFY(open < 1000);
+    // Running again, it is found again.
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid == a->processId(), 5000);
+  }
+
+  void aCopyOutOfDescriptorsStaysOnTheBus() {
+    const QString file = dir_.path() + "/starved.txt";
+    const int limit = 32;
+    TInstanceBus observer;
+    QProcess* a = Start({file}, limit);
+    // Shown and painted first: Qt's painting starts threads, which cannot be
+    // had without descriptors either.
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).geometry.isValid(), 10000);
+    QTest::qWait(1000);
+    const QString socket = Find(observer, CaptionFor(file)).socketPath;
+
+    // Every connection it accepts costs it a descriptor, until it has none left.
+    std::vector<std::unique_ptr<QLocalSocket>> flood;
+    for (int i = 0; i < 2 * TInstanceBus::kMaxConnections; ++i) {
+      flood.push_back(std::make_unique<QLocalSocket>());
+      flood.back()->connectToServer(socket);
+      QVERIFY(flood.back()->waitForConnected(1000));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(AllDescriptorsInUse(a->processId(), limit), 5000);
+    flood.clear();
+
+    // With descriptors free again it answers, and a second copy of its file
+    // hands the file to it instead of opening it again.
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid == a->processId(), 5000);
+    QProcess* b = Start({file});
+    QVERIFY(b->waitForFinished(10000));
+    QCOMPARE(b->exitCode(), 0);
+    int shown = 0;
+    for (const TPeer& p : observer.CollectPeers()) shown += p.caption == CaptionFor(file);
+    QCOMPARE(shown, 1);
+    QCOMPARE(a->state(), QProcess::Running);
+  }
+
  private:
-  QProcess* Start(const QStringList& args) {
+  // fdLimit: the copy's RLIMIT_NOFILE, when not 0.
+  QProcess* Start(const QStringList& args, int fdLimit = 0) {
     auto* p = new QProcess;
     p->setProgram(LUMORA_PROGRAM);
     p->setArguments(args);
+    if (fdLimit > 0) {
+      p->setChildProcessModifier([fdLimit] {
+        const rlimit r{static_cast<rlim_t>(fdLimit), static_cast<rlim_t>(fdLimit)};
+        ::setrlimit(RLIMIT_NOFILE, &r);
+      });
+    }
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start();
     p->waitForStarted(5000);
     processes_ << p;
     return p;
+  }
+  // Every descriptor number below the limit is taken: the next accept fails.
+  static bool AllDescriptorsInUse(qint64 pid, int limit) {
+    const QStringList open = QDir(QString("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::System);
+    for (int n = 0; n < limit; ++n) {
+      if (!open.contains(QString::number(n))) return false;
+    }
+    return true;
+  }
+  // The state letter of a process, as the system shows it.
+  static char State(qint64 pid) {
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return '?';
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() ? line[close + 2] : '?';
   }
   static TPeer Find(const TInstanceBus& bus, const QString& caption) {
     for (const TPeer& p : bus.CollectPeers()) {

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "app/document/recentdocs.h"
 #include "app/document/savefileoption.h"
@@ -161,6 +162,43 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(w.Settings().GrepLeft, 30);
     QCOMPARE(w.Settings().EditorBKColor, 0);
     QVERIFY(w.windowState() & Qt::WindowMaximized);
+  }
+
+  void anUnreadableSettingsFileIsLeftAlone() {
+    const QString ini = cfg_ + "/" + QCoreApplication::applicationName() + ".ini";
+    const QString doc = dir_->path() + "/doc.txt";
+    WriteBytes(doc, "text\r\n");
+    const QList<std::function<void()>> makers = {
+        [&] { QVERIFY(QDir().mkpath(ini)); },  // a folder
+        [&] {                                   // too large to be a settings file
+          QDir().rmdir(ini);
+          WriteBytes(ini, "[Setting]\nToolPanel=0\n");
+          QVERIFY(QFile::resize(ini, qint64(TProfileFile::kSizeLimit) + 1));
+        },
+    };
+    for (const auto& make : makers) {
+      make();
+      struct stat before {};
+      QCOMPARE(::stat(QFile::encodeName(ini).constData(), &before), 0);
+      dialogs_->asked.clear();
+      {
+        TLumoraEditor w({doc}, dialogs_->Seams());
+        QVERIFY(!w.StartupFailed());
+        QVERIFY(w.SettingsUnreadable());
+        QCOMPARE(w.DocumentPath(), doc);  // the command line is still carried out
+        QVERIFY(w.Action("ToolPanelOnOff")->isChecked());  // the built-in state
+        w.Action("ToolPanelOnOff")->trigger();              // would write the quick settings
+        QVERIFY(w.close());                                 // would write all settings
+      }
+      QCOMPARE(dialogs_->asked.size(), 1);  // said once
+      QCOMPARE(dialogs_->asked[0].kind, TMessageKind::Warning);
+      QVERIFY(dialogs_->asked[0].text.startsWith(U("設定ファイルを読み込めません。\r") + ini + "\r"));
+      struct stat after {};
+      QCOMPARE(::stat(QFile::encodeName(ini).constData(), &after), 0);
+      QCOMPARE(after.st_ino, before.st_ino);
+      QCOMPARE(after.st_size, before.st_size);
+      QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
   }
 
   void aUserFolderThatCannotBeMadeIsReported() {
@@ -501,6 +539,30 @@ class LumoraEditorTest : public QObject {
     w.Document().OpenDroppedFiles(files);
     QCOMPARE(w.DocumentPath(), files[0]);  // the first opens here
     QTRY_COMPARE(QString::fromUtf8(ReadBytes(log)), files[1] + "\n");  // the second in a new copy; the third is ignored
+  }
+
+  void aCopyThatCannotStartIsReported() {
+    const QString missing = dir_->path() + "/no-such-program";
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.SetProgramPath(missing);
+    w.Action("FileNew")->trigger();
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QCOMPARE(dialogs_->asked[0].kind, TMessageKind::Error);
+    QCOMPARE(dialogs_->asked[0].text, U("新しいルモラを起動できませんでした。\r") + missing);
+  }
+
+  void offTheBusTheUserIsToldOnce() {
+    // Neither the runtime folder (open to others) nor the fallback (a file in its place) can be used.
+    const QString run = dir_->path() + "/run";
+    QVERIFY(QDir().mkpath(run));
+    QVERIFY(::chmod(QFile::encodeName(run).constData(), 0755) == 0);
+    QVERIFY(QDir().mkpath(cfg_));
+    WriteBytes(TInstanceBus::FallbackFolder(), "not a folder");
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY(!w.Bus().IsListening());
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QCOMPARE(dialogs_->asked[0].kind, TMessageKind::Warning);
+    QVERIFY(dialogs_->asked[0].text.startsWith(U("ほかのルモラと連絡するためのフォルダーを使えません。\r") + run + "\r"));
   }
 
   void caretStatusAndInsertKey() {

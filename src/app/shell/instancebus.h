@@ -2,13 +2,22 @@
 // few requests they need (caption, activate, notify, minimise/restore). Each
 // copy listens on a local socket in a per-user runtime folder (mode 0700);
 // connections are accepted only from processes of the same user.
+//
+// The bus is built to survive its peers and its callers: requests are bounded
+// in length, idle and surplus connections are closed, a listener that cannot
+// accept for lack of descriptors waits and goes on, and a socket file that
+// disappears is made again. Questions to the other copies go to all of them at
+// once on a thread of their own, a copy that is stopped is not waited for, and
+// no answer is waited for longer than kAnswerMs.
 #pragma once
 
+#include <QFuture>
 #include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 namespace lumora::app {
@@ -36,18 +45,35 @@ class TInstanceServerThread;
 class TInstanceBus : public QObject {
   Q_OBJECT
  public:
+  // A request line longer than this closes the connection.
+  static constexpr int kMaxLine = 64 * 1024;
+  // A connection that sends nothing for this long is closed.
+  static constexpr int kIdleMs = 3000;
+  // At most this many connections at once; a new one closes the longest idle.
+  static constexpr int kMaxConnections = 32;
+  // How long a question waits for the other copies' answers.
+  static constexpr int kAnswerMs = 300;
+
   explicit TInstanceBus(QObject* parent = nullptr);
   ~TInstanceBus() override;
 
-  // The per-user folder of the sockets: $LUMORA_RUNTIME_DIR, else
-  // $XDG_RUNTIME_DIR/lumora, else /tmp/lumora-<uid>. Created 0700; a folder
-  // that is not ours or is open to others is refused (empty result).
+  // The folder the copies prefer for their sockets: $LUMORA_RUNTIME_DIR, else
+  // $XDG_RUNTIME_DIR/lumora, else /tmp/lumora-<uid>.
+  static QString PreferredFolder();
+  // Where the copies go when the preferred folder cannot be used (someone
+  // else's, open to others, a link): a private folder in the user folder,
+  // named after this machine.
+  static QString FallbackFolder();
+  // The folder this copy listens in: the preferred one (made 0700 when
+  // missing) if it is ours alone, else the fallback (made likewise); empty
+  // when neither can be used.
   static QString RuntimeFolder();
 
-  // Starts listening. False when the runtime folder cannot be used; the copy
-  // then works alone.
+  // Starts listening. False when no runtime folder can be used; the copy then
+  // works alone, and the window says so.
   bool Start();
   bool IsListening() const;
+  QString SocketPath() const;
 
   // What the others see of this copy.
   void SetCaption(const QString& caption);
@@ -55,15 +81,16 @@ class TInstanceBus : public QObject {
   void SetGeometry(const QRect& geometry);
   void MarkActive();
 
-  // Every running copy, this one included, most recently active first.
+  // Every running copy that answers, this one included, most recently active
+  // first.
   QList<TPeer> CollectPeers() const;
   bool IsOnlyInstance() const;
   // Asks the copy that shows this caption to come to the front; false when none does.
   bool ActivatePeerWithCaption(const QString& caption) const;
   bool SendActivate(const TPeer& peer) const;
   bool SendMinimize(const TPeer& peer, bool minimize) const;
-  // Tells every other copy; returns how many were reached.
-  int NotifyOthers(int message) const;
+  // Tells every other copy without waiting; the result is how many were reached.
+  QFuture<int> NotifyOthers(int message) const;
 
  signals:
   void ActivateRequested();
@@ -72,7 +99,9 @@ class TInstanceBus : public QObject {
 
  private:
   friend class TInstanceServerThread;
-  QString Request(const QString& socketPath, const QString& line) const;
+  // The sockets of the other copies, in every folder copies may listen in.
+  QStringList OtherSockets() const;
+  bool Send(const TPeer& peer, const QString& line) const;
 
   TInstanceServerThread* server_ = nullptr;
   mutable QMutex mutex_;

@@ -111,7 +111,12 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
   }
   setObjectName("TLumoraEditor");
   bus_ = std::make_unique<TInstanceBus>();
-  bus_->Start();
+  if (!bus_->Start()) {
+    // Said once: off the bus, other copies cannot find this one nor it them.
+    ShowMessage(TMessageKind::Warning,
+                U("ほかのルモラと連絡するためのフォルダーを使えません。\r") + TInstanceBus::PreferredFolder() +
+                    U("\rこのルモラはほかのルモラと連絡できないため，同じファイルが二つのウィンドウで開かれることがあります。"));
+  }
   connect(bus_.get(), &TInstanceBus::MessageReceived, this, &TLumoraEditor::OnInstanceMessage);
   connect(bus_.get(), &TInstanceBus::ActivateRequested, this, &TLumoraEditor::OnActivateRequested);
   connect(bus_.get(), &TInstanceBus::MinimizeRequested, this, [this](bool minimize) {
@@ -513,7 +518,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
   }
   if (settingsOk) {
-    if (!firstStart) CheckSettingsAge();
+    if (!firstStart && !settingsUnreadable_) CheckSettingsAge();
     ReloadRecentFiles();
     underlinePreference_ = editors_[0]->Marks().Underline;
     Splash(U("各種設定"));
@@ -570,7 +575,15 @@ void TLumoraEditor::CheckSettingsAge() {
 
 void TLumoraEditor::LoadSettings() {
   TMarlIniUnit::PrepareUserFolder();
-  if (!ini_.IniExists()) {
+  const TProfileFile::TState fileState = ini_.File().State();
+  if (fileState == TProfileFile::TState::Unreadable) {
+    // Said once; the window keeps its built-in state and never writes over a
+    // settings file it could not read.
+    settingsUnreadable_ = true;
+    ShowMessage(TMessageKind::Warning, QString::fromStdString(ini_.File().Problem()));
+    return;
+  }
+  if (fileState == TProfileFile::TState::Missing) {
     WriteDefaultSettings();
     return;
   }
@@ -612,6 +625,7 @@ void TLumoraEditor::ReadSettingsFromWindow() {
 
 void TLumoraEditor::SaveQuickSettings() {
   ReadSettingsFromWindow();
+  if (settingsUnreadable_) return;
   try {
     ini_.SaveQuickSettings(savedBounds_, isMaximized(), settings_);
   } catch (const TFileError& e) {
@@ -620,8 +634,9 @@ void TLumoraEditor::SaveQuickSettings() {
 }
 
 void TLumoraEditor::SaveSettings() {
-  TMarlIniUnit::PrepareUserFolder();
   ReadSettingsFromWindow();
+  if (settingsUnreadable_) return;
+  TMarlIniUnit::PrepareUserFolder();
   TProfileFile::TBatch batch;
   ini_.WriteWindowState(isMaximized(), &batch);
   ini_.WriteWindowBounds(savedBounds_, &batch);
@@ -691,8 +706,12 @@ void TLumoraEditor::StartNewInstance(const QString& path) {
   QStringList args;
   if (!path.isEmpty()) args << path;
   // A list of arguments, never a command line through a shell.
-  QProcess::startDetached(programPath_.isEmpty() ? QCoreApplication::applicationFilePath() : programPath_, args);
+  const QString program = programPath_.isEmpty() ? QCoreApplication::applicationFilePath() : programPath_;
+  const bool started = QProcess::startDetached(program, args);
   QApplication::restoreOverrideCursor();
+  if (!started) {
+    ShowMessage(TMessageKind::Error, U("新しいルモラを起動できませんでした。\r") + program);
+  }
 }
 
 bool TLumoraEditor::ActivateInstanceWithFile(const QString& path) {
@@ -883,6 +902,7 @@ void TLumoraEditor::AddRecentFile(const QString& path) {
 }
 
 void TLumoraEditor::WriteRecentFiles() {
+  if (settingsUnreadable_) return;
   try {
     ini_.WriteRecentFiles(recentFiles_);
   } catch (const TFileError& e) {

@@ -88,6 +88,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   QString DocumentPath() const { return document_->Path(); }
   bool TerminateAfterStart() const { return terminateAfterStart_; }
   bool StartupFailed() const { return startupFailed_; }
+  // The settings file exists but could not be read: it is left alone all along.
+  bool SettingsUnreadable() const { return settingsUnreadable_; }
   QString StatusText(int panel) const;
   QAction* Action(const QString& name) const override { return actions_.value(name); }
   QAction* AddCommand(const QString& name, const QString& caption, const QKeySequence& key = {}) override;
@@ -232,6 +234,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
 
   bool terminateAfterStart_ = false;
   bool startupFailed_ = false;
+  bool settingsUnreadable_ = false;
   bool starting_ = true;
   bool wrapToWindow_ = true;
   bool underlinePreference_ = false;

@@ -1,11 +1,17 @@
 #include "core/shell/profilefile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+
+#include "core/document/marlfileunit.h"
 
 namespace lumora {
 namespace {
@@ -87,6 +93,146 @@ TEST_F(ProfileTest, AValueStaysOneLine) {
   f.WriteString("s", "k", "line1\r\nk2=evil");
   EXPECT_EQ(f.ReadString("s", "k", ""), "line1  k2=evil");
   EXPECT_EQ(f.ReadString("s", "k2", "none"), "none");
+}
+
+TEST_F(ProfileTest, SectionsOfOneNameAreOneSection) {
+  Put("[A]\nk=1\n[B]\nb=1\n[a]\nK=2\nj=3\n\n");
+  TProfileFile f(path_);
+  EXPECT_EQ(f.ReadString("A", "k", ""), "1");  // the first of its name wins
+  TProfileFile::TBatch batch;
+  batch.WriteString("a", "k", "8");
+  batch.WriteString("A", "new", "n");  // after the last line of the section's last header
+  batch.DeleteKey("B", "b");
+  batch.WriteString("a", "k", "9");  // the last change of a key wins
+  batch.WriteString("C", "x", "1");
+  batch.WriteString("c", "y", "2");  // one new section for both
+  f.Write(batch);
+  EXPECT_EQ(Text(), "[A]\nk=9\n[B]\n[a]\nK=2\nj=3\nnew=n\n\n[C]\nx=1\ny=2\n");
+  EXPECT_EQ(f.ReadKeys("A"), (std::vector<std::string>{"k", "K", "j", "new"}));
+}
+
+TEST_F(ProfileTest, OverlongLinesAreNoKeysButAreKept) {
+  const std::string overlong = "long=" + std::string(TProfileText::kLineLimit, 'x');
+  Put("[s]\n" + overlong + "\nk=1");
+  TProfileFile f(path_);
+  EXPECT_EQ(f.Read("s", "long"), std::nullopt);
+  EXPECT_EQ(f.ReadString("s", "k", ""), "1");
+  f.WriteString("s", "k", "2");
+  EXPECT_EQ(Text(), "[s]\n" + overlong + "\nk=2\n");
+  // A value too long for one line is cut so that it still reads back.
+  f.WriteString("s", "big", std::string(2 * TProfileText::kLineLimit, 'y'));
+  EXPECT_EQ(f.ReadString("s", "big", "").size(), TProfileFile::kReadLimit);
+}
+
+TEST_F(ProfileTest, AChangedFileIsReadAgain) {
+  Put("[s]\nk=1\n");
+  TProfileFile f(path_);
+  EXPECT_EQ(f.ReadString("s", "k", ""), "1");
+  struct stat before {};
+  ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+  auto setTimes = [&](const std::string& path, timespec mtime) {
+    const timespec times[2] = {before.st_atim, mtime};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  // In place, same size, same second: only the nanoseconds tell.
+  {
+    std::fstream io(path_, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(6);
+    io << '2';
+  }
+  setTimes(path_, {before.st_mtim.tv_sec, (before.st_mtim.tv_nsec + 1) % 1000000000});
+  EXPECT_EQ(f.ReadString("s", "k", ""), "2");
+  // Replaced by another file of the same size and time: the inode tells.
+  const std::string other = path_ + ".new";
+  std::ofstream(other, std::ios::binary) << "[s]\nk=3\n";
+  setTimes(other, before.st_mtim);
+  ASSERT_EQ(::rename(other.c_str(), path_.c_str()), 0);
+  EXPECT_EQ(f.ReadString("s", "k", ""), "3");
+}
+
+TEST_F(ProfileTest, AFileThatCannotBeReadIsNeverReplaced) {
+  const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"a folder", [&] { fs::create_directory(path_); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0); }},
+      {"an I/O error", [&] { fs::create_symlink("/proc/self/mem", path_); }},
+      {"too large", [&] {
+         Put("[s]\nk=1\n");
+         fs::resize_file(path_, TProfileFile::kSizeLimit + 1);
+       }},
+      {"no permission", [&] {
+         Put("[s]\nk=1\n");
+         fs::permissions(path_, fs::perms::none);
+       }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    // The superuser reads whatever the permissions say.
+    if (name == "no permission" && ::geteuid() == 0) continue;
+    fs::remove_all(path_);
+    make();
+    struct stat before {};
+    ASSERT_EQ(::lstat(path_.c_str(), &before), 0);
+    TProfileFile f(path_);
+    EXPECT_EQ(f.State(), TProfileFile::TState::Unreadable);
+    EXPECT_NE(f.Problem().find("設定ファイルを読み込めません。\r" + path_ + "\r"), std::string::npos) << f.Problem();
+    EXPECT_EQ(f.ReadString("s", "k", "default"), "default");
+    EXPECT_THROW(f.WriteString("s", "k", "2"), TFileError);
+    TProfileFile::TBatch batch;
+    batch.WriteInteger("Size", "MainWidth", 1);
+    EXPECT_THROW(f.Write(batch), TFileError);
+    struct stat after {};
+    ASSERT_EQ(::lstat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  }
+  fs::remove_all(path_);
+}
+
+TEST_F(ProfileTest, CopiesWritingAtOnceLoseNothing) {
+  constexpr int kCopies = 4, kKeys = 30;
+  Put("[Keep]\nold=1\n");
+  // The copies start together once the pipe closes.
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  std::vector<pid_t> children;
+  for (int c = 0; c < kCopies; ++c) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(gate[1]);
+      char byte;
+      while (::read(gate[0], &byte, 1) > 0) {
+      }
+      int status = 0;
+      try {
+        TProfileFile f(path_);
+        for (int k = 0; k < kKeys; ++k) {
+          f.WriteString("Copy" + std::to_string(c % 2), "c" + std::to_string(c) + "k" + std::to_string(k), std::to_string(k));
+        }
+      } catch (...) {
+        status = 1;
+      }
+      ::_exit(status);
+    }
+    children.push_back(pid);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  for (const pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  TProfileFile f(path_);
+  EXPECT_EQ(f.ReadString("Keep", "old", ""), "1");
+  for (int c = 0; c < kCopies; ++c) {
+    for (int k = 0; k < kKeys; ++k) {
+      EXPECT_EQ(f.ReadString("Copy" + std::to_string(c % 2), "c" + std::to_string(c) + "k" + std::to_string(k), ""),
+                std::to_string(k));
+    }
+  }
 }
 
 TEST(ProfileInteger, Parsing) {
