@@ -416,8 +416,10 @@ class LumoraEditorTest : public QObject {
     w.Editor(1)->ReplaceSelection("text");
     dialogs_->saveAnswers << dir_->path() + "/no/such/folder/x.txt";
     QVERIFY(!w.Document().SaveDocumentAs());
-    QVERIFY(dialogs_->LastText().endsWith(
-        U("を保存できませんでした。\r読み取り専用になっているか，ファイル名が正しくありません。確認してください。")));
+    // The fixed advice, then the system's reason.
+    QVERIFY(dialogs_->LastText().contains(
+        U("を保存できませんでした。\r読み取り専用になっているか，ファイル名が正しくありません。確認してください。\r（")));
+    QVERIFY(dialogs_->LastText().endsWith(U("（ファイルが見つかりません。）")));
     QVERIFY(w.Editor(1)->Model().Modified());
     QCOMPARE(w.DocumentPath(), U("無題"));
   }
