@@ -109,11 +109,6 @@ TEST(TextMatcher, WholeWordNeedsDelimitersAround) {
       {"a delimiter cannot begin a hit", "a .cat", ".cat", Forward | WholeWord, std::nullopt},
       {"second occurrence", "cats cat", "cat", Forward | WholeWord, SearchHit{5, 3}},
   });
-  EXPECT_TRUE(IsWordDelimiter(U'@'));
-  EXPECT_TRUE(IsWordDelimiter(0xFF64));   // half-width comma, 0xA4
-  EXPECT_FALSE(IsWordDelimiter(0xFF66));  // half-width wo, 0xA6
-  EXPECT_FALSE(IsWordDelimiter(U'、'));
-  EXPECT_FALSE(IsWordDelimiter(0x1F600));  // outside code page 932
 }
 
 TEST(TextMatcher, IncludeCrLfAndSpaceSkipBetweenCharacters) {

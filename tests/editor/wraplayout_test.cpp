@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/cp932.h"
 #include "core/text/utf8.h"
 
 namespace lumora::editor {
@@ -35,16 +36,23 @@ std::vector<std::string> Rows(std::string_view line, const LayoutSettings& s, bo
 
 using Rs = std::vector<std::string>;
 
+// The line-breaking characters every editor of the program uses, as the
+// program's users know them; the defaults must hold exactly these.
+constexpr const char* kNoBegin = "、。，．・？！゛゜ヽヾゝゞ々ー）］｝」』!),.:;?]}｡｣､･ｰﾞﾟ";
+constexpr const char* kNoEnd = "（［｛「『([{｢";
+constexpr const char* kHanging = "、。，．,.｡､";
+// Characters near those of the lists, checked against the lists too.
+constexpr const char* kOthers = "あぁッ〜…」〔a";
+
 TEST(BreakLine, NoBeginCharacterNeverStartsARow) {
   // "あい" fills four columns; the next character would start row two.
-  const std::u32string chars = ToU32(kDefaultNoBeginChars);
-  ASSERT_EQ(chars.size(), 36u);
-  for (char32_t c : chars) {
+  const std::u32string listed = ToU32(kNoBegin);
+  for (char32_t c : ToU32(std::string(kNoBegin) + kOthers)) {
+    const bool noBegin = listed.find(c) != std::u32string::npos;
     const std::string line = "あい" + Utf8Of(c) + "う";
     SCOPED_TRACE(Utf8Of(c));
     const Rs on = Rows(line, Settings(4, true));
-    EXPECT_EQ(on[0], "あ");
-    EXPECT_EQ(on[1].substr(0, 3), "い");
+    EXPECT_EQ(on[0], noBegin ? "あ" : "あい");
     const Rs off = Rows(line, Settings(4, false));
     EXPECT_EQ(off[0], "あい");
     EXPECT_EQ(off[1].substr(0, Utf8Of(c).size()), Utf8Of(c));
@@ -52,27 +60,34 @@ TEST(BreakLine, NoBeginCharacterNeverStartsARow) {
 }
 
 TEST(BreakLine, NoEndCharacterNeverEndsARow) {
-  const std::u32string chars = ToU32(kDefaultNoEndChars);
-  ASSERT_EQ(chars.size(), 9u);
-  for (char32_t c : chars) {
+  const std::u32string listed = ToU32(kNoEnd);
+  for (char32_t c : ToU32(std::string(kNoEnd) + kOthers)) {
+    const bool noEnd = listed.find(c) != std::u32string::npos;
+    // "あ" and c fill the row when c is narrow and "い" does not fit.
     const std::string line = "あ" + Utf8Of(c) + "いう";
+    const int width = 2 + Cp932Width(c) + 1;
     SCOPED_TRACE(Utf8Of(c));
-    EXPECT_EQ(Rows(line, Settings(4, true))[0], "あ");
-    EXPECT_EQ(Rows(line, Settings(4, true))[1].substr(0, Utf8Of(c).size()), Utf8Of(c));
-    EXPECT_EQ(Rows(line, Settings(4, false))[0], "あ" + Utf8Of(c));
+    const Rs on = Rows(line, Settings(width, true));
+    EXPECT_EQ(on[0], noEnd ? "あ" : "あ" + Utf8Of(c));
+    EXPECT_EQ(Rows(line, Settings(width, false))[0], "あ" + Utf8Of(c));
   }
 }
 
 TEST(BreakLine, HangingPunctuationStandsPastTheWidth) {
-  for (char32_t c : ToU32(kDefaultHangingChars)) {
+  const std::u32string listed = ToU32(kHanging);
+  for (char32_t c : ToU32(std::string(kHanging) + "・!ー")) {
+    const bool hangs = listed.find(c) != std::u32string::npos;
     const std::string p = Utf8Of(c);
     SCOPED_TRACE(p);
     // "あいう" fills six columns exactly.
-    EXPECT_EQ(Rows("あいう" + p + "え", Settings(6, true, true)), (Rs{"あいう" + p, "え"}));
+    EXPECT_EQ(Rows("あいう" + p + "え", Settings(6, true, true)),
+              hangs ? (Rs{"あいう" + p, "え"}) : (Rs{"あい", "う" + p + "え"}));
     EXPECT_EQ(Rows("あいう" + p + "え", Settings(6, true, false)), (Rs{"あい", "う" + p + "え"}));
     EXPECT_EQ(Rows("あいう" + p + "え", Settings(6, false, false)), (Rs{"あいう", p + "え"}));
     // The last character of the line hangs without a row of its own.
-    EXPECT_EQ(Rows("あいう" + p, Settings(6, true, true)), (Rs{"あいう" + p}));
+    if (hangs) {
+      EXPECT_EQ(Rows("あいう" + p, Settings(6, true, true)), (Rs{"あいう" + p}));
+    }
   }
   // A closing bracket after the hanging mark may not begin a row: no hanging then.
   EXPECT_EQ(Rows("あいう。」え", Settings(6, true, true)), (Rs{"あい", "う。」", "え"}));

@@ -36,14 +36,6 @@ namespace lumora::app {
 
 using editor::TEditor;
 
-namespace {
-// Characters that may not begin a row, may not end one, and may hang past the
-// wrap width: the same in all five editing controls.
-const char* kNoBegin = "、。，．・？！゛゜ヽヾゝゞ々ー）］｝」』!),.:;?]}｡｣､･ｰﾞﾟ";
-const char* kNoEnd = "（［｛「『([{｢";
-const char* kHanging = "、。，．,.｡､";
-}  // namespace
-
 QString CaptionFor(const QString& documentPath) { return documentPath + QString::fromUtf8(kTitleSuffix); }
 
 QString ExpandLongPathName(const QString& path) {
@@ -100,7 +92,6 @@ void TLumoraEditor::BuildLayout() {
   for (int n = 0; n < 5; ++n) {
     auto* e = new TEditor(this);
     e->setObjectName(QString("Editor%1").arg(n + 1));
-    e->SetLineBreakChars(QString::fromUtf8(kNoBegin), QString::fromUtf8(kNoEnd), QString::fromUtf8(kHanging));
     e->SetWordWrap(true);
     editor::WrapOptions wrap = e->WrapOption();
     wrap.WordBreak = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/document/codec.h"
 #include "core/text/charclass.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/charfold.h"
 #include "editor/model/textdocument.h"
 
 namespace lumora::editor {
@@ -36,18 +37,6 @@ struct SearchHit {
   std::size_t length = 0;  // bytes covered, skipped line ends and blanks included
   bool operator==(const SearchHit&) const = default;
 };
-
-// Case partner folding: ASCII, full-width Latin, Greek, Cyrillic (with Ё) and
-// the roman numerals; every other character is returned unchanged.
-char32_t FoldLetterCase(char32_t c);
-// The full-width counterpart of a character that code page 932 holds in one
-// byte (ASCII and half-width katakana); others unchanged.
-char32_t WidenHalfWidth(char32_t c);
-// The voiced (U+FF9E) or semi-voiced (U+FF9F) form of a full-width katakana, or 0.
-char32_t VoicedKana(char32_t fullWidthKana, char32_t mark);
-// Word delimiters of a whole-word search, by the character's code page 932 code.
-// Characters that code page 932 holds in two bytes, or not at all, are not.
-bool IsWordDelimiter(char32_t c);
 
 class TextMatcher {
  public:

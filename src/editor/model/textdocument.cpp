@@ -42,17 +42,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return out;
 }
 
-std::string NormalizeLineEnds(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  const auto parts = SplitLines(text);
-  for (std::size_t k = 0; k < parts.size(); ++k) {
-    if (k) out += "\r\n";
-    out += parts[k];
-  }
-  return out;
-}
-
 TextDocument::TextDocument(LayoutSettings settings) : layout_(std::move(settings)) { SetText({}); }
 
 void TextDocument::AppendBuiltLine(Block& b, std::string_view line, bool endsWithBreak,

@@ -138,7 +138,5 @@ class TextDocument {
 
 // Splits text into lines at CR LF, CR and LF; always at least one piece.
 std::vector<std::string_view> SplitLines(std::string_view text);
-// The text with every line end written as CR LF.
-std::string NormalizeLineEnds(std::string_view text);
 
 }  // namespace lumora::editor
