@@ -102,7 +102,7 @@ int EditorModel::CaretCol() const {
 }
 
 void EditorModel::PlaceCaret(std::size_t offset, bool upstream, int virt) {
-  caret_ = {std::min(offset, doc_.Length()), upstream, std::max(0, virt)};
+  caret_ = {doc_.SnapOffset(offset), upstream, std::max(0, virt)};
   hit_.reset();
   ++stamp_;
   if (listener_) listener_->CaretChanged();
@@ -438,6 +438,10 @@ void EditorModel::ReplaceRaw(std::size_t from, std::size_t to, std::string_view 
 
 std::size_t EditorModel::ApplyEdit(std::size_t from, std::size_t to, std::string_view text) {
   if (from > to) std::swap(from, to);
+  // Whole characters only: an edit recorded inside a CR LF pair would be undone
+  // at the wrong place.
+  from = doc_.SnapOffset(from);
+  to = doc_.SnapOffset(to);
   Edit e{from, doc_.TextRange(from, to), NormalizeLineEnds(text)};
   if (e.removed.empty() && e.inserted.empty()) return 0;
   ReplaceRaw(from, from + e.removed.size(), e.inserted);

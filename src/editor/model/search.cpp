@@ -90,6 +90,8 @@ std::optional<std::size_t> TextMatcher::TryAt(TextDocument::LineCursor cur, std:
     }
     return Key(raw);
   };
+  // A CR LF pair is one line end: no hit starts on its LF or ends on its CR.
+  if (pos == r.s.size() + 1) return std::nullopt;
   for (std::size_t i = 0; i < keys_.size(); ++i) {
     for (;;) {
       if (r.AtEnd()) return std::nullopt;
@@ -101,6 +103,7 @@ std::optional<std::size_t> TextMatcher::TryAt(TextDocument::LineCursor cur, std:
       if (!skippable) return std::nullopt;
     }
   }
+  if (!r.AtEnd() && r.pos == r.s.size() + 1) return std::nullopt;
   if (options_ & SearchOption::WholeWord) {
     // The character before the hit must be a delimiter (or the text start),
     // the hit's first must not be one, and the one after must be one.

@@ -335,11 +335,8 @@ void TextDocument::LayoutInto(NewLine& nl, bool endsWithBreak) const {
 
 std::size_t TextDocument::Replace(std::size_t from, std::size_t to, std::string_view text) {
   if (from > to) std::swap(from, to);
-  from = std::min(from, Length());
-  to = std::min(to, Length());
-  const TextPos pa = PosOfOffset(from);
-  TextPos pb = PosOfOffset(to);
-  if (to - LineStart(pb.line) > Line(pb.line).size() && pb.line + 1 < totalLines_) pb = {pb.line + 1, 0};
+  const TextPos pa = PosOfOffset(SnapOffset(from));
+  const TextPos pb = PosOfOffset(SnapOffset(to));
 
   const std::string prefix(Line(pa.line).substr(0, pa.col));
   const std::string_view suffixView = Line(pb.line).substr(pb.col);

@@ -51,7 +51,8 @@ class TextDocument {
   // An offset inside a CR LF pair counts as the line's end.
   TextPos PosOfOffset(std::size_t offset) const;
   std::size_t OffsetOfPos(TextPos pos) const;
-  // Nearest character boundary at or before offset.
+  // Nearest character boundary at or before offset: a CR LF pair is one
+  // character, so an offset between its CR and LF snaps to the CR.
   std::size_t SnapOffset(std::size_t offset) const;
 
   // Figures as the user sees them: code page 932 bytes, a line end counting two.
@@ -69,7 +70,9 @@ class TextDocument {
   std::size_t RowOfOffset(std::size_t offset, bool upstream = false) const;
 
   // Replaces [from, to) by text (CR LF, CR and LF end lines) and lays out the
-  // changed lines. Returns the length of the text as stored (line ends as CR LF).
+  // changed lines; both ends snap to character boundaries first, so a line
+  // break is never split. Returns the length of the text as stored (line ends
+  // as CR LF).
   std::size_t Replace(std::size_t from, std::size_t to, std::string_view text);
 
   const LayoutSettings& Layout() const { return layout_; }
