@@ -482,7 +482,7 @@ void EditorModel::CommitStep() {
     if (cleanSteps_ > static_cast<long>(undo_.size())) cleanSteps_ = -1;  // the saved state was undone and is gone
     undo_.push_back(std::move(step));
     while (undo_.size() > undoLimit_) {
-      undo_.erase(undo_.begin());
+      undo_.pop_front();
       cleanSteps_ = cleanSteps_ > 0 ? cleanSteps_ - 1 : -1;
     }
   }
@@ -493,7 +493,7 @@ void EditorModel::CommitStep() {
 void EditorModel::SetUndoLimit(std::size_t steps) {
   undoLimit_ = steps;
   while (undo_.size() > undoLimit_) {
-    undo_.erase(undo_.begin());
+    undo_.pop_front();
     cleanSteps_ = cleanSteps_ > 0 ? cleanSteps_ - 1 : -1;
   }
 }
@@ -784,7 +784,8 @@ std::optional<LinkAt> EditorModel::LinkAtOffset(std::size_t offset) const {
 // ---- search ------------------------------------------------------------------
 
 bool EditorModel::Search(std::string_view text, SearchOptions options) {
-  const TextMatcher matcher(text, options);
+  if (!matcher_ || !matcher_->SameAs(text, options)) matcher_.emplace(text, options);
+  const TextMatcher& matcher = *matcher_;
   if (matcher.Empty()) return false;
   std::optional<SearchHit> hit;
   if (options & SearchOption::Forward) {
@@ -854,11 +855,11 @@ std::string EditorModel::WordAtCaret() const {
 
 std::size_t EditorModel::MemoryUsage() const {
   std::size_t m = sizeof(*this) + doc_.MemoryUsage();
-  for (const auto* v : {&undo_, &redo_}) {
-    for (const Step& s : *v) {
-      for (const Edit& e : s.edits) m += sizeof(Edit) + e.removed.capacity() + e.inserted.capacity();
-    }
-  }
+  auto add = [&m](const Step& s) {
+    for (const Edit& e : s.edits) m += sizeof(Edit) + e.removed.capacity() + e.inserted.capacity();
+  };
+  for (const Step& s : undo_) add(s);
+  for (const Step& s : redo_) add(s);
   return m;
 }
 

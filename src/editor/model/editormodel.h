@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -255,7 +256,8 @@ class EditorModel {
   bool overwrite_ = false;
   int preferredCol_ = -1;
 
-  std::vector<Step> undo_, redo_;
+  std::deque<Step> undo_;  // the oldest steps leave from the front
+  std::vector<Step> redo_;
   std::size_t undoLimit_ = 100;
   long cleanSteps_ = 0;
   int groupDepth_ = 0;
@@ -268,6 +270,7 @@ class EditorModel {
   std::array<std::optional<std::size_t>, 10> bookmarks_;
   THitStyle hitStyle_ = hsSelect;
   std::optional<SearchHit> hit_;
+  std::optional<TextMatcher> matcher_;  // the last search's, kept for the next
   EditorListener* listener_ = nullptr;
 };
 

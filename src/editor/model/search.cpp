@@ -46,7 +46,27 @@ char32_t TextMatcher::Key(char32_t c) const {
   return c;
 }
 
-TextMatcher::TextMatcher(std::string_view pattern, SearchOptions options) : pattern_(pattern), options_(options) {
+namespace {
+
+constexpr SearchOptions kMatcherFlags = SearchOption::MatchCase | SearchOption::WholeWord |
+                                        SearchOption::NoMatchZenkaku | SearchOption::IncludeCRLF |
+                                        SearchOption::IncludeSpace;
+
+// The first byte of the UTF-8 form of a BMP character.
+unsigned char LeadByte(char32_t c) {
+  if (c < 0x80) return static_cast<unsigned char>(c);
+  if (c < 0x800) return static_cast<unsigned char>(0xC0 | (c >> 6));
+  return static_cast<unsigned char>(0xE0 | (c >> 12));
+}
+
+}  // namespace
+
+bool TextMatcher::SameAs(std::string_view pattern, SearchOptions options) const {
+  return pattern == pattern_ && (options & kMatcherFlags) == (options_ & kMatcherFlags);
+}
+
+TextMatcher::TextMatcher(std::string_view pattern, SearchOptions options)
+    : pattern_(pattern), patternCp932_(Cp932Width(pattern)), options_(options) {
   const bool zen = options_ & SearchOption::NoMatchZenkaku;
   const std::u32string p = ToU32(pattern);
   for (std::size_t i = 0; i < p.size(); ++i) {
@@ -65,7 +85,7 @@ TextMatcher::TextMatcher(std::string_view pattern, SearchOptions options) : patt
   const char32_t k0 = keys_[0];
   for (char32_t c = 0; c < 0x10000; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
-    if (Key(c) == k0) first_[static_cast<unsigned char>(Utf8Of(c)[0])] = true;
+    if (Key(c) == k0) first_[LeadByte(c)] = true;
   }
   if (k0 >= 0x10000) first_[static_cast<unsigned char>(Utf8Of(k0)[0])] = true;
   if (zen && k0 >= 0x30A1 && k0 <= 0x30FA) first_[0xEF] = true;  // ｶﾞ and the like
@@ -159,8 +179,9 @@ std::optional<SearchHit> TextMatcher::FindForward(const TextDocument& doc, std::
 std::optional<SearchHit> TextMatcher::FindBackward(const TextDocument& doc, std::size_t point) const {
   if (keys_.empty()) return std::nullopt;
   point = std::min(point, doc.Length());
-  if (point < pattern_.size()) return std::nullopt;
-  const std::size_t limit = point - pattern_.size();
+  const std::size_t cpPoint = doc.Cp932OfOffset(point);
+  if (cpPoint < patternCp932_) return std::nullopt;
+  const std::size_t limit = doc.OffsetOfCp932(cpPoint - patternCp932_);
   std::size_t line = doc.LineOfOffset(limit);
   std::size_t base = doc.LineStart(line);
   std::size_t col = limit - base;  // the latest start allowed in this line

@@ -43,9 +43,13 @@ class TextMatcher {
   TextMatcher(std::string_view pattern, SearchOptions options);
 
   bool Empty() const { return keys_.empty(); }
+  // Whether this matcher searches for pattern with options (the flags a
+  // search reads), so a caller can keep it for the next search.
+  bool SameAs(std::string_view pattern, SearchOptions options) const;
   // The first hit that starts at or after from.
   std::optional<SearchHit> FindForward(const TextDocument& doc, std::size_t from) const;
-  // The nearest hit that starts at least the search string's length before point.
+  // The nearest hit that starts at least the search string's length before
+  // point, both counted in code page 932 bytes as the user knows them.
   std::optional<SearchHit> FindBackward(const TextDocument& doc, std::size_t point) const;
   // A hit that starts exactly at offset.
   std::optional<SearchHit> MatchAt(const TextDocument& doc, std::size_t offset) const;
@@ -58,6 +62,7 @@ class TextMatcher {
   std::optional<std::size_t> TryAt(TextDocument::LineCursor cur, std::size_t pos) const;
 
   std::string pattern_;
+  std::size_t patternCp932_ = 0;
   SearchOptions options_;
   std::vector<char32_t> keys_;
   bool first_[256] = {};  // lead bytes that may start a hit
