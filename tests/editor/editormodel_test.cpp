@@ -627,3 +627,71 @@ TEST(EditorUndo, NoCaretInsideALineBreak) {
 
 }  // namespace
 }  // namespace lumora::editor
+
+namespace lumora::editor {
+namespace {
+
+TEST(EditorUndo, ModifiedFollowsTheSavePoint) {
+  EditorModel m = Model("");
+  m.TypeText("a");
+  m.TypeText("b");  // one typing run
+  m.SetModified(false);  // saved as "ab"
+  m.TypeText("c");  // typing never joins a step across the save
+  EXPECT_TRUE(m.Modified());
+  m.Undo();
+  EXPECT_EQ(m.Text(), "ab");
+  EXPECT_FALSE(m.Modified());
+  m.Undo();  // past the save point
+  EXPECT_EQ(m.Text(), "");
+  EXPECT_TRUE(m.Modified());
+  m.Redo();
+  EXPECT_FALSE(m.Modified());
+
+  // Two steps after the save; one undo leaves a text unlike the saved one.
+  m.TypeText("c");
+  m.SetCaretOffset(0);
+  m.TypeText("d");
+  m.Undo();
+  EXPECT_EQ(m.Text(), "abc");
+  EXPECT_TRUE(m.Modified());
+  m.Undo();
+  EXPECT_FALSE(m.Modified());
+
+  // Undo past the save point, then edit: the saved state cannot come back.
+  m.Undo();
+  m.TypeText("z");
+  EXPECT_FALSE(m.CanRedo());
+  EXPECT_TRUE(m.Modified());
+  m.Undo();
+  EXPECT_EQ(m.Text(), "");
+  EXPECT_TRUE(m.Modified());
+}
+
+TEST(EditorUndo, CaretAndSelectionComeBack) {
+  EditorModel m = Model("abcd\r\nefgh");
+  m.Select(1, 8);  // "bcd\r\nef", caret at its end
+  m.ReplaceSelection("X");
+  EXPECT_EQ(m.Text(), "aXgh");
+  m.Undo();
+  EXPECT_EQ(m.Text(), "abcd\r\nefgh");
+  EXPECT_EQ(m.SelectedText(), "bcd\r\nef");
+  EXPECT_EQ(m.CaretOffset(), 8u);
+  m.Redo();
+  EXPECT_EQ(m.Text(), "aXgh");
+  EXPECT_FALSE(m.HasSelection());
+  EXPECT_EQ(m.CaretOffset(), 2u);
+  // A selection made backwards comes back with the caret at its start.
+  m.Select(4, 1);
+  m.DeleteSelection();
+  m.Undo();
+  EXPECT_EQ(m.CaretOffset(), 1u);
+  EXPECT_EQ(m.SelectedText(), "Xgh");
+  // A new edit forgets what could be redone.
+  m.Undo();
+  EXPECT_TRUE(m.CanRedo());
+  m.TypeText("q");
+  EXPECT_FALSE(m.CanRedo());
+}
+
+}  // namespace
+}  // namespace lumora::editor
