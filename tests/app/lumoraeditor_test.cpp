@@ -406,6 +406,19 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(w.StatusText(1), U("挿入"));
   }
 
+  void boxModeCheckFollowsTheEditor() {
+    TLumoraEditor w({}, dialogs_.get());
+    QAction* box = w.Action("EditBoxMode");
+    box->trigger();
+    QVERIFY(box->isChecked());
+    QVERIFY(w.Editor(1)->BoxMode());
+    w.Editor(1)->SetText("abc abc");
+    w.Editor(1)->SelectAll();  // leaves box mode
+    QVERIFY(!box->isChecked());
+    w.Editor(1)->SetBoxMode(true);
+    QVERIFY(box->isChecked());
+  }
+
   void hidingTheCodePanelWidensTheWrap() {
     TLumoraEditor w({}, dialogs_.get());
     w.show();

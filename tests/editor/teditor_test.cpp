@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -56,6 +57,17 @@ void SendIme(TEditor& e, const QString& preedit, const QString& commit = {}) {
   if (!commit.isEmpty()) ev.setCommitString(commit);
   QCoreApplication::sendEvent(&e, &ev);
 }
+
+// Records the regions the viewport is asked to repaint.
+class PaintLog : public QObject {
+ public:
+  explicit PaintLog(QWidget* viewport) { viewport->installEventFilter(this); }
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(ev)->region();
+    return false;
+  }
+};
 
 // Colours comments "#..." to the line end; bold.
 class HashCommentStyler : public TokenStyler {
@@ -358,6 +370,101 @@ class TEditorTest : public QObject {
     e->Refresh();
     QVERIFY(CountColor(*e, hit) <= before);
     QCOMPARE(e->Model().SelectedText(), std::string("beta"));
+  }
+
+  void everyBoxModeChangeIsSignalled() {
+    Show("alpha beta\r\ngamma beta");
+    QSignalSpy box(e.get(), &TEditor::boxModeChanged);
+    auto expectSignal = [&](bool on, const char* what) {
+      QCOMPARE(box.count(), 1);
+      QCOMPARE(box.takeFirst().at(0).toBool(), on);
+      QVERIFY2(e->BoxMode() == on, what);
+    };
+    e->SetBoxMode(true);
+    expectSignal(true, "set");
+    e->SetBoxMode(true);
+    QCOMPARE(box.count(), 0);  // no change, no signal
+    QVERIFY(e->Search("beta", SearchOption::Forward));
+    expectSignal(false, "search");
+    e->SetBoxMode(true);
+    box.clear();
+    e->SelectAll();
+    expectSignal(false, "select all");
+    e->SetBoxMode(true);
+    box.clear();
+    QTest::mouseDClick(e->viewport(), Qt::LeftButton, {}, Cell(*e, 1, 1));
+    expectSignal(false, "double-click");
+    e->Model().SetHitStyle(hsDraw);
+    e->SetBoxMode(true);
+    box.clear();
+    e->Model().SetCaretOffset(0);
+    QVERIFY(e->Search("gamma", SearchOption::Forward));
+    QCOMPARE(box.count(), 0);  // a drawn hit leaves the box mode alone
+    e->SelectHit();
+    expectSignal(false, "select hit");
+    // A change made on the model directly is signalled once the control looks.
+    e->Model().SetBoxMode(true);
+    QTRY_COMPARE(box.count(), 1);
+  }
+
+  void searchShowsTheHitAndRepaints() {
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "row " + std::to_string(i) + "\r\n";
+    Show(text.c_str());
+    e->clearFocus();  // no caret blinking in the paint log
+    QCoreApplication::processEvents();
+    for (THitStyle style : {hsSelect, hsDraw}) {
+      e->Model().SetHitStyle(style);
+      e->SetTopRow(0);
+      e->Model().SetCaretOffset(0);
+      QCoreApplication::processEvents();
+      PaintLog log(e->viewport());
+      QVERIFY(e->Search("row 250", SearchOption::Forward));
+      QCoreApplication::processEvents();
+      QVERIFY(e->TopRow() <= 250 && 250 < e->TopRow() + e->VisibleRows());
+      QVERIFY(log.painted.contains(e->PointOfRowCol(250, 1)));
+    }
+    // Backwards, a hit above the view.
+    e->Model().SetHitStyle(hsSelect);
+    e->Model().MoveDocEnd();
+    e->ScrollCaretIntoView();
+    QVERIFY(e->Search("row 3\r\n", 0));
+    QCOMPARE(e->Model().SelStart(), e->Model().Document().LineStart(3));
+    QVERIFY(e->TopRow() <= 3);
+  }
+
+  void clearingTheSelectionLeavesTheCaretAtItsStart() {
+    Show("abcdef\r\nghij");
+    e->clearFocus();
+    e->Model().Select(8, 2);
+    e->Model().Select(2, 8);  // caret at the end
+    QCoreApplication::processEvents();
+    PaintLog log(e->viewport());
+    e->ClearSelection();
+    QCOMPARE(e->Model().CaretOffset(), 2u);
+    QVERIFY(!e->Model().HasSelection());
+    QCoreApplication::processEvents();
+    QVERIFY(log.painted.contains(Cell(*e, 1, 0)));  // the row that was selected
+  }
+
+  void bookmarksRepaintTheLeftBar() {
+    Show("a\r\nb\r\nc");
+    LeftbarOptions lb;
+    lb.Visible = true;
+    e->SetLeftbar(lb);
+    e->clearFocus();
+    QCoreApplication::processEvents();
+    const QPoint mark(2, Cell(*e, 1, 0).y());
+    {
+      PaintLog log(e->viewport());
+      e->Model().PutBookmark(2, 1);
+      QCoreApplication::processEvents();
+      QVERIFY(log.painted.contains(mark));
+    }
+    PaintLog log(e->viewport());
+    e->Model().RemoveBookmark(2, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(log.painted.contains(mark));
   }
 
   void wheelScrollsOneRowPerNotchAndCaretScrollsIntoView() {

@@ -256,6 +256,7 @@ void TLumoraEditor::BuildCommands() {
   box->setCheckable(true);
   box->setToolTip(u("文章をブロックで範囲指定する"));
   connect(box, &QAction::toggled, this, [this](bool on) { editors_[0]->SetBoxMode(on); });
+  connect(editors_[0], &TEditor::boxModeChanged, box, &QAction::setChecked);
   connect(AddCommand("SelectAll", u("すべて選択(&Y)"), QKeySequence("Ctrl+A")), &QAction::triggered, this,
           [this] { editors_[0]->SelectAll(); });
   // The editing control handles these keys itself when it has the focus.

@@ -94,12 +94,13 @@ std::size_t EditorModel::RowNumber(std::size_t row, TNumberMode mode) const {
 
 std::size_t EditorModel::CaretRow() const { return doc_.RowOfOffset(caret_.offset, caret_.upstream); }
 
-int EditorModel::CaretCol() const {
-  const RowInfo r = doc_.Row(CaretRow());
-  const std::size_t inLine = caret_.offset - (r.offset - r.start);
-  return ColumnOf(doc_.Line(r.line).substr(r.start, r.end - r.start), inLine - r.start, doc_.Layout().tabWidth) +
-         caret_.virt;
+int EditorModel::ColumnOfOffset(std::size_t offset, bool upstream) const {
+  const RowInfo r = doc_.Row(doc_.RowOfOffset(offset, upstream));
+  const std::size_t inRow = std::min(offset, r.offset + (r.end - r.start)) - std::min(offset, r.offset);
+  return ColumnOf(doc_.Line(r.line).substr(r.start, r.end - r.start), inRow, doc_.Layout().tabWidth);
 }
+
+int EditorModel::CaretCol() const { return ColumnOfOffset(caret_.offset, caret_.upstream) + caret_.virt; }
 
 void EditorModel::PlaceCaret(std::size_t offset, bool upstream, int virt) {
   caret_ = {doc_.SnapOffset(offset), upstream, std::max(0, virt)};
@@ -359,9 +360,11 @@ void EditorModel::Select(std::size_t anchor, std::size_t caret) {
 void EditorModel::SelectAll() { Select(0, doc_.Length()); }
 
 void EditorModel::ClearSelection() {
-  anchor_ = caret_.offset;
-  boxAnchorRow_ = CaretRow();
-  boxAnchorCol_ = CaretCol();
+  if (HasSelection()) {
+    PlaceCaret(SelStart());
+    preferredCol_ = -1;
+  }
+  EndMove(false);
   ++stamp_;
 }
 
@@ -376,8 +379,10 @@ void EditorModel::SelectRows(std::size_t first, std::size_t last) {
 
 void EditorModel::SetBoxMode(bool on) {
   if (boxMode_ == on) return;
-  boxMode_ = on;
   ClearSelection();
+  boxMode_ = on;
+  EndMove(false);
+  if (listener_) listener_->CaretChanged();
 }
 
 // The byte range within row's text of the characters that start in [left, right).
@@ -741,11 +746,14 @@ void EditorModel::PasteBox(std::string_view text) {
 void EditorModel::PutBookmark(int n, std::size_t row) {
   if (n < 0 || n > 9 || row >= doc_.RowCount()) return;
   bookmarks_[static_cast<std::size_t>(n)] = doc_.Row(row).offset;
+  if (listener_) listener_->BookmarksChanged();
 }
 
 void EditorModel::RemoveBookmark(int n, std::size_t row) {
   if (n < 0 || n > 9) return;
-  if (BookmarkRow(n) == row) bookmarks_[static_cast<std::size_t>(n)].reset();
+  if (BookmarkRow(n) != row) return;
+  bookmarks_[static_cast<std::size_t>(n)].reset();
+  if (listener_) listener_->BookmarksChanged();
 }
 
 std::optional<std::size_t> EditorModel::BookmarkRow(int n) const {

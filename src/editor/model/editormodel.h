@@ -65,7 +65,9 @@ class EditorListener {
   virtual ~EditorListener() = default;
   // Lines from firstLine on may have changed text or rows.
   virtual void TextChanged(std::size_t firstLine) = 0;
+  // The caret, the selection or the box mode.
   virtual void CaretChanged() = 0;
+  virtual void BookmarksChanged() = 0;
 };
 
 class EditorModel {
@@ -97,6 +99,13 @@ class EditorModel {
   // The number shown beside a row: every row counts (nmRow), or only rows that
   // begin a line, numbered by line (nmLine; 0 for continuation rows).
   std::size_t RowNumber(std::size_t row, TNumberMode mode) const;
+
+  // The display row and column of a document offset; at a wrap point the row
+  // that starts there, or with upstream the row that ends there.
+  std::size_t RowOfOffset(std::size_t offset, bool upstream = false) const {
+    return doc_.RowOfOffset(offset, upstream);
+  }
+  int ColumnOfOffset(std::size_t offset, bool upstream = false) const;
 
   // ---- caret ----
   std::size_t CaretRow() const;
@@ -134,6 +143,7 @@ class EditorModel {
   std::size_t SelEnd() const;
   void Select(std::size_t anchor, std::size_t caret);
   void SelectAll();
+  // Leaves the caret at the selection's start.
   void ClearSelection();
   void SelectRows(std::size_t first, std::size_t last);  // whole rows, for RowSelect
   bool BoxMode() const { return boxMode_; }

@@ -88,6 +88,10 @@ void TEditor::TextChanged(std::size_t firstLine) {
 
 void TEditor::CaretChanged() { PostAfterChange(); }
 
+void TEditor::BookmarksChanged() {
+  if (leftbar_.Visible) viewport()->update(QRect(0, 0, LeftbarWidth(), viewport()->height()));
+}
+
 void TEditor::PostAfterChange() {
   if (afterChangePosted_) return;
   afterChangePosted_ = true;
@@ -109,6 +113,7 @@ void TEditor::AfterChange() {
   now.selStart = now.sel ? model_.SelStart() : 0;
   now.selEnd = now.sel ? model_.SelEnd() : 0;
   now.modified = model_.Modified();
+  now.box = model_.BoxMode();
   const Seen was = seen_;
   seen_ = now;
   caretOn_ = true;
@@ -122,6 +127,7 @@ void TEditor::AfterChange() {
   }
   if (now.sel != was.sel || now.selStart != was.selStart || now.selEnd != was.selEnd) emit selectionChanged();
   if (now.modified != was.modified) emit modificationChanged(now.modified);
+  if (now.box != was.box) emit boxModeChanged(now.box);
 }
 
 // ---- properties ------------------------------------------------------------------
@@ -342,21 +348,34 @@ QRect TEditor::CaretRect() const {
   return {pt.x(), pt.y(), colWidth_, rowHeight_};
 }
 
-void TEditor::ScrollCaretIntoView() {
-  const std::size_t row = model_.CaretRow();
+void TEditor::ScrollToRowCol(std::size_t row, int col) {
   const std::size_t top = TopRow();
   const std::size_t rows = static_cast<std::size_t>(VisibleRows());
   if (row < top) SetTopRow(row);
   else if (row >= top + rows) SetTopRow(row - rows + 1);
-  const int x = model_.CaretCol() * colWidth_;
+  if (NoSidewaysScroll()) {
+    horizontalScrollBar()->setValue(0);
+    return;
+  }
+  // The caret is two pixels wide; scroll only when those leave the text area.
+  const int x = col * colWidth_;
   QScrollBar* h = horizontalScrollBar();
   const int area = viewport()->width() - TextLeft();
-  if (x < h->value()) h->setValue(std::max(0, x - 4 * colWidth_));
-  else if (x + 2 * colWidth_ > h->value() + area) {
-    widestSeen_ = std::max(widestSeen_, model_.CaretCol() + 2);
+  if (x < h->value()) {
+    h->setValue(std::max(0, x - 4 * colWidth_));
+  } else if (x + 2 > h->value() + area) {
+    widestSeen_ = std::max(widestSeen_, col + 2);
     UpdateScrollBars();
     h->setValue(x + 6 * colWidth_ - area);
   }
+}
+
+void TEditor::ScrollCaretIntoView() { ScrollToRowCol(model_.CaretRow(), model_.CaretCol()); }
+
+void TEditor::ScrollRangeIntoView(std::size_t from, std::size_t to) {
+  if (from > to) std::swap(from, to);
+  ScrollToRowCol(model_.RowOfOffset(to, true), model_.ColumnOfOffset(to, true));
+  ScrollToRowCol(model_.RowOfOffset(from), model_.ColumnOfOffset(from));
 }
 
 bool TEditor::GotoBookmark(int n) {
@@ -1078,8 +1097,31 @@ void TEditor::SelectAll() {
   AfterChange();
 }
 
+void TEditor::ClearSelection() {
+  model_.ClearSelection();
+  ScrollCaretIntoView();
+  AfterChange();
+}
+
 void TEditor::SetBoxMode(bool on) {
   model_.SetBoxMode(on);
+  AfterChange();
+}
+
+bool TEditor::Search(std::string_view utf8, SearchOptions options) {
+  if (!model_.Search(utf8, options)) return false;
+  if (const auto hit = model_.CurrentHit()) {
+    ScrollRangeIntoView(hit->offset, hit->offset + hit->length);
+  } else {
+    ScrollRangeIntoView(model_.SelStart(), model_.SelEnd());
+  }
+  AfterChange();
+  return true;
+}
+
+void TEditor::SelectHit() {
+  model_.SelectHit();
+  ScrollRangeIntoView(model_.SelStart(), model_.SelEnd());
   AfterChange();
 }
 

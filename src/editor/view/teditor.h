@@ -139,6 +139,8 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   void SetTopRow(std::size_t row);
   int VisibleRows() const;  // rows that fit wholly
   void ScrollCaretIntoView();
+  // Both ends of a range, the end first: a range taller than the view shows its start.
+  void ScrollRangeIntoView(std::size_t from, std::size_t to);
   // Moves the caret to bookmark n; a row out of view is brought to the middle.
   bool GotoBookmark(int n);
   // The viewport point of the top-left corner of a column of a row (which
@@ -159,8 +161,12 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   void PasteBox();  // the clipboard text as a box
   void DeleteSelection();
   void SelectAll();
+  void ClearSelection();  // the caret stays at the selection's start
   void SetBoxMode(bool on);
   bool BoxMode() const { return model_.BoxMode(); }
+  // The model's search, with the hit scrolled into view.
+  bool Search(std::string_view utf8, SearchOptions options);
+  void SelectHit();
   // Replaces the selection by text as one undoable step.
   void ReplaceSelection(std::string_view utf8);
 
@@ -186,6 +192,9 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   void modificationChanged(bool modified);
   void textChanged();
   void overwriteChanged(bool overwrite);
+  // Every change of the box mode, also those the control makes itself (a
+  // search, select all or a double-click switch it off).
+  void boxModeChanged(bool on);
   // Text of the link under the mouse, or empty when it left one.
   void linkHovered(const QString& text, bool mail);
   void linkClicked(const QString& text, bool mail);
@@ -212,8 +221,12 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   // EditorListener
   void TextChanged(std::size_t firstLine) override;
   void CaretChanged() override;
+  void BookmarksChanged() override;
 
   void AfterChange();
+  void ScrollToRowCol(std::size_t row, int col);
+  // Rows that wrap to the window never need a sideways scroll.
+  bool NoSidewaysScroll() const { return model_.WordWrap() && wrapToWindow_; }
   void PostAfterChange();
   void UpdateMetrics();
   void UpdateScrollBars();
@@ -272,11 +285,12 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   struct Seen {
     std::size_t caret = 0, selStart = 0, selEnd = 0, row = 0;
     int col = 0;
-    bool sel = false, modified = false;
+    bool sel = false, modified = false, box = false;
   } seen_;
   bool textDirty_ = false;
   bool afterChangePosted_ = false;
   bool lockScrollGuard_ = false;
+  bool wrapToWindow_ = false;
 
   // per-paint caches of a line's styles and links
   std::vector<StyledRun> runs_;
