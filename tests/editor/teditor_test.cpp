@@ -11,9 +11,11 @@
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QTimer>
 
 #include "core/shell/profilefile.h"
@@ -155,6 +157,110 @@ class TEditorTest : public QObject {
     const int plain = CountColor(*e, c.Text);
     SendIme(*e, QStringLiteral("かな"));
     QVERIFY(CountColor(*e, c.Text) > plain + 20);
+  }
+
+  void preeditTakesTheInputMethodsFormats() {
+    Show("x");
+    QTest::keyClick(e.get(), Qt::Key_End);
+    EditorColors c;
+    c.Text = QColor(10, 20, 30);
+    e->SetColors(c);
+    const QColor converting(250, 200, 0);
+    // Two clauses: the first only underlined, the second being converted.
+    const QString pre = QStringLiteral("かんじへんかん");
+    QTextCharFormat under;
+    under.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    QTextCharFormat target = under;
+    target.setBackground(converting);
+    auto send = [&](int cursorLength) {
+      QList<QInputMethodEvent::Attribute> attrs;
+      attrs << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, 3, under);
+      attrs << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 3, 4, target);
+      attrs << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 3, cursorLength, QVariant());
+      QInputMethodEvent ev(pre, attrs);
+      QCoreApplication::sendEvent(e.get(), &ev);
+    };
+    send(1);
+    // The converted clause's background covers its four characters, eight columns.
+    const int cell = e->AveCharWidth() * e->RowHeight();
+    QVERIFY(CountColor(*e, converting) >= 5 * cell);  // less the glyphs drawn over it
+    QVERIFY(CountColor(*e, converting) <= 8 * cell);
+    // Each clause has its own underline: the row's bottom line breaks between them.
+    QImage img(e->viewport()->size(), QImage::Format_RGB32);
+    {
+      QPainter p(&img);
+      e->PaintView(p, img.rect());
+    }
+    const QPoint start = e->PointOfRowCol(0, 1);
+    const int y = start.y() + e->RowHeight() - 2;
+    auto isText = [&](int col, int dx) { return img.pixelColor(start.x() + col * e->AveCharWidth() + dx, y) == c.Text; };
+    QVERIFY(isText(1, 0));       // under the first clause
+    QVERIFY(!isText(6, -1));     // the gap where the second begins
+    QVERIFY(isText(6, 3));       // under the second
+    // The caret stands where the input method puts it, and hides when it says so.
+    const QRect caret = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().translated(-e->viewport()->pos());
+    QCOMPARE(caret.x(), e->PointOfRowCol(0, 1 + 6).x());
+    auto caretPixels = [&] {
+      QImage shot(e->viewport()->size(), QImage::Format_RGB32);
+      QPainter p(&shot);
+      e->PaintView(p, shot.rect());
+      int n = 0;
+      for (int yy = caret.top(); yy < caret.top() + e->RowHeight() - 3; ++yy) n += shot.pixelColor(caret.x(), yy) == c.Text;
+      return n;
+    };
+    QCOMPARE(caretPixels(), e->RowHeight() - 3);
+    send(0);
+    QVERIFY(caretPixels() < e->RowHeight() / 2);
+  }
+
+  void preeditAtTheMarginWrapsAndKeepsTheCandidateWindowInside() {
+    Show("", true, 20);
+    QTest::keyClicks(e.get(), QStringLiteral("0123456789012345678"));  // column 19 of 20
+    SendIme(*e, QStringLiteral("にほんご"));
+    const QRect caret = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    // Past the wrap width the composition goes on in the next row.
+    QCOMPARE(caret.y() - e->viewport()->y(), e->PointOfRowCol(1, 0).y());
+    QCOMPARE(caret.x() - e->viewport()->x(), e->PointOfRowCol(1, 8).x());
+    QVERIFY(e->rect().contains(caret));
+    QCOMPARE(e->DisplayRowCount(), 2u);
+    SendIme(*e, QString(), QStringLiteral("日本語"));
+    QCOMPARE(e->DisplayRowCount(), 2u);  // now the text itself wraps
+    QCOMPARE(e->Text(), std::string("0123456789012345678日本語"));
+    // Without wrapping, the view scrolls sideways to the composition's caret.
+    Show("");
+    e->resize(200, 120);
+    QTest::keyClicks(e.get(), QString(40, QLatin1Char('a')));
+    SendIme(*e, QStringLiteral("ながいへんかんちゅう"));
+    const QRect far = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(e->rect().contains(far), qPrintable(QString("%1,%2").arg(far.x()).arg(far.y())));
+  }
+
+  void longUnwrappedLineIsPaintedWhereItIsScrolled() {
+    // One line of 300 000 columns with a link near its end: the visible part
+    // is found without walking the line, and drawn where it belongs.
+    std::string line;
+    for (int i = 0; i < 30000; ++i) line += i == 29000 ? "see http://x.jp/ " : "あいう\tabc";
+    Show(line.c_str());
+    e->clearFocus();
+    EditorColors c;
+    c.Url = QColor(0, 0, 254);
+    e->SetColors(c);
+    QCOMPARE(CountColor(*e, c.Url), 0);
+    const std::size_t at = line.find("http");
+    e->Model().SetCaretOffset(at);
+    e->ScrollCaretIntoView();
+    const int col = e->CaretCol();
+    QCOMPARE(col, ColumnOf(line, at, e->Caret().TabSpaceCount));
+    QVERIFY(e->horizontalScrollBar()->value() > 0);
+    QVERIFY(CountColor(*e, c.Url) > 0);
+    const auto link = e->LinkAtPoint(Cell(*e, 0, col + 2));
+    QVERIFY(link);
+    QCOMPARE(link->text, std::string("http://x.jp/"));
+    QVERIFY(!e->LinkAtPoint(Cell(*e, 0, col - 2)));
+    // A click lands on the column under the mouse.
+    QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, Edge(*e, 0, col + 4));
+    QCOMPARE(e->CaretCol(), col + 4);
+    QCOMPARE(e->Model().CaretOffset(), at + 4);
   }
 
   void caretKeys_data() {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
+#include "editor/model/columnindex.h"
 
 namespace lumora::editor {
 namespace {
@@ -158,6 +160,37 @@ TEST(BreakLine, NoWrapMeansOneRow) {
   LayoutSettings s = Settings(4, true);
   s.wordWrap = false;
   EXPECT_EQ(Rows("あいうえおかきくけこ", s), (Rs{"あいうえおかきくけこ"}));
+}
+
+// The checkpoints of a long row answer as a walk from the row's start does,
+// also after the text behind a checkpoint changed.
+TEST(ColumnIndex, LongRowsAnswerAsAWalkFromTheStart) {
+  const char* pieces[] = {"a", "あ", "\t", "ｶ", "😀", "abc def "};
+  std::mt19937 rng(5);
+  std::string row;
+  while (row.size() < 60000) row += pieces[rng() % std::size(pieces)];
+  ColumnIndex index;
+  const std::size_t rowOffset = 1000;
+  const int width = RowWidth(row, 4);
+  for (int round = 0; round < 3; ++round) {
+    for (int k = 0; k < 300; ++k) {
+      std::size_t byte = rng() % (row.size() + 1);
+      while (byte < row.size() && (static_cast<unsigned char>(row[byte]) & 0xC0) == 0x80) ++byte;
+      ASSERT_EQ(index.ColumnOf(rowOffset, row, byte, 4), ColumnOf(row, byte, 4)) << byte;
+      const int col = static_cast<int>(rng() % static_cast<unsigned>(width + 20));
+      int e1 = -1, e2 = -1;
+      ASSERT_EQ(index.OffsetOfColumn(rowOffset, row, col, 4, &e1), OffsetOfColumn(row, col, 4, &e2)) << col;
+      ASSERT_EQ(e1, e2);
+    }
+    // An edit in the middle: a tab where there was a letter shifts what follows.
+    const std::size_t at = row.find('a', row.size() / (round + 2));
+    row.replace(at, 1, "\t\t");
+    index.Edited(rowOffset + at);
+  }
+  // A row that starts where an edit happened is measured anew.
+  index.Edited(rowOffset);
+  row = std::string(5000, 'x');
+  EXPECT_EQ(index.ColumnOf(rowOffset, row, 4000, 4), 4000);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ void EditorModel::Notify(std::size_t firstLine) {
 
 void EditorModel::SetText(std::string_view text) {
   doc_.SetText(text);
+  columns_.Clear();
   undo_.clear();
   redo_.clear();
   cleanSteps_ = 0;
@@ -40,6 +41,7 @@ void EditorModel::SetText(std::string_view text) {
 
 void EditorModel::Relayout(const LayoutSettings& s) {
   const std::size_t keep = caret_.offset;
+  if (s.tabWidth != doc_.Layout().tabWidth) columns_.Clear();
   doc_.SetLayout(s);
   caret_ = {keep, false, 0};
   boxAnchorRow_ = std::min(boxAnchorRow_, doc_.RowCount() - 1);
@@ -82,7 +84,19 @@ void EditorModel::SetCaretOptions(const CaretOptions& o) {
   }
 }
 
-int EditorModel::RowWidth(std::size_t row) const { return editor::RowWidth(doc_.RowText(row), doc_.Layout().tabWidth); }
+int EditorModel::RowWidth(std::size_t row) const { return ColumnInRow(row, doc_.RowText(row).size()); }
+
+int EditorModel::ColumnInRow(std::size_t row, std::size_t byte) const {
+  const RowInfo r = doc_.Row(row);
+  const std::string_view text = doc_.Line(r.line).substr(r.start, r.end - r.start);
+  return columns_.ColumnOf(r.offset, text, byte, doc_.Layout().tabWidth);
+}
+
+std::size_t EditorModel::ByteOfColumn(std::size_t row, int col, int* excess) const {
+  const RowInfo r = doc_.Row(row);
+  const std::string_view text = doc_.Line(r.line).substr(r.start, r.end - r.start);
+  return columns_.OffsetOfColumn(r.offset, text, col, doc_.Layout().tabWidth, excess);
+}
 
 std::size_t EditorModel::RowNumber(std::size_t row, TNumberMode mode) const {
   if (mode == nmRow) return row + 1;
@@ -95,9 +109,10 @@ std::size_t EditorModel::RowNumber(std::size_t row, TNumberMode mode) const {
 std::size_t EditorModel::CaretRow() const { return doc_.RowOfOffset(caret_.offset, caret_.upstream); }
 
 int EditorModel::ColumnOfOffset(std::size_t offset, bool upstream) const {
-  const RowInfo r = doc_.Row(doc_.RowOfOffset(offset, upstream));
+  const std::size_t row = doc_.RowOfOffset(offset, upstream);
+  const RowInfo r = doc_.Row(row);
   const std::size_t inRow = std::min(offset, r.offset + (r.end - r.start)) - std::min(offset, r.offset);
-  return ColumnOf(doc_.Line(r.line).substr(r.start, r.end - r.start), inRow, doc_.Layout().tabWidth);
+  return ColumnInRow(row, inRow);
 }
 
 int EditorModel::CaretCol() const { return ColumnOfOffset(caret_.offset, caret_.upstream) + caret_.virt; }
@@ -112,11 +127,10 @@ void EditorModel::PlaceCaret(std::size_t offset, bool upstream, int virt) {
 void EditorModel::RowColToCaret(std::size_t row, int col, bool allowVirtual) {
   row = std::min(row, doc_.RowCount() - 1);
   const RowInfo r = doc_.Row(row);
-  const std::string_view text = doc_.RowText(row);
   int excess = 0;
-  const std::size_t i = OffsetOfColumn(text, std::max(0, col), doc_.Layout().tabWidth, &excess);
+  const std::size_t i = ByteOfColumn(row, std::max(0, col), &excess);
   // The end of a wrapped row is the start of the next: keep the caret on this row.
-  const bool upstream = i == text.size() && !r.endsLine;
+  const bool upstream = i == r.end - r.start && !r.endsLine;
   PlaceCaret(r.offset + i, upstream, allowVirtual ? excess : 0);
 }
 
@@ -352,8 +366,7 @@ void EditorModel::Select(std::size_t anchor, std::size_t caret) {
   PlaceCaret(doc_.SnapOffset(caret));
   anchor_ = anchor;
   boxAnchorRow_ = doc_.RowOfOffset(anchor);
-  boxAnchorCol_ = ColumnOf(doc_.RowText(boxAnchorRow_), anchor - doc_.Row(boxAnchorRow_).offset,
-                           doc_.Layout().tabWidth);
+  boxAnchorCol_ = ColumnInRow(boxAnchorRow_, anchor - doc_.Row(boxAnchorRow_).offset);
   preferredCol_ = -1;
 }
 
@@ -388,10 +401,9 @@ void EditorModel::SetBoxMode(bool on) {
 // The byte range within row's text of the characters that start in [left, right).
 std::pair<std::size_t, std::size_t> EditorModel::BoxPiece(std::size_t row, int left, int right) const {
   const std::string_view text = doc_.RowText(row);
-  const int tab = doc_.Layout().tabWidth;
   auto firstAt = [&](int col) {
-    std::size_t i = OffsetOfColumn(text, col, tab);
-    if (i < text.size() && ColumnOf(text, i, tab) < col) NextCodePoint(text, i);
+    std::size_t i = ByteOfColumn(row, col);
+    if (i < text.size() && ColumnInRow(row, i) < col) NextCodePoint(text, i);
     return i;
   };
   return {firstAt(left), firstAt(right)};
@@ -430,6 +442,7 @@ void EditorModel::SetCp932Selection(std::size_t start, std::size_t length) {
 
 void EditorModel::ReplaceRaw(std::size_t from, std::size_t to, std::string_view text) {
   const std::size_t firstLine = doc_.LineOfOffset(from);
+  columns_.Edited(from);
   const std::size_t inserted = doc_.Replace(from, to, text);
   // Bookmarks keep to their text.
   for (auto& b : bookmarks_) {
@@ -709,7 +722,6 @@ void EditorModel::PasteBox(std::string_view text) {
   DeleteSelectionInGroup();
   const std::size_t top = CaretRow();
   const int col = CaretCol();
-  const int tab = doc_.Layout().tabWidth;
   const std::size_t rows = doc_.RowCount();
   // Where each piece goes, worked out before any insertion moves the rows.
   struct Place {
@@ -722,7 +734,7 @@ void EditorModel::PasteBox(std::string_view text) {
     const std::size_t r = top + k;
     if (r < rows) {
       int excess = 0;
-      const std::size_t i = OffsetOfColumn(doc_.RowText(r), col, tab, &excess);
+      const std::size_t i = ByteOfColumn(r, col, &excess);
       places.push_back({doc_.Row(r).offset + i, excess});
     } else {
       appended += "\r\n";
@@ -781,7 +793,7 @@ bool EditorModel::GotoBookmark(int n) {
 std::optional<LinkAt> EditorModel::LinkAtOffset(std::size_t offset) const {
   const TextPos p = doc_.PosOfOffset(offset);
   const std::string_view line = doc_.Line(p.line);
-  for (const LinkRange& l : FindLinks(line)) {
+  for (const LinkRange& l : FindLinksNear(line, p.col, p.col + 1)) {
     if (p.col >= l.start && p.col < l.start + l.length) {
       return LinkAt{doc_.LineStart(p.line) + l.start, l.length, l.kind, std::string(line.substr(l.start, l.length))};
     }

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/model/columnindex.h"
 #include "editor/model/links.h"
 #include "editor/model/search.h"
 #include "editor/model/textdocument.h"
@@ -96,6 +97,11 @@ class EditorModel {
   RowInfo Row(std::size_t row) const { return doc_.Row(row); }
   std::string_view RowText(std::size_t row) const { return doc_.RowText(row); }
   int RowWidth(std::size_t row) const;  // columns of the row's text
+  // The column at a byte of a row's text, and the byte at a column (the start
+  // of the character there; past the row's end the row's length, with excess
+  // set to the columns beyond). Long rows answer without walking from their start.
+  int ColumnInRow(std::size_t row, std::size_t byte) const;
+  std::size_t ByteOfColumn(std::size_t row, int col, int* excess = nullptr) const;
   // The number shown beside a row: every row counts (nmRow), or only rows that
   // begin a line, numbered by line (nmLine; 0 for continuation rows).
   std::size_t RowNumber(std::size_t row, TNumberMode mode) const;
@@ -204,7 +210,10 @@ class EditorModel {
 
   // ---- links ----
   std::optional<LinkAt> LinkAtOffset(std::size_t offset) const;
-  std::vector<LinkRange> LineLinks(std::size_t line) const { return FindLinks(doc_.Line(line)); }
+  // The links of a line that overlap its bytes [from, to), looking only near them.
+  std::vector<LinkRange> LineLinks(std::size_t line, std::size_t from, std::size_t to) const {
+    return FindLinksNear(doc_.Line(line), from, to);
+  }
 
   // ---- search ----
   THitStyle HitStyle() const { return hitStyle_; }
@@ -257,6 +266,7 @@ class EditorModel {
   void Notify(std::size_t firstLine);
 
   TextDocument doc_;
+  mutable ColumnIndex columns_;
   CaretOptions caretOptions_;
   CaretPos caret_;
   std::size_t anchor_ = 0;

@@ -225,6 +225,12 @@ std::size_t TextDocument::Cp932OfOffset(std::size_t offset) const {
   return Prefix(kCp, b) + blk.cpStart[i] + 2 * i + Cp932Width(blk.LineText(i).substr(0, p.col));
 }
 
+std::size_t TextDocument::LineCp932Width(std::size_t line) const {
+  std::size_t b, i;
+  Locate(line, b, i);
+  return blocks_[b].cpStart[i + 1] - blocks_[b].cpStart[i];
+}
+
 std::size_t TextDocument::OffsetOfCp932(std::size_t x) const {
   x = std::min(x, Cp932Length());
   const std::size_t b = FindBlock(kCp, x);

@@ -57,6 +57,7 @@ class TextDocument {
 
   // Figures as the user sees them: code page 932 bytes, a line end counting two.
   std::size_t Cp932Length() const { return totalCp_ - 2; }
+  std::size_t LineCp932Width(std::size_t line) const;
   std::size_t Cp932OfOffset(std::size_t offset) const;
   std::size_t OffsetOfCp932(std::size_t cp932Offset) const;  // rounds down to a character start
 

@@ -150,7 +150,10 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   int TextLeft() const;  // viewport x of column 0 with no horizontal scroll
   // The link under a viewport point, when View allows its kind.
   std::optional<LinkAt> LinkAtPoint(QPoint viewportPos) const;
-  QString PreeditText() const { return preedit_; }
+  QString PreeditText() const { return ime_.text; }
+  // While the input method composes, the caret's line is shown with the
+  // composition in it and may take more rows; display rows count those.
+  std::size_t DisplayRowCount() const;
 
   // ---- commands ----
   void Undo();
@@ -234,10 +237,28 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   int X0() const;
   int ColAtX(std::size_t row, int x) const;
   QRect CaretRect() const;  // viewport coordinates
-  void BuildCells(std::size_t row, std::vector<Cell>& cells);
-  void PaintRow(QPainter& p, std::size_t row, int y, std::vector<Cell>& cells);
+  // The caret's display row and column (inside the composition while there is one).
+  void CaretDisplay(std::size_t& row, int& col) const;
+
+  // A painted row: a row of the model, or a row of the caret's line as the
+  // composition makes it.
+  struct RowSource {
+    std::string_view text;     // the row's characters
+    std::size_t modelRow = 0;  // the model row (for a composed row, the caret's)
+    bool composed = false;
+    std::size_t line = 0;
+    std::size_t start = 0;     // line byte of text[0]; for a composed row, byte of the composed line
+    bool endsLine = false;
+  };
+  RowSource SourceOfDisplayRow(std::size_t displayRow) const;
+  std::size_t DisplayRowOfModelRow(std::size_t row) const;
+  void LayOutComposition() const;
+  void BuildCells(const RowSource& src, int firstCol, int lastCol, std::vector<Cell>& cells, bool& reachedEnd,
+                  int& endCol);
+  void PaintRow(QPainter& p, std::size_t displayRow, int y, std::vector<Cell>& cells);
   void PaintGlyphs(QPainter& p, const std::vector<Cell>& cells, int x0, int baseline);
   void PaintLeftbar(QPainter& p, std::size_t first, std::size_t last);
+  const std::vector<StyledRun>& RunsOf(std::size_t line);
   void PaintRuler(QPainter& p);
   struct GlyphInfo {
     quint32 index = 0;  // 0: not in the font
@@ -246,7 +267,6 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   GlyphInfo Glyph(int face, char32_t c);
   void DragTo(QPoint viewportPos);
   void DragScrollTick();
-  void EnsureLinksFor(std::size_t line) const;
 
   EditorModel model_;
   LineStyleCache styles_;
@@ -268,9 +288,33 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   // caret and input
   bool caretOn_ = true;
   QTimer blink_;
-  QString preedit_;
-  int preeditCursor_ = 0;
   int wheelRest_ = 0;
+
+  // The input method's composition, and the caret's line laid out with it.
+  struct Composition {
+    QString text;                 // as the input method sent it
+    std::string utf8;
+    std::size_t cursor = 0;       // the input method's caret, a byte of utf8
+    bool cursorVisible = true;
+    struct Format {
+      std::size_t from, to;       // bytes of utf8
+      QRgb fg, bg;                // 0: the editor's own
+      bool underline;
+    };
+    std::vector<Format> formats;
+    // Layout, made again when stale.
+    bool stale = true;
+    std::size_t line = 0;         // the caret's line
+    std::size_t at = 0;           // its byte where the composition stands
+    std::size_t firstRow = 0;     // the line's first model row
+    std::size_t modelRows = 1;    // the line's model rows
+    std::size_t caretRow = 0;     // the caret's model row
+    std::string composed;         // the line with the composition in it
+    std::vector<std::uint32_t> breaks;  // its rows
+    bool Active() const { return !utf8.empty(); }
+    std::size_t Rows() const { return breaks.size() + 1; }
+  };
+  mutable Composition ime_;
 
   // mouse
   enum class Drag { None, Text, Rows } drag_ = Drag::None;
@@ -292,11 +336,13 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   bool lockScrollGuard_ = false;
   bool wrapToWindow_ = false;
 
-  // per-paint caches of a line's styles and links
-  std::vector<StyledRun> runs_;
-  std::size_t runsLine_ = SIZE_MAX;
-  mutable std::vector<LinkRange> links_;
-  mutable std::size_t linksLine_ = SIZE_MAX;
+  // The styles of the last lines painted: a frame paints each line's rows in
+  // a row, and a long line is kept apart so that short ones do not push it out.
+  struct LineRuns {
+    std::size_t line = SIZE_MAX;
+    std::vector<StyledRun> runs;
+  };
+  LineRuns runs_, longRuns_;
 };
 
 }  // namespace lumora::editor
