@@ -602,6 +602,75 @@ class TEditorTest : public QObject {
     QVERIFY(e->ColumnsThatFit() < fit);
   }
 
+  void wrapToWindowKeepsTopLineCaretAndSelection() {
+    std::string text;
+    for (int i = 0; i < 6000; ++i) text += "行" + std::to_string(i) + "：日本語の文章を、窓の幅で折り返して表示します。\r\n";
+    e = std::make_unique<TEditor>();
+    e->SetWrapToWindow(true);
+    e->resize(640, 300);
+    e->show();
+    QVERIFY(QTest::qWaitForWindowExposed(e.get()));
+    e->SetText(text);
+    QTRY_VERIFY(!e->LayoutPending());
+    QCOMPARE(e->WrapWidth(), e->WindowWrapWidth());
+    const TextDocument& doc = e->Model().Document();
+    // Line 3000 at the top, a selection over lines 3002 to 3004.
+    e->SetTopRow(doc.FirstRowOfLine(3000));
+    e->Model().Select(doc.LineStart(3002) + 3, doc.LineStart(3004) + 6);
+    e->Refresh();
+    const std::size_t caret = e->Model().CaretOffset();
+    const std::string selected = e->Model().SelectedText();
+    for (int width : {420, 900}) {
+      const int before = e->WrapWidth();
+      e->resize(width, 300);
+      // The rows in view are cut for the new width at once; the rest follow.
+      QVERIFY(e->WrapWidth() != before);
+      QCOMPARE(e->WrapWidth(), e->WindowWrapWidth());
+      QVERIFY(e->LayoutPending());
+      QCOMPARE(doc.Row(e->TopRow()).line, 3000u);
+      QCOMPARE(doc.Row(e->TopRow()).offset, doc.LineStart(3000));
+      for (int k = 0; k < e->VisibleRows(); ++k) QVERIFY(e->Model().RowWidth(e->TopRow() + k) <= e->WrapWidth() + 2);
+      QTRY_VERIFY(!e->LayoutPending());
+      QCOMPARE(doc.Row(e->TopRow()).offset, doc.LineStart(3000));
+      QCOMPARE(e->Model().CaretOffset(), caret);
+      QCOMPARE(e->Model().SelectedText(), selected);
+      QCOMPARE(e->horizontalScrollBar()->maximum(), 0);
+      // Every row as a fresh layout at this width would cut it.
+      TextDocument fresh(doc.Layout());
+      fresh.SetText(text);
+      QCOMPARE(doc.RowCount(), fresh.RowCount());
+    }
+  }
+
+  void endOnHangingPunctuationDoesNotScrollSideways() {
+    // A row that ends with hanging punctuation reaches past the wrap width.
+    e = std::make_unique<TEditor>();
+    WrapOptions o = e->WrapOption();
+    o.FollowPunctuation = true;
+    e->SetWrapOption(o);
+    e->SetWrapToWindow(true);
+    e->resize(400, 200);
+    e->show();
+    QVERIFY(QTest::qWaitForWindowExposed(e.get()));
+    const int w = e->WrapWidth();
+    std::string line;
+    for (int i = 0; i < w / 2; ++i) line += "あ";
+    line += "。続き";
+    e->SetText(line);
+    e->setFocus();
+    QVERIFY(e->Model().RowWidth(0) > w);
+    QTest::keyClick(e.get(), Qt::Key_End);
+    QCOMPARE(e->CaretRow(), 0u);
+    QCOMPARE(e->horizontalScrollBar()->value(), 0);
+    QCOMPARE(e->PointOfRowCol(0, 0).x(), e->TextLeft());
+    // A fixed wrap width that fits the view leaves no room to scroll either.
+    e->SetWrapToWindow(false);
+    e->SetWrapWidth(w);
+    e->Model().MoveDocStart();
+    QTest::keyClick(e.get(), Qt::Key_End);
+    QCOMPARE(e->horizontalScrollBar()->value(), 0);
+  }
+
   // ---- the property holder ----
 
   void propertyHolderRoundTripsThroughTheSettingsFile() {

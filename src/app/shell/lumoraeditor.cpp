@@ -100,7 +100,6 @@ void TLumoraEditor::BuildLayout() {
     e->SetWrapOption(wrap);
     editors_[static_cast<std::size_t>(n)] = e;
     connect(e, &TEditor::caretMoved, this, [this, e] { UpdateCaretStatus(e); });
-    e->installEventFilter(this);
   }
   TEditor* editor1 = editors_[0];
   editor1->SetUndoListMax(100);
@@ -160,8 +159,6 @@ void TLumoraEditor::BuildLayout() {
   mainSplitter_->setStretchFactor(1, 0);
   mainSplitter_->setSizes({507 - 212, 212});
   setCentralWidget(mainSplitter_);
-  connect(upperSplitter_, &QSplitter::splitterMoved, this, [this] { AdjustWrapWidth(); });
-  connect(mainSplitter_, &QSplitter::splitterMoved, this, [this] { AdjustWrapWidth(); });
 
   // Status bar: caret, insert mode, code and line end (with the progress bar
   // over it), date, analysis status.
@@ -349,6 +346,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   if (QGuiApplication::platformName() != "offscreen") splash_->show();
   // The initial state.
   wrapToWindow_ = true;
+  for (TEditor* e : {editors_[0], editors_[1]}) e->SetWrapToWindow(wrapToWindow_);
   settings_ = TSettingValues{};
   settings_.StartIME = true;
   settings_.MakeBackUp = false;
@@ -429,6 +427,7 @@ void TLumoraEditor::LoadSettings() {
 
 void TLumoraEditor::ApplySettingsToWindow() {
   wrapToWindow_ = settings_.WindowAdjust;
+  for (TEditor* e : {editors_[0], editors_[1]}) e->SetWrapToWindow(wrapToWindow_);
   SetCodePanelVisible(settings_.CodePanel);
   actions_.value("CodePanelOnOFF")->setChecked(settings_.CodePanel);
   SetToolPanelVisible(settings_.ToolPanel);
@@ -494,18 +493,6 @@ void TLumoraEditor::ApplyCommandLine(const QStringList& args) {
   e->ScrollCaretIntoView();
 }
 
-void TLumoraEditor::AdjustWrapWidth() {
-  TEditor* e1 = editors_[0];
-  if (!e1->WordWrap() || !wrapToWindow_) return;
-  for (TEditor* e : {editors_[0], editors_[1]}) {
-    const std::size_t caret = e->Model().CaretOffset();
-    e->SetWrapWidth(std::max(1, e->ColumnsThatFit() - 2));
-    e->Model().SetCaretOffset(std::min(caret, e->Model().TextLength()));
-    e->ScrollCaretIntoView();
-  }
-  e1->update();
-}
-
 void TLumoraEditor::UpdateTitle() {
   const QString caption = CaptionFor(documentPath_);
   setWindowTitle(caption);
@@ -559,7 +546,6 @@ void TLumoraEditor::UpdateCaretStatus(TEditor* from) {
 
 void TLumoraEditor::SetCodePanelVisible(bool on) {
   codeTabs_->setVisible(on);
-  AdjustWrapWidth();
 }
 
 void TLumoraEditor::SetToolPanelVisible(bool on) { toolTabs_->setVisible(on); }
@@ -587,7 +573,6 @@ void TLumoraEditor::CheckOutsideChange() {
   if (a != TAnswer::Ok) return;  // the stamp stays: the question comes again
   const std::size_t caret = editors_[0]->Model().CaretOffset();
   LoadDocument(documentPath_);
-  AdjustWrapWidth();
   if (caret <= editors_[0]->Model().TextLength()) editors_[0]->Model().SetCaretOffset(caret);
 }
 
@@ -621,15 +606,6 @@ void TLumoraEditor::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-bool TLumoraEditor::eventFilter(QObject* watched, QEvent* event) {
-  // The wrap width follows the visible width of the two wrapping editors,
-  // whose size is known only once the layout has placed them.
-  if (event->type() == QEvent::Resize && (watched == editors_[0] || watched == editors_[1])) {
-    QTimer::singleShot(0, this, [this] { AdjustWrapWidth(); });
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
 bool TLumoraEditor::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) {
     bus_->MarkActive();
@@ -653,7 +629,6 @@ void TLumoraEditor::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   bus_->SetGeometry(QRect(pos(), size()));
   if (!starting_) CaptureWindowBounds();
-  AdjustWrapWidth();
 }
 
 void TLumoraEditor::dragEnterEvent(QDragEnterEvent* event) {

@@ -87,7 +87,6 @@ class TLumoraEditor : public QMainWindow {
   void WriteDefaultSettings() { SaveSettings(); }
   void CaptureWindowBounds();
   void ApplyCommandLine(const QStringList& args);
-  void AdjustWrapWidth();
   void UpdateTitle();
   bool IsOnlyInstance() const;
   // Every running copy, this one included, most recently active first.
@@ -112,7 +111,6 @@ class TLumoraEditor : public QMainWindow {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void RunStartup(const QStringList& args);

@@ -76,7 +76,6 @@ void TLumoraEditor::OpenDocument(const QString& path) {
     StartNewInstance(path);
   } else if (editors_[0]->Model().TextLength() == 0) {
     LoadDocument(path);
-    AdjustWrapWidth();
     editors_[0]->Model().SetCaretRowCol(0, 0);
     editors_[0]->ScrollCaretIntoView();
   } else {
@@ -232,7 +231,6 @@ void TLumoraEditor::ReloadWithCode(TCodeKind code) {
   panels_[2]->setText(QString::fromStdString(fileUnit_.CodeName + "/" + fileUnit_.LineEndName));
   UpdateReloadCommands(code, false);
   editors_[0]->Model().SetModified(false);
-  AdjustWrapWidth();
 }
 
 bool TLumoraEditor::OfferToSaveFirst() {

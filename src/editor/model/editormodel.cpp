@@ -19,8 +19,8 @@ void EditorModel::Notify(std::size_t firstLine) {
   if (listener_) listener_->TextChanged(firstLine);
 }
 
-void EditorModel::SetText(std::string_view text) {
-  doc_.SetText(text);
+void EditorModel::SetText(std::string_view text, bool deferLayout) {
+  doc_.SetText(text, deferLayout);
   columns_.Clear();
   undo_.clear();
   redo_.clear();
@@ -39,13 +39,33 @@ void EditorModel::SetText(std::string_view text) {
 
 // ---- layout ------------------------------------------------------------------
 
-void EditorModel::Relayout(const LayoutSettings& s) {
-  const std::size_t keep = caret_.offset;
+void EditorModel::Relayout(const LayoutSettings& s, bool deferred) {
   if (s.tabWidth != doc_.Layout().tabWidth) columns_.Clear();
-  doc_.SetLayout(s);
-  caret_ = {keep, false, 0};
-  boxAnchorRow_ = std::min(boxAnchorRow_, doc_.RowCount() - 1);
-  Notify(0);
+  doc_.SetLayout(s, deferred);
+  AfterRowsChanged();
+}
+
+// Offsets keep their text; what counts rows follows them.
+void EditorModel::AfterRowsChanged() {
+  // At a wrap point the caret may stay at the end of the row before.
+  caret_.upstream = caret_.upstream && doc_.RowOfOffset(caret_.offset, true) != doc_.RowOfOffset(caret_.offset);
+  boxAnchorRow_ = doc_.RowOfOffset(anchor_);
+  boxAnchorCol_ = ColumnOfOffset(anchor_);
+  preferredCol_ = -1;
+  if (listener_) listener_->RowsChanged();
+}
+
+bool EditorModel::LayOutFrom(std::size_t offset, std::size_t rows) {
+  if (!doc_.LayOutFrom(doc_.LineOfOffset(offset), rows)) return false;
+  AfterRowsChanged();
+  return true;
+}
+
+bool EditorModel::LayOutSome(std::size_t budget) {
+  if (!doc_.LayoutPending()) return false;
+  const bool more = doc_.LayOutSome(budget);
+  AfterRowsChanged();
+  return more;
 }
 
 void EditorModel::SetWordWrap(bool on) {
@@ -54,10 +74,10 @@ void EditorModel::SetWordWrap(bool on) {
   Relayout(s);
 }
 
-void EditorModel::SetWrapWidth(int columns) {
+void EditorModel::SetWrapWidth(int columns, bool deferred) {
   LayoutSettings s = doc_.Layout();
   s.wrapWidth = std::max(1, columns);
-  Relayout(s);
+  Relayout(s, deferred);
 }
 
 void EditorModel::SetWrapOption(const WrapOptions& o) {

@@ -68,6 +68,8 @@ class EditorListener {
   virtual void TextChanged(std::size_t firstLine) = 0;
   // The caret, the selection or the box mode.
   virtual void CaretChanged() = 0;
+  // The text was cut into rows anew (all of it, or some blocks of a layout in parts).
+  virtual void RowsChanged() = 0;
   virtual void BookmarksChanged() = 0;
 };
 
@@ -76,7 +78,9 @@ class EditorModel {
   EditorModel();
 
   // ---- text ----
-  void SetText(std::string_view text);  // also empties the undo history and bookmarks
+  // Also empties the undo history and bookmarks. With deferLayout the text is
+  // laid out in parts, as after SetWrapWidth(..., true).
+  void SetText(std::string_view text, bool deferLayout = false);
   std::string Text() const { return doc_.Text(); }
   std::size_t TextLength() const { return doc_.Length(); }
   const TextDocument& Document() const { return doc_; }
@@ -86,7 +90,15 @@ class EditorModel {
   bool WordWrap() const { return doc_.Layout().wordWrap; }
   void SetWordWrap(bool on);
   int WrapWidth() const { return doc_.Layout().wrapWidth; }
-  void SetWrapWidth(int columns);
+  // With deferred, the rows are cut anew in parts: LayOutFrom the part that is
+  // seen, LayOutSome the rest. Offsets (caret, selection, bookmarks) stay.
+  void SetWrapWidth(int columns, bool deferred = false);
+  bool LayoutPending() const { return doc_.LayoutPending(); }
+  // Lays out due rows from the line of offset on, at least rows of them;
+  // returns whether rows changed.
+  bool LayOutFrom(std::size_t offset, std::size_t rows);
+  // Lays out about budget bytes of due text; returns whether any is left.
+  bool LayOutSome(std::size_t budget);
   const WrapOptions& WrapOption() const { return doc_.Layout().WrapOption; }
   void SetWrapOption(const WrapOptions& options);
   void SetLineBreakChars(std::string_view noBegin, std::string_view noEnd, std::string_view hanging);
@@ -251,7 +263,8 @@ class EditorModel {
     bool typing = false;
   };
 
-  void Relayout(const LayoutSettings& settings);
+  void Relayout(const LayoutSettings& settings, bool deferred = false);
+  void AfterRowsChanged();
   std::size_t ApplyEdit(std::size_t from, std::size_t to, std::string_view text);
   void ReplaceRaw(std::size_t from, std::size_t to, std::string_view text);
   void PlaceCaret(std::size_t offset, bool upstream = false, int virt = 0);

@@ -38,8 +38,10 @@ class TextDocument {
  public:
   explicit TextDocument(LayoutSettings settings = {});
 
-  // Replaces the whole text; CR LF, CR and LF all end a line.
-  void SetText(std::string_view text);
+  // Replaces the whole text; CR LF, CR and LF all end a line. With
+  // deferLayout the lines are not cut into rows yet (each is one row) and are
+  // laid out by the calls below, as for SetLayout(..., true).
+  void SetText(std::string_view text, bool deferLayout = false);
   std::string Text() const;
   std::string TextRange(std::size_t from, std::size_t to) const;
   std::size_t Length() const { return totalBytes_ - 2; }
@@ -77,8 +79,18 @@ class TextDocument {
   std::size_t Replace(std::size_t from, std::size_t to, std::string_view text);
 
   const LayoutSettings& Layout() const { return layout_; }
-  // Lays out the whole text again.
-  void SetLayout(const LayoutSettings& settings);
+  // Lays out the whole text again; with deferred, only marks every block as
+  // due, keeping its rows until LayOutFrom or LayOutSome lays it out. Rows,
+  // offsets and edits stay consistent meanwhile: a block keeps the rows of the
+  // layout it was last laid out with, and edited lines take the new one.
+  void SetLayout(const LayoutSettings& settings, bool deferred = false);
+  bool LayoutPending() const { return dueBlocks_ > 0; }
+  // Lays out the due blocks from the one holding line on until rows rows from
+  // line on are laid out. Returns whether any block was laid out.
+  bool LayOutFrom(std::size_t line, std::size_t rows);
+  // Lays out due blocks of about budget bytes of text in all, going on from
+  // where the last call ended; returns whether any are left.
+  bool LayOutSome(std::size_t budget);
 
   // Bytes held for the text and its indexes (for the memory figure).
   std::size_t MemoryUsage() const;
@@ -106,6 +118,7 @@ class TextDocument {
     std::vector<std::uint32_t> cpStart{0};   // prefix of code page 932 widths
     std::vector<std::uint32_t> brk;          // row breaks of all lines
     std::vector<std::uint32_t> brkStart{0};  // each line's first entry in brk
+    bool due = false;                        // its rows are of an older layout
     std::size_t Lines() const { return start.size() - 1; }
     std::size_t Rows() const { return Lines() + brk.size(); }
     std::size_t Bytes() const { return text.size() + 2 * Lines(); }
@@ -126,7 +139,7 @@ class TextDocument {
   void LayoutInto(NewLine& nl, bool endsWithBreak) const;
   void AppendBuiltLine(Block& b, std::string_view line, bool endsWithBreak,
                        std::vector<std::uint32_t>& scratch) const;
-  void Normalize();
+  void LayOutBlock(std::size_t block);
   void RebuildSums();
   void UpdateSums(std::size_t block);
   std::size_t Prefix(Sum s, std::size_t block) const;       // sum over blocks [0, block)
@@ -138,6 +151,8 @@ class TextDocument {
   std::vector<Block> blocks_;
   std::vector<std::size_t> tree_[kSums];  // Fenwick trees over blocks
   std::size_t totalLines_ = 0, totalBytes_ = 0, totalCp_ = 0, totalRows_ = 0;
+  std::size_t dueBlocks_ = 0;
+  std::size_t nextDue_ = 0;  // where LayOutSome goes on
 };
 
 // Splits text into lines at CR LF, CR and LF; always at least one piece.

@@ -71,6 +71,8 @@ TEditor::TEditor(QWidget* parent) : QAbstractScrollArea(parent) {
   });
   dragScroll_.setInterval(50);
   connect(&dragScroll_, &QTimer::timeout, this, &TEditor::DragScrollTick);
+  relayout_.setInterval(0);
+  connect(&relayout_, &QTimer::timeout, this, &TEditor::LayOutSlice);
   UpdateMetrics();
   UpdateScrollBars();
 }
@@ -94,6 +96,12 @@ void TEditor::CaretChanged() {
   PostAfterChange();
 }
 
+void TEditor::RowsChanged() {
+  ime_.stale = true;
+  rowsDirty_ = true;
+  PostAfterChange();
+}
+
 void TEditor::BookmarksChanged() {
   if (leftbar_.Visible) viewport()->update(QRect(0, 0, LeftbarWidth(), viewport()->height()));
 }
@@ -110,7 +118,8 @@ void TEditor::AfterChange() {
   afterChangePosted_ = false;
   const bool text = textDirty_;
   textDirty_ = false;
-  if (text) UpdateScrollBars();
+  if (text || rowsDirty_) UpdateScrollBars();
+  rowsDirty_ = false;
   Seen now;
   now.caret = model_.CaretOffset();
   now.row = model_.CaretRow();
@@ -139,11 +148,68 @@ void TEditor::AfterChange() {
 // ---- properties ------------------------------------------------------------------
 
 void TEditor::SetText(std::string_view utf8) {
-  model_.SetText(utf8);
+  // Wrapping to the window, the text is cut into rows once, for the width of
+  // the view: the rows in view now, the rest in slices (or all of it when the
+  // view shows, if it does not yet).
+  const bool fit = wrapToWindow_ && model_.WordWrap();
+  if (fit && isVisible() && WindowWrapWidth() != model_.WrapWidth()) model_.SetWrapWidth(WindowWrapWidth(), true);
+  model_.SetText(utf8, fit);
   widestSeen_ = 0;
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
+  if (fit && isVisible()) {
+    LayOutVisible();
+    relayout_.start();
+  }
   AfterChange();
+}
+
+void TEditor::SetWrapToWindow(bool on) {
+  if (on == wrapToWindow_) return;
+  wrapToWindow_ = on;
+  // A scroll bar that came and went with the rows would change the width that
+  // the rows are cut for, and so on; in this mode it stays.
+  setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+  setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  FitWrapToWindow();
+  UpdateScrollBars();
+}
+
+void TEditor::FitWrapToWindow() {
+  if (!wrapToWindow_ || !model_.WordWrap() || !isVisible()) return;
+  horizontalScrollBar()->setValue(0);
+  const int columns = WindowWrapWidth();
+  if (columns == model_.WrapWidth() && !model_.LayoutPending()) return;
+  const std::size_t top = model_.Row(std::min(TopRow(), model_.RowCount() - 1)).offset;
+  if (columns != model_.WrapWidth()) model_.SetWrapWidth(columns, true);
+  SetTopRow(DisplayRowOfModelRow(model_.RowOfOffset(top)));
+  LayOutVisible();
+  relayout_.start();
+  AfterChange();
+}
+
+void TEditor::LayOutVisible() {
+  // Hidden, the width the rows are for is not known yet: showing lays them out.
+  if (!model_.LayoutPending() || !isVisible()) return;
+  const std::size_t top = model_.Row(std::min(TopRow(), model_.RowCount() - 1)).offset;
+  if (!model_.LayOutFrom(top, static_cast<std::size_t>(VisibleRows()) + 2)) return;
+  lockScrollGuard_ = true;
+  UpdateScrollBars();
+  SetTopRow(DisplayRowOfModelRow(model_.RowOfOffset(top)));
+  lockScrollGuard_ = false;
+}
+
+void TEditor::LayOutSlice() {
+  // About 2 MB of text a slice: some tens of milliseconds, so input and
+  // painting go on between slices.
+  const std::size_t top = model_.Row(std::min(TopRow(), model_.RowCount() - 1)).offset;
+  const bool more = model_.LayOutSome(2 * 1024 * 1024);
+  lockScrollGuard_ = true;
+  UpdateScrollBars();
+  SetTopRow(DisplayRowOfModelRow(model_.RowOfOffset(top)));
+  lockScrollGuard_ = false;
+  if (!more) relayout_.stop();
+  if (leftbar_.Visible) viewport()->update();
 }
 
 void TEditor::SetEditorFont(const QFont& font) {
@@ -314,6 +380,13 @@ void TEditor::UpdateScrollBars() {
 
 void TEditor::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  FitWrapToWindow();
+  UpdateScrollBars();
+}
+
+void TEditor::showEvent(QShowEvent* event) {
+  QAbstractScrollArea::showEvent(event);
+  FitWrapToWindow();
   UpdateScrollBars();
 }
 
@@ -491,6 +564,8 @@ bool TEditor::GotoBookmark(int n) {
 }
 
 void TEditor::scrollContentsBy(int, int dy) {
+  // Scrolled to rows that a layout in parts has not reached yet.
+  if (dy != 0 && !lockScrollGuard_) LayOutVisible();
   // LockScroll: a vertical scroll takes the caret along so it stays in view.
   if (dy != 0 && model_.Caret().LockScroll && !lockScrollGuard_ && drag_ == Drag::None) {
     const std::size_t row = model_.CaretRow(), top = TopRow();
@@ -919,6 +994,7 @@ void TEditor::PaintRuler(QPainter& p) {
 }
 
 void TEditor::PaintView(QPainter& p, const QRect& clip) {
+  if (!lockScrollGuard_) LayOutVisible();
   p.fillRect(clip, colors_.Background);
   const std::size_t rows = DisplayRowCount();
   const std::size_t first = TopRow();

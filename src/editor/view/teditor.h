@@ -108,6 +108,16 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   void SetCaretOptions(const CaretOptions& options);
   bool WordWrap() const { return model_.WordWrap(); }
   void SetWordWrap(bool on);
+  // While words wrap, the wrap width follows the view: the columns that fit in
+  // the visible text width less two (room for hanging punctuation). A new size
+  // lays the text out once, the rows in view first and the rest in slices on
+  // the event loop, keeping the top line, the caret and the selection; nothing
+  // ever scrolls sideways.
+  bool WrapToWindow() const { return wrapToWindow_; }
+  void SetWrapToWindow(bool on);
+  // The wrap width the view asks for now.
+  int WindowWrapWidth() const { return std::max(1, ColumnsThatFit() - 2); }
+  bool LayoutPending() const { return model_.LayoutPending(); }
   int WrapWidth() const { return model_.WrapWidth(); }
   void SetWrapWidth(int columns);
   const WrapOptions& WrapOption() const { return model_.WrapOption(); }
@@ -205,6 +215,7 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -224,10 +235,16 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   // EditorListener
   void TextChanged(std::size_t firstLine) override;
   void CaretChanged() override;
+  void RowsChanged() override;
   void BookmarksChanged() override;
 
   void AfterChange();
   void ScrollToRowCol(std::size_t row, int col);
+  // Wrap to the window: lay out anew for the view's width when it changed.
+  void FitWrapToWindow();
+  // The rows in view laid out, keeping the top line where it is.
+  void LayOutVisible();
+  void LayOutSlice();
   // Rows that wrap to the window never need a sideways scroll.
   bool NoSidewaysScroll() const { return model_.WordWrap() && wrapToWindow_; }
   void PostAfterChange();
@@ -332,6 +349,8 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
     bool sel = false, modified = false, box = false;
   } seen_;
   bool textDirty_ = false;
+  bool rowsDirty_ = false;
+  QTimer relayout_;  // lays out the rest of a layout in parts
   bool afterChangePosted_ = false;
   bool lockScrollGuard_ = false;
   bool wrapToWindow_ = false;
