@@ -593,13 +593,27 @@ class TEditorTest : public QObject {
     QCOMPARE(e->CaretLineEndsBefore(), 0u);
     e->Model().SetCaretRowCol(2, 1);
     QCOMPARE(e->CaretLineEndsBefore(), 1u);
-    const int fit = (e->VisibleTextWidth() - e->LeftbarWidth() - e->Margin().Left - e->AveCharWidth() / 2) /
-                    (e->AveCharWidth() + e->CharMargin());
-    QCOMPARE(e->ColumnsThatFit(), fit);
+    // The columns that fit: the last one ends at least half a character
+    // inside the view, one more would not.
+    auto fits = [&] {
+      const int right = e->VisibleTextWidth() - e->AveCharWidth() / 2;
+      const int fit = e->ColumnsThatFit();
+      return e->PointOfRowCol(0, fit).x() <= right && e->PointOfRowCol(0, fit + 1).x() > right;
+    };
+    for (int width : {300, 451, 600}) {
+      e->resize(width, 200);
+      QVERIFY2(fits(), qPrintable(QString::number(width)));
+    }
+    const int plain = e->ColumnsThatFit();
     MarginOptions m;
     m.Character = 3;
     e->SetMargin(m);
-    QVERIFY(e->ColumnsThatFit() < fit);
+    QVERIFY(fits());
+    QVERIFY(e->ColumnsThatFit() < plain);
+    LeftbarOptions lb;
+    lb.Visible = true;
+    e->SetLeftbar(lb);
+    QVERIFY(fits());
   }
 
   void wrapToWindowKeepsTopLineCaretAndSelection() {

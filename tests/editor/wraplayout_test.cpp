@@ -162,6 +162,24 @@ TEST(BreakLine, NoWrapMeansOneRow) {
   EXPECT_EQ(Rows("あいうえおかきくけこ", s), (Rs{"あいうえおかきくけこ"}));
 }
 
+// A caller that knows the line's width gets the rows a walk would find.
+TEST(BreakLine, KnownWidthGivesTheSameRows) {
+  const char* pieces[] = {"a", "あ", "\t", "ｶ", "。", " ", "word"};
+  std::mt19937 rng(9);
+  for (int k = 0; k < 3000; ++k) {
+    std::string line;
+    const int n = static_cast<int>(rng() % 30);
+    for (int i = 0; i < n; ++i) line += pieces[rng() % std::size(pieces)];
+    LayoutSettings s = Settings(4 + static_cast<int>(rng() % 40), true, rng() % 2, rng() % 2);
+    s.WrapOption.FollowRetMark = rng() % 2;
+    const bool endsWithBreak = rng() % 2;
+    std::vector<std::uint32_t> walked, known;
+    BreakLine(line, endsWithBreak, s, walked);
+    BreakLine(line, endsWithBreak, s, known, static_cast<long>(Cp932Width(line)));
+    ASSERT_EQ(known, walked) << line << " width " << s.wrapWidth;
+  }
+}
+
 // The checkpoints of a long row answer as a walk from the row's start does,
 // also after the text behind a checkpoint changed.
 TEST(ColumnIndex, LongRowsAnswerAsAWalkFromTheStart) {

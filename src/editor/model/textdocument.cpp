@@ -48,8 +48,9 @@ void TextDocument::AppendBuiltLine(Block& b, std::string_view line, bool endsWit
                                    std::vector<std::uint32_t>& scratch) const {
   b.text.append(line);
   b.start.push_back(static_cast<std::uint32_t>(b.text.size()));
-  b.cpStart.push_back(b.cpStart.back() + static_cast<std::uint32_t>(Cp932Width(line)));
-  BreakLine(line, endsWithBreak, layout_, scratch);
+  const auto cp = static_cast<std::uint32_t>(Cp932Width(line));
+  b.cpStart.push_back(b.cpStart.back() + cp);
+  BreakLine(line, endsWithBreak, layout_, scratch, cp);
   b.brk.insert(b.brk.end(), scratch.begin(), scratch.end());
   b.brkStart.push_back(static_cast<std::uint32_t>(b.brk.size()));
 }
@@ -117,7 +118,7 @@ void TextDocument::LayOutBlock(std::size_t bi) {
   b.brkStart.assign(1, 0);
   for (std::size_t k = 0; k < b.Lines(); ++k) {
     const bool last = bi + 1 == blocks_.size() && k + 1 == b.Lines();
-    BreakLine(b.LineText(k), !last, layout_, scratch);
+    BreakLine(b.LineText(k), !last, layout_, scratch, b.cpStart[k + 1] - b.cpStart[k]);
     b.brk.insert(b.brk.end(), scratch.begin(), scratch.end());
     b.brkStart.push_back(static_cast<std::uint32_t>(b.brk.size()));
   }
@@ -388,7 +389,7 @@ std::size_t TextDocument::RowOfOffset(std::size_t offset, bool upstream) const {
 
 void TextDocument::LayoutInto(NewLine& nl, bool endsWithBreak) const {
   nl.cp = static_cast<std::uint32_t>(Cp932Width(nl.text));
-  BreakLine(nl.text, endsWithBreak, layout_, nl.brk);
+  BreakLine(nl.text, endsWithBreak, layout_, nl.brk, nl.cp);
 }
 
 std::size_t TextDocument::Replace(std::size_t from, std::size_t to, std::string_view text) {

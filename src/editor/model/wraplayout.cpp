@@ -83,10 +83,14 @@ std::size_t ChooseBreak(std::string_view s, std::size_t rowStart, std::size_t ov
 }  // namespace
 
 void BreakLine(std::string_view s, bool endsWithBreak, const LayoutSettings& st,
-               std::vector<std::uint32_t>& breaks) {
+               std::vector<std::uint32_t>& breaks, long knownWidth) {
   breaks.clear();
   if (!st.wordWrap) return;
   const int width = st.wrapWidth < 1 ? 1 : st.wrapWidth;
+  if (knownWidth >= 0 && (knownWidth < width || (knownWidth == width && (!endsWithBreak || st.WrapOption.FollowRetMark))) &&
+      s.find('\t') == std::string_view::npos) {
+    return;
+  }
   std::vector<std::uint32_t> starts;  // character starts of the current row
   std::size_t rowStart = 0;
   int col = 0;
