@@ -654,6 +654,22 @@ class TEditorTest : public QObject {
       fresh.SetText(text);
       QCOMPARE(doc.RowCount(), fresh.RowCount());
     }
+    // A larger font or a left bar leaves fewer columns; a width set from
+    // outside does not hold while the text wraps to the window.
+    const int wide = e->WrapWidth();
+    QFont f = e->EditorFont();
+    f.setPointSize(f.pointSize() + 4);
+    e->SetEditorFont(f);
+    QVERIFY(e->WrapWidth() < wide);
+    QCOMPARE(e->WrapWidth(), e->WindowWrapWidth());
+    LeftbarOptions lb;
+    lb.Visible = true;
+    e->SetLeftbar(lb);
+    QCOMPARE(e->WrapWidth(), e->WindowWrapWidth());
+    e->SetWrapWidth(10);
+    QCOMPARE(e->WrapWidth(), e->WindowWrapWidth());
+    QTRY_VERIFY(!e->LayoutPending());
+    QCOMPARE(e->Model().SelectedText(), selected);
   }
 
   void endOnHangingPunctuationDoesNotScrollSideways() {

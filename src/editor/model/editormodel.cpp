@@ -68,10 +68,10 @@ bool EditorModel::LayOutSome(std::size_t budget) {
   return more;
 }
 
-void EditorModel::SetWordWrap(bool on) {
+void EditorModel::SetWordWrap(bool on, bool deferred) {
   LayoutSettings s = doc_.Layout();
   s.wordWrap = on;
-  Relayout(s);
+  Relayout(s, deferred);
 }
 
 void EditorModel::SetWrapWidth(int columns, bool deferred) {

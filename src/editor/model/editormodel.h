@@ -88,7 +88,7 @@ class EditorModel {
 
   // ---- layout ----
   bool WordWrap() const { return doc_.Layout().wordWrap; }
-  void SetWordWrap(bool on);
+  void SetWordWrap(bool on, bool deferred = false);
   int WrapWidth() const { return doc_.Layout().wrapWidth; }
   // With deferred, the rows are cut anew in parts: LayOutFrom the part that is
   // seen, LayOutSome the rest. Offsets (caret, selection, bookmarks) stay.

@@ -215,6 +215,7 @@ void TEditor::LayOutSlice() {
 void TEditor::SetEditorFont(const QFont& font) {
   font_ = font;
   UpdateMetrics();
+  FitWrapToWindow();
   UpdateScrollBars();
   viewport()->update();
 }
@@ -237,6 +238,7 @@ void TEditor::SetMarks(const MarkOptions& marks) {
 void TEditor::SetLeftbar(const LeftbarOptions& leftbar) {
   leftbar_ = leftbar;
   leftbar_.Column = std::clamp(leftbar_.Column, 1, 12);
+  FitWrapToWindow();
   UpdateScrollBars();
   viewport()->update();
 }
@@ -254,6 +256,7 @@ void TEditor::SetMargin(const MarginOptions& margin) {
   margin_.Left = std::clamp(margin_.Left, 0, 200);
   margin_.Top = std::clamp(margin_.Top, 0, 200);
   UpdateMetrics();
+  FitWrapToWindow();
   UpdateScrollBars();
   viewport()->update();
 }
@@ -265,11 +268,21 @@ void TEditor::SetCaretOptions(const CaretOptions& options) {
 
 void TEditor::SetWordWrap(bool on) {
   if (on == model_.WordWrap()) return;
-  model_.SetWordWrap(on);
+  // Wrapping to the window: cut for the view's width, in parts.
+  const bool fit = on && wrapToWindow_ && isVisible();
+  if (fit) model_.SetWrapWidth(WindowWrapWidth(), true);
+  model_.SetWordWrap(on, fit);
+  if (fit) {
+    LayOutVisible();
+    relayout_.start();
+  }
+  UpdateScrollBars();
   AfterChange();
 }
 
 void TEditor::SetWrapWidth(int columns) {
+  // The window decides the width while the text wraps to it.
+  if (wrapToWindow_ && model_.WordWrap() && isVisible()) return FitWrapToWindow();
   if (columns == model_.WrapWidth()) return;
   model_.SetWrapWidth(columns);
   AfterChange();
