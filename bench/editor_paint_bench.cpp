@@ -24,11 +24,23 @@ using lumora::editor::TEditor;
 
 namespace {
 
+std::string Corpus() {
+  const char* path = std::getenv("LUMORA_CORPUS");
+  std::ifstream in(path ? path : "/tmp/corpus50.txt", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Shows the control with the text and lets it settle.
+std::unique_ptr<TEditor> Shown(std::unique_ptr<TEditor> e, const std::string& text) {
+  e->SetText(text);
+  e->resize(1000, 800);
+  e->show();
+  QCoreApplication::processEvents();
+  return e;
+}
+
 TEditor* Loaded() {
   static std::unique_ptr<TEditor> editor = [] {
-    const char* path = std::getenv("LUMORA_CORPUS");
-    std::ifstream in(path ? path : "/tmp/corpus50.txt", std::ios::binary);
-    const std::string text(std::istreambuf_iterator<char>(in), {});
     auto e = std::make_unique<TEditor>();
     e->SetWordWrap(true);
     e->SetWrapWidth(80);
@@ -38,11 +50,7 @@ TEditor* Loaded() {
     auto marks = e->Marks();
     marks.Underline = true;
     e->SetMarks(marks);
-    e->SetText(text);
-    e->resize(1000, 800);
-    e->show();
-    QCoreApplication::processEvents();
-    return e;
+    return Shown(std::move(e), Corpus());
   }();
   return editor.get();
 }
@@ -97,11 +105,8 @@ void BM_TypeAtEndAndPaint(benchmark::State& state) {
 // out): a frame scrolled sideways by a page, and the mouse moving over it.
 TEditor* LongLine() {
   static std::unique_ptr<TEditor> editor = [] {
-    const char* path = std::getenv("LUMORA_CORPUS");
-    std::ifstream in(path ? path : "/tmp/corpus50.txt", std::ios::binary);
-    std::string text(10 * 1000 * 1000, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::string text = Corpus();
+    text.resize(std::min<std::size_t>(text.size(), 10 * 1000 * 1000));
     while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
     if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
     for (char& c : text) {
@@ -109,11 +114,7 @@ TEditor* LongLine() {
     }
     auto e = std::make_unique<TEditor>();
     e->SetWordWrap(false);
-    e->SetText(text);
-    e->resize(1000, 800);
-    e->show();
-    QCoreApplication::processEvents();
-    return e;
+    return Shown(std::move(e), text);
   }();
   return editor.get();
 }

@@ -53,9 +53,7 @@ int ColumnIndex::ColumnOf(std::size_t rowOffset, std::string_view row, std::size
   const auto it = std::upper_bound(e.marks.begin(), e.marks.end(), byte,
                                    [](std::size_t b, const Mark& m) { return b < m.byte; });
   const Mark m = *(it - 1);
-  int c = static_cast<int>(m.col);
-  for (std::size_t i = m.byte; i < byte;) c += CharColumns(NextCodePoint(row, i), c, tab);
-  return c;
+  return ColumnFrom(row, m.byte, static_cast<int>(m.col), byte, tab);
 }
 
 std::size_t ColumnIndex::OffsetOfColumn(std::size_t rowOffset, std::string_view row, int col, int tab,
@@ -70,20 +68,7 @@ std::size_t ColumnIndex::OffsetOfColumn(std::size_t rowOffset, std::string_view 
   const auto it = std::upper_bound(e.marks.begin(), end, static_cast<std::uint32_t>(col),
                                    [](std::uint32_t c, const Mark& m) { return c < m.col; });
   const Mark m = *(it - 1);
-  int c = static_cast<int>(m.col);
-  std::size_t i = m.byte;
-  while (i < row.size()) {
-    std::size_t j = i;
-    const int w = CharColumns(NextCodePoint(row, j), c, tab);
-    if (c + w > col) {
-      if (excess) *excess = 0;
-      return i;
-    }
-    c += w;
-    i = j;
-  }
-  if (excess) *excess = col > c ? col - c : 0;
-  return row.size();
+  return OffsetOfColumnFrom(row, m.byte, static_cast<int>(m.col), col, tab, excess);
 }
 
 void ColumnIndex::Edited(std::size_t from) {

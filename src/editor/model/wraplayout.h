@@ -70,6 +70,10 @@ int RowWidth(std::string_view rowText, int tabWidth);
 // The byte offset of the character boundary at or before column col; when col
 // lies past the row's end, the row length, and excess gets the columns beyond.
 std::size_t OffsetOfColumn(std::string_view rowText, int col, int tabWidth, int* excess = nullptr);
+// The same walks begun at a character start from whose column is known.
+int ColumnFrom(std::string_view rowText, std::size_t from, int fromCol, std::size_t byteOffset, int tabWidth);
+std::size_t OffsetOfColumnFrom(std::string_view rowText, std::size_t from, int fromCol, int col, int tabWidth,
+                               int* excess = nullptr);
 
 // Latin letters and digits, the apostrophe and the underscore: the characters
 // that WordBreak keeps together.
