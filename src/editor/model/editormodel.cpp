@@ -51,7 +51,6 @@ void EditorModel::AfterRowsChanged() {
   caret_.upstream = caret_.upstream && doc_.RowOfOffset(caret_.offset, true) != doc_.RowOfOffset(caret_.offset);
   boxAnchorRow_ = doc_.RowOfOffset(anchor_);
   boxAnchorCol_ = ColumnOfOffset(anchor_);
-  preferredCol_ = -1;
   if (listener_) listener_->RowsChanged();
 }
 

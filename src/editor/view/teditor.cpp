@@ -385,9 +385,9 @@ void TEditor::UpdateScrollBars() {
     horizontalScrollBar()->setRange(0, 0);
     return;
   }
-  // With wrap on, rows end at the wrap width plus a hanging mark and the caret.
-  const int cols = model_.WordWrap() ? std::max(model_.WrapWidth() + 3, widestSeen_) : widestSeen_ + 8;
-  const long textWidth = TextLeft() + static_cast<long>(cols) * colWidth_;
+  // With wrap on, rows end at the wrap width plus a hanging mark, and the caret after it.
+  const int cols = model_.WordWrap() ? std::max(model_.WrapWidth() + 2, widestSeen_) : widestSeen_ + 8;
+  const long textWidth = TextLeft() + static_cast<long>(cols) * colWidth_ + 2;
   horizontalScrollBar()->setRange(0, static_cast<int>(std::clamp<long>(textWidth - viewport()->width(), 0, INT32_MAX / 2)));
 }
 
@@ -1163,6 +1163,8 @@ void TEditor::inputMethodEvent(QInputMethodEvent* e) {
   ScrollCaretIntoView();
   AfterChange();
   viewport()->update();
+  // The candidate window follows the composition's caret.
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
   e->accept();
 }
 
