@@ -912,9 +912,8 @@ void TEditor::PaintRow(QPainter& p, std::size_t displayRow, int y, std::vector<C
     p.setFont(font_);
     p.drawText(QPoint(markX + colWidth_ / 2, baseline), QStringLiteral("[EOF]"));
   }
-  std::size_t caretRow;
-  int caretCol;
-  CaretDisplay(caretRow, caretCol);
+  const std::size_t caretRow = paintCaretRow_;
+  const int caretCol = paintCaretCol_;
   if (marks_.Underline && displayRow == caretRow) {
     p.setPen(QPen(colors_.UnderlineMark, 1));
     p.drawLine(TextLeft() - margin_.Left, y + h - 1, viewport()->width(), y + h - 1);
@@ -1015,6 +1014,7 @@ void TEditor::PaintView(QPainter& p, const QRect& clip) {
   const std::size_t last = std::min(rows - 1, first + static_cast<std::size_t>(visible));
   std::vector<Cell> cells;
   const int widest = widestSeen_;
+  CaretDisplay(paintCaretRow_, paintCaretCol_);
   p.save();
   p.setClipRect(QRect(LeftbarWidth(), TextTop(), viewport()->width(), viewport()->height()));
   for (std::size_t row = first; row <= last && first < rows; ++row) {

@@ -305,6 +305,8 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   // caret and input
   bool caretOn_ = true;
   QTimer blink_;
+  std::size_t paintCaretRow_ = 0;  // where the caret is, for the frame being painted
+  int paintCaretCol_ = 0;
   int wheelRest_ = 0;
 
   // The input method's composition, and the caret's line laid out with it.
