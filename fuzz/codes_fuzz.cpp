@@ -1,5 +1,6 @@
 // Detection and every conversion must take any bytes without crashing or
-// hanging, and a file read in its own code must encode back to the same bytes.
+// hanging, a file read in its own code must encode back to the same bytes, and
+// a file cut where the reader cuts long lines must decode as in one piece.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -34,6 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EncodeText(normal, static_cast<TCodeKind>((static_cast<int>(code) + 3) % 9), TJisEscapes{}, TRawBytes::Report,
                &report);
     if (report.count && report.firstOffset >= normal.size()) std::abort();
+    // A long line is read in pieces cut here: the pieces must decode as the whole.
+    const std::size_t cut = CharacterCut(bytes, size / 3, code);
+    if (cut != 0 && (cut <= size / 3 || cut > size ||
+                     DecodeBytes(bytes.substr(0, cut), code) + DecodeBytes(bytes.substr(cut), code) != text)) {
+      std::abort();
+    }
     ReverseString(text);
     SplitCommaList(text);
     Cp932Width(text);

@@ -2,10 +2,12 @@
 #include <QApplication>
 
 #include "app/shell/lumoraeditor.h"
+#include "app/shell/qttranslation.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("lumora");
+  lumora::app::InstallQtJapanese(app);
   QStringList args = QApplication::arguments();
   args.removeFirst();
   lumora::app::TLumoraEditor window(args);

@@ -20,6 +20,11 @@ struct TCliCommand {
 // Each group of commands adds itself here.
 void RegisterCodeCommands(std::vector<TCliCommand>& commands);
 void RegisterAnalysisCommands(std::vector<TCliCommand>& commands);
+void RegisterConvertCommands(std::vector<TCliCommand>& commands);
+void RegisterSchemeCommands(std::vector<TCliCommand>& commands);
+void RegisterCalendarCommands(std::vector<TCliCommand>& commands);
+void RegisterLangtoolsCommands(std::vector<TCliCommand>& commands);
+void RegisterSearchCommands(std::vector<TCliCommand>& commands);
 
 // Prints "使い方: lumora-cli <usage>" to stderr and returns kExitUsage.
 int UsageError(const TCliCommand& command, const std::string& problem = {});

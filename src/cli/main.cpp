@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <iostream>
 
 #include "cli/cli.h"
@@ -39,6 +40,11 @@ std::vector<TCliCommand> AllCommands() {
   std::vector<TCliCommand> commands;
   RegisterCodeCommands(commands);
   RegisterAnalysisCommands(commands);
+  RegisterConvertCommands(commands);
+  RegisterSchemeCommands(commands);
+  RegisterCalendarCommands(commands);
+  RegisterLangtoolsCommands(commands);
+  RegisterSearchCommands(commands);
   return commands;
 }
 
@@ -72,6 +78,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 2, argv + argc);
     try {
       return c.run(args);
+    } catch (const std::bad_alloc&) {
+      return Fail("メモリが足りません。");
     } catch (const std::exception& e) {
       return Fail(e.what());
     }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -10,6 +11,14 @@
 
 using lumora::app::TInstanceBus;
 using lumora::app::TPeer;
+
+namespace {
+void NextMillisecond() {
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  while (QDateTime::currentMSecsSinceEpoch() == now) {
+  }
+}
+}  // namespace
 
 class InstanceBusTest : public QObject {
   Q_OBJECT
@@ -29,9 +38,11 @@ class InstanceBusTest : public QObject {
     a.SetCaption("/x/a.txt-ルモラエディタ Ver1.42");
     b.SetCaption("無題-ルモラエディタ Ver1.42");
     c.SetCaption("/x/c.txt-ルモラエディタ Ver1.42");
-    QTest::qWait(5);
+    // Activity is stamped with the clock: let it tick between the two, rather
+    // than sleeping for a guessed time.
+    NextMillisecond();
     b.MarkActive();
-    QTest::qWait(5);
+    NextMillisecond();
     a.MarkActive();
     const QList<TPeer> peers = c.CollectPeers();
     QCOMPARE(peers.size(), 3);

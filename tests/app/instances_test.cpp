@@ -1,5 +1,6 @@
 // Real lumora processes side by side: a file is never shown twice, a second
 // copy keeps the position it is given, and notifications reach the others.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -27,6 +28,10 @@ class InstancesTest : public QObject {
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[Size]\nMainXPosition=321\nMainYPosition=123\nMainWidth=640\nMainHeight=480\nMainState=0\n");
     ini.close();
+    // Newer than the program, however recently that was built: no reset question.
+    QVERIFY(ini.open(QIODevice::ReadWrite));
+    QVERIFY(ini.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    ini.close();
     for (const char* name : {"first.txt", "second.txt"}) {
       QFile f(dir_.path() + "/" + name);
       QVERIFY(f.open(QIODevice::WriteOnly));
@@ -50,9 +55,9 @@ class InstancesTest : public QObject {
 
     QProcess* a = Start({first});
     QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(first)).pid != 0, 10000);
-    const TPeer pa = Find(observer, CaptionFor(first));
-    QCOMPARE(pa.pid, a->processId());
-    QCOMPARE(pa.geometry.topLeft(), QPoint(321, 123));  // the first copy takes the stored place
+    QCOMPARE(Find(observer, CaptionFor(first)).pid, a->processId());
+    // The first copy takes the stored place; it may answer the bus a moment before its window has moved there.
+    QTRY_COMPARE_WITH_TIMEOUT(Find(observer, CaptionFor(first)).geometry.topLeft(), QPoint(321, 123), 10000);
 
     QVERIFY(observer.Start());
     QSignalSpy notified(&observer, &TInstanceBus::MessageReceived);

@@ -4,6 +4,13 @@
 #include <utime.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -16,6 +23,7 @@
 #include "app/document/recentdocs.h"
 #include "app/document/savefileoption.h"
 #include "app/shell/aboutbox.h"
+#include "app/shell/qttranslation.h"
 #include "core/shell/profilefile.h"
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
@@ -41,6 +49,17 @@ QByteArray Sjis(const char* utf8) { return QByteArray::fromStdString(Utf8ToSjis(
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
+// A settings file written by the test: dated an hour ahead, so that it is
+// newer than the program however recently that was built.
+void WriteSettingsFile(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  WriteBytes(path, text);
+  struct utimbuf ahead {
+    time(nullptr) + 3600, time(nullptr) + 3600
+  };
+  QCOMPARE(::utime(QFile::encodeName(path).constData(), &ahead), 0);
+}
+
 }  // namespace
 
 class LumoraEditorTest : public QObject {
@@ -60,7 +79,9 @@ class LumoraEditorTest : public QObject {
   }
 
   void firstStartCreatesTheSettingsFile() {
-    TLumoraEditor w({}, dialogs_.get());
+    const QDate before = QDate::currentDate();
+    TLumoraEditor w({}, dialogs_->Seams());
+    const QDate after = QDate::currentDate();  // the day may turn meanwhile
     const QString ini = cfg_ + "/" + QCoreApplication::applicationName() + ".ini";
     QVERIFY(QFile::exists(ini));
     TProfileFile f(ini.toStdString());
@@ -71,14 +92,46 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(w.windowTitle(), U("無題-ルモラエディタ Ver1.42"));
     QCOMPARE(w.StatusText(2), QString("SJIS/CRLF"));
     QCOMPARE(w.StatusText(1), U("挿入"));
-    QCOMPARE(w.StatusText(3), QDate::currentDate().toString("M/d"));
+    // Month and day without leading zeros.
+    const auto monthDay = [](const QDate& d) { return QString::number(d.month()) + "/" + QString::number(d.day()); };
+    QVERIFY2(w.StatusText(3) == monthDay(before) || w.StatusText(3) == monthDay(after), qPrintable(w.StatusText(3)));
     QVERIFY(w.SplashSteps().contains(U("Iniファイルの読み込み")));
-    QCOMPARE(w.size(), QSize(755, 507));
+    QVERIFY(dialogs_->asked.isEmpty());  // a new settings file is newer than the program: no reset question
+  }
+
+  void firstStartSizesFollowTheFontAndScreen() {
+    struct Case {
+      int font;
+      QSize screen;
+    } cases[] = {{12, {1024, 768}}, {13, {1920, 1080}}, {24, {1920, 1080}}, {16, {800, 600}}, {40, {1280, 800}}};
+    for (const Case& c : cases) {
+      const TFirstSizes s = FirstStartSizes(c.font, c.screen);
+      const QString what = QString("font %1, screen %2x%3").arg(c.font).arg(c.screen.width()).arg(c.screen.height());
+      // Never smaller than the design where the screen has room, never off the screen.
+      QVERIFY2(s.window.width() >= std::min(755, c.screen.width() * 9 / 10), qPrintable(what));
+      QVERIFY2(s.window.height() >= std::min(507, c.screen.height() * 9 / 10), qPrintable(what));
+      QVERIFY2(s.window.width() <= c.screen.width() && s.window.height() <= c.screen.height(), qPrintable(what));
+      // A sensible share of the screen, and the editor keeps most of the height.
+      QVERIFY2(s.window.height() * 10 >= c.screen.height() * 6, qPrintable(what));
+      QVERIFY2(s.toolPanel * 2 < s.window.height(), qPrintable(what));
+      QVERIFY2(s.codePanel * 3 < s.window.width(), qPrintable(what));
+    }
+    // A larger font gets a larger tool panel, up to its share.
+    QVERIFY(FirstStartSizes(18, {1920, 1200}).toolPanel > FirstStartSizes(12, {1920, 1200}).toolPanel);
+  }
+
+  void firstStartShowsAUsefulEditor() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(w.Editor(1)->VisibleRows() >= 12, qPrintable(QString::number(w.Editor(1)->VisibleRows())));
+    QVERIFY(w.ToolPanel()->height() < w.Editor(1)->height());
+    QVERIFY(w.CodePanel()->width() < w.Editor(1)->width());
   }
 
   void settingsSurviveARestart() {
     {
-      TLumoraEditor w({}, dialogs_.get());
+      TLumoraEditor w({}, dialogs_->Seams());
       w.show();
       w.resize(700, 480);
       w.move(40, 50);
@@ -90,7 +143,7 @@ class LumoraEditorTest : public QObject {
       w.Editor(1)->SetLeftbar(bar);
       QVERIFY(w.close());
     }
-    TLumoraEditor w2({}, dialogs_.get());
+    TLumoraEditor w2({}, dialogs_->Seams());
     QCOMPARE(w2.pos(), QPoint(40, 50));
     QCOMPARE(w2.size(), QSize(700, 480));
     QVERIFY(!w2.Action("ToolPanelOnOff")->isChecked());
@@ -102,8 +155,8 @@ class LumoraEditorTest : public QObject {
   void missingKeysKeepTheBuiltInState() {
     QDir().mkpath(cfg_);
     const QString ini = cfg_ + "/" + QCoreApplication::applicationName() + ".ini";
-    WriteBytes(ini, "[Setting]\nEditorBKColor=7\nGrepLeft=\n[Size]\nMainState=1\n");
-    TLumoraEditor w({}, dialogs_.get());
+    WriteSettingsFile(ini, "[Setting]\nEditorBKColor=7\nGrepLeft=\n[Size]\nMainState=1\n");
+    TLumoraEditor w({}, dialogs_->Seams());
     QVERIFY(w.Action("CodePanelOnOFF")->isChecked());  // missing: the panel shows
     QVERIFY(!w.Settings().SubFolder);                  // missing boolean: false
     QCOMPARE(w.Settings().GrepLeft, 30);
@@ -114,11 +167,10 @@ class LumoraEditorTest : public QObject {
   void aUserFolderThatCannotBeMadeIsReported() {
     QDir().mkpath(dir_->path() + "/cfg");
     WriteBytes(dir_->path() + "/cfg/lumora", "a file, not a folder");
-    dialogs_->answers << TAnswer::Ok;
-    TLumoraEditor w({}, dialogs_.get());
+    TLumoraEditor w({}, dialogs_->Seams());
     QVERIFY(w.StartupFailed());
     QCOMPARE(dialogs_->asked.size(), 1);
-    QCOMPARE(dialogs_->asked[0].kind, TMsgKind::Error);
+    QCOMPARE(dialogs_->asked[0].kind, TMessageKind::Error);
     QCOMPARE(dialogs_->asked[0].text, cfg_ + U("を作成できません。"));
   }
 
@@ -128,7 +180,7 @@ class LumoraEditorTest : public QObject {
     const QString file = dir_->path() + "/jump.txt";
     WriteBytes(file, text.toUtf8());
     {
-      TLumoraEditor w({"/JL=10", file}, dialogs_.get());
+      TLumoraEditor w({"/JL=10", file}, dialogs_->Seams());
       w.resize(500, 400);
       const auto& doc = w.Editor(1)->Model().Document();
       QCOMPARE(w.Editor(1)->CaretRow(), doc.FirstRowOfLine(9));
@@ -142,15 +194,15 @@ class LumoraEditorTest : public QObject {
       QVERIFY(w.Editor(1)->CaretRow() > 9);
     }
     {
-      TLumoraEditor w({"/J=10", file}, dialogs_.get());
+      TLumoraEditor w({"/J=10", file}, dialogs_->Seams());
       QCOMPARE(w.Editor(1)->CaretRow(), std::size_t{9});
     }
     {
-      TLumoraEditor w({"-je", file}, dialogs_.get());
+      TLumoraEditor w({"-je", file}, dialogs_->Seams());
       QCOMPARE(w.Editor(1)->Model().CaretOffset(), w.Editor(1)->Model().TextLength());
     }
     for (const char* bad : {"/J=abc", "/J"}) {
-      TLumoraEditor w({bad, file}, dialogs_.get());
+      TLumoraEditor w({bad, file}, dialogs_->Seams());
       QCOMPARE(w.DocumentPath(), U("無題"));
       QCOMPARE(w.Editor(1)->Model().TextLength(), std::size_t{0});
     }
@@ -159,9 +211,9 @@ class LumoraEditorTest : public QObject {
   void loadShowsTheCodeAndEnablesTheOtherReloads() {
     const QString file = dir_->path() + "/euc.txt";
     WriteBytes(file, "\xC6\xFC\xCB\xDC\xB8\xEC\r\n");
-    TLumoraEditor w({}, dialogs_.get());
+    TLumoraEditor w({}, dialogs_->Seams());
     QVERIFY(!w.Action("ReloadwithChar")->isEnabled());
-    w.OpenDocument(file);
+    w.Document().OpenDocument(file);
     QCOMPARE(QString::fromStdString(w.Editor(1)->Text()), U("日本語\r\n"));
     QCOMPARE(w.StatusText(2), QString("EUC/CRLF"));
     QCOMPARE(w.windowTitle(), file + U("-ルモラエディタ Ver1.42"));
@@ -181,7 +233,7 @@ class LumoraEditorTest : public QObject {
     w.Action("KCodeEUC")->trigger();
     w.Editor(1)->Model().SetCaretOffset(0);
     w.Editor(1)->ReplaceSelection("新");
-    QVERIFY(w.SaveDocument());
+    QVERIFY(w.Document().SaveDocument());
     QCOMPARE(ReadBytes(file), QByteArray("\xBF\xB7\xC6\xFC\xCB\xDC\xB8\xEC\r\n"));
   }
 
@@ -189,21 +241,21 @@ class LumoraEditorTest : public QObject {
     const QString file = dir_->path() + "/stray.txt";
     const QByteArray bytes = Sjis("前の行\r\n") + QByteArray("\x82\r\n\x85\x40\xED\x40\xFF") + Sjis("後ろ\r\n");
     WriteBytes(file, bytes);
-    TLumoraEditor w({}, dialogs_.get());
-    w.OpenDocument(file);
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().OpenDocument(file);
     QCOMPARE(w.StatusText(2), QString("SJIS/CRLF"));
     w.Editor(1)->Model().SetCaretOffset(0);
     w.Editor(1)->ReplaceSelection("x");
     w.Editor(1)->Undo();
-    QVERIFY(w.SaveDocument());
+    QVERIFY(w.Document().SaveDocument());
     QCOMPARE(ReadBytes(file), bytes);
   }
 
   void reloadAsksBeforeDroppingChanges() {
     const QString file = dir_->path() + "/r.txt";
     WriteBytes(file, Sjis("元の文\r\n"));
-    TLumoraEditor w({}, dialogs_.get());
-    w.OpenDocument(file);
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().OpenDocument(file);
     w.Editor(1)->ReplaceSelection("変更");
     dialogs_->answers << TAnswer::No;
     w.Action("KCodeUTF8")->trigger();
@@ -218,8 +270,8 @@ class LumoraEditorTest : public QObject {
   void saveWithEachCodeAndLineEnd() {
     const QString file = dir_->path() + "/codes.txt";
     WriteBytes(file, Sjis("漢字とｶﾅ\r\n二行目\r\n"));
-    TLumoraEditor w({}, dialogs_.get());
-    w.OpenDocument(file);
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().OpenDocument(file);
     struct Case {
       int code, eol;
       QByteArray bytes;
@@ -249,29 +301,50 @@ class LumoraEditorTest : public QObject {
     QVERIFY(dialogs_->LastText().contains(U("2 文字")));
     QVERIFY(dialogs_->LastText().contains(U("「ｶ」")));
     QCOMPARE(ReadBytes(file), cases[3].bytes);  // untouched
-    QCOMPARE(w.SaveCodeKind(), TCodeKind::Jis83);  // the dialog's choice stays
+    QCOMPARE(w.Document().SaveCodeKind(), TCodeKind::Jis83);  // the dialog's choice stays
     dialogs_->answers << TAnswer::Yes;
-    QVERIFY(w.SaveDocument());
+    QVERIFY(w.Document().SaveDocument());
     QCOMPARE(ReadBytes(file), QByteArray("\x1b$B4A;z$H%+%J\x1b(J\r\n\x1b$BFs9TL\\\x1b(J\r\n"));
     // Cancel changes nothing.
     w.Action("FileSaveSpecifyKCode")->trigger();
-    QCOMPARE(w.SaveCodeKind(), TCodeKind::Jis83);
+    QCOMPARE(w.Document().SaveCodeKind(), TCodeKind::Jis83);
   }
 
   void saveAsProposesANameFromTheFirstLine() {
-    TLumoraEditor w({}, dialogs_.get());
+    TLumoraEditor w({}, dialogs_->Seams());
     w.Editor(1)->ReplaceSelection("a/b:c\r\nbody");
-    QVERIFY(!w.SaveDocumentAs());  // cancelled
+    QVERIFY(!w.Document().SaveDocumentAs());  // cancelled
     QCOMPARE(dialogs_->proposedNames.last(), QString("a_b_c.txt"));
     w.Editor(1)->SelectAll();
     w.Editor(1)->ReplaceSelection(QString(40, QChar(0x3042)).toStdString());
     const QString target = dir_->path() + "/chosen.txt";
     dialogs_->saveAnswers << target;
-    QVERIFY(w.SaveDocumentAs());
+    QVERIFY(w.Document().SaveDocumentAs());
     QCOMPARE(dialogs_->proposedNames.last(), QString(30, QChar(0x3042)) + ".txt");
     QCOMPARE(w.DocumentPath(), target);
     QCOMPARE(w.windowTitle(), target + U("-ルモラエディタ Ver1.42"));
     QVERIFY(!w.Editor(1)->Model().Modified());
+  }
+
+  void saveAsOfAnUntitledDocumentWithoutANameProposesUntitled() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY(!w.Document().SaveDocumentAs());  // empty
+    w.Editor(1)->ReplaceSelection("  \xE3\x80\x80\r\nbody");  // a first line of blanks only
+    QVERIFY(!w.Document().SaveDocumentAs());
+    QCOMPARE(dialogs_->proposedNames, (QStringList{U("無題.txt"), U("無題.txt")}));
+  }
+
+  void fileDialogFiltersNameTheirPatternsOnce() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Editor(1)->ReplaceSelection("x");
+    w.Document().SaveDocumentAs();
+    QString selected;
+    QCOMPARE(QtFilter(dialogs_->saveFilters.last(), 1, &selected),
+             U("テキストファイル(*.txt);;CSVファイル(*.csv);;すべてのファイル (*.*)"));
+    QCOMPARE(selected, U("CSVファイル(*.csv)"));
+    // Qt reads the patterns from the last parentheses, separated by blanks.
+    QCOMPARE(QtFilter(U("読み出し可能ファイル(*.txt;*.bat)|*.txt;*.bat|Perl関連（*.pl）|*.pl|Other|*.a;*.b"), 0, nullptr),
+             U("読み出し可能ファイル(*.txt *.bat);;Perl関連(*.pl);;Other (*.a *.b)"));
   }
 
   void backupsBeforeOverwriting() {
@@ -279,42 +352,39 @@ class LumoraEditorTest : public QObject {
     const QString csv = dir_->path() + "/report.csv";
     WriteBytes(report, "old report\r\n");
     WriteBytes(csv, "old csv\r\n");
-    TLumoraEditor w({}, dialogs_.get());
+    TLumoraEditor w({}, dialogs_->Seams());
     w.Settings().MakeBackUp = true;
-    w.OpenDocument(report);
+    w.Document().OpenDocument(report);
     w.Editor(1)->ReplaceSelection("new ");
-    QVERIFY(w.SaveDocument());
+    QVERIFY(w.Document().SaveDocument());
     QCOMPARE(ReadBytes(dir_->path() + "/report.BAK"), QByteArray("old report\r\n"));
     QCOMPARE(ReadBytes(report), QByteArray("new old report\r\n"));
-    TLumoraEditor w2({}, dialogs_.get());
+    TLumoraEditor w2({}, dialogs_->Seams());
     w2.Settings().MakeBackUp = true;
-    w2.OpenDocument(csv);
-    QVERIFY(w2.SaveDocument());
+    w2.Document().OpenDocument(csv);
+    QVERIFY(w2.Document().SaveDocument());
     QCOMPARE(ReadBytes(dir_->path() + "/report.BAK"), QByteArray("old csv\r\n"));
   }
 
   void refusedAndMissingFiles() {
     const QString bin = dir_->path() + "/a.bin";
     WriteBytes(bin, QByteArray("MZ") + QByteArray(30, '\0'));
-    TLumoraEditor w({}, dialogs_.get());
-    dialogs_->answers << TAnswer::Yes;
-    w.LoadDocument(bin);
-    QCOMPARE(dialogs_->asked.last().kind, TMsgKind::Warning);
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().LoadDocument(bin);
+    QCOMPARE(dialogs_->asked.last().kind, TMessageKind::Warning);
     QCOMPARE(dialogs_->asked.last().buttons, TButtons::Yes);
     QVERIFY(dialogs_->LastText().startsWith(U("テキストファイルではないか，不明なファイルタイプです。")));
     QCOMPARE(w.DocumentPath(), U("無題"));
-    dialogs_->answers << TAnswer::Ok;
-    w.LoadDocument(dir_->path() + "/none.txt");
+    w.Document().LoadDocument(dir_->path() + "/none.txt");
     QCOMPARE(dialogs_->beeps, 1);
     QCOMPARE(dialogs_->LastText(), dir_->path() + "/none.txt\r" + U("が見つかりません"));
   }
 
   void aFailedSaveKeepsTheDocumentModified() {
-    TLumoraEditor w({}, dialogs_.get());
+    TLumoraEditor w({}, dialogs_->Seams());
     w.Editor(1)->ReplaceSelection("text");
     dialogs_->saveAnswers << dir_->path() + "/no/such/folder/x.txt";
-    dialogs_->answers << TAnswer::Ok;
-    QVERIFY(!w.SaveDocumentAs());
+    QVERIFY(!w.Document().SaveDocumentAs());
     QVERIFY(dialogs_->LastText().endsWith(
         U("を保存できませんでした。\r読み取り専用になっているか，ファイル名が正しくありません。確認してください。")));
     QVERIFY(w.Editor(1)->Model().Modified());
@@ -322,7 +392,7 @@ class LumoraEditorTest : public QObject {
   }
 
   void closeQuestions() {
-    TLumoraEditor w({}, dialogs_.get());
+    TLumoraEditor w({}, dialogs_->Seams());
     w.show();
     w.Editor(1)->ReplaceSelection("unsaved");
     dialogs_->answers << TAnswer::Cancel;
@@ -333,11 +403,46 @@ class LumoraEditorTest : public QObject {
     QVERIFY(w.close());
   }
 
+  void theSaveQuestionCanBeCancelled() {
+    const QString file = dir_->path() + "/keep.txt";
+    WriteBytes(file, "kept\r\n");
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().OpenDocument(file);
+    w.Editor(1)->ReplaceSelection("edit ");
+    const QString edited = QString::fromStdString(w.Editor(1)->Text());
+    dialogs_->openAnswers << dir_->path() + "/other.txt";
+    for (const char* command : {"FileClose", "OpenMyDocment", "OpenRecentFile"}) {
+      dialogs_->answers << TAnswer::Cancel;  // also what a box closed with Esc gives
+      w.Action(command)->trigger();
+      QCOMPARE(dialogs_->asked.last().buttons, TButtons::YesNoCancel);
+      QCOMPARE(dialogs_->LastText(), U("編集しているファイルを保存しますか？"));
+      QCOMPARE(QString::fromStdString(w.Editor(1)->Text()), edited);
+      QCOMPARE(w.DocumentPath(), file);
+      QVERIFY(w.Editor(1)->Model().Modified());
+    }
+    QCOMPARE(dialogs_->openAnswers.size(), 1);  // no open dialog was shown
+    QCOMPARE(ReadBytes(file), QByteArray("kept\r\n"));
+  }
+
+  void aClosedQuestionBoxIsACancel() {
+    // The real boxes: Esc and the close button never answer Yes or No.
+    TQtMessageDialogs real;
+    for (const bool viaEsc : {true, false}) {
+      QTimer::singleShot(0, [viaEsc] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        if (viaEsc) QTest::keyClick(box, Qt::Key_Escape);
+        else box->close();
+      });
+      QCOMPARE(real.Confirm(nullptr, U("編集しているファイルを保存しますか？"), TButtons::YesNoCancel), TAnswer::Cancel);
+    }
+  }
+
   void closeCommandEmptiesTheWindow() {
     const QString file = dir_->path() + "/c.txt";
     WriteBytes(file, "abc\r\n");
-    TLumoraEditor w({}, dialogs_.get());
-    w.OpenDocument(file);
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().OpenDocument(file);
     w.Editor(1)->ReplaceSelection("x");
     dialogs_->answers << TAnswer::No;
     w.Action("FileClose")->trigger();
@@ -349,27 +454,41 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(ReadBytes(file), QByteArray("abc\r\n"));
   }
 
-  void outsideChangeIsOfferedUntilReloaded() {
+  void outsideChangeIsAskedWhenLumoraComesToTheFront() {
     const QString file = dir_->path() + "/o.txt";
     WriteBytes(file, "first\r\n");
-    TLumoraEditor w({}, dialogs_.get());
-    w.OpenDocument(file);
-    w.CheckOutsideChange();
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().OpenDocument(file);
+    const auto comeBack = [] {
+      emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+      emit qApp->applicationStateChanged(Qt::ApplicationActive);
+      QCoreApplication::processEvents();
+    };
+    comeBack();
     QCOMPARE(dialogs_->asked.size(), 0);  // nothing changed
     WriteBytes(file, "second version\r\n");
+    // Another program's write, a few seconds later: set the time rather than wait.
     struct utimbuf later {
       time(nullptr) + 5, time(nullptr) + 5
     };
     ::utime(QFile::encodeName(file).constData(), &later);
-    dialogs_->answers << TAnswer::Cancel << TAnswer::Ok;
-    w.CheckOutsideChange();
+    dialogs_->answers << TAnswer::Cancel;
+    comeBack();
+    QCOMPARE(dialogs_->asked.size(), 1);
     QCOMPARE(dialogs_->LastText(),
              U("編集中のファイルが，ほかのアプリケーションで変更されました。\r現在の変更を破棄して読み込み直しますか？"));
     QCOMPARE(QString::fromStdString(w.Editor(1)->Text()), QString("first\r\n"));
-    w.CheckOutsideChange();  // asked again
+    // The question's own box closing activates the window again: no new question.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activate);
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs_->asked.size(), 1);
+    // Coming back to the front asks again; OK reloads, and then all is quiet.
+    dialogs_->answers << TAnswer::Ok;
+    comeBack();
     QCOMPARE(dialogs_->asked.size(), 2);
     QCOMPARE(QString::fromStdString(w.Editor(1)->Text()), QString("second version\r\n"));
-    w.CheckOutsideChange();
+    comeBack();
     QCOMPARE(dialogs_->asked.size(), 2);
   }
 
@@ -384,15 +503,15 @@ class LumoraEditorTest : public QObject {
       WriteBytes(dir_->path() + "/" + name, name);
       files << dir_->path() + "/" + name;
     }
-    TLumoraEditor w({}, dialogs_.get());
+    TLumoraEditor w({}, dialogs_->Seams());
     w.SetProgramPath(fake);
-    w.OpenDroppedFiles(files);
+    w.Document().OpenDroppedFiles(files);
     QCOMPARE(w.DocumentPath(), files[0]);  // the first opens here
     QTRY_COMPARE(QString::fromUtf8(ReadBytes(log)), files[1] + "\n");  // the second in a new copy; the third is ignored
   }
 
   void caretStatusAndInsertKey() {
-    TLumoraEditor w({}, dialogs_.get());
+    TLumoraEditor w({}, dialogs_->Seams());
     w.show();
     w.Editor(1)->SetWrapToWindow(false);
     w.Editor(1)->SetWrapWidth(10);
@@ -415,7 +534,7 @@ class LumoraEditorTest : public QObject {
   }
 
   void boxModeCheckFollowsTheEditor() {
-    TLumoraEditor w({}, dialogs_.get());
+    TLumoraEditor w({}, dialogs_->Seams());
     QAction* box = w.Action("EditBoxMode");
     box->trigger();
     QVERIFY(box->isChecked());
@@ -428,7 +547,7 @@ class LumoraEditorTest : public QObject {
   }
 
   void hidingTheCodePanelWidensTheWrap() {
-    TLumoraEditor w({}, dialogs_.get());
+    TLumoraEditor w({}, dialogs_->Seams());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     editor::TEditor* e = w.Editor(1);
@@ -446,7 +565,7 @@ class LumoraEditorTest : public QObject {
   }
 
   void layoutAndAboutBox() {
-    TLumoraEditor w({}, dialogs_.get());
+    TLumoraEditor w({}, dialogs_->Seams());
     QStringList tabs;
     for (int i = 0; i < w.ToolPanel()->count(); ++i) tabs << w.ToolPanel()->tabText(i);
     QCOMPARE(tabs, (QStringList{U("インスタントインデックス"), U("文書内 語群捕捉"), U("ファイル横断検索"), U("一括辞書検索")}));
@@ -456,6 +575,156 @@ class LumoraEditorTest : public QObject {
     for (int n = 1; n <= 5; ++n) QCOMPARE(w.Editor(n)->objectName(), QString("Editor%1").arg(n));
     QCOMPARE(FormatThousands(1234567), QString("1,234,567"));
     QVERIFY(ReadMemoryFigures().totalKb > 0);
+  }
+
+  void argumentsThatNameFilesAreFiles() {
+    // Relative names that look like jump options: "-je" exists, "-Je.txt" is
+    // not an option's shape at all.
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir_->path());
+    WriteBytes(dir_->path() + "/-je", "one\r\ntwo\r\nthree\r\n");
+    WriteBytes(dir_->path() + "/-Je.txt", "text\r\n");
+    {
+      TLumoraEditor w({"/JL=2", "-je"}, dialogs_->Seams());
+      QCOMPARE(w.DocumentPath(), dir_->path() + "/-je");
+      QCOMPARE(w.Editor(1)->CaretLineEndsBefore(), std::size_t{1});  // the second line
+    }
+    {
+      TLumoraEditor w({"-Je.txt"}, dialogs_->Seams());
+      QCOMPARE(w.DocumentPath(), dir_->path() + "/-Je.txt");
+    }
+    QDir::setCurrent(old);
+  }
+
+  void exitClosesWhateverTheClipboardAnswer() {
+    struct Case {
+      TAnswer answer;
+      bool cleared;
+    } cases[] = {{TAnswer::Yes, true}, {TAnswer::No, false}, {TAnswer::Cancel, false}};
+    for (const Case& c : cases) {
+      QApplication::clipboard()->setText(QString(6001, 'x'));
+      TLumoraEditor w({}, dialogs_->Seams());
+      w.show();
+      dialogs_->answers << c.answer;
+      w.Action("CloseEditor")->trigger();
+      QCOMPARE(dialogs_->LastText(), U("クリップボードに大きなデータが残っています。削除しますか"));
+      QVERIFY(!w.isVisible());
+      QCOMPARE(QApplication::clipboard()->text().isEmpty(), c.cleared);
+    }
+    // 6000 bytes are not large: no question.
+    QApplication::clipboard()->setText(QString(6000, 'x'));
+    const int asked = static_cast<int>(dialogs_->asked.size());
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.show();
+    w.Action("CloseEditor")->trigger();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(dialogs_->asked.size(), asked);
+  }
+
+  void settingsOlderThanTheProgramOfferAFreshStart() {
+    QDir().mkpath(cfg_);
+    const QString ini = cfg_ + "/" + QCoreApplication::applicationName() + ".ini";
+    struct stat program {};
+    QCOMPARE(::stat(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), &program), 0);
+    for (const TAnswer answer : {TAnswer::No, TAnswer::Yes}) {
+      WriteBytes(ini, "[Files]\nR1=/x/a.txt\nR2=/x/b.txt\n");
+      struct utimbuf older {
+        program.st_mtime - 3600, program.st_mtime - 3600
+      };
+      QCOMPARE(::utime(QFile::encodeName(ini).constData(), &older), 0);
+      dialogs_->answers << answer;
+      TLumoraEditor w({}, dialogs_->Seams());
+      QVERIFY(dialogs_->LastText().startsWith(U("iniファイルより，実行ファイルのほうが日付が新しいようです。")));
+      QCOMPARE(dialogs_->asked.last().buttons, TButtons::YesNo);
+      const bool kept = answer == TAnswer::No;
+      QCOMPARE(w.RecentFiles()[0], kept ? std::string("/x/a.txt") : std::string());
+      TProfileFile f(ini.toStdString());
+      QCOMPARE(QString::fromStdString(f.ReadString("Files", "R2", "")), kept ? QString("/x/b.txt") : QString());
+    }
+  }
+
+  void aRecentFileThatCannotBeWrittenIsReported() {
+    const QString file = dir_->path() + "/r.txt";
+    WriteBytes(file, "text\r\n");
+    TLumoraEditor w({}, dialogs_->Seams());
+    // A folder where the settings file was: no write can replace it.
+    const QString ini = QString::fromStdString(w.Ini().IniFileName());
+    QVERIFY(QFile::remove(ini));
+    QVERIFY(QDir().mkpath(ini));
+    w.Document().OpenDocument(file);
+    QCOMPARE(w.DocumentPath(), file);
+    QCOMPARE(dialogs_->Count(TMessageKind::Error), 1);
+    QVERIFY(QDir().rmdir(ini));
+  }
+
+  void reloadCommandsFollowTheSavedCode() {
+    const QString file = dir_->path() + "/euc2.txt";
+    WriteBytes(file, "\xC6\xFC\xCB\xDC\r\n");
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().OpenDocument(file);
+    QVERIFY(!w.Action("KCodeEUC")->isEnabled());
+    const QString target = dir_->path() + "/utf8.txt";
+    dialogs_->saveAnswers << target;
+    dialogs_->optionAnswers << TSaveFileOptionChoice{4, 0, 1};  // UTF-8, save as
+    w.Action("FileSaveSpecifyKCode")->trigger();
+    QCOMPARE(w.DocumentPath(), target);
+    QVERIFY(!w.Action("KCodeUTF8")->isEnabled());
+    QVERIFY(w.Action("KCodeEUC")->isEnabled());
+  }
+
+  void helpWithoutAHelpFileSaysSo() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.SetHelpFile(dir_->path() + "/lumora.html");
+    w.Action("HelpContents1")->trigger();
+    QCOMPARE(dialogs_->beeps, 1);
+    QCOMPARE(dialogs_->asked.last().kind, TMessageKind::Information);
+    QCOMPARE(dialogs_->LastText(), dir_->path() + "/lumora.html\r" + U("が見つかりません"));
+  }
+
+  void versionDialogLinks() {
+    QDir().mkpath(cfg_);
+    WriteSettingsFile(cfg_ + "/" + QCoreApplication::applicationName() + ".ini",
+                      "[Setting]\nWebPage=https://example.net/lumora/\n");
+    TLumoraEditor w({}, dialogs_->Seams());
+    QList<QUrl> opened;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      box->openUrl = [&](const QUrl& url) { opened << url; };
+      QCOMPARE(box->lbWebPage->text(), QString("https://example.net/lumora/"));  // from the settings
+      QCOMPARE(box->lbMail->text(), QString(kDefaultMailAddress));             // built in
+      // Centred on the screen.
+      const QPoint centre = box->screen()->availableGeometry().center();
+      QVERIFY2((box->frameGeometry().center() - centre).manhattanLength() <= 4, "not centred");
+      for (TLinkLabel* link : {box->lbWebPage, box->lbMail}) {
+        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(link, &enter);
+        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 255, 255));  // aqua
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(link, &leave);
+        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
+      }
+      checked = true;
+      box->accept();
+    });
+    w.Action("HelpAbout")->trigger();
+    QVERIFY(checked);
+    QCOMPARE(opened, (QList<QUrl>{QUrl("https://example.net/lumora/"), QUrl(QString("mailto:") + kDefaultMailAddress)}));
+  }
+
+  void qtsOwnTextsAreJapanese() {
+    QVERIFY(InstallQtJapanese(*QCoreApplication::instance()));
+    QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&').left(2), U("はい"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove('&').left(3), U("いいえ"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text().remove('&'), U("キャンセル"));
+    QDialogButtonBox files(QDialogButtonBox::Open | QDialogButtonBox::Save);
+    QCOMPARE(files.button(QDialogButtonBox::Open)->text().remove('&').left(2), U("開く"));
+    QCOMPARE(files.button(QDialogButtonBox::Save)->text().remove('&').left(2), U("保存"));
   }
 
  private:

@@ -49,6 +49,20 @@ check "message names count and first" "保存先の文字コード（SJIS）で�
 check "lossy writes anyway" "SJIS/CRLF" "$("$cli" convert --code sjis --eol crlf --lossy rare.txt out-rare.txt)"
 check "lossy bytes" "$(printf '?野家と?\r\n' | iconv -f UTF-8 -t CP932 | hex)" "$(hex out-rare.txt)"
 
+printf '#!/bin/sh\necho 日本語\n' > script.sh
+"$cli" convert --code utf8 --eol lf script.sh script-out.sh > /dev/null
+check "UTF-8 without a byte-order mark stays without one" "$(hex script.sh)" "$(hex script-out.sh)"
+"$cli" convert --code utf8 --eol lf sjis.txt from-sjis.txt > /dev/null
+check "UTF-8 from Shift_JIS gets the mark" "efbbbf" "$(head -c 3 from-sjis.txt | hex)"
+
+mkfifo fifo
+timeout 10 "$cli" cat fifo > /dev/null 2> err.txt; rc=$?
+check "cat refuses a FIFO instead of waiting" "1" "$rc"
+check "FIFO message" "を開けませんでした。通常のファイルではありません（デバイス、FIFO、ソケットなど）。" "$(sed -n 2p err.txt)"
+timeout 10 "$cli" convert --code sjis --eol lf sjis.txt fifo > /dev/null 2> err.txt; rc=$?
+check "convert refuses to write into a FIFO" "1" "$rc"
+check "still a FIFO" "yes" "$([ -p fifo ] && echo yes || echo no)"
+
 "$cli" convert --code latin1 --eol crlf a b > /dev/null 2>&1; check "unknown code is a usage error" "2" "$?"
 "$cli" detect > /dev/null 2>&1; check "detect without files is a usage error" "2" "$?"
 "$cli" frobnicate > /dev/null 2>&1; check "unknown command is a usage error" "2" "$?"

@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "app/shell/dialogs.h"
+#include "app/document/documentdialogs.h"
 #include "core/document/kanjicode.h"
 
 class QRadioButton;

@@ -1,9 +1,13 @@
 #include "app/shell/aboutbox.h"
 
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace lumora::app {
@@ -29,7 +33,38 @@ QString FormatThousands(qulonglong n) {
   return digits;
 }
 
-TAboutBox::TAboutBox(const QString& userName, const QString& iniFilePath, QWidget* parent) : QDialog(parent) {
+TLinkLabel::TLinkLabel(const QString& text, const QUrl& target, QWidget* parent) : QLabel(text, parent), target_(target) {
+  setCursor(Qt::PointingHandCursor);
+  QFont f = font();
+  f.setUnderline(true);
+  setFont(f);
+  SetColour(Qt::blue);
+}
+
+void TLinkLabel::SetColour(const QColor& colour) {
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, colour);
+  setPalette(p);
+}
+
+void TLinkLabel::enterEvent(QEnterEvent* event) {
+  SetColour(Qt::cyan);  // aqua
+  QLabel::enterEvent(event);
+}
+
+void TLinkLabel::leaveEvent(QEvent* event) {
+  SetColour(Qt::blue);
+  QLabel::leaveEvent(event);
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked(target_);
+  QLabel::mouseReleaseEvent(event);
+}
+
+TAboutBox::TAboutBox(const QString& userName, const QString& iniFilePath, const QString& webPage,
+                     const QString& mailAddress, QWidget* parent)
+    : QDialog(parent), openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
   setObjectName("TAboutBox");
   setWindowTitle(QString::fromUtf8("バージョン情報"));
   auto* layout = new QVBoxLayout(this);
@@ -64,9 +99,24 @@ TAboutBox::TAboutBox(const QString& userName, const QString& iniFilePath, QWidge
                              FormatThousands(m.swapFreeKb)));
   layout->addLayout(form);
   layout->addWidget(lbMemory);
+  lbWebPage = new TLinkLabel(webPage, QUrl::fromUserInput(webPage), this);
+  lbWebPage->setObjectName("lbWebPage");
+  lbMail = new TLinkLabel(mailAddress, QUrl("MailTo:" + mailAddress), this);
+  lbMail->setObjectName("lbMail");
+  for (TLinkLabel* link : {lbWebPage, lbMail}) {
+    layout->addWidget(link);
+    connect(link, &TLinkLabel::Clicked, this, [this](const QUrl& url) { openUrl(url); });
+  }
   auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(ok, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(ok);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Centred on the screen, not on the main window.
+  QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (screen) move(screen->availableGeometry().center() - rect().center());
 }
 
 }  // namespace lumora::app

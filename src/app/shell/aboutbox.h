@@ -2,8 +2,9 @@
 #pragma once
 
 #include <QDialog>
-
-class QLabel;
+#include <QLabel>
+#include <QUrl>
+#include <functional>
 
 namespace lumora::app {
 
@@ -15,13 +16,46 @@ TMemoryFigures ReadMemoryFigures();
 // "%.0n": a whole number with thousands separators.
 QString FormatThousands(qulonglong n);
 
+// The maker's addresses when the settings name none.
+inline constexpr const char* kDefaultWebPage = "https://lumora.example.org/";
+inline constexpr const char* kDefaultMailAddress = "lumora@example.org";
+
+// A label that works as a link: a pointing hand over it, aqua while the mouse
+// is on it and blue again when it leaves; a click reports the address.
+class TLinkLabel : public QLabel {
+  Q_OBJECT
+ public:
+  TLinkLabel(const QString& text, const QUrl& target, QWidget* parent = nullptr);
+  QUrl Target() const { return target_; }
+
+ signals:
+  void Clicked(const QUrl& target);
+
+ protected:
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void SetColour(const QColor& colour);
+  QUrl target_;
+};
+
 class TAboutBox : public QDialog {
   Q_OBJECT
  public:
-  TAboutBox(const QString& userName, const QString& iniFilePath, QWidget* parent = nullptr);
+  TAboutBox(const QString& userName, const QString& iniFilePath, const QString& webPage, const QString& mailAddress,
+            QWidget* parent = nullptr);
   QLabel* lbUser;
   QLabel* lbIniFilePath;
   QLabel* lbMemory;
+  TLinkLabel* lbWebPage;
+  TLinkLabel* lbMail;
+  // How an address is opened: the desktop's handler unless set otherwise.
+  std::function<void(const QUrl&)> openUrl;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace lumora::app

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -21,12 +23,24 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/analysis/analysisdialogs.h"
+#include "app/analysis/documentinfo.h"
+#include "app/analysis/instantindexpanel.h"
+#include "app/commands/editcommands.h"
 #include "app/document/recentdocs.h"
+#include "app/langtools/batchlookuppanel.h"
+#include "app/langtools/codepanel.h"
+#include "app/langtools/dictionarypanel.h"
+#include "app/langtools/selectionrouter.h"
+#include "app/search/capturepanel.h"
+#include "app/search/filegreppanel.h"
 #include "app/shell/aboutbox.h"
+#include "app/shell/editorsetup.h"
+#include "app/shell/longjob.h"
 #include "app/shell/splashwindow.h"
-#include "core/analysis/wordbreak.h"
 #include "core/shell/commandline.h"
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
@@ -36,13 +50,11 @@ namespace lumora::app {
 
 using editor::TEditor;
 
-QString CaptionFor(const QString& documentPath) { return documentPath + QString::fromUtf8(kTitleSuffix); }
+namespace {
+QString U(const char* s) { return QString::fromUtf8(s); }
+}  // namespace
 
-QString ExpandLongPathName(const QString& path) {
-  const QFileInfo info(path);
-  const QString canonical = info.canonicalFilePath();
-  return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
+QString CaptionFor(const QString& documentPath) { return documentPath + QString::fromUtf8(kTitleSuffix); }
 
 int CompareFileDates(const QString& a, const QString& b) {
   struct stat sa {}, sb {};
@@ -55,11 +67,36 @@ int CompareFileDates(const QString& a, const QString& b) {
   return 1;
 }
 
-TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogs* dialogs, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs) {
-  if (!dialogs_) {
-    ownDialogs_ = std::make_unique<TQtDialogs>();
-    dialogs_ = ownDialogs_.get();
+TFirstSizes FirstStartSizes(int fontPixels, const QSize& screen) {
+  // The design was drawn for a 12-pixel font; a larger font needs room in
+  // proportion, and a large screen deserves more than a 1990s window.
+  const double scale = std::max(1.0, fontPixels / 12.0);
+  const int maxWidth = screen.width() * 9 / 10, maxHeight = screen.height() * 9 / 10;
+  TFirstSizes s;
+  s.window.setWidth(std::min(maxWidth, std::max(static_cast<int>(755 * scale), screen.width() * 6 / 10)));
+  s.window.setHeight(std::min(maxHeight, std::max(static_cast<int>(507 * scale), screen.height() * 3 / 4)));
+  // The panels grow with the font, but the editor keeps the larger share.
+  s.toolPanel = std::min(static_cast<int>(212 * scale), s.window.height() / 3);
+  s.codePanel = std::min(static_cast<int>(185 * scale), s.window.width() / 4);
+  return s;
+}
+
+TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidget* parent)
+    : QMainWindow(parent),
+      messages_(seams.messages),
+      documentDialogs_(seams.documents),
+      analysisDialogs_(seams.analysis) {
+  if (!messages_) {
+    ownMessages_ = std::make_unique<TQtMessageDialogs>();
+    messages_ = ownMessages_.get();
+  }
+  if (!documentDialogs_) {
+    ownDocumentDialogs_ = std::make_unique<TQtDocumentDialogs>();
+    documentDialogs_ = ownDocumentDialogs_.get();
+  }
+  if (!analysisDialogs_) {
+    ownAnalysisDialogs_ = std::make_unique<TQtAnalysisDialogs>();
+    analysisDialogs_ = ownAnalysisDialogs_.get();
   }
   setObjectName("TLumoraEditor");
   bus_ = std::make_unique<TInstanceBus>();
@@ -70,7 +107,7 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogs* dialogs, QWidget
     if (minimize) showMinimized();
     else if (isMinimized()) showNormal();
   });
-  resize(755, 507);
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, &TLumoraEditor::OnApplicationStateChanged);
   BuildLayout();
   BuildCommands();
   BuildMenus();
@@ -87,21 +124,44 @@ void TLumoraEditor::Splash(const QString& step) {
 }
 
 void TLumoraEditor::BuildLayout() {
-  QFont uiFont = font();
-  setFont(uiFont);
-  for (int n = 0; n < 5; ++n) {
-    auto* e = new TEditor(this);
-    e->setObjectName(QString("Editor%1").arg(n + 1));
-    e->SetWordWrap(true);
-    editor::WrapOptions wrap = e->WrapOption();
-    wrap.WordBreak = true;
-    wrap.Leading = true;
-    wrap.FollowPunctuation = true;
-    e->SetWrapOption(wrap);
-    editors_[static_cast<std::size_t>(n)] = e;
+  TEditor* editor1 = NewLumoraEditor("Editor1", this);
+  codeTabs_ = new QTabWidget(this);
+  codeTabs_->setObjectName("CodePanel");
+  codePanel_ = new TCodePanel(codeTabs_);
+  dictionaryPanel_ = new TDictionaryPanel(codeTabs_);
+  codeTabs_->addTab(codePanel_, U("コード"));
+  codeTabs_->addTab(dictionaryPanel_, U("辞書"));
+  codeTabs_->addTab(new QWidget(codeTabs_), U("漢字"));
+  codeTabs_->addTab(new QWidget(codeTabs_), U("ソナー"));
+
+  toolTabs_ = new QTabWidget(this);
+  toolTabs_->setObjectName("ToolPanel");
+  indexPanel_ = new TInstantIndexPanel(toolTabs_);
+  capturePanel_ = new TCapturePanel(toolTabs_);
+  grepPanel_ = new TFileGrepPanel(toolTabs_);
+  batchPanel_ = new TBatchLookupPanel(toolTabs_);
+  toolTabs_->addTab(indexPanel_, U("インスタントインデックス"));
+  toolTabs_->addTab(capturePanel_, U("文書内 語群捕捉"));
+  toolTabs_->addTab(grepPanel_, U("ファイル横断検索"));
+  toolTabs_->addTab(batchPanel_, U("一括辞書検索"));
+
+  editors_ = {editor1, dictionaryPanel_->Editor2, grepPanel_->Editor3, batchPanel_->Editor4, batchPanel_->Editor5};
+  // The word fields that follow the selection; the panels still to come join here.
+  router_ = new TSelectionRouter(editor1, codeTabs_, codePanel_, this);
+  router_->AddWordField(indexPanel_->Edit1);
+  router_->AddWordField(dictionaryPanel_->ComboBox1);
+  router_->AddWordField(grepPanel_->Edit5);
+  editCommands_ = new TEditCommands({editors_, indexPanel_->Edit1, dictionaryPanel_->ComboBox1, capturePanel_->Edit3,
+                                     grepPanel_->Edit4, grepPanel_->Edit5},
+                                    *router_, *messages_, this);
+  connect(router_, &TSelectionRouter::SelectionConverted, editCommands_, &TEditCommands::UpdateEditCommands);
+  connect(editCommands_, &TEditCommands::LineNumberModeChanged, this, [this] {
+    UpdateCaretStatus(editors_[0]);
+    SaveQuickSettings();
+  });
+  for (TEditor* e : editors_) {
     connect(e, &TEditor::caretMoved, this, [this, e] { UpdateCaretStatus(e); });
   }
-  TEditor* editor1 = editors_[0];
   editor1->SetUndoListMax(100);
   editor::RulerOptions ruler = editor1->Ruler();
   ruler.Visible = true;
@@ -113,42 +173,20 @@ void TLumoraEditor::BuildLayout() {
   bar.Visible = false;
   editor1->SetLeftbar(bar);
   connect(editor1, &TEditor::overwriteChanged, this,
-          [this](bool on) { panels_[1]->setText(QString::fromUtf8(on ? "上書き" : "挿入")); });
-  connect(editor1, &TEditor::modificationChanged, this, [this](bool) { setWindowModified(false); });
+          [this](bool on) { panels_[1]->setText(U(on ? "上書き" : "挿入")); });
 
-  codeTabs_ = new QTabWidget(this);
-  codeTabs_->setObjectName("CodePanel");
-  codeTabs_->addTab(new QWidget(codeTabs_), QString::fromUtf8("コード"));
-  auto* dictionary = new QWidget(codeTabs_);
-  auto* dictionaryLayout = new QVBoxLayout(dictionary);
-  dictionaryLayout->setContentsMargins(0, 0, 0, 0);
-  dictionaryLayout->addWidget(editors_[1]);
-  codeTabs_->addTab(dictionary, QString::fromUtf8("辞書"));
-  codeTabs_->addTab(new QWidget(codeTabs_), QString::fromUtf8("漢字"));
-  codeTabs_->addTab(new QWidget(codeTabs_), QString::fromUtf8("ソナー"));
-
-  toolTabs_ = new QTabWidget(this);
-  toolTabs_->setObjectName("ToolPanel");
-  toolTabs_->addTab(new QWidget(toolTabs_), QString::fromUtf8("インスタントインデックス"));
-  toolTabs_->addTab(new QWidget(toolTabs_), QString::fromUtf8("文書内 語群捕捉"));
-  auto* grep = new QWidget(toolTabs_);
-  auto* grepLayout = new QVBoxLayout(grep);
-  grepLayout->setContentsMargins(0, 0, 0, 0);
-  grepLayout->addWidget(editors_[2]);
-  toolTabs_->addTab(grep, QString::fromUtf8("ファイル横断検索"));
-  auto* batch = new QWidget(toolTabs_);
-  auto* batchLayout = new QHBoxLayout(batch);
-  batchLayout->setContentsMargins(0, 0, 0, 0);
-  batchLayout->addWidget(editors_[3]);
-  batchLayout->addWidget(editors_[4]);
-  toolTabs_->addTab(batch, QString::fromUtf8("一括辞書検索"));
+  // The first size, before any stored bounds replace it.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const TFirstSizes first =
+      FirstStartSizes(QFontInfo(font()).pixelSize(), screen ? screen->availableGeometry().size() : QSize(1024, 768));
+  resize(first.window);
 
   upperSplitter_ = new QSplitter(Qt::Horizontal, this);
   upperSplitter_->addWidget(editor1);
   upperSplitter_->addWidget(codeTabs_);
   upperSplitter_->setStretchFactor(0, 1);
   upperSplitter_->setStretchFactor(1, 0);
-  upperSplitter_->setSizes({755 - 185, 185});
+  upperSplitter_->setSizes({first.window.width() - first.codePanel, first.codePanel});
   upperSplitter_->setChildrenCollapsible(false);
   editor1->setMinimumWidth(50);
   codeTabs_->setMinimumWidth(50);
@@ -157,7 +195,7 @@ void TLumoraEditor::BuildLayout() {
   mainSplitter_->addWidget(toolTabs_);
   mainSplitter_->setStretchFactor(0, 1);
   mainSplitter_->setStretchFactor(1, 0);
-  mainSplitter_->setSizes({507 - 212, 212});
+  mainSplitter_->setSizes({first.window.height() - first.toolPanel, first.toolPanel});
   setCentralWidget(mainSplitter_);
 
   // Status bar: caret, insert mode, code and line end (with the progress bar
@@ -166,17 +204,48 @@ void TLumoraEditor::BuildLayout() {
   for (int i = 0; i < 5; ++i) {
     auto* l = new QLabel(this);
     l->setObjectName(QString("StatusPanel%1").arg(i));
-    l->setFixedWidth(widths[i]);
+    // The last panel takes the rest of the bar: its texts run long
+    // ("3項目/120項目（固有名詞類逆引き）").
+    if (i == 4) l->setMinimumWidth(widths[i]);
+    else l->setFixedWidth(widths[i]);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panels_[static_cast<std::size_t>(i)] = l;
     statusBar()->addWidget(l, i == 4 ? 1 : 0);
   }
-  panels_[0]->setText(QString::fromUtf8(" 桁1：行1"));
-  panels_[1]->setText(QString::fromUtf8("挿入"));
+  panels_[0]->setText(U(" 桁1：行1"));
+  panels_[1]->setText(U("挿入"));
   progress_ = new QProgressBar(statusBar());
   progress_->setObjectName("ProgressBar");
   progress_->hide();
+  // Stops the running long job; shown only while one runs.
+  stopButton_ = new QPushButton(U("中断"), statusBar());
+  stopButton_->setObjectName("JobStopButton");
+  stopButton_->hide();
+  statusBar()->addPermanentWidget(stopButton_);
+  jobs_ = new TLongJob(progress_, this);
+  connect(jobs_, &TLongJob::RunningChanged, this, &TLumoraEditor::OnJobRunningChanged);
+  connect(jobs_, &TLongJob::Failed, this, [this](const QString& text) { ShowMessage(TMessageKind::Error, text); });
+  connect(stopButton_, &QPushButton::clicked, jobs_, &TLongJob::Stop);
+  connect(jobs_, &TLongJob::StatusText, panels_[4], &QLabel::setText);
+  indexPanel_->Attach({editor1, jobs_, &settings_, messages_, analysisDialogs_});
+  connect(indexPanel_, &TInstantIndexPanel::StatusText, panels_[4], &QLabel::setText);
+  connect(indexPanel_, &TInstantIndexPanel::WordPicked, router_, &TSelectionRouter::RouteSelection);
   setAcceptDrops(false);
+  ConnectDocument();
+}
+
+void TLumoraEditor::ConnectDocument() {
+  document_ = new TDocument(editors_[0], *this, *messages_, *documentDialogs_, this);
+  connect(document_, &TDocument::PathChanged, this, &TLumoraEditor::UpdateTitle);
+  connect(document_, &TDocument::CodeStatusChanged, panels_[2], &QLabel::setText);
+  connect(document_, &TDocument::ReloadCommandsChanged, this, &TLumoraEditor::UpdateReloadCommands);
+  connect(document_, &TDocument::Loaded, this, &TLumoraEditor::OnDocumentLoaded);
+}
+
+void TLumoraEditor::OnDocumentLoaded() {
+  editors_[0]->Model().SetCaretRowCol(0, 0);
+  editors_[0]->ScrollCaretIntoView();
+  if (QAction* a = actions_.value("FileNameCopy")) a->setEnabled(true);
 }
 
 QAction* TLumoraEditor::AddCommand(const QString& name, const QString& caption, const QKeySequence& key) {
@@ -188,40 +257,39 @@ QAction* TLumoraEditor::AddCommand(const QString& name, const QString& caption, 
 }
 
 void TLumoraEditor::BuildCommands() {
-  const auto u = [](const char* s) { return QString::fromUtf8(s); };
-  connect(AddCommand("FileNew", u("新規作成(&N)"), QKeySequence("Ctrl+N")), &QAction::triggered, this,
+  connect(AddCommand("FileNew", U("新規作成(&N)"), QKeySequence("Ctrl+N")), &QAction::triggered, this,
           [this] { StartNewInstance(); });
-  connect(AddCommand("FileOpen", u("開く(&O)"), QKeySequence("Ctrl+O")), &QAction::triggered, this,
-          [this] { OpenWithDialog({}, true); });
-  AddCommand("FileReopen", u("開きなおす(&R)"));
-  connect(AddCommand("OpenMyDocment", u("マイドキュメントを開く(&M)")), &QAction::triggered, this, [this] {
-    if (!OfferToSaveFirst()) return;
+  connect(AddCommand("FileOpen", U("開く(&O)"), QKeySequence("Ctrl+O")), &QAction::triggered, this,
+          [this] { document_->OpenWithDialog({}, true); });
+  AddCommand("FileReopen", U("開きなおす(&R)"));
+  connect(AddCommand("OpenMyDocment", U("マイドキュメントを開く(&M)")), &QAction::triggered, this, [this] {
+    if (!document_->OfferToSaveFirst()) return;
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (docs.isEmpty() || !QFileInfo(docs).isDir()) docs = QDir::homePath();
-    OpenWithDialog(docs, false);
+    document_->OpenWithDialog(docs, false);
   });
-  connect(AddCommand("OpenRecentFile", u("最近使ったファイルを開く(&R)")), &QAction::triggered, this, [this] {
-    if (!OfferToSaveFirst()) return;
+  connect(AddCommand("OpenRecentFile", U("最近使ったファイルを開く(&R)")), &QAction::triggered, this, [this] {
+    if (!document_->OfferToSaveFirst()) return;
     // The desktop keeps no folder of recent documents: start where the most
     // recently used one lies.
     const QStringList recent = RecentlyUsedDocuments(1);
-    OpenWithDialog(recent.isEmpty() ? QDir::homePath() : QFileInfo(recent.first()).absolutePath(), false);
+    document_->OpenWithDialog(recent.isEmpty() ? QDir::homePath() : QFileInfo(recent.first()).absolutePath(), false);
   });
-  connect(AddCommand("FileClose", u("閉じる(&C)")), &QAction::triggered, this, [this] { CloseDocument(); });
-  connect(AddCommand("EditSave", u("上書き保存(&S)"), QKeySequence("Ctrl+S")), &QAction::triggered, this, [this] {
-    SaveDocument();
+  connect(AddCommand("FileClose", U("閉じる(&C)")), &QAction::triggered, this, [this] { document_->CloseDocument(); });
+  connect(AddCommand("EditSave", U("上書き保存(&S)"), QKeySequence("Ctrl+S")), &QAction::triggered, this, [this] {
+    document_->SaveDocument();
     editors_[0]->setFocus();
   });
-  connect(AddCommand("FileSaveAs", u("名前を付けて保存(&A)")), &QAction::triggered, this, [this] {
-    SaveDocumentAs();
+  connect(AddCommand("FileSaveAs", U("名前を付けて保存(&A)")), &QAction::triggered, this, [this] {
+    document_->SaveDocumentAs();
     editors_[0]->setFocus();
   });
-  connect(AddCommand("FileSaveSpecifyKCode", u("漢字/改行コード指定保存")), &QAction::triggered, this,
-          [this] { SaveWithCodeAndLineEnd(); });
-  QAction* reload = AddCommand("ReloadwithChar", u("コード指定再読み込み"));
-  reload->setData(0);
+  connect(AddCommand("FileSaveSpecifyKCode", U("漢字/改行コード指定保存")), &QAction::triggered, this,
+          [this] { document_->SaveWithCodeAndLineEnd(); });
+  QAction* reload = AddCommand("ReloadwithChar", U("コード指定再読み込み"));
   reload->setEnabled(false);
-  connect(reload, &QAction::triggered, this, [this] { ReloadWithCode(TCodeKind::Sjis); });
+  connect(reload, &QAction::triggered, this, [this] { document_->ReloadWithCode(TCodeKind::Sjis); });
+  reload->setData(0);
   const std::pair<const char*, TCodeKind> codes[] = {{"KcodeSJIS", TCodeKind::Sjis},
                                                      {"KCodeJIS", TCodeKind::Jis83},
                                                      {"KCodeEUC", TCodeKind::Euc},
@@ -232,50 +300,36 @@ void TLumoraEditor::BuildCommands() {
   for (const auto& [name, kind] : codes) {
     QAction* a = AddCommand(name, QString::fromUtf8(codeCaptions[number]));
     a->setData(number++);
-    connect(a, &QAction::triggered, this, [this, k = kind] { ReloadWithCode(k); });
+    connect(a, &QAction::triggered, this, [this, k = kind] { document_->ReloadWithCode(k); });
   }
-  connect(AddCommand("CloseEditor", u("終了(&X)")), &QAction::triggered, this, [this] { CloseEditorCommand(); });
+  connect(AddCommand("CloseEditor", U("終了(&X)")), &QAction::triggered, this, [this] { CloseEditorCommand(); });
 
-  // Editing commands the control itself carries out.
-  connect(AddCommand("EditUndo", u("元に戻す"), QKeySequence("Ctrl+Z")), &QAction::triggered, this,
-          [this] { editors_[0]->Undo(); });
-  connect(AddCommand("EditRedo", u("やり直し"), QKeySequence("Ctrl+Y")), &QAction::triggered, this,
-          [this] { editors_[0]->Redo(); });
-  connect(AddCommand("EditCut", u("切り取り(&T)"), QKeySequence("Ctrl+X")), &QAction::triggered, this,
-          [this] { editors_[0]->Cut(); });
-  connect(AddCommand("EditCopy", u("コピー(&C)"), QKeySequence("Ctrl+C")), &QAction::triggered, this,
-          [this] { editors_[0]->Copy(); });
-  connect(AddCommand("EditPaste", u("貼り付け(&P)"), QKeySequence("Ctrl+V")), &QAction::triggered, this,
-          [this] { editors_[0]->Paste(); });
-  connect(AddCommand("EditPasteBox", u("Box貼り付け")), &QAction::triggered, this, [this] { editors_[0]->PasteBox(); });
-  connect(AddCommand("EditDelete", u("削除")), &QAction::triggered, this, [this] { editors_[0]->DeleteSelection(); });
-  QAction* box = AddCommand("EditBoxMode", u("Box選択モード"));
-  box->setCheckable(true);
-  box->setToolTip(u("文章をブロックで範囲指定する"));
-  connect(box, &QAction::toggled, this, [this](bool on) { editors_[0]->SetBoxMode(on); });
-  connect(editors_[0], &TEditor::boxModeChanged, box, &QAction::setChecked);
-  connect(AddCommand("SelectAll", u("すべて選択(&Y)"), QKeySequence("Ctrl+A")), &QAction::triggered, this,
-          [this] { editors_[0]->SelectAll(); });
-  // The editing control handles these keys itself when it has the focus.
-  for (const char* name : {"EditUndo", "EditRedo", "EditCut", "EditCopy", "EditPaste", "SelectAll"}) {
-    actions_.value(name)->setShortcutContext(Qt::WidgetShortcut);
+  editCommands_->AddCommands(*this);
+  router_->AddCommands(*this);
+  // The box-mode checks follow the focused control, also when it leaves box mode by itself.
+  for (TEditor* e : editors_) {
+    connect(e, &TEditor::boxModeChanged, this, [this, e](bool on) {
+      if (e != editCommands_->FocusedEditor()) return;
+      for (QAction* a : {actions_.value("EditBoxMode"), editCommands_->Item("pmnBoxmode"), editCommands_->Item("pmn2BoxMode")})
+        if (a) a->setChecked(on);
+    });
   }
 
-  QAction* codePanel = AddCommand("CodePanelOnOFF", u("コード／辞書パネルを表示(&C)"));
+  QAction* codePanel = AddCommand("CodePanelOnOFF", U("コード／辞書パネルを表示(&C)"));
   codePanel->setCheckable(true);
   codePanel->setChecked(true);
   connect(codePanel, &QAction::triggered, this, [this](bool on) {
     SetCodePanelVisible(on);
     SaveQuickSettings();
   });
-  QAction* toolPanel = AddCommand("ToolPanelOnOff", u("ツールパネルを表示(&T)"));
+  QAction* toolPanel = AddCommand("ToolPanelOnOff", U("ツールパネルを表示(&T)"));
   toolPanel->setCheckable(true);
   toolPanel->setChecked(true);
   connect(toolPanel, &QAction::triggered, this, [this](bool on) {
     SetToolPanelVisible(on);
     SaveQuickSettings();
   });
-  QAction* statusBarCommand = AddCommand("ShowStatusBar", u("ステータスバーの表示"));
+  QAction* statusBarCommand = AddCommand("ShowStatusBar", U("ステータスバーの表示"));
   statusBarCommand->setCheckable(true);
   statusBarCommand->setChecked(true);
   connect(statusBarCommand, &QAction::toggled, statusBar(), &QWidget::setVisible);
@@ -283,23 +337,22 @@ void TLumoraEditor::BuildCommands() {
   const char* tabCaptions[] = {"インスタントインデックスを表示(&I)", "文書内　語群捕捉を表示(&G)", "ファイル横断検索を表示(&F)",
                                "一括辞書検索を表示(&I)"};
   for (int i = 0; i < 4; ++i) {
-    connect(AddCommand(tabCommands[i], u(tabCaptions[i])), &QAction::triggered, this, [this, i] {
+    connect(AddCommand(tabCommands[i], U(tabCaptions[i])), &QAction::triggered, this, [this, i] {
       toolTabs_->setCurrentIndex(i);
       SetToolPanelVisible(true);
       actions_.value("ToolPanelOnOff")->setChecked(true);
     });
   }
-  connect(AddCommand("HelpAbout", u("バージョン情報(&A)")), &QAction::triggered, this, [this] { ShowAboutBox(); });
-  connect(AddCommand("HelpContents1", u("目次(&C)")), &QAction::triggered, this, [this] {
-    if (QFileInfo::exists(helpFile_)) QProcess::startDetached("xdg-open", {helpFile_});
-  });
+  connect(AddCommand("HelpAbout", U("バージョン情報(&A)")), &QAction::triggered, this, [this] { ShowAboutBox(); });
+  connect(AddCommand("HelpContents1", U("目次(&C)")), &QAction::triggered, this, [this] { ShowHelpContents(); });
+  indexPanel_->AddCommands(*this);
+  AddDocumentInfoCommand(*this, this, editors_[0], *messages_);
   for (QAction* a : actions_) addAction(a);
 }
 
 void TLumoraEditor::BuildMenus() {
-  auto u = [](const char* s) { return QString::fromUtf8(s); };
   auto add = [this](QMenu* m, const char* name) { m->addAction(actions_.value(name)); };
-  QMenu* file = menuBar()->addMenu(u("ファイル(&F)"));
+  QMenu* file = menuBar()->addMenu(U("ファイル(&F)"));
   add(file, "FileNew");
   add(file, "FileOpen");
   reopenMenu_ = file->addMenu(actions_.value("FileReopen")->text());
@@ -318,18 +371,25 @@ void TLumoraEditor::BuildMenus() {
   add(file, "OpenMyDocment");
   add(file, "OpenRecentFile");
 
-  QMenu* edit = menuBar()->addMenu(u("編集(&E)"));
-  for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditPasteBox", "EditBoxMode", "EditDelete", "SelectAll",
-                        "EditUndo", "EditRedo"}) {
-    add(edit, n);
+  QMenu* edit = menuBar()->addMenu(U("編集(&E)"));
+  for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditPasteBox", "EditBoxMode", "EditDelete", "ClearClip",
+                        "SelectAll", "EditUndo", "EditRedo", "-", "BookMarkSet", "BookMarkJump", "-", "mnuConvert"}) {
+    if (qstrcmp(n, "-") == 0) edit->addSeparator();
+    else add(edit, n);
   }
-  QMenu* view = menuBar()->addMenu(u("表示(&I)"));
-  for (const char* n : {"CodePanelOnOFF", "ToolPanelOnOff", "ShowStatusBar"}) add(view, n);
+  edit->addSeparator();
+  add(edit, "DocumentInfo");
+  QMenu* search = menuBar()->addMenu(U("検索(&S)"));
+  for (const char* n : {"InstantIndexStart", "InstantIndexToukei", "InstantIndexNext", "InstantBefore"}) add(search, n);
+  QMenu* view = menuBar()->addMenu(U("表示(&I)"));
+  for (const char* n : {"CodePanelOnOFF", "ToolPanelOnOff", "ShowStatusBar", "DispLineNum"}) add(view, n);
   view->addSeparator();
   for (const char* n : {"mnuInstantIndex", "mnuGogunHosoku", "mnuFileGrep", "mnuIkkatu"}) add(view, n);
-  QMenu* help = menuBar()->addMenu(u("ヘルプ(&H)"));
+  QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
   add(help, "HelpContents1");
   add(help, "HelpAbout");
+
+  editCommands_->BuildMenus();
 
   toolBar_ = addToolBar("ToolBar");
   toolBar_->setObjectName("ActionToolBar1");
@@ -340,7 +400,6 @@ void TLumoraEditor::BuildMenus() {
 }
 
 void TLumoraEditor::RunStartup(const QStringList& args) {
-  auto u = [](const char* s) { return QString::fromUtf8(s); };
   terminateAfterStart_ = false;
   splash_ = new TSplashWindow(nullptr);
   if (QGuiApplication::platformName() != "offscreen") splash_->show();
@@ -355,13 +414,12 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   ini_.OpenIni(QCoreApplication::applicationFilePath().isEmpty() ? "lumora"
                                                                  : QCoreApplication::applicationFilePath().toStdString());
   panels_[2]->setText("SJIS/CRLF");
-  saveCode_ = TCodeKind::Sjis;
-  saveLineEnd_ = TLineEndKind::CrLf;
   CaptureWindowBounds();
-  wordBreakEngine_ = std::make_unique<TWordBreakEngine>();
 
   bool settingsOk = true;
-  Splash(u("Iniファイルの読み込み"));
+  // A settings file this start creates has nothing to reset.
+  const bool firstStart = !ini_.IniExists();
+  Splash(U("Iniファイルの読み込み"));
   try {
     LoadSettings();
     ini_.ReadTools();  // the tool table is kept in the settings file
@@ -369,36 +427,55 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     // Without a user folder the window opens with its built-in state.
     settingsOk = false;
     startupFailed_ = true;
-    Ask(TMsgKind::Error, QString::fromStdString(e.what()), TButtons::Ok);
+    ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
   } catch (const TFileError& e) {
     settingsOk = false;
     startupFailed_ = true;
-    Ask(TMsgKind::Error, QString::fromStdString(e.what()), TButtons::Ok);
+    ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
   }
   if (settingsOk) {
+    if (!firstStart) CheckSettingsAge();
     ReloadRecentFiles();
     underlinePreference_ = editors_[0]->Marks().Underline;
-    Splash(u("各種設定"));
+    Splash(U("各種設定"));
     // The progress bar lies over panel 2 of the status bar.
     const int left = panels_[0]->width() + panels_[1]->width() + 2;
     progress_->setGeometry(left, 2, panels_[2]->width() - 2, std::max(4, statusBar()->height() - 2));
     progress_->hide();
-    documentPath_ = u(kUntitled);
-    wordBreakEngine_->SortType = 4;
     UpdateTitle();
     if (!args.isEmpty()) {
-      Splash(u("ファイルのローディング中"));
+      Splash(U("ファイルのローディング中"));
       ApplyCommandLine(args);
     }
     setAcceptDrops(true);
-    helpFile_ = QCoreApplication::applicationFilePath() + ".html";
+    // The help is HTML, beside the program in a build tree, else where the
+    // shared files are installed.
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".html";
+    const QString beside = QCoreApplication::applicationDirPath() + "/" + name;
+    helpFile_ = QFileInfo::exists(beside) ? beside
+                                          : QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/lumora/" + name);
   }
   delete splash_;
   splash_ = nullptr;
   panels_[3]->setText(QDate::currentDate().toString("M/d"));
   UpdateTitle();
+  editCommands_->UpdateEditCommands();
+  editCommands_->CheckLineNumberCommand();
   starting_ = false;
   if (terminateAfterStart_) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void TLumoraEditor::CheckSettingsAge() {
+  if (CompareFileDates(QString::fromStdString(ini_.IniFileName()), QCoreApplication::applicationFilePath()) >= 0) return;
+  // The menu layout joins this reset when the command table is stored.
+  const TAnswer a = Confirm(U("iniファイルより，実行ファイルのほうが日付が新しいようです。メニューを初期状態に戻しますか？\r\n"
+                              "（「はい」を推奨。手動でもＯＫ。最近使ったファイルのリストは消去されます。"),
+                            TButtons::YesNo);
+  if (a != TAnswer::Yes) return;
+  recentFiles_.fill(std::string());
+  WriteRecentFiles();
+  RebuildRecentMenu();
+  NotifyOtherInstances(MsgRecentFilesChanged);
 }
 
 void TLumoraEditor::LoadSettings() {
@@ -432,6 +509,7 @@ void TLumoraEditor::ApplySettingsToWindow() {
   actions_.value("CodePanelOnOFF")->setChecked(settings_.CodePanel);
   SetToolPanelVisible(settings_.ToolPanel);
   actions_.value("ToolPanelOnOff")->setChecked(settings_.ToolPanel);
+  indexPanel_->SetFolding(settings_.Folding);
 }
 
 void TLumoraEditor::ReadSettingsFromWindow() {
@@ -445,7 +523,7 @@ void TLumoraEditor::SaveQuickSettings() {
   try {
     ini_.SaveQuickSettings(savedBounds_, isMaximized(), settings_);
   } catch (const TFileError& e) {
-    ShowFileError(QString::fromStdString(e.what()));
+    ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
   }
 }
 
@@ -471,7 +549,8 @@ void TLumoraEditor::CaptureWindowBounds() {
 void TLumoraEditor::ApplyCommandLine(const QStringList& args) {
   std::vector<std::string> list;
   for (const QString& a : args) list.push_back(a.toStdString());
-  const TCommandLine cl = ParseCommandLine(list);
+  const TCommandLine cl =
+      ParseCommandLine(list, [](const std::string& a) { return QFileInfo(QString::fromStdString(a)).isFile(); });
   if (!cl.ok) return;  // a malformed command line is ignored as a whole
   const QString file = QString::fromStdString(cl.fileName);
   if (file.isEmpty() || !QFileInfo(file).isFile()) {
@@ -479,9 +558,10 @@ void TLumoraEditor::ApplyCommandLine(const QStringList& args) {
     // starting yet another, empty one.
     return;
   }
-  OpenDocument(ExpandLongPathName(file));
+  const QString path = ExpandLongPathName(file);
+  document_->OpenDocument(path);
+  if (DocumentPath() != path) return;  // shown elsewhere
   TEditor* e = editors_[0];
-  if (DocumentPath() != ExpandLongPathName(file)) return;  // shown elsewhere
   const auto& doc = e->Model().Document();
   std::size_t row = static_cast<std::size_t>(cl.target);
   if (cl.targetIsFileLine) {
@@ -494,17 +574,10 @@ void TLumoraEditor::ApplyCommandLine(const QStringList& args) {
 }
 
 void TLumoraEditor::UpdateTitle() {
-  const QString caption = CaptionFor(documentPath_);
+  const QString caption = CaptionFor(DocumentPath());
   setWindowTitle(caption);
   QGuiApplication::setApplicationDisplayName(QString());
   bus_->SetCaption(caption);
-  if (QFileInfo(documentPath_).isFile()) documentStamp_ = FileStamp(documentPath_);
-}
-
-qint64 TLumoraEditor::FileStamp(const QString& path) const {
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
-  return static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }
 
 bool TLumoraEditor::IsOnlyInstance() const { return bus_->IsOnlyInstance(); }
@@ -541,7 +614,24 @@ void TLumoraEditor::UpdateCaretStatus(TEditor* from) {
   const std::size_t line = from->Leftbar().Visible && from->Leftbar().NumberMode == editor::nmLine
                                ? from->CaretLineEndsBefore() + 1
                                : from->CaretRow() + 1;
-  panels_[0]->setText(QString::fromUtf8(" 桁%1：行%2").arg(column).arg(line));
+  panels_[0]->setText(U(" 桁%1：行%2").arg(column).arg(line));
+}
+
+void TLumoraEditor::UpdateReloadCommands(bool available, TCodeKind current) {
+  const char* skip = nullptr;
+  switch (current) {
+    case TCodeKind::Jis83:
+    case TCodeKind::Jis78: skip = "KCodeJIS"; break;
+    case TCodeKind::Euc: skip = "KCodeEUC"; break;
+    case TCodeKind::Sjis: skip = "KcodeSJIS"; break;
+    case TCodeKind::Unicode: skip = "KCodeUnicodeLE"; break;
+    case TCodeKind::Utf: skip = "KCodeUTF8"; break;
+    default: break;
+  }
+  for (const char* name : {"KcodeSJIS", "KCodeJIS", "KCodeEUC", "KCodeUnicodeLE", "KCodeUTF8"}) {
+    actions_.value(name)->setEnabled(available && (skip == nullptr || qstrcmp(skip, name) != 0));
+  }
+  if (available) actions_.value("ReloadwithChar")->setEnabled(true);
 }
 
 void TLumoraEditor::SetCodePanelVisible(bool on) {
@@ -551,48 +641,70 @@ void TLumoraEditor::SetCodePanelVisible(bool on) {
 void TLumoraEditor::SetToolPanelVisible(bool on) { toolTabs_->setVisible(on); }
 
 void TLumoraEditor::ShowAboutBox() {
+  // The maker's addresses may be set in the settings file; the built-in ones
+  // stand otherwise.
+  const TProfileFile& f = ini_.File();
   TAboutBox box(QString::fromStdString(TMarlIniUnit::CurrentUserName()), QString::fromStdString(ini_.IniFileName()),
-                this);
+                QString::fromStdString(f.ReadString("Setting", "WebPage", kDefaultWebPage)),
+                QString::fromStdString(f.ReadString("Setting", "MailAddress", kDefaultMailAddress)), this);
   box.exec();
 }
 
-TAnswer TLumoraEditor::Ask(TMsgKind kind, const QString& text, TButtons buttons) {
+void TLumoraEditor::ShowHelpContents() {
+  if (!QFileInfo(helpFile_).isFile()) {
+    messages_->Beep();
+    ShowMessage(TMessageKind::Information, helpFile_ + "\r" + U("が見つかりません"));
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile_));
+}
+
+TAnswer TLumoraEditor::Confirm(const QString& text, TButtons buttons) {
   if (splash_) splash_->hide();
-  return dialogs_->Ask(this, kind, text, buttons);
+  return messages_->Confirm(this, text, buttons);
+}
+
+void TLumoraEditor::ShowMessage(TMessageKind kind, const QString& text) {
+  if (splash_) splash_->hide();
+  messages_->Show(this, kind, text);
+}
+
+void TLumoraEditor::OnApplicationStateChanged(Qt::ApplicationState state) {
+  // Only Lumora coming back to the front asks; the question's own box closing
+  // does not, so Cancel means "ask again next time".
+  if (state == Qt::ApplicationActive) QTimer::singleShot(0, this, [this] { CheckOutsideChange(); });
 }
 
 void TLumoraEditor::CheckOutsideChange() {
   if (askingOutsideChange_ || starting_) return;
-  if (!QFileInfo(documentPath_).isFile()) return;
-  if (FileStamp(documentPath_) == documentStamp_) return;
+  if (!document_->ChangedOutside()) return;
   askingOutsideChange_ = true;
-  const TAnswer a = Ask(TMsgKind::Confirmation,
-                        QString::fromUtf8("編集中のファイルが，ほかのアプリケーションで変更されました。\r現在の変更を破棄して読み込み直しますか？"),
-                        TButtons::OkCancel);
+  const TAnswer a = Confirm(U("編集中のファイルが，ほかのアプリケーションで変更されました。\r現在の変更を破棄して読み込み直しますか？"),
+                            TButtons::OkCancel);
   askingOutsideChange_ = false;
   if (a != TAnswer::Ok) return;  // the stamp stays: the question comes again
   const std::size_t caret = editors_[0]->Model().CaretOffset();
-  LoadDocument(documentPath_);
+  document_->LoadDocument(DocumentPath());
   if (caret <= editors_[0]->Model().TextLength()) editors_[0]->Model().SetCaretOffset(caret);
 }
 
 void TLumoraEditor::CloseEditorCommand() {
-  // A large text left on the clipboard: offer to clear it.
-  const QString clip = QApplication::clipboard()->text();
-  if (Cp932Width(clip.toStdString()) > 6000) {
-    const TAnswer a = Ask(TMsgKind::Confirmation, QString::fromUtf8("クリップボードに大きなデータが残っています。削除しますか"),
-                          TButtons::YesNoCancel);
-    if (a == TAnswer::Cancel) return;
-    if (a == TAnswer::Yes) QApplication::clipboard()->clear();
-  }
-  wordBreakEngine_->Analyze("  ", 1, 2);  // gives the analysis memory back
+  // A large text left on the clipboard: offer to clear it. Whatever the
+  // answer, the command goes on to close the window.
+  if (editCommands_->ConfirmClearLargeClipboard()) QApplication::clipboard()->clear();
+  indexPanel_->ReleaseAnalysis();
   close();
 }
 
+void TLumoraEditor::OnJobRunningChanged(bool running) {
+  // One long job at a time: the panels disable the commands that start one.
+  stopButton_->setVisible(running);
+}
+
 void TLumoraEditor::closeEvent(QCloseEvent* event) {
-  if (IsDocumentModified()) {
-    const TAnswer a = Ask(TMsgKind::Confirmation, QString::fromUtf8("編集中のファイルを保存しますか？"), TButtons::YesNoCancel);
-    if (a == TAnswer::Cancel || (a == TAnswer::Yes && !SaveDocument())) {
+  if (document_->IsDocumentModified()) {
+    const TAnswer a = Confirm(U("編集中のファイルを保存しますか？"), TButtons::YesNoCancel);
+    if (a == TAnswer::Cancel || (a == TAnswer::Yes && !document_->SaveDocument())) {
       event->ignore();
       return;
     }
@@ -601,16 +713,13 @@ void TLumoraEditor::closeEvent(QCloseEvent* event) {
   try {
     SaveSettings();
   } catch (const std::exception& e) {
-    Ask(TMsgKind::Error, QString::fromStdString(e.what()), TButtons::Ok);
+    ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
   }
   event->accept();
 }
 
 bool TLumoraEditor::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) {
-    bus_->MarkActive();
-    QTimer::singleShot(0, this, [this] { CheckOutsideChange(); });
-  }
+  if (event->type() == QEvent::WindowActivate) bus_->MarkActive();
   return QMainWindow::event(event);
 }
 
@@ -640,8 +749,44 @@ void TLumoraEditor::dropEvent(QDropEvent* event) {
   for (const QUrl& url : event->mimeData()->urls()) {
     if (url.isLocalFile()) paths << url.toLocalFile();
   }
-  OpenDroppedFiles(paths);
+  document_->OpenDroppedFiles(paths);
   event->acceptProposedAction();
+}
+
+void TLumoraEditor::AddRecentFile(const QString& path) {
+  // The newest first, each path once, seven at most; other copies hear of it.
+  ReloadRecentFiles();
+  const std::string p = path.toStdString();
+  std::vector<std::string> list{p};
+  for (const auto& f : recentFiles_) {
+    if (!f.empty() && f != p) list.push_back(f);
+  }
+  for (std::size_t i = 0; i < recentFiles_.size(); ++i) recentFiles_[i] = i < list.size() ? list[i] : std::string();
+  WriteRecentFiles();
+  RebuildRecentMenu();
+}
+
+void TLumoraEditor::WriteRecentFiles() {
+  try {
+    ini_.WriteRecentFiles(recentFiles_);
+  } catch (const TFileError& e) {
+    ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
+  }
+}
+
+void TLumoraEditor::ReloadRecentFiles() {
+  if (ini_.IniExists()) recentFiles_ = ini_.ReadRecentFiles();
+  RebuildRecentMenu();
+}
+
+void TLumoraEditor::RebuildRecentMenu() {
+  if (!reopenMenu_) return;
+  reopenMenu_->clear();
+  for (const auto& f : recentFiles_) {
+    if (f.empty()) continue;
+    const QString path = QString::fromStdString(f);
+    reopenMenu_->addAction(path, this, [this, path] { document_->OpenDocument(path); });
+  }
 }
 
 }  // namespace lumora::app

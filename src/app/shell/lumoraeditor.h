@@ -1,4 +1,7 @@
-// Lumora's main window: one document per window and per process.
+// Lumora's main window: one document per window and per process. The window
+// holds the layout, the command table, the status bar and the start-up and
+// shutdown; the document (TDocument) and each tool panel are objects of their
+// own that it creates and asks.
 #pragma once
 
 #include <QHash>
@@ -7,6 +10,9 @@
 #include <array>
 #include <memory>
 
+#include "app/document/document.h"
+#include "app/document/documentdialogs.h"
+#include "app/shell/commandsink.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/instancebus.h"
 #include "core/document/marlfileunit.h"
@@ -16,13 +22,11 @@ class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
 
-namespace lumora {
-class TWordBreakEngine;
-}
 namespace lumora::editor {
 class TEditor;
 }
@@ -30,56 +34,75 @@ class TEditor;
 namespace lumora::app {
 
 class TSplashWindow;
+class TLongJob;
+class TAnalysisDialogs;
+class TInstantIndexPanel;
+class TCodePanel;
+class TDictionaryPanel;
+class TCapturePanel;
+class TFileGrepPanel;
+class TBatchLookupPanel;
+class TEditCommands;
+class TSelectionRouter;
 
-inline constexpr const char* kUntitled = "無題";
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 
 // The caption other copies look a document up by.
 QString CaptionFor(const QString& documentPath);
-// An absolute path with links resolved, the form in which documents are compared.
-QString ExpandLongPathName(const QString& path);
 // 0 when either file is missing; -2 A older than B, -1 same time, 1 A newer.
 int CompareFileDates(const QString& a, const QString& b);
-// The name Save As proposes for an untitled document from its first line.
-QString ProposedNameFromFirstLine(const QString& firstLine);
 
-class TLumoraEditor : public QMainWindow {
+// The window's first size when no bounds are stored: the design sizes (window
+// 755 by 507, tool panel 212, code panel 185, pixels at 96 dpi with a 12-pixel
+// font) scaled with the font, within a sensible share of the screen.
+struct TFirstSizes {
+  QSize window;
+  int toolPanel = 0;
+  int codePanel = 0;
+};
+TFirstSizes FirstStartSizes(int fontPixels, const QSize& screen);
+
+// The seams of the window's dialogs, one per subsystem; null: the real dialogs.
+struct TDialogSeams {
+  TMessageDialogs* messages = nullptr;
+  TDocumentDialogs* documents = nullptr;
+  TAnalysisDialogs* analysis = nullptr;
+};
+
+class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocumentHost {
   Q_OBJECT
  public:
-  // args: the program's arguments after its own name. dialogs: the seam through
-  // which every question goes (the real dialogs when null).
-  explicit TLumoraEditor(const QStringList& args, TDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+  // args: the program's arguments after its own name.
+  explicit TLumoraEditor(const QStringList& args, TDialogSeams seams = {}, QWidget* parent = nullptr);
   ~TLumoraEditor() override;
 
   // The state the rest of the program and the tests look at.
   editor::TEditor* Editor(int n) const { return editors_[static_cast<std::size_t>(n - 1)]; }
-  QString DocumentPath() const { return documentPath_; }
+  TDocument& Document() { return *document_; }
+  QString DocumentPath() const { return document_->Path(); }
   bool TerminateAfterStart() const { return terminateAfterStart_; }
   bool StartupFailed() const { return startupFailed_; }
   QString StatusText(int panel) const;
-  QAction* Action(const QString& name) const { return actions_.value(name); }
+  QAction* Action(const QString& name) const override { return actions_.value(name); }
+  QAction* AddCommand(const QString& name, const QString& caption, const QKeySequence& key = {}) override;
   TInstanceBus& Bus() { return *bus_; }
-  TMarlFileUnit& FileUnit() { return fileUnit_; }
   TMarlIniUnit& Ini() { return ini_; }
   TSettingValues& Settings() { return settings_; }
-  TCodeKind SaveCodeKind() const { return saveCode_; }
-  TLineEndKind SaveLineEnd() const { return saveLineEnd_; }
   const std::array<std::string, TMarlIniUnit::kRecentFileCount>& RecentFiles() const { return recentFiles_; }
   QStringList SplashSteps() const { return splashSteps_; }
   QTabWidget* ToolPanel() const { return toolTabs_; }
   QTabWidget* CodePanel() const { return codeTabs_; }
-
-  // Document operations.
-  bool IsDocumentModified() const;
-  void OpenDocument(const QString& path);
-  void LoadDocument(const QString& path);
-  bool SaveDocument();
-  bool SaveDocumentAs();
-  bool WriteDocument(const QString& path);
-  void ReloadWithCode(TCodeKind code);
-  void CloseDocument();
-  void SaveWithCodeAndLineEnd();
-  void OpenDroppedFiles(const QStringList& paths);
+  TInstantIndexPanel* InstantIndex() const { return indexPanel_; }
+  TCodePanel* CharCodePanel() const { return codePanel_; }
+  // The editing commands, their enabled states and the focus they follow.
+  TEditCommands& EditCommands() { return *editCommands_; }
+  // Where panels hand a picked word to the other panels.
+  TSelectionRouter& Router() { return *router_; }
+  TLongJob& Jobs() { return *jobs_; }
+  QProgressBar* ProgressBar() const { return progress_; }
+  // Where the help file is looked for.
+  QString HelpFile() const { return helpFile_; }
+  void SetHelpFile(const QString& path) { helpFile_ = path; }
 
   // Shell operations.
   void LoadSettings();
@@ -91,13 +114,16 @@ class TLumoraEditor : public QMainWindow {
   bool IsOnlyInstance() const;
   // Every running copy, this one included, most recently active first.
   QList<TPeer> CollectLumoraWindows() const { return bus_->CollectPeers(); }
-  void StartNewInstance(const QString& path = {});
+  void StartNewInstance(const QString& path = {}) override;
   // The program StartNewInstance runs (this one's own file unless set).
   void SetProgramPath(const QString& path) { programPath_ = path; }
-  bool ActivateInstanceWithFile(const QString& path);
-  void NotifyOtherInstances(int message);
+  bool ActivateInstanceWithFile(const QString& path) override;
+  void NotifyOtherInstances(int message) override;
+  // The question after another program changed the open file; runs when the
+  // application comes to the front.
   void CheckOutsideChange();
   void ShowAboutBox();
+  void ShowHelpContents();
   void SetCodePanelVisible(bool on);
   void SetToolPanelVisible(bool on);
   // The End command: the large-clipboard question, then close.
@@ -113,41 +139,61 @@ class TLumoraEditor : public QMainWindow {
   bool event(QEvent* event) override;
 
  private:
+  // TDocumentHost
+  void AddRecentFile(const QString& path) override;
+  void SetTerminateAfterStart() override { terminateAfterStart_ = true; }
+  bool MakeBackup() const override { return settings_.MakeBackUp; }
+  QWidget* DialogParent() override { return this; }
+
   void RunStartup(const QStringList& args);
   void Splash(const QString& step);
   void BuildLayout();
   void BuildCommands();
-  QAction* AddCommand(const QString& name, const QString& caption, const QKeySequence& key = {});
   void BuildMenus();
+  void ConnectDocument();
   void ApplySettingsToWindow();
   void ReadSettingsFromWindow();
   // Window state, bounds and section "Setting" at once; a write error is shown.
   void SaveQuickSettings();
-  // The save question before the document is left; false when the save failed.
-  bool OfferToSaveFirst();
+  // Start-up step 8: a program newer than its settings offers to start afresh.
+  void CheckSettingsAge();
+  void OnDocumentLoaded();
   void UpdateCaretStatus(editor::TEditor* from);
-  void UpdateReloadCommands(TCodeKind current, bool enableParent);
-  void AddRecentFile(const QString& path);
+  void UpdateReloadCommands(bool available, TCodeKind current);
   void ReloadRecentFiles();
+  void WriteRecentFiles();
   void RebuildRecentMenu();
   void OnInstanceMessage(int message);
   void OnActivateRequested();
-  TAnswer Ask(TMsgKind kind, const QString& text, TButtons buttons);
-  void ShowFileError(const QString& text);
-  qint64 FileStamp(const QString& path) const;
-  void OpenWithDialog(const QString& folder, bool withPerl);
+  void OnApplicationStateChanged(Qt::ApplicationState state);
+  void OnJobRunningChanged(bool running);
+  TAnswer Confirm(const QString& text, TButtons buttons);
+  void ShowMessage(TMessageKind kind, const QString& text);
 
-  std::unique_ptr<TDialogs> ownDialogs_;
-  TDialogs* dialogs_;
+  std::unique_ptr<TMessageDialogs> ownMessages_;
+  std::unique_ptr<TDocumentDialogs> ownDocumentDialogs_;
+  std::unique_ptr<TAnalysisDialogs> ownAnalysisDialogs_;
+  TMessageDialogs* messages_;
+  TDocumentDialogs* documentDialogs_;
+  TAnalysisDialogs* analysisDialogs_;
   std::unique_ptr<TInstanceBus> bus_;
   TMarlIniUnit ini_;
-  TMarlFileUnit fileUnit_;
   TSettingValues settings_;
   TWindowBounds savedBounds_;
-  std::unique_ptr<TWordBreakEngine> wordBreakEngine_;
   std::array<std::string, TMarlIniUnit::kRecentFileCount> recentFiles_{};
 
+  // Editor1 is the window's; Editor2..Editor5 belong to their panels.
   std::array<editor::TEditor*, 5> editors_{};
+  TDocument* document_ = nullptr;
+  TInstantIndexPanel* indexPanel_ = nullptr;
+  TCodePanel* codePanel_ = nullptr;
+  TDictionaryPanel* dictionaryPanel_ = nullptr;
+  TCapturePanel* capturePanel_ = nullptr;
+  TFileGrepPanel* grepPanel_ = nullptr;
+  TBatchLookupPanel* batchPanel_ = nullptr;
+  TSelectionRouter* router_ = nullptr;
+  TEditCommands* editCommands_ = nullptr;
+  TLongJob* jobs_ = nullptr;
   QSplitter* mainSplitter_ = nullptr;   // editor area above, tool panel below
   QSplitter* upperSplitter_ = nullptr;  // Editor1 left, code panel right
   QTabWidget* codeTabs_ = nullptr;
@@ -155,21 +201,18 @@ class TLumoraEditor : public QMainWindow {
   QToolBar* toolBar_ = nullptr;
   std::array<QLabel*, 5> panels_{};
   QProgressBar* progress_ = nullptr;
+  QPushButton* stopButton_ = nullptr;
   QMenu* reopenMenu_ = nullptr;
   QHash<QString, QAction*> actions_;
   TSplashWindow* splash_ = nullptr;
   QStringList splashSteps_;
 
-  QString documentPath_ = QString::fromUtf8(kUntitled);
-  qint64 documentStamp_ = 0;
   bool terminateAfterStart_ = false;
   bool startupFailed_ = false;
   bool starting_ = true;
   bool wrapToWindow_ = true;
   bool underlinePreference_ = false;
   bool askingOutsideChange_ = false;
-  TCodeKind saveCode_ = TCodeKind::Sjis;
-  TLineEndKind saveLineEnd_ = TLineEndKind::CrLf;
   QString helpFile_;
   QString programPath_;
 };

@@ -112,7 +112,14 @@ TQuickPick BuildQuickPick(const std::vector<std::string_view>& rowTexts, std::st
                           TCollationKeys& collation) {
   TQuickPick q;
   std::string previousKey = collation.Key("", true);
+  // A sorted list repeats each item in a run; a row that repeats the row
+  // before it byte for byte is skipped without computing its key.
+  std::string_view previousRow;
+  bool first = true;
   for (const std::string_view text : rowTexts) {
+    if (!first && text == previousRow) continue;
+    first = false;
+    previousRow = text;
     std::string key = collation.Key(text, true);
     if (key == previousKey) continue;
     q.Cells.emplace_back(text);

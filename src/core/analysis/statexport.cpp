@@ -2,14 +2,12 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <unistd.h>
 
 #include "core/analysis/indexlists.h"
 #include "core/analysis/xbiff.h"
-#include "core/document/marlfileunit.h"
+#include "core/document/safewrite.h"
 #include "core/text/textutil.h"
 
 namespace lumora {
@@ -28,7 +26,36 @@ TExportFormat ExportFormatOf(std::string_view fileName) {
 
 namespace {
 
-void ExportText(const TWordGrid& grid, bool firstOnly, const std::string& fileName, bool tabs) {
+// Thrown out of a row loop when the caller asks to stop.
+struct TStopped {};
+
+// How often a row loop reports progress and asks whether to stop.
+constexpr int kRowsPerCheck = 512;
+
+class TRowTicker {
+ public:
+  TRowTicker(int total, const std::function<void(int)>& progress, const std::function<bool()>& stop)
+      : total_(total), progress_(progress), stop_(stop) {}
+  void Tick() {
+    if (++done_ % kRowsPerCheck != 0) return;
+    if (stop_ && stop_()) throw TStopped{};
+    if (progress_ && total_ > 0) progress_(static_cast<int>(std::min<long long>(99, done_ * 100LL / total_)));
+  }
+
+ private:
+  long long done_ = 0;
+  int total_;
+  const std::function<void(int)>& progress_;
+  const std::function<bool()>& stop_;
+};
+
+int StatisticsLineCount(const TWordGrid& grid, bool firstOnly) {
+  int lines = 1;  // the header
+  ForEachStatisticsRow(grid, 0, grid.RowCount() - 1, firstOnly, [&](const TStatisticsRow&) { ++lines; });
+  return lines;
+}
+
+void ExportText(const TWordGrid& grid, bool firstOnly, const std::string& fileName, bool tabs, TRowTicker& ticker) {
   // A byte order mark, so that spreadsheet programs read the Japanese as UTF-8
   // instead of the system's code page.
   std::string out = "\xEF\xBB\xBF";
@@ -45,87 +72,83 @@ void ExportText(const TWordGrid& grid, bool firstOnly, const std::string& fileNa
     out += "\r\n";
   };
   line(StatisticsHeader());
-  ForEachStatisticsRow(grid, 0, grid.RowCount() - 1, firstOnly,
-                       [&](const TStatisticsRow& s) { line(StatisticsFields(s)); });
+  ForEachStatisticsRow(grid, 0, grid.RowCount() - 1, firstOnly, [&](const TStatisticsRow& s) {
+    ticker.Tick();
+    line(StatisticsFields(s));
+  });
   WriteWholeFile(fileName, out);
 }
 
-void ExportXlsx(const TWordGrid& grid, bool firstOnly, const std::string& fileName,
-                const std::function<void(int)>& progress) {
-  // libxlsxwriter writes where it is told; write beside the target and rename,
-  // so a failure leaves an existing file as it was.
-  const std::string temp = fileName + ".tmp-" + std::to_string(::getpid());
-  // Find out first whether the file can be created, for the system's reason
-  // (the library only prints one).
-  if (std::FILE* probe = std::fopen(temp.c_str(), "wb")) {
-    std::fclose(probe);
-  } else {
-    const int err = errno;
-    throw TFileError(fileName + "\rを保存できませんでした。" + SystemErrorText(err), err);
-  }
-  lxw_workbook* book = workbook_new(temp.c_str());
-  if (!book) {
-    std::remove(temp.c_str());
-    throw TFileError(fileName + "\rを保存できませんでした。", EIO);
-  }
-  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-  const auto& header = StatisticsHeader();
-  for (std::size_t k = 0; k < header.size(); ++k)
-    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(k), header[k].c_str(), nullptr);
-  lxw_row_t row = 0;
-  bool tooMany = false;
-  const int rows = grid.RowCount();
-  std::string word;
-  ForEachStatisticsRow(grid, 0, rows - 1, firstOnly, [&](const TStatisticsRow& s) {
-    if (++row >= LXW_ROW_MAX) {
-      tooMany = true;
-      return;
+void ExportXlsx(const TWordGrid& grid, bool firstOnly, const std::string& fileName, TRowTicker& ticker) {
+  // libxlsxwriter writes to a name it is given: hand it a fresh file that the
+  // safe writer then puts in place, like every other save. A stop thrown out of
+  // the row loop leaves the target as it was.
+  WriteFileThrough(fileName, [&](const std::string& temp) {
+    lxw_workbook* book = workbook_new(temp.c_str());
+    if (!book) throw TFileError(fileName + "\rを保存できませんでした。" + SystemErrorText(ENOMEM), ENOMEM);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    const auto& header = StatisticsHeader();
+    for (std::size_t k = 0; k < header.size(); ++k)
+      worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(k), header[k].c_str(), nullptr);
+    lxw_row_t row = 0;
+    std::string word;
+    try {
+      ForEachStatisticsRow(grid, 0, grid.RowCount() - 1, firstOnly, [&](const TStatisticsRow& s) {
+        ticker.Tick();
+        ++row;
+        worksheet_write_number(sheet, row, 0, s.No, nullptr);
+        word.assign(s.Word);
+        if (!word.empty()) worksheet_write_string(sheet, row, 1, word.c_str(), nullptr);
+        worksheet_write_number(sheet, row, 2, s.Order, nullptr);
+        worksheet_write_number(sheet, row, 3, s.Index, nullptr);
+        worksheet_write_number(sheet, row, 4, s.Freq, nullptr);
+        worksheet_write_number(sheet, row, 5, s.Length, nullptr);
+        worksheet_write_number(sheet, row, 6, s.Byte, nullptr);
+      });
+    } catch (const TStopped&) {
+      lxw_workbook_free(book);
+      throw;
     }
-    worksheet_write_number(sheet, row, 0, s.No, nullptr);
-    word.assign(s.Word);
-    if (!word.empty()) worksheet_write_string(sheet, row, 1, word.c_str(), nullptr);
-    worksheet_write_number(sheet, row, 2, s.Order, nullptr);
-    worksheet_write_number(sheet, row, 3, s.Index, nullptr);
-    worksheet_write_number(sheet, row, 4, s.Freq, nullptr);
-    worksheet_write_number(sheet, row, 5, s.Length, nullptr);
-    worksheet_write_number(sheet, row, 6, s.Byte, nullptr);
-    if (progress && row % 1000 == 0 && rows > 0) progress(static_cast<int>(std::min(99LL, row * 100LL / rows)));
+    const lxw_error err = workbook_close(book);
+    if (err != LXW_NO_ERROR) throw TFileError(fileName + "\rを保存できませんでした。" + lxw_strerror(err), EIO);
   });
-  const lxw_error err = workbook_close(book);
-  if (tooMany || err != LXW_NO_ERROR) {
-    std::remove(temp.c_str());
-    if (tooMany) throw TFileError("行数が多すぎて xlsx 形式では書き出せません（1048575 行まで）。", EFBIG);
-    throw TFileError(fileName + "\rを保存できませんでした。" + lxw_strerror(err), EIO);
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, fileName, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    throw TFileError(fileName + "\rを保存できませんでした。" + SystemErrorText(ec.value()), ec.value());
-  }
 }
 
 }  // namespace
 
-void ExportStatistics(const TWordGrid& grid, bool firstOnly, const std::string& fileName,
-                      const std::function<void(int)>& progress) {
+bool ExportStatistics(const TWordGrid& grid, bool firstOnly, const std::string& fileName,
+                      const std::function<void(int)>& progress, const std::function<bool()>& stop) {
   struct TReset {
     const std::function<void(int)>& p;
     ~TReset() {
       if (p) p(0);
     }
   } reset{progress};
-  switch (ExportFormatOf(fileName)) {
-    case TExportFormat::Xls: {
-      TXBiff biff;
-      if (progress) biff.OnProgress = [&](TXBiff&, int v) { progress(v); };
-      biff.Write(fileName, StatisticsExportLines(grid, firstOnly));
-      break;
+  const TExportFormat format = ExportFormatOf(fileName);
+  // A table too long for its format is refused before any work is spent on it.
+  const int lines = StatisticsLineCount(grid, firstOnly);
+  if (format == TExportFormat::Xls && static_cast<std::size_t>(lines) > kBiffMaxLines)
+    throw TFileError(kBiffTooManyRows, EFBIG);
+  if (format == TExportFormat::Xlsx && static_cast<long long>(lines) > LXW_ROW_MAX)
+    throw TFileError("行数が多すぎて xlsx 形式では書き出せません（1048576 行まで）。", EFBIG);
+  TRowTicker ticker(lines, progress, stop);
+  try {
+    switch (format) {
+      case TExportFormat::Xls: {
+        // At most kBiffMaxLines lines: short work, built at once.
+        TXBiff biff;
+        if (progress) biff.OnProgress = [&](TXBiff&, int v) { progress(v); };
+        biff.Write(fileName, StatisticsExportLines(grid, firstOnly));
+        break;
+      }
+      case TExportFormat::Xlsx: ExportXlsx(grid, firstOnly, fileName, ticker); break;
+      case TExportFormat::Csv: ExportText(grid, firstOnly, fileName, false, ticker); break;
+      case TExportFormat::Tsv: ExportText(grid, firstOnly, fileName, true, ticker); break;
     }
-    case TExportFormat::Xlsx: ExportXlsx(grid, firstOnly, fileName, progress); break;
-    case TExportFormat::Csv: ExportText(grid, firstOnly, fileName, false); break;
-    case TExportFormat::Tsv: ExportText(grid, firstOnly, fileName, true); break;
+  } catch (const TStopped&) {
+    return false;
   }
+  return true;
 }
 
 }  // namespace lumora

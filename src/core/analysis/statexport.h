@@ -18,8 +18,11 @@ TExportFormat ExportFormatOf(std::string_view fileName);
 
 // Writes the statistics lines of the grid (header first) to fileName.
 // progress gets 0..100 and a final 0. Throws TFileError when the file cannot
-// be written; nothing is written when it throws before the end.
-void ExportStatistics(const TWordGrid& grid, bool firstOnly, const std::string& fileName,
-                      const std::function<void(int)>& progress = {});
+// be written or the format cannot hold that many rows (found out before any
+// work is done); nothing is written when it throws. stop is asked every few
+// hundred rows: when it answers true the export ends, writes nothing and
+// returns false.
+bool ExportStatistics(const TWordGrid& grid, bool firstOnly, const std::string& fileName,
+                      const std::function<void(int)>& progress = {}, const std::function<bool()>& stop = {});
 
 }  // namespace lumora

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/document/marlfileunit.h"
+#include "core/document/safewrite.h"
 #include "core/text/cp932.h"
 #include "core/text/textutil.h"
 

@@ -90,7 +90,7 @@ std::string DecodeEuc(std::string_view s) {
   while (i < n) {
     if (PutPlainAscii8(w, in, i, n)) continue;
     const auto b = static_cast<unsigned char>(in[i]);
-    if (b < 0x80 && b != 0) {
+    if (b < 0x80) {
       w.Put(static_cast<char>(b));
       ++i;
       continue;
@@ -189,7 +189,7 @@ std::string DecodeJis(std::string_view s, TJisEscapes* seen) {
           continue;
         }
         const auto next = static_cast<unsigned char>(s[i + 3]);
-        if (next < 0x80 && next != 0x1B && next != 0) {
+        if (next < 0x80 && next != 0x1B) {
           kout = seq;
           fileDbl = encDbl = false;
           out.push_back(static_cast<char>(next));
@@ -217,7 +217,7 @@ std::string DecodeJis(std::string_view s, TJisEscapes* seen) {
       i += 2;
       continue;
     }
-    if (b < 0x80 && b != 0 && !encDbl) {
+    if (b < 0x80 && !encDbl) {
       out.push_back(static_cast<char>(b));
     } else {
       PutRaw(out, b);
@@ -232,8 +232,8 @@ std::string DecodeJis(std::string_view s, TJisEscapes* seen) {
 }
 
 // Offset, from `from`, of the first byte that decoding UTF-8 would not keep as
-// it stands (a byte of an ill-formed sequence, a NUL, or a sequence in the
-// raw-byte range); s.size() when there is none.
+// it stands (a byte of an ill-formed sequence, or a sequence in the raw-byte
+// range); s.size() when there is none.
 std::size_t NextUtf8Escape(std::string_view s, std::size_t from) {
   const std::size_t n = s.size();
   const char* in = s.data();
@@ -244,7 +244,7 @@ std::size_t NextUtf8Escape(std::string_view s, std::size_t from) {
       continue;
     }
     const auto b = static_cast<unsigned char>(in[i]);
-    if (b < 0x80 && b != 0) {
+    if (b < 0x80) {
       ++i;
       continue;
     }
@@ -256,7 +256,7 @@ std::size_t NextUtf8Escape(std::string_view s, std::size_t from) {
       continue;
     }
     char32_t cp = 0;
-    const std::size_t len = b == 0 ? 0 : WellFormedUtf8At(s, i, cp);
+    const std::size_t len = WellFormedUtf8At(s, i, cp);
     if (len == 0 || IsRawByte(cp)) return i;
     i += len;
   }
@@ -274,7 +274,7 @@ std::string DecodeUtf8Bytes(std::string_view s) {
     w.Put(s.substr(i, k - i));
     if (k == n) break;
     char32_t cp = 0;
-    const std::size_t len = s[k] == 0 ? 0 : WellFormedUtf8At(s, k, cp);
+    const std::size_t len = WellFormedUtf8At(s, k, cp);
     const std::size_t count = len == 0 ? 1 : len;  // a raw-range sequence goes byte by byte
     for (std::size_t j = 0; j < count; ++j) PutUtf8(w, RawByteChar(static_cast<unsigned char>(s[k + j])));
     i = k + count;
@@ -305,7 +305,7 @@ std::string DecodeUtf16Le(std::string_view s) {
         continue;
       }
     }
-    if (u == 0 || (u >= 0xD800 && u <= 0xDFFF)) {
+    if (u >= 0xD800 && u <= 0xDFFF) {
       PutRaw(out, static_cast<unsigned char>(s[i]));
       PutRaw(out, static_cast<unsigned char>(s[i + 1]));
     } else {
@@ -516,6 +516,62 @@ std::string EncodeText(std::string_view text, TCodeKind code, const TJisEscapes&
     case TCodeKind::Unicode: return EncodeUtf16Le(text, raw, report);
     case TCodeKind::Utf: return EncodeUtf8(text, raw, report);
     default: return EncodeSjis(text, raw, report);
+  }
+}
+
+std::size_t CharacterCut(std::string_view bytes, std::size_t from, TCodeKind code) {
+  const std::size_t n = bytes.size();
+  if (n < 2 || from >= n - 1) return 0;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  // A CR as the last byte may have its LF in the bytes to come.
+  auto splitsCrLf = [&](std::size_t cut) { return b[cut - 1] == '\r' && (cut == n || b[cut] == '\n'); };
+  switch (code) {
+    case TCodeKind::Jis83:
+    case TCodeKind::Jis78:
+    case TCodeKind::Unicode: return 0;
+    case TCodeKind::Utf: {
+      // Before the first byte of the last character (a byte that is no
+      // continuation byte); four continuation bytes in a row belong to no
+      // character that the next bytes could complete.
+      for (std::size_t k = n - 1; k > from && k + 4 >= n; --k) {
+        if ((b[k] & 0xC0) != 0x80) return splitsCrLf(k) ? 0 : k;
+      }
+      return n - from >= 5 ? n - 1 : 0;
+    }
+    case TCodeKind::Euc: {
+      // A byte below 0xA1 always begins a character (no later byte of one is
+      // below 0xA1); from the last one, step as DecodeEuc does while a step
+      // cannot reach the end.
+      std::size_t i = 0;
+      for (std::size_t k = n - 1; k-- > from;) {
+        if (b[k] < 0xA1) {
+          i = k;
+          break;
+        }
+      }
+      while (i + 3 <= n) {
+        const unsigned char c = b[i];
+        if (c >= 0xA1 && c <= 0xFE && b[i + 1] >= 0xA1 && b[i + 1] <= 0xFE) i += 2;
+        else if (c == 0x8E && b[i + 1] >= 0xA1 && b[i + 1] <= 0xDF) i += 2;
+        else if (c == 0x8F && b[i + 1] >= 0xA1 && b[i + 2] >= 0xA1) i += 3;
+        else i += 1;
+      }
+      return i > from && !splitsCrLf(i) ? i : 0;
+    }
+    default: {
+      // A byte that is no lead byte always ends a character (it is a character
+      // of its own or a second byte); after the last one, step as SjisToUtf8
+      // does while a step cannot reach the end.
+      std::size_t i = 0;
+      for (std::size_t k = n - 1; k-- > from;) {
+        if (!cp932::IsLeadByte(b[k])) {
+          i = k + 1;
+          break;
+        }
+      }
+      while (i + 2 <= n) i += cp932::IsLeadByte(b[i]) && cp932::IsTrailByte(b[i + 1]) ? 2 : 1;
+      return i > from && !splitsCrLf(i) ? i : 0;
+    }
   }
 }
 

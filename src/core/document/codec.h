@@ -1,7 +1,8 @@
 // Lossless conversion between a file's bytes in any of the supported codes and
 // the UTF-8 text the program works on. Units that do not decode (or that would
 // not be written back the same) are kept as raw-byte characters, so decoding
-// and encoding again in the same code gives the file's bytes back.
+// and encoding again in the same code gives the file's bytes back. A NUL byte
+// (a NUL unit in UTF-16) is the character U+0000 and goes to a 0 in every code.
 #pragma once
 
 #include <string>
@@ -38,6 +39,12 @@ enum class TRawBytes { Keep, Report };
 // no room for, are counted and written as their full-width forms.
 std::string EncodeText(std::string_view text, TCodeKind code, const TJisEscapes& escapes, TRawBytes raw,
                        TEncodeReport* report);
+
+// A place after from where bytes of a code without a shift state (not JIS,
+// not UTF-16), which start at a character, can be cut so that decoding the two
+// parts gives what decoding the whole would: no character and no CR LF is
+// split, whatever bytes follow. 0 when there is none.
+std::size_t CharacterCut(std::string_view bytes, std::size_t from, TCodeKind code);
 
 // Line ends CR LF, CR and LF all become CR LF: the document text's form.
 std::string NormalizeLineEnds(std::string_view text);

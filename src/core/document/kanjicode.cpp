@@ -104,8 +104,9 @@ TCodeKind DetectCode(std::string_view s) {
 }
 
 TLineEndKind DetectLineEnd(std::string_view text) {
-  const std::size_t k = text.find_first_of("\r\n");
-  if (k == std::string_view::npos) return TLineEndKind::None;
+  const std::size_t k =
+      static_cast<std::size_t>(FindEither(text.data(), text.data() + text.size(), '\r', '\n') - text.data());
+  if (k == text.size()) return TLineEndKind::None;
   if (text[k] == '\n') return TLineEndKind::Lf;
   if (k + 1 < text.size() && text[k + 1] == '\n') return TLineEndKind::CrLf;
   return TLineEndKind::Cr;

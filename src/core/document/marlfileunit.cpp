@@ -1,5 +1,6 @@
 #include "core/document/marlfileunit.h"
 
+#include "core/document/fileio.h"
 #include "core/text/bytewriter.h"
 
 #include <fcntl.h>
@@ -10,23 +11,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
+#include <new>
+#include <stdexcept>
 
 namespace lumora {
-
-std::string SystemErrorText(int error) {
-  switch (error) {
-    case ENOENT: return "ファイルが見つかりません。";
-    case EACCES:
-    case EPERM: return "アクセスが拒否されました。";
-    case EISDIR: return "フォルダーです。";
-    case ENOSPC: return "ディスクの空き領域が足りません。";
-    case EROFS: return "読み取り専用のファイルシステムです。";
-    case ENAMETOOLONG: return "ファイル名が長すぎます。";
-    case ENOTDIR: return "パスの途中がフォルダーではありません。";
-    default: return "エラー " + std::to_string(error) + "（" + std::strerror(error) + "）";
-  }
-}
 
 namespace {
 
@@ -34,62 +22,35 @@ namespace {
   throw TFileError(path + "\r" + "を開けませんでした。" + SystemErrorText(error), error);
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    const int f = fd_;
-    fd_ = -1;
-    return f;
-  }
+using fileio::TFd;
+using fileio::ReadAll;
 
- private:
-  int fd_;
-};
-
-bool ReadAll(int fd, std::string& out, std::size_t limit) {
-  char buf[65536];
-  while (out.size() < limit) {
-    const std::size_t want = std::min(sizeof buf, limit - out.size());
-    const ssize_t got = ::read(fd, buf, want);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) break;
-    out.append(buf, static_cast<std::size_t>(got));
-  }
-  return true;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
+// Opens an ordinary file. Anything else is refused before a byte is read: a
+// FIFO or a terminal would make the reader wait for ever, a device never end.
 int OpenForReading(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowOpenError(path, errno);
+  // Without O_NONBLOCK, opening a FIFO waits for a writer.
+  TFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) ThrowOpenError(path, errno);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    ThrowOpenError(path, EISDIR);
+  if (::fstat(fd.get(), &st) != 0) ThrowOpenError(path, errno);
+  if (S_ISDIR(st.st_mode)) ThrowOpenError(path, EISDIR);
+  if (!S_ISREG(st.st_mode)) throw TFileError(path + "\r" + "を開けませんでした。" + kNotRegularFileText, EINVAL);
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+  return fd.release();
+}
+
+// Runs a loading step; running out of memory is told like any other failure
+// to open the file, in Japanese.
+template <class F>
+auto ReportingMemory(const std::string& path, F&& step) -> decltype(step()) {
+  try {
+    return step();
+  } catch (const std::bad_alloc&) {
+    ThrowOpenError(path, ENOMEM);
+  } catch (const std::length_error&) {
+    ThrowOpenError(path, ENOMEM);
   }
-  return fd;
 }
 
 std::string_view SkipPrefix(std::string_view bytes, std::string_view bom) {
@@ -127,8 +88,10 @@ bool IsLoadableKind(TCodeKind k) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
-  Fd fd(OpenForReading(path));
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+  TFd fd(OpenForReading(path));
   struct stat st {};
   const std::size_t size = ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
   // Room for the CR that a file with LF line ends gains per line once loaded.
@@ -150,99 +113,20 @@ std::string ReadWholeFile(const std::string& path) {
   return out;
 }
 
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+  return ReportingMemory(path, [&] { return ReadWhole(path); });
+}
+
 std::string ReadFileHead(const std::string& path, std::size_t n, std::uint64_t& fileSize) {
-  Fd fd(OpenForReading(path));
+  TFd fd(OpenForReading(path));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) ThrowOpenError(path, errno);
   std::string out;
   if (!ReadAll(fd.get(), out, n)) ThrowOpenError(path, errno);
   fileSize = std::max<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), out.size());
   return out;
-}
-
-bool WriteFileWith(const std::string& path, const std::function<bool(const TChunkSink&)>& produce) {
-  auto fail = [&](int error) {
-    throw TFileError(path + "\r" + "を保存できませんでした。" + SystemErrorText(error), error);
-  };
-  // Write the target of a link, and keep the mode (and owner) of the file.
-  std::string target = path;
-  char resolved[PATH_MAX];
-  struct stat st {};
-  const bool exists = ::lstat(path.c_str(), &st) == 0;
-  if (exists && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), resolved)) target = resolved;
-  const bool targetExists = ::stat(target.c_str(), &st) == 0;
-  if (targetExists && S_ISDIR(st.st_mode)) fail(EISDIR);
-
-  // A file with several hard links is written in place, so the links stay one file.
-  if (!targetExists || st.st_nlink <= 1) {
-    const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = dir + "/." + base + ".lumora-XXXXXX";
-    const int tfd = ::mkstemp(temp.data());
-    if (tfd >= 0) {
-      Fd guard(tfd);
-      bool ok = true;
-      int error = 0;
-      const TChunkSink sink = [&](std::string_view chunk) {
-        if (ok && !WriteAll(tfd, chunk)) {
-          ok = false;
-          error = errno;
-        }
-      };
-      bool produced = false;
-      try {
-        produced = produce(sink);
-      } catch (...) {
-        ::close(guard.release());
-        ::unlink(temp.c_str());
-        throw;
-      }
-      if (!produced) {
-        ::close(guard.release());
-        ::unlink(temp.c_str());
-        return false;
-      }
-      if (ok && ::fsync(tfd) != 0) {
-        ok = false;
-        error = errno;
-      }
-      if (ok) {
-        if (targetExists) {
-          ::fchmod(tfd, st.st_mode & 07777);
-          if (::fchown(tfd, st.st_uid, st.st_gid) != 0) { /* not the owner: keep ours */ }
-        } else {
-          const mode_t mask = ::umask(0);
-          ::umask(mask);
-          ::fchmod(tfd, 0666 & ~mask);
-        }
-      }
-      ::close(guard.release());
-      if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
-      if (ok) error = errno;
-      ::unlink(temp.c_str());
-      fail(error);
-    }
-    if (errno != EACCES && errno != EPERM && errno != EROFS) fail(errno);
-  }
-  // The folder does not let us make a file beside it: write in place, but only
-  // once everything is produced, so a refusal leaves the file as it was.
-  std::string all;
-  if (!produce([&](std::string_view chunk) { all.append(chunk); })) return false;
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) fail(errno);
-  Fd guard(fd);
-  if (!WriteAll(fd, all)) fail(errno);
-  if (::close(guard.release()) != 0) fail(errno);
-  return true;
-}
-
-void WriteWholeFile(const std::string& path, std::string_view bytes, std::string_view prefix) {
-  WriteFileWith(path, [&](const TChunkSink& sink) {
-    sink(prefix);
-    sink(bytes);
-    return true;
-  });
 }
 
 void TMarlFileUnit::SetCode(TCodeKind kind) {
@@ -289,7 +173,7 @@ bool TMarlFileUnit::LoadFile(const std::string& path, std::string& text) {
 }
 
 std::string TMarlFileUnit::LoadByLines(const std::string& path, TCodeKind kind) {
-  Fd fd(OpenForReading(path));
+  TFd fd(OpenForReading(path));
   struct stat st {};
   const std::size_t size = ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
   // UTF-8 of a two-byte code takes up to half as much again, and line ends may gain a CR.
@@ -299,6 +183,10 @@ std::string TMarlFileUnit::LoadByLines(const std::string& path, TCodeKind kind) 
   constexpr std::size_t kStretch = 1u << 20;
   buffer.reserve(kStretch * 2);
   bool first = true, eof = false, lineEndKnown = false;
+  // buffer[0, scanned) is known to hold no line break that can end a stretch,
+  // so a long line is searched once, not again with every read.
+  std::size_t scanned = 0;
+  FileHasBom = false;
   LineEndKind = TLineEndKind::CrLf;
   while (!eof || !buffer.empty()) {
     if (!eof) {
@@ -316,17 +204,31 @@ std::string TMarlFileUnit::LoadByLines(const std::string& path, TCodeKind kind) 
     // never part of a character, so no character is cut.
     std::size_t end = buffer.size();
     if (!eof) {
-      const std::size_t lf = buffer.rfind('\n');
-      if (lf != std::string::npos) {
-        end = lf + 1;
+      const char* b = buffer.data();
+      const void* lf = ::memrchr(b + scanned, '\n', buffer.size() - scanned);
+      if (lf) {
+        end = static_cast<std::size_t>(static_cast<const char*>(lf) - b) + 1;
       } else {
-        const std::size_t cr = buffer.size() >= 2 ? buffer.rfind('\r', buffer.size() - 2) : std::string::npos;
-        if (cr == std::string::npos) continue;  // no break yet: read on
-        end = cr + 1;
+        // A CR counts only once the byte after it has been read (it may be a CR LF).
+        const std::size_t upto = buffer.size() - 1;
+        const void* cr = upto > scanned ? ::memrchr(b + scanned, '\r', upto - scanned) : nullptr;
+        if (cr) {
+          end = static_cast<std::size_t>(static_cast<const char*>(cr) - b) + 1;
+        } else {
+          // One long line: cut it between two characters rather than hold all of it.
+          end = CharacterCut(buffer, scanned, kind);
+          if (end == 0) {  // no place to cut yet: read on
+            scanned = std::max(scanned, upto);
+            continue;
+          }
+        }
       }
     }
     std::string_view piece(buffer.data(), end);
-    if (first && kind == TCodeKind::Utf) piece = SkipPrefix(piece, kUtf8Bom);
+    if (first && kind == TCodeKind::Utf) {
+      FileHasBom = piece.substr(0, kUtf8Bom.size()) == kUtf8Bom;
+      piece = SkipPrefix(piece, kUtf8Bom);
+    }
     first = false;
     // Clean UTF-8 goes straight into the text; anything else is decoded first.
     std::string decodedStore;
@@ -341,6 +243,7 @@ std::string TMarlFileUnit::LoadByLines(const std::string& path, TCodeKind kind) 
     }
     AppendNormalizedLineEnds(text, decoded);
     buffer.erase(0, end);
+    scanned = 0;
   }
   LineEndName = LineEndNameOf(LineEndKind);
   return text;
@@ -353,6 +256,10 @@ bool TMarlFileUnit::LoadFileAs(const std::string& path, TCodeKind kind, std::str
     Message = {TMessageKind::Error, kUnknownCodeMessage};
     return false;
   }
+  return ReportingMemory(path, [&] { return LoadAs(path, kind, text); });
+}
+
+bool TMarlFileUnit::LoadAs(const std::string& path, TCodeKind kind, std::string& text) {
   const bool stateful = kind == TCodeKind::Unicode || kind == TCodeKind::Jis83 || kind == TCodeKind::Jis78;
   if (!stateful) {
     // Codes without a shift state are read a stretch of lines at a time and
@@ -365,8 +272,9 @@ bool TMarlFileUnit::LoadFileAs(const std::string& path, TCodeKind kind, std::str
     text = std::move(decoded);
     return true;
   }
-  std::string bytes = ReadWholeFile(path);
+  std::string bytes = ReadWhole(path);
   std::string_view body = bytes;
+  FileHasBom = kind == TCodeKind::Unicode && body.substr(0, kUtf16Bom.size()) == kUtf16Bom;
   if (kind == TCodeKind::Unicode) body = SkipPrefix(body, kUtf16Bom);
   TJisEscapes escapes;
   std::string decoded = DecodeBytes(body, kind, &escapes);
@@ -392,8 +300,12 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
   const bool convert = source != TLineEndKind::None && source != lineEnd;
   const TJisEscapes escapes = Family(TextCode) == Family(TCodeKind::Jis83) ? JisEscapes : TJisEscapes{};
   const TRawBytes raw = RawPolicyFor(code);
-  const std::string_view bom =
-      code == TCodeKind::Unicode ? kUtf16Bom : (code == TCodeKind::Utf ? kUtf8Bom : std::string_view{});
+  // A UTF-8 file that had no byte-order mark keeps having none: on Linux most
+  // have none, and a mark would break a script's first line.
+  const bool keepWithoutBom = code == TCodeKind::Utf && CodeKind == TCodeKind::Utf && !FileHasBom;
+  const std::string_view bom = code == TCodeKind::Unicode                 ? kUtf16Bom
+                               : code == TCodeKind::Utf && !keepWithoutBom ? kUtf8Bom
+                                                                          : std::string_view{};
   TEncodeReport found;
   bool refused = false;
   // Whole documents pass through here. Codes without a shift state are encoded
@@ -461,6 +373,7 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
   }
   SetCode(IsLoadableKind(code) ? code : TCodeKind::Sjis);
   if (!IsLoadableKind(code)) CodeName = kUnknownCodeName;
+  FileHasBom = !bom.empty();
   LineEndKind = source == TLineEndKind::None ? TLineEndKind::CrLf : lineEnd;
   LineEndName = LineEndNameOf(LineEndKind);
   return TSaveResult::Saved;
@@ -468,8 +381,12 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
 
 void TMarlFileUnit::OpenLineReader(const std::string& path) {
   CloseLineReader();
+  ReportingMemory(path, [&] { OpenReader(path); });
+}
+
+void TMarlFileUnit::OpenReader(const std::string& path) {
   const TCodeKind kind = DetectFileCode(path);
-  const std::string bytes = ReadWholeFile(path);
+  const std::string bytes = ReadWhole(path);
   std::string_view body = bytes;
   if (kind == TCodeKind::Unicode) {
     readerTerminator_ = LineEndKind == TLineEndKind::Cr ? '\r' : '\n';

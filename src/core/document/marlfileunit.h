@@ -4,30 +4,15 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/document/codec.h"
 #include "core/document/kanjicode.h"
+#include "core/document/safewrite.h"
 
 namespace lumora {
-
-// A file that cannot be opened, read or written. what() is the Japanese text
-// to show the user.
-class TFileError : public std::runtime_error {
- public:
-  TFileError(const std::string& message, int error) : std::runtime_error(message), error_(error) {}
-  int error() const { return error_; }
-
- private:
-  int error_;
-};
-
-// The Japanese reason for a system error number.
-std::string SystemErrorText(int error);
 
 enum class TMessageKind { None, Information, Warning, Error };
 
@@ -54,6 +39,9 @@ class TMarlFileUnit {
   // The code the current text was decoded from: bytes that did not decode are
   // written back as they were only when saving in that same code.
   TCodeKind TextCode = TCodeKind::Sjis;
+  // Whether the file last loaded or saved starts with a byte-order mark. A
+  // UTF-8 file without one is saved without one as long as it stays UTF-8.
+  bool FileHasBom = false;
   // What the last refused operation has to tell the user.
   TUserMessage Message;
 
@@ -63,6 +51,8 @@ class TMarlFileUnit {
 
   // Loads the file into text (UTF-8, every line end made CR LF). False, with
   // Message set and text untouched, when the file is refused as binary.
+  // Throws TFileError when the file cannot be read, is not an ordinary file
+  // (a FIFO, a device) or does not fit in memory; text is then untouched too.
   bool LoadFile(const std::string& path, std::string& text);
   // Loads the file as the given code.
   bool LoadFileAs(const std::string& path, TCodeKind kind, std::string& text);
@@ -71,9 +61,11 @@ class TMarlFileUnit {
   // from the one the text came from, the bytes that did not decode).
   TEncodeReport CheckEncodable(std::string_view text, TCodeKind code) const;
 
-  // Writes text (lines joined with CR LF) with the line end and code. When some
-  // characters cannot be encoded and lossy is false, nothing is written and the
-  // result is Unencodable with report filled. Failed: Message holds the reason.
+  // Writes text (lines joined with CR LF) with the line end and code, through
+  // the safe writer. When some characters cannot be encoded and lossy is false,
+  // nothing is written and the result is Unencodable with report filled.
+  // Failed: the old file is as it was and Message holds the reason. UTF-8 gets
+  // a byte-order mark unless the file was UTF-8 without one (FileHasBom).
   TSaveResult SaveFile(const std::string& path, std::string_view text, TLineEndKind lineEnd, TCodeKind code,
                        bool lossy = false, TEncodeReport* report = nullptr);
 
@@ -87,6 +79,8 @@ class TMarlFileUnit {
   void SetCode(TCodeKind kind);
   void SetLineEndFromText(std::string_view text);
   TRawBytes RawPolicyFor(TCodeKind code) const;
+  bool LoadAs(const std::string& path, TCodeKind kind, std::string& text);
+  void OpenReader(const std::string& path);
   std::string LoadByLines(const std::string& path, TCodeKind kind);
 
   std::string readerText_;
@@ -96,18 +90,10 @@ class TMarlFileUnit {
   char readerTerminator_ = '\n';
 };
 
-// Reads a whole file. Throws TFileError.
+// Reads a whole file. Throws TFileError, also for a node that is not an
+// ordinary file and for a file that does not fit in memory.
 std::string ReadWholeFile(const std::string& path);
 // Reads at most n bytes from the start of a file and tells the file's size.
 std::string ReadFileHead(const std::string& path, std::size_t n, std::uint64_t& fileSize);
-// Writes prefix and bytes to path through a temporary file beside it, so that a
-// failure halfway leaves the old file as it was. Throws TFileError.
-void WriteWholeFile(const std::string& path, std::string_view bytes, std::string_view prefix = {});
-
-// As WriteWholeFile, with the content handed to sink piece by piece by
-// produce. When produce returns false the file is left as it was and the
-// result is false.
-using TChunkSink = std::function<void(std::string_view)>;
-bool WriteFileWith(const std::string& path, const std::function<bool(const TChunkSink&)>& produce);
 
 }  // namespace lumora

@@ -16,42 +16,50 @@ bool ParseNumber(const std::string& text, long long& value) {
   return r.ec == std::errc() && r.ptr == last;
 }
 
+// "/J", "/J=…", "/JL", "/JL=…" or "/JE" ("-" for "/", any case). The number
+// after "=" is checked later, so that "/J=abc" stays a malformed option rather
+// than becoming a file name.
+bool IsJumpShape(const std::string& a) {
+  if (a.size() < 2 || (a[0] != '/' && a[0] != '-') || Upper(a[1]) != 'J') return false;
+  const std::string rest = a.substr(2);
+  if (rest.empty() || rest[0] == '=') return true;
+  if (Upper(rest[0]) == 'L') return rest.size() == 1 || rest[1] == '=';
+  return rest.size() == 1 && Upper(rest[0]) == 'E';
+}
+
 }  // namespace
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+TCommandLine ParseCommandLine(const std::vector<std::string>& args, const TFileExists& exists) {
   TCommandLine cl;
   long long number = 0;
   bool haveNumber = false;
-  // Looking at a character an argument does not have is a malformed command
+  // A jump option without the part its shape promises is a malformed command
   // line: the whole of it is then ignored.
-  auto fail = [&] {
+  auto fail = [] {
     TCommandLine bad;
     bad.ok = false;
     return bad;
   };
   for (const std::string& a : args) {
-    if (a.empty()) return fail();
-    if (a[0] == '/' || a[0] == '-') {
-      if (a.size() < 2) return fail();
-      if (Upper(a[1]) == 'J') {
-        if (a.size() < 3) return fail();
-        if (Upper(a[2]) == 'L') {
-          if (a.size() < 4) return fail();
-          if (a[3] == '=') {
-            if (!ParseNumber(a.substr(4), number)) return fail();
-            haveNumber = true;
-            cl.targetIsFileLine = true;
-          }
-        } else if (a[2] == '=') {
-          if (!ParseNumber(a.substr(3), number)) return fail();
-          haveNumber = true;
-          cl.targetIsFileLine = false;
-        }
-        if (Upper(a[2]) == 'E') cl.toEnd = true;
-        continue;
-      }
+    if (a.empty() || a == "/" || a == "-") return fail();
+    if (!IsJumpShape(a) || (exists && exists(a))) {
+      cl.fileName = a;
+      continue;
     }
-    cl.fileName = a;
+    const char third = a.size() > 2 ? Upper(a[2]) : '\0';
+    if (third == 'E') {
+      cl.toEnd = true;
+    } else if (third == 'L') {
+      if (a.size() < 4 || !ParseNumber(a.substr(4), number)) return fail();
+      haveNumber = true;
+      cl.targetIsFileLine = true;
+    } else if (third == '=') {
+      if (!ParseNumber(a.substr(3), number)) return fail();
+      haveNumber = true;
+      cl.targetIsFileLine = false;
+    } else {
+      return fail();  // "/J" alone
+    }
   }
   if (haveNumber) cl.target = number - 1;
   if (cl.target < 0) cl.target = 0;

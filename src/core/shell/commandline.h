@@ -2,6 +2,7 @@
 // options /J=n (display row n), /JL=n (file line n) and /JE (end of text).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ struct TCommandLine {
   bool toEnd = false;
 };
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+// Whether an argument names a file that exists.
+using TFileExists = std::function<bool(const std::string&)>;
+
+// An argument is a jump option only in one of the option's own shapes ("/J",
+// "/J=…", "/JL", "/JL=…", "/JE", with "-" for "/" and any case), and never when
+// it names an existing file: every absolute path starts with "/", and
+// "/jobs/a.txt" or "/Jeff/notes.txt" are files, not options.
+TCommandLine ParseCommandLine(const std::vector<std::string>& args, const TFileExists& exists = {});
 
 }  // namespace lumora

@@ -157,7 +157,7 @@ std::string SjisToUtf8(std::string_view bytes) {
   while (i < n) {
     if (PutPlainAscii8(w, in, i, n)) continue;
     const auto b = static_cast<unsigned char>(in[i]);
-    if (b < 0x80 && b != 0) {
+    if (b < 0x80) {
       w.Put(static_cast<char>(b));
       ++i;
       continue;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "core/analysis/xbiff.h"
 #include "core/document/marlfileunit.h"
 
 namespace lumora {
@@ -56,11 +59,57 @@ TEST_F(Export, XlsxIsAZipWorkbookAndXlsIsBiff2) {
   EXPECT_NE(xlsx.find("xl/worksheets/sheet1.xml"), std::string::npos);
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), 0);
-  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().filename().string().rfind(".lumora-", 0), 0u);
 
   ExportStatistics(grid, true, Path("s.xls"));
   const std::string xls = ReadWholeFile(Path("s.xls"));
   EXPECT_EQ(xls.substr(0, 8), std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8));
+}
+
+TEST_F(Export, AStopWritesNothing) {
+  // Enough rows for the stop to be asked on the way.
+  std::string text;
+  for (int k = 0; k < 3000; ++k) text += "w" + std::to_string(k) + " ";
+  engine.Analyze(text, 1, static_cast<int>(text.size()));
+  engine.FillWordGrid(grid);
+  for (const char* name : {"s.xlsx", "s.csv"}) {
+    int asked = 0;
+    EXPECT_FALSE(ExportStatistics(grid, true, Path(name), {}, [&] { return ++asked >= 2; })) << name;
+    EXPECT_EQ(asked, 2) << name;
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_TRUE(ExportStatistics(grid, true, Path("s.csv"), {}, [] { return false; }));
+  EXPECT_TRUE(fs::exists(Path("s.csv")));
+}
+
+TEST_F(Export, TooManyRowsForXlsIsRefusedBeforeAnyWork) {
+  std::string text;
+  for (std::size_t k = 0; k < kBiffMaxLines; ++k) text += "a ";
+  engine.Analyze(text, 1, static_cast<int>(text.size()));
+  engine.FillWordGrid(grid);
+  std::vector<int> progress;
+  EXPECT_THROW(ExportStatistics(grid, false, Path("big.xls"), [&](int p) { progress.push_back(p); }), TFileError);
+  EXPECT_EQ(progress, std::vector<int>{0});
+  EXPECT_FALSE(fs::exists(Path("big.xls")));
+  // One line per item fits.
+  EXPECT_TRUE(ExportStatistics(grid, true, Path("small.xls")));
+}
+
+TEST_F(Export, XlsxKeepsLinksAndModeLikeEverySave) {
+  const std::string target = Path("real.xlsx");
+  ExportStatistics(grid, true, target);
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  fs::create_symlink("real.xlsx", Path("link.xlsx"));
+  fs::create_hard_link(target, Path("hard.xlsx"));
+  ExportStatistics(grid, false, Path("link.xlsx"));
+  EXPECT_TRUE(fs::is_symlink(Path("link.xlsx")));
+  const std::string all = ReadWholeFile(target);
+  EXPECT_EQ(all.substr(0, 4), "PK\x03\x04");
+  EXPECT_EQ(ReadWholeFile(Path("hard.xlsx")), all);
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().filename().string().rfind(".lumora-", 0), 0u);
 }
 
 TEST_F(Export, UnwritableTargetThrows) {

@@ -9,105 +9,34 @@
 #include <sstream>
 #include <variant>
 
+#include "biffsheet.h"
 #include "core/analysis/indexlists.h"
 #include "core/analysis/wordbreak.h"
 #include "core/document/marlfileunit.h"
 #include "core/text/cp932.h"
 
 namespace lumora {
-namespace {
-
-namespace fs = std::filesystem;
-
-// A BIFF2 file read back record by record.
-struct Record {
-  std::uint16_t type;
-  std::string data;
-};
-
-std::uint16_t U16(std::string_view s, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
-}
-
-std::vector<Record> ReadRecords(const std::string& bytes) {
-  std::vector<Record> out;
-  std::size_t p = 0;
-  while (p + 4 <= bytes.size()) {
-    const std::uint16_t type = U16(bytes, p), len = U16(bytes, p + 2);
-    EXPECT_LE(p + 4 + len, bytes.size()) << "record runs past the end";
-    out.push_back({type, bytes.substr(p + 4, len)});
-    p += 4 + len;
-  }
-  EXPECT_EQ(p, bytes.size()) << "trailing bytes";
-  return out;
-}
-
-using CellValue = std::variant<int, double, std::string>;  // INTEGER, NUMBER, LABEL (code page 932)
-struct Cell {
-  int row, col;
-  CellValue value;
-  bool operator==(const Cell&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Cell& c) {
+namespace testing_support {
+// For gtest's messages.
+std::ostream& operator<<(std::ostream& os, const TBiffCell& c) {
   os << "(" << c.row << "," << c.col << ",";
   std::visit([&](const auto& v) { os << v; }, c.value);
   return os << ")";
 }
+}  // namespace testing_support
+namespace {
+
+namespace fs = std::filesystem;
+
+using Cell = testing_support::TBiffCell;
 
 // Checks the fixed records and returns the cells; rows and cols get DIMENSIONS.
 std::vector<Cell> ReadSheet(const std::string& bytes, int& rows, int& cols) {
-  const std::vector<Record> recs = ReadRecords(bytes);
-  std::vector<Cell> cells;
-  if (recs.size() < 8) {
-    ADD_FAILURE() << "too few records";
-    return cells;
-  }
-  EXPECT_EQ(recs[0].type, 0x0009);
-  EXPECT_EQ(recs[0].data, std::string("\x02\x00\x10\x00", 4));
-  EXPECT_EQ(recs[1].type, 0x0042);  // CODEPAGE
-  EXPECT_EQ(recs[1].data, std::string("\xA4\x03", 2));
-  const Record& dim = recs[2];
-  EXPECT_EQ(dim.type, 0x0000);
-  EXPECT_EQ(dim.data.size(), 8u);
-  EXPECT_EQ(U16(dim.data, 0), 0);
-  EXPECT_EQ(U16(dim.data, 4), 0);
-  rows = U16(dim.data, 2);
-  cols = U16(dim.data, 6);
-  const std::uint16_t flags[] = {0, 1, 2, 4};
-  for (int k = 0; k < 4; ++k) {
-    const Record& f = recs[static_cast<std::size_t>(3 + k)];
-    EXPECT_EQ(f.type, 0x0031);
-    EXPECT_EQ(f.data.size(), 20u);
-    EXPECT_EQ(U16(f.data, 0), 220);
-    EXPECT_EQ(U16(f.data, 2), flags[k]);
-    EXPECT_EQ(f.data[4], 15);
-    EXPECT_EQ(f.data.substr(5), Utf8ToSjis("ＭＳ Ｐゴシック"));
-  }
-  EXPECT_EQ(recs.back().type, 0x000A);
-  EXPECT_TRUE(recs.back().data.empty());
-  for (std::size_t k = 7; k + 1 < recs.size(); ++k) {
-    const Record& r = recs[k];
-    EXPECT_EQ(r.data.substr(4, 3), std::string(3, '\0'));
-    Cell c{U16(r.data, 0), U16(r.data, 2), 0};
-    if (r.type == 0x0002) {
-      EXPECT_EQ(r.data.size(), 9u);
-      c.value = static_cast<int>(U16(r.data, 7));
-    } else if (r.type == 0x0003) {
-      EXPECT_EQ(r.data.size(), 15u);
-      double d;
-      std::memcpy(&d, r.data.data() + 7, 8);
-      c.value = d;
-    } else if (r.type == 0x0004) {
-      const auto n = static_cast<unsigned char>(r.data[7]);
-      EXPECT_EQ(r.data.size(), 8u + n);
-      c.value = r.data.substr(8);
-    } else {
-      ADD_FAILURE() << "unexpected record " << r.type;
-    }
-    cells.push_back(c);
-  }
-  return cells;
+  const testing_support::TBiffSheet sheet = testing_support::ReadBiffSheet(bytes);
+  for (const std::string& p : sheet.problems) ADD_FAILURE() << p;
+  rows = sheet.rows;
+  cols = sheet.cols;
+  return sheet.cells;
 }
 
 std::string Sjis(const char* s) { return Utf8ToSjis(s); }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "bytes.h"
+#include "code_tables.h"
 #include <iconv.h>
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -67,6 +69,41 @@ TEST(Codec, AnyBytesComeBackUnchanged) {
   }
 }
 
+TEST(Codec, ACharacterCutDecodesLikeTheWhole) {
+  // Whatever follows the bytes, decoding up to the cut and on from it gives
+  // what decoding everything at once gives, and no CR LF is split.
+  std::mt19937 rng(4096);
+  const std::string pieces[] = {"\r\n", "\r", "\x8e", "\x8f", "\xEF\xBB\xBF", "\xe3\x81\x82", "\x82\xa0", "\xb4\xc1",
+                                "\xf0\x9f\x98\x80", "\x81", " "};
+  auto randomBytes = [&](int n) {
+    std::string b;
+    for (int k = 0; k < n; ++k) {
+      if (rng() % 3 == 0) b += pieces[rng() % std::size(pieces)];
+      else b.push_back(static_cast<char>(rng() % 3 ? 0x80 + rng() % 0x80 : 0x21 + rng() % 0x5E));
+    }
+    return b;
+  };
+  for (TCodeKind code : {TCodeKind::Sjis, TCodeKind::Euc, TCodeKind::Utf}) {
+    int cuts = 0;
+    for (int round = 0; round < 4000; ++round) {
+      const std::string b = randomBytes(static_cast<int>(rng() % 40));
+      const std::size_t from = b.empty() ? 0 : rng() % b.size();
+      const std::size_t cut = CharacterCut(b, from, code);
+      if (cut == 0) continue;
+      ++cuts;
+      ASSERT_GT(cut, from);
+      ASSERT_LE(cut, b.size());
+      ASSERT_FALSE(b[cut - 1] == '\r' && (cut == b.size() || b[cut] == '\n')) << testing::PrintToString(b);
+      const std::string tail = randomBytes(3);
+      ASSERT_EQ(DecodeBytes(b.substr(0, cut), code) + DecodeBytes(b.substr(cut) + tail, code),
+                DecodeBytes(b + tail, code))
+          << CodeNameOf(code) << " " << testing::PrintToString(b) << " cut " << cut;
+    }
+    EXPECT_GT(cuts, 2000) << CodeNameOf(code);
+  }
+  EXPECT_EQ(CharacterCut("ab\x1b$B", 0, TCodeKind::Jis83), 0u);  // codes with a shift state are never cut
+}
+
 TEST(Codec, AgreesWithIconvOnProse) {
   const std::string prose = Prose();
   ASSERT_GT(prose.size(), 500u);
@@ -102,6 +139,83 @@ TEST(Codec, JisMatchesIso2022JpAndKeepsTheFilesEscapes) {
   EXPECT_EQ(EncodeText(text, TCodeKind::Jis83, esc, TRawBytes::Keep, nullptr), theirs);
   // A text from elsewhere gets the usual escapes.
   EXPECT_EQ(EncodeText("漢a", TCodeKind::Jis83, TJisEscapes{}, TRawBytes::Keep, nullptr), "\x1b$B4A\x1b(Ja");
+}
+
+std::string Cell(unsigned j1, unsigned j2) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02X%02X", j1, j2);
+  return buf;
+}
+
+std::string Named(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
+
+TEST(Codec, EucAndJisAgreeWithAnIndependentTable) {
+  // Every cell of the 94x94 set, decoded and encoded in EUC-JP and ISO-2022-JP,
+  // against Python's euc_jp and iso2022_jp codecs (which agree on every cell).
+  // Theirs follow JIS X 0208 as published; ours follow Microsoft's code page 932
+  // through the arithmetic of the Shift_JIS definition. Where they part, the
+  // difference is listed.
+  const testing_support::TCodeTable theirs = testing_support::ReadCodeTable("jisx0208-table.txt");
+  ASSERT_EQ(theirs.rows.size(), 94u);
+  std::vector<std::string> differences;
+  int rowThirteen = 0, necSelected = 0, same = 0;
+  for (const auto& [j1, row] : theirs.rows) {
+    ASSERT_EQ(row.size(), 94u);
+    for (unsigned j2 = 0x21; j2 <= 0x7E; ++j2) {
+      const char32_t their = row[j2 - 0x21];
+      const std::string euc = Bytes({static_cast<int>(j1 | 0x80), static_cast<int>(j2 | 0x80)});
+      const std::string jis = "\x1b$B" + Bytes({static_cast<int>(j1), static_cast<int>(j2)}) + "\x1b(J";
+      const std::u32string fromEuc = ToU32(DecodeBytes(euc, TCodeKind::Euc));
+      const std::u32string fromJis = ToU32(DecodeBytes(jis, TCodeKind::Jis83));
+      const char32_t ours = fromEuc.size() == 1 && !IsRawByte(fromEuc[0]) ? fromEuc[0] : testing_support::kNoCharacter;
+      if (fromJis != (ours == testing_support::kNoCharacter ? fromJis : std::u32string(1, ours))) {
+        differences.push_back(Cell(j1, j2) + ": JIS and EUC decode differently");
+      }
+      if (ours != testing_support::kNoCharacter) {
+        // What we read, we write back the same in both codes.
+        const std::string utf8 = Utf8Of(ours);
+        if (EncodeText(utf8, TCodeKind::Euc, TJisEscapes{}, TRawBytes::Keep, nullptr) != euc ||
+            EncodeText(utf8, TCodeKind::Jis83, TJisEscapes{}, TRawBytes::Keep, nullptr) != jis) {
+          differences.push_back(Cell(j1, j2) + ": " + Named(ours) + " is not written back the same");
+        }
+      }
+      if (their != testing_support::kNoCharacter &&
+          EncodeText(Utf8Of(their), TCodeKind::Euc, TJisEscapes{}, TRawBytes::Keep, nullptr) != euc) {
+        differences.push_back(Cell(j1, j2) + ": theirs " + Named(their) + " is written elsewhere");
+      }
+      if (ours == their) {
+        same += ours != testing_support::kNoCharacter;
+        continue;
+      }
+      if (their == testing_support::kNoCharacter && j1 == 0x2D) {
+        ++rowThirteen;  // NEC special characters, not in JIS X 0208
+      } else if (their == testing_support::kNoCharacter && j1 >= 0x79 && j1 <= 0x7C) {
+        ++necSelected;  // NEC selected IBM extension kanji, not in JIS X 0208
+      } else {
+        differences.push_back(Cell(j1, j2) + ": ours " +
+                              (ours == testing_support::kNoCharacter ? std::string("nothing") : Named(ours)) +
+                              ", theirs " + Named(their));
+      }
+    }
+  }
+  // Both read the seven characters that JIS X 0208 tables and Microsoft map
+  // differently (EM DASH agrees here) as the same cell, and write both forms
+  // there; only the character read differs.
+  const std::vector<std::string> known = {
+      "2141: ours U+FF5E, theirs U+301C", "2142: ours U+2225, theirs U+2016", "215D: ours U+FF0D, theirs U+2212",
+      "2171: ours U+FFE0, theirs U+00A2", "2172: ours U+FFE1, theirs U+00A3", "224C: ours U+FFE2, theirs U+00AC",
+  };
+  EXPECT_EQ(differences, known);
+  EXPECT_EQ(same, 6879 - 6);
+  // Beyond JIS X 0208 we also read NEC's row 13 (but for the nine characters
+  // that code page 932 writes in row 2) and the NEC selected IBM extension
+  // kanji of rows 89 to 92 (but for ￢, written as 0x81CA).
+  EXPECT_EQ(rowThirteen, 83 - 9);
+  EXPECT_EQ(necSelected, 374 - 1);
 }
 
 TEST(Codec, IbmExtensionKanjiTravelAsNecSelectedInJisAndEuc) {

@@ -1,14 +1,19 @@
 #include "core/document/marlfileunit.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include "child_process.h"
 #include "core/text/cp932.h"
 
 namespace lumora {
@@ -81,7 +86,6 @@ TEST_F(FileUnitTest, EveryCodeAndLineEndSavesDetectsLoadsAndSavesBackIdentically
 }
 
 TEST_F(FileUnitTest, FilesWithBytesThatDoNotDecodeSaveBackByteForByte) {
-  std::mt19937 rng(7);
   const std::pair<TCodeKind, std::string> files[] = {
       {TCodeKind::Sjis, Sjis("前の行\r\n") + "\x82\r\n\x85\x40\xED\x40\xFF" + Sjis("後ろ\r\n")},
       {TCodeKind::Euc, "\xC6\xFC\xCB\xDC\r\n\x8F\xB0\xA1\xA1\xFF\x8E\r\n"},
@@ -108,12 +112,14 @@ TEST_F(FileUnitTest, LargeFilesWithStrayBytesComeBackUnchanged) {
   std::mt19937 rng(1024);
   const std::string pieces[] = {Sjis("日本語の文"), "\xEF\xBB\xBF", "\x8F", "\x8E", "\xE3\x81", "\x82", "\xFF", "abc ",
                                 "\xC6\xFC\xCB\xDC", "\xE6\x97\xA5"};
+  // One long line is cut between characters instead: the same must hold there.
+  for (const bool oneLine : {false, true})
   for (TCodeKind code : {TCodeKind::Sjis, TCodeKind::Euc, TCodeKind::Utf}) {
-    SCOPED_TRACE(CodeNameOf(code));
+    SCOPED_TRACE(std::string(CodeNameOf(code)) + (oneLine ? " one line" : " lines"));
     std::string bytes = code == TCodeKind::Utf ? "\xEF\xBB\xBF" : "";
     while (bytes.size() < 3'500'000) {
       bytes += pieces[rng() % std::size(pieces)];
-      if (rng() % 8 == 0) bytes += '\n';
+      if (!oneLine && rng() % 8 == 0) bytes += '\n';
     }
     bytes += '\n';
     const std::string path = Write("big.txt", bytes);
@@ -125,6 +131,67 @@ TEST_F(FileUnitTest, LargeFilesWithStrayBytesComeBackUnchanged) {
     ASSERT_EQ(unit.SaveFile(Path("big-out.txt"), text, TLineEndKind::Lf, code), TSaveResult::Saved);
     EXPECT_TRUE(Read(Path("big-out.txt")) == bytes);
   }
+}
+
+TEST_F(FileUnitTest, PureKanjiLinesAreCutBetweenCharacters) {
+  // No ASCII to cut after: Shift_JIS and EUC-JP are cut by stepping over
+  // characters, so a kanji split across a read must not come out as two bytes.
+  std::string line;
+  while (line.size() < 3'000'000) line += "漢字仮名交じり文、読点。";
+  for (TCodeKind code : {TCodeKind::Sjis, TCodeKind::Euc}) {
+    SCOPED_TRACE(CodeNameOf(code));
+    const std::string path = Write("kanji.txt", EncodeText(line, code, {}, TRawBytes::Keep, nullptr));
+    TMarlFileUnit unit;
+    std::string text;
+    ASSERT_TRUE(unit.LoadFileAs(path, code, text));
+    EXPECT_TRUE(text == line);
+  }
+}
+
+TEST_F(FileUnitTest, AnUnencodableCharacterInTheSecondSliceStopsTheWholeSave) {
+  // Saving goes out a megabyte slice at a time; a refusal found in a later
+  // slice must still leave the file as it was, with the offset into the text.
+  std::string text;
+  while (text.size() < 1'500'000) text += "一行目の文章です。\r\n";
+  const std::size_t first = text.size() + std::string("前").size();
+  text += "前𠮷後\r\n";
+  while (text.size() < 2'600'000) text += "後ろの行です。\r\n";
+  text += "😀\r\n";
+  ASSERT_GT(text.size(), 2u << 20);
+  for (TLineEndKind eol : {TLineEndKind::CrLf, TLineEndKind::Lf}) {
+    SCOPED_TRACE(LineEndNameOf(eol));
+    const std::string existing = Write("old.txt", "old content");
+    TMarlFileUnit unit;
+    TEncodeReport report;
+    EXPECT_EQ(unit.SaveFile(existing, text, eol, TCodeKind::Sjis, false, &report), TSaveResult::Unencodable);
+    EXPECT_EQ(report.firstOffset, first);
+    EXPECT_EQ(report.firstChar, U'𠮷');
+    EXPECT_EQ(report.count, 2u);
+    EXPECT_EQ(Read(existing), "old content");
+    EXPECT_EQ(unit.SaveFile(Path("new.txt"), text, eol, TCodeKind::Euc), TSaveResult::Unencodable);
+    EXPECT_FALSE(fs::exists(Path("new.txt")));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"old.txt"});
+  }
+}
+
+TEST_F(FileUnitTest, AFullDiskFailsTheSaveAndKeepsTheFile) {
+  std::string text;
+  while (text.size() < 3'000'000) text += "保存する文章の一行です。\r\n";
+  const std::string target = Write("doc.txt", Sjis("前の内容\r\n"));
+  const int rc = testing_support::RunInChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1u << 20, 1u << 20};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    TMarlFileUnit unit;
+    if (unit.SaveFile(target, text, TLineEndKind::CrLf, TCodeKind::Sjis) != TSaveResult::Failed) return 4;
+    if (unit.Message.kind != TMessageKind::Error) return 5;
+    return unit.Message.text == target + "\rを保存できませんでした。" + SystemErrorText(EFBIG) ? 0 : 6;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(Read(target), Sjis("前の内容\r\n"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(FileUnitTest, UnencodableCharactersAreReportedAndNothingIsWritten) {
@@ -160,6 +227,135 @@ TEST_F(FileUnitTest, SaveShapes) {
     ASSERT_EQ(unit.SaveFile(Path("s.txt"), c.text, c.eol, c.code), TSaveResult::Saved);
     EXPECT_EQ(Read(Path("s.txt")), c.bytes) << CodeNameOf(c.code);
   }
+}
+
+TEST_F(FileUnitTest, NulIsACharacterInEveryCode) {
+  // The same text with a NUL in each code: it loads as U+0000 and converts
+  // to every other code without a refusal, as a 0 byte (a 0 unit in UTF-16).
+  const std::string text("a\0b日本\r\n", 11);
+  struct Code {
+    TCodeKind code;
+    std::string bytes;  // as read, and as written from another code
+  } codes[] = {
+      {TCodeKind::Sjis, std::string("a\0b\x93\xFA\x96\x7B\r\n", 9)},
+      {TCodeKind::Euc, std::string("a\0b\xC6\xFC\xCB\xDC\r\n", 9)},
+      {TCodeKind::Jis83, std::string("a\0b\x1b$BF|K\\\x1b(J\r\n", 15)},
+      {TCodeKind::Utf, std::string("\xEF\xBB\xBF" "a\0b日本\r\n", 14)},
+      {TCodeKind::Unicode, std::string("\xFF\xFE" "a\0\0\0b\0\xE5\x65\x2C\x67\r\0\n\0", 16)},
+  };
+  for (const auto& from : codes) {
+    const std::string path = Write("nul.txt", from.bytes);
+    TMarlFileUnit unit;
+    std::string loaded;
+    ASSERT_TRUE(unit.LoadFileAs(path, from.code, loaded)) << CodeNameOf(from.code);
+    EXPECT_EQ(loaded, text) << CodeNameOf(from.code);
+    for (const auto& to : codes) {
+      SCOPED_TRACE(std::string(CodeNameOf(from.code)) + " -> " + CodeNameOf(to.code));
+      TMarlFileUnit writer = unit;
+      ASSERT_EQ(writer.SaveFile(Path("out.txt"), loaded, TLineEndKind::CrLf, to.code), TSaveResult::Saved);
+      EXPECT_EQ(Read(Path("out.txt")), to.bytes);
+    }
+  }
+  // Past the first 512 bytes a NUL does not make the file binary: it opens as text.
+  const std::string path = Write("late-nul.txt", std::string(600, 'x') + std::string("\0y\r\n", 4));
+  TMarlFileUnit unit;
+  std::string loaded;
+  ASSERT_TRUE(unit.LoadFile(path, loaded));
+  EXPECT_EQ(loaded, std::string(600, 'x') + std::string("\0y\r\n", 4));
+}
+
+TEST_F(FileUnitTest, Utf8WithoutAByteOrderMarkStaysWithoutOne) {
+  struct Case {
+    const char* what;
+    std::string file;      // empty: a new document
+    TCodeKind loadAs;
+    std::vector<TCodeKind> saves;  // in turn; the last one is checked
+    bool bom;
+  } cases[] = {
+      {"UTF-8 without a mark, saved as UTF-8", "行\n", TCodeKind::Utf, {TCodeKind::Utf}, false},
+      {"saved twice", "行\n", TCodeKind::Utf, {TCodeKind::Utf, TCodeKind::Utf}, false},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF行\n", TCodeKind::Utf, {TCodeKind::Utf}, true},
+      {"from Shift_JIS into UTF-8", Sjis("行\n"), TCodeKind::Sjis, {TCodeKind::Utf}, true},
+      {"by way of Shift_JIS", "行\n", TCodeKind::Utf, {TCodeKind::Sjis, TCodeKind::Utf}, true},
+      {"a new document", "", TCodeKind::Utf, {TCodeKind::Utf}, true},
+  };
+  for (const auto& c : cases) {
+    TMarlFileUnit unit;
+    std::string text = "行\r\n";
+    if (!c.file.empty()) {
+      ASSERT_TRUE(unit.LoadFileAs(Write("in.txt", c.file), c.loadAs, text)) << c.what;
+    }
+    for (TCodeKind code : c.saves) {
+      ASSERT_EQ(unit.SaveFile(Path("out.txt"), text, TLineEndKind::Lf, code), TSaveResult::Saved) << c.what;
+    }
+    EXPECT_EQ(Read(Path("out.txt")), (c.bom ? "\xEF\xBB\xBF" : "") + std::string("行\n")) << c.what;
+    EXPECT_EQ(unit.FileHasBom, c.bom) << c.what;
+  }
+}
+
+TEST_F(FileUnitTest, OnlyOrdinaryFilesAreRead) {
+  // A FIFO with no writer, or a device that never ends, would keep the reader
+  // waiting for ever; the child's alarm ends a reader that hangs.
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+  for (const std::string& path : {Path("fifo"), std::string("/dev/zero")}) {
+    const int rc = testing_support::RunInChild(
+        [&] {
+          int refused = 0;
+          auto expectRefusal = [&](const std::function<void()>& read) {
+            try {
+              read();
+            } catch (const TFileError& e) {
+              refused += std::string(e.what()).find(kNotRegularFileText) != std::string::npos;
+            }
+          };
+          TMarlFileUnit unit;
+          std::string text = "kept";
+          expectRefusal([&] { unit.LoadFile(path, text); });
+          expectRefusal([&] { unit.LoadFileAs(path, TCodeKind::Sjis, text); });
+          expectRefusal([&] { unit.OpenLineReader(path); });
+          expectRefusal([&] { ReadWholeFile(path); });
+          return refused == 4 && text == "kept" ? 0 : 1;
+        },
+        10);
+    EXPECT_EQ(rc, 0) << path;
+  }
+}
+
+TEST_F(FileUnitTest, RunningOutOfMemoryIsToldInJapanese) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+  // A sparse file of 4 GiB, read with 512 MiB of address space to spare.
+  const std::string path = Path("huge.txt");
+  {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 4LL << 30), 0);
+    ::close(fd);
+  }
+  const int rc = testing_support::RunInChild([&] {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (512u << 20);
+    const rlimit limit{room, room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return 3;
+    int told = 0;
+    auto expectMemory = [&](const std::function<void()>& read) {
+      try {
+        read();
+      } catch (const TFileError& e) {
+        told += std::string(e.what()) == path + "\rを開けませんでした。メモリが足りません。";
+      }
+    };
+    TMarlFileUnit unit;
+    std::string text = "kept";
+    expectMemory([&] { unit.LoadFileAs(path, TCodeKind::Sjis, text); });
+    expectMemory([&] { unit.LoadFileAs(path, TCodeKind::Unicode, text); });
+    expectMemory([&] { unit.OpenLineReader(path); });
+    expectMemory([&] { ReadWholeFile(path); });
+    return told == 4 && text == "kept" ? 0 : 1;
+  });
+  EXPECT_EQ(rc, 0);
 }
 
 TEST_F(FileUnitTest, BinaryFileIsRefusedAndTheTextLeftAlone) {

@@ -28,7 +28,12 @@ TEST(CommandLine, JumpOptionsAndFileNames) {
       {{"/JL", "a.txt"}, false, "", 0, false, false},
       {{"-", "a.txt"}, false, "", 0, false, false},
       {{"", "a.txt"}, false, "", 0, false, false},
-      {{"/JX", "a.txt"}, true, "a.txt", 0, false, false},
+      {{"/JE"}, true, "", 0, false, true},
+      // Absolute paths start with "/": only the option's own shapes are options.
+      {{"/jobs/a.txt"}, true, "/jobs/a.txt", 0, false, false},
+      {{"/Jeff/notes.txt"}, true, "/Jeff/notes.txt", 0, false, false},
+      {{"/JL/x.txt"}, true, "/JL/x.txt", 0, false, false},
+      {{"/J=3", "/JX"}, true, "/JX", 2, false, false},
       {{}, true, "", 0, false, false},
   };
   for (const auto& c : cases) {
@@ -40,6 +45,18 @@ TEST(CommandLine, JumpOptionsAndFileNames) {
     EXPECT_EQ(cl.targetIsFileLine, c.fileLine);
     EXPECT_EQ(cl.toEnd, c.end);
   }
+}
+
+TEST(CommandLine, AnArgumentNamingAnExistingFileIsAFile) {
+  const auto exists = [](const std::string& a) { return a == "-je" || a == "/J=2"; };
+  TCommandLine cl = ParseCommandLine({"-je"}, exists);
+  EXPECT_EQ(cl.fileName, "-je");
+  EXPECT_FALSE(cl.toEnd);
+  cl = ParseCommandLine({"/JL=4", "/J=2"}, exists);
+  EXPECT_TRUE(cl.ok);
+  EXPECT_EQ(cl.fileName, "/J=2");
+  EXPECT_EQ(cl.target, 3);
+  EXPECT_TRUE(cl.targetIsFileLine);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "bytes.h"
+#include "code_tables.h"
 
+#include <cstdio>
 #include <random>
+#include <set>
 
 #include "core/text/utf8.h"
 
@@ -27,6 +30,7 @@ TEST(Cp932, KnownMappings) {
       {Bytes({0x87, 0x40}), "①"},
       {Bytes({0xFB, 0xFC}), "髙"},
       {Bytes({0xF0, 0x40}), "\xEE\x80\x80"},  // user-defined area: U+E000
+      {Bytes({'a', 0x00, 0x82, 0xA0}), std::string("a\0あ", 5)},  // NUL is the character U+0000
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SjisToUtf8(c.sjis), c.utf8);
@@ -49,7 +53,6 @@ TEST(Cp932, BytesThatDoNotDecodeAreKept) {
       {Bytes({0xED, 0x40}), {RawByteChar(0xED), RawByteChar(0x40)}},
       // NEC row 13 ≒ duplicates row 2's 0x81E0
       {Bytes({0x87, 0x90}), {RawByteChar(0x87), RawByteChar(0x90)}},
-      {Bytes({0x00}), {RawByteChar(0x00)}},
   };
   for (const auto& c : cases) {
     const std::string text = SjisToUtf8(c.sjis);
@@ -88,6 +91,71 @@ TEST(Cp932, EveryAssignedCodeRoundTrips) {
     }
   }
   EXPECT_GT(assigned, 7000);  // JIS X 0208, NEC and IBM rows, user-defined area
+}
+
+std::string Hex(unsigned v, int digits) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*X", digits, v);
+  return buf;
+}
+
+TEST(Cp932, AgreesWithAnIndependentTable) {
+  // Our table is read from glibc's iconv; this one from Python's cp932 codec.
+  // Every code is decoded and every character encoded, and where the two
+  // differ the difference is listed here.
+  const testing_support::TCodeTable theirs = testing_support::ReadCodeTable("cp932-table.txt");
+  ASSERT_EQ(theirs.rows.size(), 60u);
+  std::vector<std::string> differences;
+  std::set<char32_t> ibmKanji;
+  int assigned = 0;
+  auto compare = [&](unsigned code, std::uint32_t ours, char32_t their) {
+    const std::uint32_t t = their == testing_support::kNoCharacter ? cp932::kNoCode : their;
+    if (ours != t) {
+      differences.push_back(Hex(code, code > 0xFF ? 4 : 2) + " decodes to " +
+                            (ours == cp932::kNoCode ? "nothing" : "U+" + Hex(ours, 4)) + ", theirs " +
+                            (t == cp932::kNoCode ? "nothing" : "U+" + Hex(t, 4)));
+    }
+    if (t == cp932::kNoCode) return;
+    ++assigned;
+    const auto w = theirs.written.find(code);
+    const unsigned writes = w == theirs.written.end() ? code : w->second;
+    const std::uint32_t ourCode = cp932::Encode(their);
+    if (ourCode >= 0xFA40 && ourCode <= 0xFC4B && writes >= 0xED40 && writes <= 0xEEFC) {
+      // An IBM extension kanji: Windows (and so our table) writes its IBM code,
+      // Python's codec the NEC selected one. Both decode to it either way.
+      ibmKanji.insert(their);
+    } else if (ourCode != writes) {
+      differences.push_back("U+" + Hex(their, 4) + " encodes to " + Hex(cp932::Encode(their), 4) + ", theirs " +
+                            Hex(writes, 4));
+    }
+  };
+  for (unsigned b = 0; b < 0x100; ++b) {
+    if (cp932::IsLeadByte(static_cast<unsigned char>(b))) continue;
+    char32_t their = b < 0x80 ? b : (b >= 0xA1 && b <= 0xDF ? 0xFF61 + (b - 0xA1) : testing_support::kNoCharacter);
+    if (const auto s = theirs.singles.find(b); s != theirs.singles.end()) their = s->second;
+    compare(b, cp932::DecodeSingle(static_cast<unsigned char>(b)), their);
+  }
+  for (const auto& [lead, row] : theirs.rows) {
+    ASSERT_EQ(row.size(), 188u) << Hex(lead, 2);
+    std::size_t k = 0;
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      compare(lead << 8 | trail, cp932::DecodePair(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)),
+              row[k++]);
+    }
+  }
+  EXPECT_EQ(assigned, 9604 + 128 + 63 + 5);  // pairs, ASCII, half-width katakana, their five extra singles
+  EXPECT_EQ(ibmKanji.size(), 373u);
+  // Python gives the five single bytes without a character in code page 932
+  // characters of its own; we keep them as bytes and write them back as such.
+  const std::vector<std::string> known = {
+      "80 decodes to nothing, theirs U+0080", "U+0080 encodes to FFFFFFFF, theirs 0080",
+      "A0 decodes to nothing, theirs U+F8F0", "U+F8F0 encodes to FFFFFFFF, theirs 00A0",
+      "FD decodes to nothing, theirs U+F8F1", "U+F8F1 encodes to FFFFFFFF, theirs 00FD",
+      "FE decodes to nothing, theirs U+F8F2", "U+F8F2 encodes to FFFFFFFF, theirs 00FE",
+      "FF decodes to nothing, theirs U+F8F3", "U+F8F3 encodes to FFFFFFFF, theirs 00FF",
+  };
+  EXPECT_EQ(differences, known);
 }
 
 TEST(Cp932, DuplicatesEncodeTheWayWindowsDoes) {

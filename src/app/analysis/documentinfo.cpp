@@ -1,0 +1,26 @@
+#include "app/analysis/documentinfo.h"
+
+#include <QAction>
+
+#include "app/shell/commandsink.h"
+#include "app/shell/dialogs.h"
+#include "core/analysis/docinfo.h"
+#include "editor/view/teditor.h"
+
+namespace lumora::app {
+
+void ShowDocumentInfo(QWidget* parent, const editor::TEditor& editor1, TMessageDialogs& messages) {
+  const editor::EditorModel& m = editor1.Model();
+  const std::string message = DocumentInfoMessage(m.Text(), m.SelectedText(), m.RowCount());
+  messages.Show(parent, TMessageKind::Information, QString::fromStdString(message));
+}
+
+void AddDocumentInfoCommand(TCommandSink& sink, QWidget* parent, const editor::TEditor* editor1,
+                            TMessageDialogs& messages) {
+  QAction* a = sink.AddCommand("DocumentInfo", QString::fromUtf8("文書情報(&B)"));
+  a->setStatusTip(QString::fromUtf8("選択文字列の文書情報"));
+  QObject::connect(a, &QAction::triggered, parent,
+                   [parent, editor1, &messages] { ShowDocumentInfo(parent, *editor1, messages); });
+}
+
+}  // namespace lumora::app

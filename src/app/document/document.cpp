@@ -1,0 +1,278 @@
+#include "app/document/document.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/document/documentdialogs.h"
+#include "app/document/recentdocs.h"
+#include "app/document/savefileoption.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/instancebus.h"
+#include "core/text/cp932.h"
+#include "core/text/utf8.h"
+#include "editor/view/teditor.h"
+
+namespace lumora::app {
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+const char* kOpenFilter =
+    "すべてのファイル (*.*)|*.*|テキストファイル(*.txt)|*.txt|HTML文書(*.htm;*.html)|*.htm;*.html|"
+    "アセンブラ関連(*.asm;*.inc)|*.asm;*.inc|C言語関連(*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java関連(*.java;*.h)|*.java;*.h|"
+    "Delphi関連(*.pas;*.dpr)|*.pas;*.dpr|"
+    "読み出し可能ファイル(*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|"
+    "*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr";
+const char* kOpenFilterWithPerl =
+    "すべてのファイル (*.*)|*.*|テキストファイル(*.txt)|*.txt|HTML文書(*.htm;*.html)|*.htm;*.html|"
+    "アセンブラ関連(*.asm;*.inc)|*.asm;*.inc|C言語関連(*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java関連(*.java;*.h)|*.java;*.h|"
+    "Delphi関連(*.pas;*.dpr)|*.pas;*.dpr|"
+    "読み出し可能ファイル(*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr;*.pl)|"
+    "*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr;*.pl|"
+    "Perl関連（*.pl）|*.pl";
+const char* kSaveFilter = "テキストファイル(*.txt)|*.txt|CSVファイル（*.csv）|*.csv|すべてのファイル (*.*)|*.*";
+
+}  // namespace
+
+QString ProposedNameFromFirstLine(const QString& firstLine) {
+  QString name = firstLine;
+  for (QChar c : QStringLiteral("\\/:,;*?\"<>|")) name.replace(c, '_');
+  int k = 0;
+  while (k < name.size() && (name[k] == ' ' || name[k] == QChar(0x3000))) ++k;
+  name = name.mid(k);
+  // Thirty characters, not thirty UTF-16 units.
+  const std::string utf8 = name.toStdString();
+  return QString::fromStdString(std::string(TakeCodePoints(utf8, 30)));
+}
+
+QString ExpandLongPathName(const QString& path) {
+  const QFileInfo info(path);
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+TDocument::TDocument(editor::TEditor* editor, TDocumentHost& host, TMessageDialogs& messages,
+                     TDocumentDialogs& dialogs, QObject* parent)
+    : QObject(parent), editor_(editor), host_(host), messages_(messages), dialogs_(dialogs) {}
+
+bool TDocument::IsUntitled() const { return path_ == U(kUntitled); }
+
+QString TDocument::CodeStatus() const { return QString::fromStdString(fileUnit_.CodeName + "/" + fileUnit_.LineEndName); }
+
+void TDocument::ShowCode() { emit CodeStatusChanged(CodeStatus()); }
+
+void TDocument::ShowFileError(const QString& text) { messages_.Show(host_.DialogParent(), TMessageKind::Error, text); }
+
+void TDocument::ReportMissing(const QString& path) {
+  messages_.Beep();
+  messages_.Show(host_.DialogParent(), TMessageKind::Information, path + "\r" + U("が見つかりません"));
+}
+
+qint64 TDocument::FileStamp(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+  return static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+void TDocument::RecordStamp() {
+  if (QFileInfo(path_).isFile()) stamp_ = FileStamp(path_);
+}
+
+bool TDocument::ChangedOutside() const { return QFileInfo(path_).isFile() && FileStamp(path_) != stamp_; }
+
+bool TDocument::IsDocumentModified() const {
+  if (QFileInfo(path_).isFile()) return editor_->Model().Modified();
+  return editor_->Model().Modified() && editor_->Model().TextLength() > 0;
+}
+
+void TDocument::OpenDocument(const QString& path) {
+  if (host_.ActivateInstanceWithFile(path)) {
+    if (path_ != path) host_.SetTerminateAfterStart();
+    return;
+  }
+  if (IsDocumentModified() || editor_->Model().TextLength() > 0) {
+    // A window that shows text never loads another file.
+    host_.StartNewInstance(path);
+  } else {
+    LoadDocument(path);
+  }
+  host_.NotifyOtherInstances(MsgRecentFilesChanged);
+}
+
+bool TDocument::LoadDocument(const QString& path) {
+  if (!QFileInfo(path).isFile()) {
+    ReportMissing(path);
+    return false;
+  }
+  std::string text;
+  try {
+    if (!fileUnit_.LoadFile(path.toStdString(), text)) {
+      messages_.Show(host_.DialogParent(), TMessageKind::Warning, QString::fromStdString(fileUnit_.Message.text),
+                     TButtons::Yes);
+      return false;
+    }
+  } catch (const TFileError& e) {
+    ShowFileError(QString::fromStdString(e.what()));
+    return false;
+  }
+  editor_->SetText(text);
+  path_ = path;
+  host_.AddRecentFile(path);
+  ShowCode();
+  emit ReloadCommandsChanged(true, fileUnit_.CodeKind);
+  saveCode_ = fileUnit_.CodeKind;
+  saveLineEnd_ = fileUnit_.LineEndKind;
+  RecordStamp();
+  emit PathChanged();
+  editor_->Model().SetModified(false);
+  AddRecentlyUsed(path);
+  emit Loaded();
+  return true;
+}
+
+bool TDocument::AfterSaved(const QString& path) {
+  path_ = path;
+  host_.AddRecentFile(path_);
+  RecordStamp();
+  emit PathChanged();
+  editor_->Model().SetModified(false);
+  // The file is now in the code it was written in: reloading follows it.
+  emit ReloadCommandsChanged(true, fileUnit_.CodeKind);
+  return true;
+}
+
+bool TDocument::SaveDocument() {
+  if (!QFileInfo(path_).isFile()) return SaveDocumentAs();
+  if (host_.MakeBackup()) {
+    const QFileInfo info(path_);
+    const QString backup = info.absolutePath() + "/" + info.completeBaseName() + ".BAK";
+    try {
+      WriteWholeFile(backup.toStdString(), ReadWholeFile(path_.toStdString()));
+    } catch (const TFileError& e) {
+      ShowFileError(QString::fromStdString(e.what()));
+      return false;
+    }
+  }
+  if (!WriteDocument(path_)) return false;
+  return AfterSaved(path_);
+}
+
+bool TDocument::SaveDocumentAs() {
+  // The untitled document's own name stands when its first line gives none.
+  QString proposed = path_;
+  if (IsUntitled() && editor_->Model().TextLength() > 0) {
+    const std::string text = editor_->Text();
+    const QString name = ProposedNameFromFirstLine(QString::fromStdString(text.substr(0, text.find("\r\n"))));
+    if (!name.isEmpty()) proposed = name;
+  }
+  if (QFileInfo(proposed).suffix().isEmpty()) proposed += ".txt";
+  const QString chosen = dialogs_.SaveFileName(host_.DialogParent(), proposed, U(kSaveFilter));
+  if (chosen.isEmpty()) return false;
+  if (!WriteDocument(chosen)) return false;
+  return AfterSaved(ExpandLongPathName(chosen));
+}
+
+bool TDocument::WriteDocument(const QString& path) {
+  const std::string text = editor_->Text();
+  TEncodeReport report;
+  TSaveResult r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, false, &report);
+  if (r == TSaveResult::Unencodable) {
+    // The code cannot hold every character: say how many and which comes
+    // first, and write nothing unless the user agrees to lose them.
+    const QString first = IsRawByte(report.firstChar)
+                              ? U("読み込めなかったバイト")
+                              : U("「") + QString::fromStdString(Utf8Of(report.firstChar)) + U("」");
+    const QString question = U("保存する漢字コード（%1）では表せない文字が %2 文字あります（最初は%3）。\r"
+                               "表せない文字を「?」に置き換えて保存しますか？")
+                                 .arg(QString::fromUtf8(CodeNameOf(saveCode_)))
+                                 .arg(report.count)
+                                 .arg(first);
+    if (messages_.Confirm(host_.DialogParent(), question, TButtons::YesNo) != TAnswer::Yes) {
+      ShowCode();
+      return false;
+    }
+    r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, true, &report);
+  }
+  ShowCode();
+  if (r != TSaveResult::Saved) {
+    ShowFileError("\"" + path + "\"\r" +
+                  U("を保存できませんでした。\r読み取り専用になっているか，ファイル名が正しくありません。確認してください。"));
+    return false;
+  }
+  return true;
+}
+
+void TDocument::SaveWithCodeAndLineEnd() {
+  TSaveFileOptionChoice choice{CodeItemFor(saveCode_), LineEndItemFor(saveLineEnd_), 0};
+  if (!dialogs_.SaveFileOption(host_.DialogParent(), QString::fromStdString(fileUnit_.CodeName),
+                               QString::fromStdString(fileUnit_.LineEndName), choice)) {
+    return;
+  }
+  saveCode_ = CodeKindOfItem(choice.code);
+  saveLineEnd_ = LineEndKindOfItem(choice.lineEnd);
+  if (choice.saveType == 0) SaveDocument();
+  else SaveDocumentAs();
+}
+
+void TDocument::ReloadWithCode(TCodeKind code) {
+  if (!QFileInfo(path_).isFile()) {
+    ReportMissing(path_);
+    return;
+  }
+  if (IsDocumentModified() &&
+      messages_.Confirm(host_.DialogParent(), U("現在の編集内容を保存しないで再読み込みします。よろしいですか？"),
+                        TButtons::YesNo) != TAnswer::Yes) {
+    return;
+  }
+  std::string text;
+  try {
+    if (!fileUnit_.LoadFileAs(path_.toStdString(), code, text)) {
+      ShowFileError(QString::fromStdString(fileUnit_.Message.text));
+      return;
+    }
+  } catch (const TFileError& e) {
+    ShowFileError(QString::fromStdString(e.what()));
+    return;
+  }
+  editor_->SetText(text);
+  ShowCode();
+  emit ReloadCommandsChanged(true, code);
+  editor_->Model().SetModified(false);
+  emit Reloaded();
+}
+
+bool TDocument::OfferToSaveFirst() {
+  if (!IsDocumentModified()) return true;
+  // Cancel, or a box closed without an answer, keeps the document as it is.
+  switch (messages_.Confirm(host_.DialogParent(), U("編集しているファイルを保存しますか？"), TButtons::YesNoCancel)) {
+    case TAnswer::Yes: return SaveDocument();
+    case TAnswer::No: return true;
+    default: return false;
+  }
+}
+
+void TDocument::CloseDocument() {
+  if (!OfferToSaveFirst()) return;
+  editor_->SetText("");
+  editor_->Model().SetModified(false);
+  path_ = U(kUntitled);
+  stamp_ = 0;
+  emit PathChanged();
+  emit ReloadCommandsChanged(false, TCodeKind::Ascii);
+}
+
+void TDocument::OpenDroppedFiles(const QStringList& paths) {
+  for (int i = 0; i < std::min<int>(2, static_cast<int>(paths.size())); ++i) OpenDocument(ExpandLongPathName(paths[i]));
+}
+
+void TDocument::OpenWithDialog(const QString& folder, bool withPerl) {
+  const QString path =
+      dialogs_.OpenFileName(host_.DialogParent(), folder, U(withPerl ? kOpenFilterWithPerl : kOpenFilter), 7);
+  if (!path.isEmpty()) OpenDocument(ExpandLongPathName(path));
+}
+
+}  // namespace lumora::app

@@ -1,0 +1,57 @@
+#include "app/document/documentdialogs.h"
+
+#include <QFileDialog>
+
+#include "app/document/savefileoption.h"
+
+namespace lumora::app {
+
+QString QtFilter(const QString& windowsFilter, int index, QString* selected) {
+  const QStringList parts = windowsFilter.split('|');
+  QStringList out;
+  for (int k = 0; k + 1 < parts.size(); k += 2) {
+    QString description = parts[k].trimmed();
+    QString patterns = parts[k + 1];
+    patterns.replace(';', ' ');
+    // Qt reads the patterns from the last parentheses of an entry, separated
+    // by blanks; the descriptions name theirs already, some with full-width
+    // parentheses or semicolons that Qt does not read.
+    description.replace(QChar(0xFF08), '(').replace(QChar(0xFF09), ')');
+    if (description.endsWith(')')) description.replace(';', ' ');
+    const QString entry = description.endsWith(')') ? description : description + " (" + patterns + ")";
+    out << entry;
+    if (selected && k / 2 == index) *selected = entry;
+  }
+  return out.join(";;");
+}
+
+QString TQtDocumentDialogs::OpenFileName(QWidget* parent, const QString& folder, const QString& filter,
+                                         int filterIndex) {
+  QString selected;
+  const QString qtFilter = QtFilter(filter, filterIndex, &selected);
+  return QFileDialog::getOpenFileName(parent, QString::fromUtf8("開く"), folder, qtFilter, &selected);
+}
+
+QString TQtDocumentDialogs::SaveFileName(QWidget* parent, const QString& proposed, const QString& filter) {
+  QString selected;
+  const QString qtFilter = QtFilter(filter, 0, &selected);
+  QFileDialog dialog(parent, QString::fromUtf8("名前を付けて保存"), proposed, qtFilter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("txt");
+  dialog.selectNameFilter(selected);
+  if (!proposed.isEmpty()) dialog.selectFile(proposed);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+bool TQtDocumentDialogs::SaveFileOption(QWidget* parent, const QString& codeName, const QString& lineEndName,
+                                        TSaveFileOptionChoice& choice) {
+  TSaveFileOption dialog(parent);
+  dialog.SetCurrent(codeName, lineEndName);
+  dialog.SetChoice(choice);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  choice = dialog.Choice();
+  return true;
+}
+
+}  // namespace lumora::app

@@ -1,0 +1,32 @@
+// The character-code panel (tab "コード" of the code/dictionary panel): each
+// character of the routed selection with its Shift_JIS, Unicode and JIS codes,
+// and the selection read as a URL.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QTreeWidget;
+
+namespace lumora::app {
+
+class TCodePanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TCodePanel(QWidget* parent = nullptr);
+
+  QLabel* Label1;          // "選択文字列（n文字）"
+  QTreeWidget* ListView1;  // Character, SJIS, Unicode, JIS
+  QLabel* HTTPDecLabel;    // the text URL-decoded
+
+  // Lists the characters of text (of a long one, its start). A text equal to
+  // the one listed last is not listed again.
+  void ShowCodes(const QString& text);
+
+ private:
+  QString lastListed_;
+  bool busy_ = false;
+};
+
+}  // namespace lumora::app

@@ -1,0 +1,71 @@
+#include "app/langtools/selectionrouter.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+
+#include "app/langtools/codepanel.h"
+#include "app/shell/commandsink.h"
+#include "core/langtools/urlcode.h"
+#include "core/text/cp932.h"
+#include "core/text/utf8.h"
+#include "editor/view/teditor.h"
+
+namespace lumora::app {
+
+namespace {
+// A selection this long is no word: the fields get its start.
+constexpr std::size_t kWordBytes = 249;
+constexpr std::size_t kWordStartChars = 20;
+}  // namespace
+
+TSelectionRouter::TSelectionRouter(editor::TEditor* editor1, QTabWidget* codeTabs, TCodePanel* codePanel,
+                                   QObject* parent)
+    : QObject(parent), editor1_(editor1), codeTabs_(codeTabs), codePanel_(codePanel) {}
+
+void TSelectionRouter::AddWordField(QLineEdit* field) {
+  fields_.push_back([f = QPointer<QLineEdit>(field)](const QString& s) {
+    if (f) f->setText(s);
+  });
+}
+
+void TSelectionRouter::AddWordField(QComboBox* field) {
+  fields_.push_back([f = QPointer<QComboBox>(field)](const QString& s) {
+    if (f) f->setEditText(s);
+  });
+}
+
+void TSelectionRouter::RouteSelection(const QString& text) {
+  const std::string utf8 = text.toStdString();
+  const QString value =
+      Cp932Width(utf8) < kWordBytes ? text : QString::fromStdString(std::string(TakeCodePoints(utf8, kWordStartChars)));
+  for (const auto& put : fields_) put(value);
+  if (codeTabs_->currentWidget() == codePanel_) {
+    codePanel_->ShowCodes(QString::fromStdString(editor1_->Model().SelectedText()));
+  }
+}
+
+void TSelectionRouter::AddCommands(TCommandSink& sink) {
+  QAction* encode = sink.AddCommand("ToHTTPEncode", QString::fromUtf8("漢字などをHTTP文字列に"));
+  encode->setStatusTip(QString::fromUtf8("漢字などをHTTP文字列に"));
+  connect(encode, &QAction::triggered, this, [this] { ConvertSelectionUrl(false); });
+  QAction* decode = sink.AddCommand("ToHTTPDecode", QString::fromUtf8("HTTP文字列を通常文字列に"));
+  decode->setStatusTip(QString::fromUtf8("HTTP文字列を通常文字列に"));
+  connect(decode, &QAction::triggered, this, [this] { ConvertSelectionUrl(true); });
+}
+
+void TSelectionRouter::ConvertSelectionUrl(bool decode) {
+  editor::EditorModel& m = editor1_->Model();
+  const std::string selected = m.SelectedText();
+  if (selected.empty()) return;
+  const std::string lines = decode ? HttpDecodeLines(selected) : HttpEncodeLines(selected);
+  const std::size_t start = m.SelStart();
+  editor1_->ReplaceSelection(lines);
+  m.Select(start, start + lines.size());
+  editor1_->Refresh();
+  emit SelectionConverted();
+}
+
+}  // namespace lumora::app

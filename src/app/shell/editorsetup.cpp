@@ -1,0 +1,20 @@
+#include "app/shell/editorsetup.h"
+
+#include "editor/view/teditor.h"
+
+namespace lumora::app {
+
+// The control's own line-breaking characters are those of the program.
+editor::TEditor* NewLumoraEditor(const QString& name, QWidget* parent) {
+  auto* e = new editor::TEditor(parent);
+  e->setObjectName(name);
+  e->SetWordWrap(true);
+  editor::WrapOptions wrap = e->WrapOption();
+  wrap.WordBreak = true;
+  wrap.Leading = true;
+  wrap.FollowPunctuation = true;
+  e->SetWrapOption(wrap);
+  return e;
+}
+
+}  // namespace lumora::app

@@ -1,0 +1,132 @@
+// The dictionary link: looks a word up in the dictionary program (a peer on
+// the local socket "PDICW.Dictionary.dde" in the runtime folder) or, when no
+// peer answers, in the built-in EDICT dictionary, through one conversation:
+// Open, Format, Config "t3", Find or ForwardSearch, the request, Close.
+//
+// How a window drives it: keep one TDictionaryLink for the program (it holds
+// the busy flag and the built-in dictionary once opened). The search button
+// calls DictionarySearch with the word and the check boxes; it may run on a
+// worker thread, since every call waits at most the link's timeout. Put
+// result.clipboardText on the clipboard when it is set. Captions: "辞書" at
+// start, kSearchingCaption while it runs, kSearchDoneCaption after, and
+// kNotRunningCaption (with result.error in the error box) when status is
+// NotRunning; LinkFailed shows result.error as well. Tail and Case change the
+// word with TailWord / CaseWord and search again.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "core/langtools/dictwire.h"
+#include "core/langtools/edict.h"
+#include "core/text/trim.h"
+
+namespace lumora {
+
+inline constexpr const char* kDictTabFormat = "$w\\n=====\\n$j\\n-----\\n$x";
+inline constexpr const char* kSearchingCaption = "[Searching..]";
+inline constexpr const char* kSearchDoneCaption = "Dic Search";
+inline constexpr const char* kNotRunningCaption = "Search...";
+// Longer words (code page 932 bytes) are not looked up.
+inline constexpr std::size_t kMaxLookupBytes = 248;
+
+// Neither a peer nor the built-in dictionary answers.
+std::string DictNotRunningMessage();
+
+struct TDictLinkOptions {
+  // The peer's socket; "" tries no peer.
+  std::string socketPath;
+  // The EDICT file of the built-in dictionary; "" means none.
+  std::string edictPath;
+  // Where the built-in dictionary's index is kept; "" keeps it in memory.
+  std::string indexFolder;
+  // The longest wait of any one step of the conversation.
+  int timeoutMs = 5000;
+};
+
+// The options of a normal run: the socket in the runtime folder, the
+// dictionary file from the setting "DictionaryFile" of section "Setting" (else
+// Debian's edict when present), the index in the user folder's "dictindex/".
+TDictLinkOptions DefaultDictLinkOptions(const std::string& settingsFile);
+
+struct TLookupRequest {
+  std::string word;
+  std::string format = kDictTabFormat;
+  bool forward = false;
+  bool clipboardLink = false;  // "クリップボード連動"
+};
+
+enum class TLookupStatus {
+  Answered,    // the dictionary answered; answer is empty when it found nothing
+  Skipped,     // busy, or the word was too long: nothing was asked
+  NotRunning,  // no dictionary answers: error holds DictNotRunningMessage()
+  LinkFailed,  // the peer stopped answering or sent too much mid-way: error says which
+};
+
+struct TLookupResult {
+  TLookupStatus status = TLookupStatus::Skipped;
+  std::string answer;         // CR LF line breaks
+  std::string error;          // Japanese, for NotRunning and LinkFailed
+  std::string clipboardText;  // the trimmed word, when clipboardLink asked for it
+  bool Failed() const { return status == TLookupStatus::NotRunning || status == TLookupStatus::LinkFailed; }
+};
+
+class TDictionaryLink {
+ public:
+  explicit TDictionaryLink(TDictLinkOptions options);
+
+  // One lookup. Safe to call from any thread; a call made while another runs
+  // is Skipped at once. The busy flag is cleared on every way out.
+  TLookupResult Lookup(const TLookupRequest& request);
+  bool Busy() const { return busy_.load(); }
+
+  // Hands over a built-in dictionary opened elsewhere (on a worker thread).
+  void SetBuiltin(std::shared_ptr<const TEdictDictionary> dictionary);
+  const TDictLinkOptions& Options() const { return options_; }
+
+ private:
+  TLookupResult Converse(TDictConversation& conv, const TLookupRequest& request, std::string_view word);
+  std::shared_ptr<const TEdictDictionary> Builtin(std::string* error);
+
+  TDictLinkOptions options_;
+  std::atomic<bool> busy_{false};
+  std::mutex builtinMutex_;
+  std::shared_ptr<const TEdictDictionary> builtin_;
+  bool builtinTried_ = false;
+};
+
+// The search command of the dictionary tab.
+struct TDictSearchInput {
+  std::string word;           // the combo box text
+  std::string answerSelection;  // the selection in the answer view, if any (takes precedence)
+  bool enabled = true;        // "PDIC"
+  bool forward = true;        // "前方"
+  bool bestWord = true;       // "最適語"
+  bool clipboardLink = false;  // "クリップボード連動"
+  std::string format = kDictTabFormat;  // the tab always uses this one
+};
+
+struct TDictSearchResult {
+  bool ran = false;           // false: nothing to do (unchecked, or no word); leave the tab as it is
+  TLookupResult lookup;       // the last lookup made (its answer is what the tab shows)
+  std::vector<std::string> wordsTried;  // every word looked up, in order
+};
+
+// Looks the word up with the format and, when nothing is found and
+// "最適語" is on, tries the word-form rules: lower case, -ies → -y, -ves → -f,
+// -ying → -ie, then the lower-cased word shortened a character at a time down
+// to two characters. Stops at the first failed link. mouseHeld is asked before
+// each shortened lookup; when it says true the shortening stops.
+TDictSearchResult DictionarySearch(TDictionaryLink& link, const TDictSearchInput& input,
+                                   const std::function<bool()>& mouseHeld = {});
+
+// "&Tail": the word without its last character (unchanged when it has one
+// character or none). "&Case": A–Z lower-cased (unchanged likewise).
+std::string TailWord(std::string_view word);
+std::string CaseWord(std::string_view word);
+
+}  // namespace lumora

@@ -1,0 +1,453 @@
+#include "core/search/crossfile.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstring>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "core/document/codec.h"
+#include "core/document/extract.h"
+#include "core/document/marlfileunit.h"
+#include "core/search/linesource.h"
+#include "core/text/cp932.h"
+#include "core/text/utf8.h"
+
+namespace lumora {
+
+namespace {
+
+bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+
+// A file name as text: bytes that are no UTF-8 are kept as raw-byte characters.
+std::string NameText(std::string_view name) {
+  return IsValidUtf8(name) ? std::string(name) : DecodeBytes(name, TCodeKind::Utf);
+}
+
+void AppendSpaces(std::string& s, std::size_t n) { s.append(n, ' '); }
+
+// The nonempty matches of the expression in line [from, to) of text, in order;
+// empty matches are passed over one character at a time.
+void LineMatches(const TAWKStr& re, std::string_view text, std::size_t from, std::size_t to,
+                 std::vector<TMatch>& found, const TMatch* first = nullptr) {
+  found.clear();
+  std::size_t pos = from;
+  TMatch m;
+  if (first) {
+    found.push_back(*first);
+    pos = first->end();
+  }
+  while (pos <= to && re.Match(text, m, pos, to)) {
+    if (m.length == 0) {
+      if (m.start >= to) break;
+      pos = m.start;
+      NextCodePoint(text, pos);
+      continue;
+    }
+    found.push_back(m);
+    pos = m.end();
+  }
+}
+
+// The output of one line of a file, given its matches (offsets into line).
+void FormatLine(std::string_view prefix, std::string_view line, const std::vector<TMatch>& matches,
+                const TCrossFileOptions& o, std::vector<std::string>& out) {
+  if (matches.empty()) return;
+  if (o.form == TGrepForm::Grep) {
+    std::string s(prefix);
+    std::size_t pos = 0;
+    for (const TMatch& m : matches) {
+      s.append(line.substr(pos, m.start - pos));
+      s += o.left;
+      s.append(line.substr(m.start, m.length));
+      s += o.right;
+      pos = m.end();
+    }
+    s.append(line.substr(pos));
+    out.push_back(std::move(s));
+    return;
+  }
+  long long context = static_cast<long long>(o.width) - static_cast<long long>(Cp932Width(prefix));
+  std::size_t indent = 0;
+  if (context % 2 != 0) {
+    --context;
+    indent = 1;
+  }
+  if (context <= 0) return;
+  std::size_t rest = 0;  // the context comes only from after the previous hit
+  for (const TMatch& m : matches) {
+    // Whole characters from the end of the text before the hit, as many as fit.
+    std::size_t from = m.start;
+    std::size_t taken = 0;
+    while (from > rest) {
+      const std::size_t prev = PrevCodePointStart(line, from);
+      const std::size_t w = static_cast<std::size_t>(Cp932Width(CodePointAt(line, prev)));
+      if (taken + w > static_cast<std::size_t>(context)) break;
+      taken += w;
+      from = prev;
+    }
+    std::string s(prefix);
+    AppendSpaces(s, indent + static_cast<std::size_t>(context) - taken);
+    s.append(line.substr(from, m.start - from));
+    s += o.left;
+    s.append(line.substr(m.start, m.length));
+    s += o.right;
+    s.append(line.substr(m.end()));
+    if (o.columns > 0) s.resize(CutToColumns(s, static_cast<std::size_t>(o.columns)).size());
+    out.push_back(std::move(s));
+    rest = m.end();
+  }
+}
+
+// Searches a stretch of lines, each followed by LF.
+class TStretchSearcher {
+ public:
+  TStretchSearcher(const TAWKStr& re, const TCrossFileOptions& o, std::string_view name,
+                   std::vector<std::string>& out)
+      : re_(re), o_(o), name_(NameText(name)), out_(out) {}
+
+  void Search(std::string_view text) {
+    counted_ = 0;
+    // Only lines that hold a text every match holds (one of them, for
+    // alternatives) are run through the expression.
+    const std::vector<std::string>& literals = re_.RequiredLiterals();
+    bool useLiterals = !literals.empty() && !re_.CanMatchEmpty();
+    for (const auto& l : literals) useLiterals = useLiterals && l.size() >= 3;
+    if (useLiterals) {
+      std::vector<std::size_t> next(literals.size(), 0);
+      auto find = [&](std::size_t k, std::size_t from) {
+        const void* f = from >= text.size() ? nullptr
+                                            : ::memmem(text.data() + from, text.size() - from, literals[k].data(),
+                                                       literals[k].size());
+        next[k] = f ? static_cast<std::size_t>(static_cast<const char*>(f) - text.data()) : std::string_view::npos;
+      };
+      for (std::size_t k = 0; k < literals.size(); ++k) find(k, 0);
+      std::size_t pos = 0;
+      for (;;) {
+        std::size_t at = std::string_view::npos;
+        for (std::size_t k = 0; k < literals.size(); ++k) {
+          if (next[k] != std::string_view::npos && next[k] < pos) find(k, pos);
+          at = std::min(at, next[k]);
+        }
+        if (at == std::string_view::npos) break;
+        const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
+        const std::size_t lineEnd = text.find('\n', at);
+        LineMatches(re_, text, lineStart, lineEnd, matches_);
+        if (!matches_.empty()) Emit(text, lineStart, lineEnd);
+        pos = lineEnd + 1;
+      }
+    } else {
+      std::size_t pos = 0;
+      TMatch m;
+      while (pos < text.size() && re_.Match(text, m, pos)) {
+        if (m.length == 0) {
+          // Empty matches are no hits; go on one character later (a line end is one).
+          pos = m.start;
+          if (pos < text.size()) NextCodePoint(text, pos);
+          continue;
+        }
+        const std::size_t lineStart = m.start == 0 ? 0 : text.rfind('\n', m.start - 1) + 1;
+        const std::size_t lineEnd = text.find('\n', m.start);
+        LineMatches(re_, text, lineStart, lineEnd, matches_, &m);
+        Emit(text, lineStart, lineEnd);
+        pos = lineEnd + 1;
+      }
+    }
+    // Count the rest of the stretch's lines.
+    for (std::size_t p = counted_; (p = text.find('\n', p)) != std::string_view::npos; ++p) ++line_;
+  }
+
+ private:
+  // The output of the line [lineStart, lineEnd) with the matches found in it.
+  void Emit(std::string_view text, std::size_t lineStart, std::size_t lineEnd) {
+    for (std::size_t p = counted_; (p = text.find('\n', p)) != std::string_view::npos && p < lineStart; ++p) ++line_;
+    for (TMatch& x : matches_) x.start -= lineStart;
+    FormatLine(HitPrefix(name_, line_ + 1), text.substr(lineStart, lineEnd - lineStart), matches_, o_, out_);
+    counted_ = lineEnd + 1;
+    ++line_;
+  }
+
+  const TAWKStr& re_;
+  const TCrossFileOptions& o_;
+  std::string name_;
+  std::vector<std::string>& out_;
+  std::vector<TMatch> matches_;
+  std::size_t line_ = 0;     // lines counted so far
+  std::size_t counted_ = 0;  // where counting goes on in the current stretch
+};
+
+// Lines handed over by the Word and RTF readers, gathered into stretches.
+class TLineGatherer {
+ public:
+  explicit TLineGatherer(TStretchSearcher& searcher) : searcher_(searcher) {}
+  void Add(std::string_view line) {
+    const std::size_t at = buffer_.size();
+    buffer_.append(line);
+    for (std::size_t k = at; k < buffer_.size(); ++k) {
+      if (buffer_[k] == '\n') buffer_[k] = ' ';
+    }
+    buffer_.push_back('\n');
+    if (buffer_.size() >= (1u << 20)) Flush();
+  }
+  void Flush() {
+    searcher_.Search(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  TStretchSearcher& searcher_;
+  std::string buffer_;
+};
+
+struct TFileOutcome {
+  std::vector<std::string> lines;
+  bool read = false;
+  TUnreadable unreadable;  // path empty when readable
+};
+
+void SearchOneFile(const TAWKStr& re, const TCrossFileOptions& o, const std::string& name, const std::string& path,
+                   const std::atomic<bool>* stop, TFileOutcome& outcome) {
+  TStretchSearcher searcher(re, o, name, outcome.lines);
+  try {
+    std::string head;
+    TDocumentKind kind;
+    {
+      const TFileBytes file(path);
+      file.ReadAt(0, 6, head);
+      kind = DocumentKindOfHead(head);
+      if (kind == TDocumentKind::Compound) {
+        TLineGatherer gather(searcher);
+        ReadWordDocument(file, [&](std::string_view line) {
+          gather.Add(line);
+          return !Stopped(stop);
+        });
+        gather.Flush();
+        outcome.read = true;
+        return;
+      }
+    }
+    if (kind == TDocumentKind::RichText) {
+      TLineGatherer gather(searcher);
+      ReadRtf(ReadWholeFile(path), [&](std::string_view line) {
+        gather.Add(line);
+        return !Stopped(stop);
+      });
+      gather.Flush();
+      outcome.read = true;
+      return;
+    }
+    TLineStretchReader reader(path);
+    std::string stretch;
+    outcome.read = true;
+    // A line that cannot be read ends the file quietly.
+    try {
+      while (!Stopped(stop) && reader.Next(stretch)) searcher.Search(stretch);
+    } catch (const TFileError&) {
+    }
+  } catch (const TFileError& e) {
+    outcome.unreadable = {path, e.error()};
+  }
+}
+
+// Files searched on worker threads, their output handed on in walk order.
+class TOrderedPool {
+ public:
+  TOrderedPool(unsigned threads, const TAWKStr& re, const TCrossFileOptions& o, const std::atomic<bool>* stop)
+      : re_(re), o_(o), stop_(stop) {
+    for (unsigned k = 0; k < threads; ++k) workers_.emplace_back([this] { Work(); });
+  }
+  ~TOrderedPool() {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    work_.notify_all();
+    for (auto& t : workers_) t.join();
+  }
+
+  // Adds a file; hands on the output of files already done, and waits while too many are pending.
+  void Add(std::string name, std::string path, const std::function<void(TFileOutcome&)>& deliver) {
+    std::unique_lock lock(mutex_);
+    jobs_.push_back(std::make_unique<TJob>());
+    jobs_.back()->name = std::move(name);
+    jobs_.back()->path = std::move(path);
+    work_.notify_one();
+    DeliverDone(lock, deliver, kMaxPending);
+  }
+  void Finish(const std::function<void(TFileOutcome&)>& deliver) {
+    std::unique_lock lock(mutex_);
+    DeliverDone(lock, deliver, 0);
+  }
+
+ private:
+  static constexpr std::size_t kMaxPending = 64;
+  struct TJob {
+    std::string name, path;
+    bool taken = false, done = false;
+    TFileOutcome outcome;
+  };
+
+  void DeliverDone(std::unique_lock<std::mutex>& lock, const std::function<void(TFileOutcome&)>& deliver,
+                   std::size_t keep) {
+    for (;;) {
+      while (!jobs_.empty() && jobs_.front()->done) {
+        std::unique_ptr<TJob> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        deliver(job->outcome);
+        lock.lock();
+      }
+      if (jobs_.size() <= keep) return;
+      done_.wait(lock);
+    }
+  }
+
+  void Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      TJob* job = nullptr;
+      work_.wait(lock, [&] {
+        if (closing_) return true;
+        for (auto& j : jobs_) {
+          if (!j->taken) {
+            job = j.get();
+            return true;
+          }
+        }
+        return false;
+      });
+      if (!job) return;
+      job->taken = true;
+      lock.unlock();
+      if (!Stopped(stop_)) SearchOneFile(re_, o_, job->name, job->path, stop_, job->outcome);
+      lock.lock();
+      job->done = true;
+      done_.notify_all();
+    }
+  }
+
+  const TAWKStr& re_;
+  const TCrossFileOptions& o_;
+  const std::atomic<bool>* stop_;
+  std::mutex mutex_;
+  std::condition_variable work_, done_;
+  std::deque<std::unique_ptr<TJob>> jobs_;
+  std::vector<std::thread> workers_;
+  bool closing_ = false;
+};
+
+}  // namespace
+
+std::string HitPrefix(std::string_view fileName, std::size_t lineNumber) {
+  std::string s(fileName);
+  s += '(';
+  s += std::to_string(lineNumber);
+  s += "):";
+  return s;
+}
+
+std::string_view CutToColumns(std::string_view text, std::size_t columns) {
+  std::size_t used = 0, i = 0;
+  while (i < text.size()) {
+    std::size_t next = i;
+    const char32_t c = NextCodePoint(text, next);
+    const std::size_t w = static_cast<std::size_t>(Cp932Width(c));
+    if (used + w > columns) break;
+    used += w;
+    i = next;
+  }
+  return text.substr(0, i);
+}
+
+void FormatHitLines(const TAWKStr& re, std::string_view prefix, std::string_view line, const TCrossFileOptions& options,
+                    std::vector<std::string>& out) {
+  std::vector<TMatch> matches;
+  LineMatches(re, line, 0, line.size(), matches);
+  FormatLine(prefix, line, matches, options, out);
+}
+
+std::string TCrossFileResult::EndMessage() const {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", seconds);
+  return std::string("ファイル一括検索終了。[検索時間：") + buf + "秒]";
+}
+
+std::string TCrossFileResult::UnreadableMessage() const {
+  if (unreadable.empty()) return {};
+  std::string m = "次のファイルやフォルダーは開くことができませんでした（" + std::to_string(unreadable.size()) + "件）。";
+  constexpr std::size_t kShown = 30;
+  for (std::size_t k = 0; k < unreadable.size() && k < kShown; ++k) {
+    m += "\r" + NameText(unreadable[k].path) + "（" + SystemErrorText(unreadable[k].error) + "）";
+  }
+  if (unreadable.size() > kShown) m += "\rほか " + std::to_string(unreadable.size() - kShown) + " 件";
+  return m;
+}
+
+TCrossFileResult RunCrossFileSearch(const TCrossFileOptions& options, const TOutputSink& sink,
+                                    const std::function<void(const std::string&)>& progress,
+                                    const std::atomic<bool>* stop) {
+  TCrossFileResult result;
+  if (options.pattern.empty() || options.path.empty()) return result;
+  result.started = true;
+  const auto start = std::chrono::steady_clock::now();
+  auto finish = [&]() {
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.stopped = Stopped(stop);
+  };
+  TAWKStr re;
+  if (!re.SetExpression(options.pattern)) {
+    result.ok = false;
+    result.error = re.ErrorText();
+    finish();
+    return result;
+  }
+  auto deliver = [&](TFileOutcome& outcome) {
+    if (outcome.read) ++result.files;
+    if (!outcome.unreadable.path.empty()) result.unreadable.push_back(outcome.unreadable);
+    for (const std::string& line : outcome.lines) {
+      sink(line);
+      ++result.outputLines;
+    }
+  };
+
+  struct stat st {};
+  if (::stat(options.path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    // A single file.
+    const std::size_t slash = options.path.rfind('/');
+    const std::string name = slash == std::string::npos ? options.path : options.path.substr(slash + 1);
+    if (progress) progress(options.path);
+    TFileOutcome outcome;
+    SearchOneFile(re, options, name, options.path, stop, outcome);
+    deliver(outcome);
+    finish();
+    return result;
+  }
+
+  unsigned threads = options.threads ? options.threads : std::thread::hardware_concurrency();
+  threads = std::max(1u, std::min(threads, 4u));
+  TFindFile finder;
+  finder.FolderName = options.path;
+  finder.FileMask = options.masks;
+  finder.IsFindSub = options.subfolders;
+  finder.Stop = stop;
+  {
+    TOrderedPool pool(threads, re, options, stop);
+    finder.OnFind = [&](const TFoundFile& f) {
+      if (progress) progress(f.FullPath());
+      pool.Add(f.FileName, f.FullPath(), deliver);
+      return !Stopped(stop);
+    };
+    finder.Execute();
+    pool.Finish(deliver);
+  }
+  result.unreadable.insert(result.unreadable.begin(), finder.Unreadable().begin(), finder.Unreadable().end());
+  finish();
+  return result;
+}
+
+}  // namespace lumora

@@ -1,0 +1,80 @@
+// The cross-file search: a search word (a TAWKStr expression) in one file or
+// in every file of a folder tree that fits the masks, each hit written as a
+// KWIC line (the hit at a fixed column between bracket strings) or a Grep line
+// (the whole line, every hit bracketed). Text files are read in whatever code
+// each one is in; Word documents and rich text through their readers. HTML
+// files are searched as the text they are, tags included.
+//
+// A window drives it like this: fill TCrossFileOptions from the panel, call
+// Run on a worker thread with a sink for the output lines (they come in the
+// walk order, from the calling thread), a progress callback (the path of the
+// file being read) and the stop flag of "中断". Then, on the GUI thread: when
+// !result.started do nothing; when !result.ok show result.error; otherwise,
+// if stopped show kCrossFileStopMessage, if unreadable is not empty show
+// UnreadableMessage() once, and put EndMessage() into the status bar.
+//
+// Files are searched on up to `threads` threads; the output order is the walk
+// order all the same.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/search/awkstr.h"
+#include "core/search/findfile.h"
+
+namespace lumora {
+
+enum class TGrepForm { Kwic, Grep };
+
+struct TCrossFileOptions {
+  std::string pattern;                                     // "検索語"
+  std::string path;                                        // a folder, or a single file
+  std::vector<std::string> masks = SplitMaskList(kDefaultFileMasks);
+  bool subfolders = true;
+  TGrepForm form = TGrepForm::Kwic;
+  int width = 30;                                          // columns before the hit ("キーワード前")
+  std::string left = "≪";
+  std::string right = "≫";
+  int columns = 0;                                         // KWIC lines cut to this many columns; 0: no cut
+  unsigned threads = 0;                                    // 0: as many as the machine has, at most 4
+};
+
+inline constexpr const char* kCrossFileStopMessage = "検索を中止します。";
+
+struct TCrossFileResult {
+  bool started = false;  // false when the search word or the path is empty
+  bool ok = true;        // false: the search word is no valid expression
+  std::string error;
+  bool stopped = false;
+  std::size_t files = 0;         // files read
+  std::size_t outputLines = 0;
+  double seconds = 0;            // from a monotonic clock
+  std::vector<TUnreadable> unreadable;
+
+  // "ファイル一括検索終了。[検索時間：%.2f秒]"
+  std::string EndMessage() const;
+  // One summary of the files and folders that could not be read.
+  std::string UnreadableMessage() const;
+};
+
+using TOutputSink = std::function<void(std::string_view line)>;
+
+TCrossFileResult RunCrossFileSearch(const TCrossFileOptions& options, const TOutputSink& sink,
+                                    const std::function<void(const std::string&)>& progress = {},
+                                    const std::atomic<bool>* stop = nullptr);
+
+// The output lines of one line of a file (no output when the expression finds
+// nothing in it). Exposed for tests and for the window's own previews.
+void FormatHitLines(const TAWKStr& re, std::string_view prefix, std::string_view line, const TCrossFileOptions& options,
+                    std::vector<std::string>& out);
+// The prefix of a line's output: file name, "(", line number, "):".
+std::string HitPrefix(std::string_view fileName, std::size_t lineNumber);
+// The longest start of text that fits into columns (code page 932 widths),
+// cut between characters.
+std::string_view CutToColumns(std::string_view text, std::size_t columns);
+
+}  // namespace lumora

@@ -1,0 +1,160 @@
+#include "core/search/linesource.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/document/codec.h"
+#include "core/document/extract.h"
+#include "core/document/marlfileunit.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr std::size_t kLongestCut = 64u << 20;  // a stretch without a line end is cut here
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+}  // namespace
+
+TLineStretchReader::TLineStretchReader(const std::string& path, std::size_t stretch)
+    : path_(path), stretch_(stretch < 4096 ? 4096 : stretch) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd_ < 0) throw TFileError(CannotOpenMessage(path), errno);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw TFileError(CannotOpenMessage(path), EINVAL);
+  }
+  // Regular files never block; reads go on normally.
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  fileSize_ = static_cast<std::uint64_t>(st.st_size);
+  if (!Fill()) throw TFileError(CannotOpenMessage(path), errno);
+  while (!eof_ && buffer_.size() < kSampleSize) {
+    if (!Fill()) throw TFileError(CannotOpenMessage(path), errno);
+  }
+  detection_ = DetectBytes(buffer_, std::max<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), buffer_.size()));
+  if (detection_.code == TCodeKind::Jis83 || detection_.code == TCodeKind::Jis78) {
+    stretch_ = SIZE_MAX;  // the shift state runs across lines: one stretch
+  }
+}
+
+TLineStretchReader::~TLineStretchReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool TLineStretchReader::Fill() {
+  // No more room than the file has left (small files are the common case).
+  const std::uint64_t left = fileSize_ > readSoFar_ ? fileSize_ - readSoFar_ : 0;
+  const std::size_t want = static_cast<std::size_t>(
+      std::min<std::uint64_t>(std::max<std::size_t>(std::min(stretch_, kLongestCut), 65536), left + 4096));
+  const std::size_t have = buffer_.size();
+  buffer_.resize(have + want);
+  ssize_t got;
+  do {
+    got = ::read(fd_, buffer_.data() + have, want);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    buffer_.resize(have);
+    return false;
+  }
+  buffer_.resize(have + static_cast<std::size_t>(got));
+  readSoFar_ += static_cast<std::uint64_t>(got);
+  if (got == 0) eof_ = true;
+  return true;
+}
+
+bool TLineStretchReader::Next(std::string& lines) {
+  lines.clear();
+  const bool unicode = detection_.code == TCodeKind::Unicode;
+  const char terminator = unicode && detection_.lineEnd == TLineEndKind::Cr ? '\r' : '\n';
+  for (;;) {
+    if (first_) {
+      // The byte-order marks go, as the line reader skips them.
+      std::string_view b = buffer_;
+      if (unicode && b.substr(0, 2) == "\xFF\xFE") buffer_.erase(0, 2);
+      if (detection_.code == TCodeKind::Utf && b.substr(0, 3) == "\xEF\xBB\xBF") buffer_.erase(0, 3);
+      first_ = false;
+    }
+    while (!eof_ && buffer_.size() < std::min(stretch_, kLongestCut)) {
+      if (!Fill()) throw TFileError(CannotOpenMessage(path_), errno);
+    }
+    if (buffer_.empty()) return false;
+    std::size_t end = buffer_.size();
+    if (!eof_) {
+      // End after the last line end of the stretch.
+      if (unicode) {
+        std::size_t i = (buffer_.size() & ~std::size_t{1});
+        std::size_t found = std::string::npos;
+        while (i >= 2) {
+          i -= 2;
+          if (buffer_[i] == terminator && buffer_[i + 1] == 0) {
+            found = i + 2;
+            break;
+          }
+        }
+        end = found != std::string::npos ? found : (buffer_.size() & ~std::size_t{1});
+      } else {
+        const std::size_t lf = buffer_.rfind('\n');
+        if (lf != std::string::npos) end = lf + 1;
+      }
+    }
+    Convert(std::string_view(buffer_).substr(0, end), lines);
+    buffer_.erase(0, end);
+    if (!lines.empty()) return true;
+    if (eof_ && buffer_.empty()) return false;
+  }
+}
+
+void TLineStretchReader::Convert(std::string_view bytes, std::string& lines) const {
+  const TCodeKind code = detection_.code == TCodeKind::Binary ? TCodeKind::Sjis : detection_.code;
+  std::string decodedStore;
+  std::string_view text = bytes;
+  if (!DecodesUnchanged(bytes, code)) {
+    decodedStore = DecodeBytes(bytes, code);
+    text = decodedStore;
+  }
+  if (code == TCodeKind::Unicode) {
+    const char terminator = detection_.lineEnd == TLineEndKind::Cr ? '\r' : '\n';
+    lines.reserve(text.size() + 1);
+    std::size_t p = 0;
+    while (p < text.size()) {
+      std::size_t e = text.find(terminator, p);
+      const std::size_t next = e == std::string_view::npos ? text.size() : e + 1;
+      if (e == std::string_view::npos) e = text.size();
+      std::string_view line = text.substr(p, e - p);
+      while (!line.empty() && IsBlankOrControl(line.front())) line.remove_prefix(1);
+      while (!line.empty() && IsBlankOrControl(line.back())) line.remove_suffix(1);
+      const std::size_t at = lines.size();
+      lines.append(line);
+      // An LF inside a CR-ended line would split it here: it stands as a blank.
+      for (std::size_t k = at; k < lines.size(); ++k) {
+        if (lines[k] == '\n') lines[k] = ' ';
+      }
+      lines.push_back('\n');
+      p = next;
+    }
+    return;
+  }
+  // Lines end at LF; every CR leaves the line.
+  if (text.find('\r') == std::string_view::npos) {
+    if (decodedStore.empty() || text.data() != decodedStore.data()) {
+      lines.assign(text);
+    } else {
+      lines = std::move(decodedStore);
+    }
+  } else {
+    lines.clear();
+    lines.reserve(text.size() + 1);
+    for (char c : text) {
+      if (c != '\r') lines.push_back(c);
+    }
+  }
+  if (!text.empty() && (lines.empty() || lines.back() != '\n')) lines.push_back('\n');
+}
+
+}  // namespace lumora

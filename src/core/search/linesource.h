@@ -1,0 +1,47 @@
+// A text file read by the line reader's rules (code and line end detected from
+// the file's first bytes; lines end at LF, other CRs dropped; UTF-16 lines end
+// at the detected terminator and lose their outer blanks), handed over a
+// stretch of lines at a time instead of line by line, so that the search
+// engines can run one expression over many lines at once. Each stretch holds
+// whole lines, each followed by one LF, and no other LF.
+//
+// Only regular files are read (a FIFO or device is refused at once); a file
+// is never held in memory whole except in JIS, whose shift state runs across
+// lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/document/kanjicode.h"
+
+namespace lumora {
+
+class TLineStretchReader {
+ public:
+  // Throws TFileError when the file cannot be opened or is not a regular file.
+  explicit TLineStretchReader(const std::string& path, std::size_t stretch = 8u << 20);
+  ~TLineStretchReader();
+  TLineStretchReader(const TLineStretchReader&) = delete;
+  TLineStretchReader& operator=(const TLineStretchReader&) = delete;
+
+  const TDetection& Detection() const { return detection_; }
+  // The next stretch of lines; false when none is left. Throws TFileError on a read error.
+  bool Next(std::string& lines);
+
+ private:
+  bool Fill();
+  void Convert(std::string_view bytes, std::string& lines) const;
+
+  std::string path_;
+  int fd_ = -1;
+  TDetection detection_;
+  std::size_t stretch_;
+  std::string buffer_;
+  std::uint64_t fileSize_ = 0;
+  std::uint64_t readSoFar_ = 0;
+  bool eof_ = false;
+  bool first_ = true;
+};
+
+}  // namespace lumora

@@ -1,0 +1,232 @@
+#include "core/document/extract.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "bytes.h"
+#include "core/text/cp932.h"
+
+namespace lumora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Bytes;
+
+std::string Data(const std::string& name) { return std::string(LUMORA_TEST_DATA) + "/extract/" + name; }
+
+std::vector<std::string> Lines(const std::function<void(const TExtractSink&)>& read) {
+  std::vector<std::string> lines;
+  read([&](std::string_view l) {
+    lines.emplace_back(l);
+    return true;
+  });
+  return lines;
+}
+
+std::string Utf16(const std::u16string& s) { return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2); }
+
+class ExtractFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("lumora-extract-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    const std::string p = (dir_ / name).string();
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  fs::path dir_;
+};
+
+TEST_F(ExtractFiles, DocumentKindLooksAtTheFirstSixBytesOnly) {
+  EXPECT_EQ(DocumentKind(Write("a.txt", "{\\rtf1\\ansi x}")), TDocumentKind::RichText);
+  EXPECT_EQ(DocumentKind(Write("b.doc", "{\\rtf1")), TDocumentKind::RichText);
+  EXPECT_EQ(DocumentKind(Write("c.xls", Bytes({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0}))), TDocumentKind::Compound);
+  EXPECT_EQ(DocumentKind(Write("d.rtf", "{\\rtf")), TDocumentKind::PlainText);
+  EXPECT_EQ(DocumentKind(Write("e.rtf", "{\\RTF1 x")), TDocumentKind::PlainText);
+  std::string message;
+  const std::string missing = (dir_ / "missing.doc").string();
+  EXPECT_EQ(DocumentKind(missing, &message), TDocumentKind::Unreadable);
+  EXPECT_EQ(message, missing + "を開くことはできませんでした。\r次のファイルを検索します。");
+  // A FIFO is no document: it is refused at once instead of hanging the reader.
+  const std::string fifo = (dir_ / "pipe.txt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(DocumentKind(fifo), TDocumentKind::Unreadable);
+}
+
+TEST(HtmlToText, RemovesTagsAndReplacesTheKnownReferences) {
+  const struct {
+    const char* html;
+    const char* text;
+  } cases[] = {
+      {"&lt;b&gt;", "<b>"},
+      {"a&nbsp;b a&NBSPb", "ab ab"},
+      {"<p>一行目</p>\r\n<p>二行目</p>", "一行目\r\n二行目"},
+      {"前<a\r\nhref=\"x\">リンク</a>後", "前リンク後"},  // the break inside the tag goes with it
+      {"x<y<b>z", "xz"},                                // a "<" inside a tag starts a new one
+      {"a < b", "a < b"},                                // an open tag at the end keeps the rest
+      {"&Quot;引用&QUOT; &Amp; &copy;&COPY 2024", "”引用” & (C)(C) 2024"},
+      {"&amp;lt; stays", "&lt; stays"},                  // the replacements run one after the other
+      {"&eacute; &#12354;", "&eacute; &#12354;"},        // nothing else is touched
+  };
+  for (const auto& c : cases) EXPECT_EQ(HtmlToText(c.html), c.text) << c.html;
+}
+
+TEST(ReadWordDocument, LibreOfficeFilesAreReadThroughThePieceTable) {
+  std::vector<std::string> lines;
+  const TWordReader r = ReadWordDocument(Data("sample.doc"), [&](std::string_view l) {
+    lines.emplace_back(l);
+    return true;
+  });
+  EXPECT_EQ(r, TWordReader::PieceTable);
+  EXPECT_EQ(lines, (std::vector<std::string>{"吾輩は猫である。名前はまだ無い。", "どこで生れたかとんと見当がつかぬ。",
+                                             "English words & symbols <b> in a mixed line.",
+                                             "第三段落：半角ｶﾀｶﾅと全角カタカナ、記号①②③。", "𠮷野家の最後の段落"}));
+  // The link of page.doc is a field: its code is dropped, its text kept.
+  const auto page = Lines([](const TExtractSink& s) { ReadWordDocument(Data("page.doc"), s); });
+  ASSERT_EQ(page.size(), 4u);
+  EXPECT_EQ(page[1], "どこで生れたかとんと見当がつかぬ。");
+  // The sink can stop the reading.
+  int handed = 0;
+  ReadWordDocument(Data("sample.doc"), [&](std::string_view) { return ++handed < 2; });
+  EXPECT_EQ(handed, 2);
+}
+
+// A compound-document file as the fixed-offset readers see it: the header
+// count at 588 and the text from 1536.
+std::string HeaderGuidedFile(std::uint32_t count, const std::string& text) {
+  std::string f(1536, '\0');
+  f.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+  f.replace(588, 4, std::string(reinterpret_cast<const char*>(&count), 4));
+  return f + text;
+}
+
+TEST(ReadWordDocument, HeaderGuidedReaderDecodesWholeLines) {
+  // UTF-16: 𠮷 (a surrogate pair) straddles the second 512-byte block.
+  std::u16string u(511, u'あ');
+  u += u"𠮷い\r二行目\r最後は渡さない";
+  const std::string file = HeaderGuidedFile(static_cast<std::uint32_t>(u.size()), Utf16(u));
+  const TMemoryBytes bytes(file);
+  const auto lines = Lines([&](const TExtractSink& s) { EXPECT_EQ(ReadWordDocument(bytes, s), TWordReader::HeaderGuided); });
+  ASSERT_EQ(lines.size(), 2u);
+  std::string first;
+  for (int i = 0; i < 511; ++i) first += "あ";
+  EXPECT_EQ(lines[0], first + "𠮷い");
+  EXPECT_EQ(lines[1], "二行目");
+
+  // Single bytes (Shift_JIS): a two-byte character across the block boundary stays whole.
+  std::string sjis(511, 'a');
+  sjis += Utf8ToSjis("漢字\r次\r");
+  const std::string narrow = HeaderGuidedFile(static_cast<std::uint32_t>(sjis.size() / 2 + 1), sjis);
+  const auto n = Lines([&](const TExtractSink& s) { ReadWordDocument(TMemoryBytes(narrow), s); });
+  ASSERT_EQ(n.size(), 2u);
+  EXPECT_EQ(n[0], std::string(511, 'a') + "漢字");
+  EXPECT_EQ(n[1], "次");
+}
+
+TEST(ReadWordDocument, LengthFieldsAreNotTrusted) {
+  // A count of four thousand million on a tiny file: read to the file's end, no more.
+  std::u16string u = u"本文\r";
+  const std::string file = HeaderGuidedFile(0xFFFFFFFFu, Utf16(u));
+  EXPECT_EQ(Lines([&](const TExtractSink& s) { ReadWordDocument(TMemoryBytes(file), s); }),
+            std::vector<std::string>{"本文"});
+  // Files shorter than the fixed offsets give nothing, and no failure.
+  for (std::size_t size : {0u, 6u, 600u, 1300u, 1600u}) {
+    const std::string cut = file.substr(0, std::min(size, file.size()));
+    EXPECT_NO_THROW(Lines([&](const TExtractSink& s) { ReadWordDocument(TMemoryBytes(cut), s); })) << size;
+  }
+}
+
+TEST(ReadWordDocument, OldFormatReaderSwapsBytePairs) {
+  std::string file(1280, '\0');
+  file[516] = static_cast<char>(0x69);
+  // As stored: the bytes of a two-byte character stand in reverse order.
+  std::string block = "AB" + Bytes({0xA0, 0x82}) + "\rC\r";
+  block.resize(513, '\0');
+  file += block;
+  const auto lines = Lines([&](const TExtractSink& s) { EXPECT_EQ(ReadWordDocument(TMemoryBytes(file), s), TWordReader::OldFormat); });
+  EXPECT_EQ(lines, (std::vector<std::string>{"ABあ", "C"}));
+}
+
+std::vector<std::string> RtfLines(const std::string& rtf) {
+  return Lines([&](const TExtractSink& s) { ReadRtf(rtf, s); });
+}
+
+TEST(ReadRtf, ParagraphsAsLinesInTheirCodePages) {
+  const struct {
+    const char* name;
+    std::string rtf;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"ansicpg932 bytes", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'82\\'a2\\par \\'83\\'4a}", {"あい", "カ"}},
+      {"font charset 128",
+       "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset128 MS Mincho;}}"
+       "\\f0 caf\\'e9 {\\f1 \\'93\\'fa\\'96\\'7b}\\par}",
+       {"café 日本"}},
+      {"unicode with fallbacks",
+       "{\\rtf1\\uc2\\u26085\\'93\\'fa\\u-30050 ??{\\uc0\\u55362\\u57271}x\\par}",
+       {"日語𠮷x"}},
+      {"destinations skipped",
+       "{\\rtf1{\\info{\\title T}}{\\colortbl;\\red0;}{\\stylesheet{\\s0 Normal;}}{\\*\\generator gen;}"
+       "{\\*\\unknown hidden}body{\\pict\\pngblip 89504e47}\\par}",
+       {"body"}},
+      {"fields keep their result",
+       "{\\rtf1{\\field{\\*\\fldinst INCLUDETEXT \"/etc/passwd\"}{\\fldrslt result}}\\par}",
+       {"result"}},
+      {"objects show only their result",
+       "{\\rtf1{\\object\\objlink{\\*\\objclass Excel}{\\*\\objdata 0102}{\\result table}}\\par}",
+       {"table"}},
+      {"tabs, lines, escapes", "{\\rtf1 a\\tab b\\line c\\{d\\}\\\\e\\par}", {"a\tb", "c{d}\\e"}},
+      {"binary data skipped", "{\\rtf1 a\\bin4 }{\\\\b\\par}", {"ab"}},
+      {"last paragraph without par", "{\\rtf1 one\\par two}", {"one", "two"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RtfLines(c.rtf), c.lines) << c.name;
+}
+
+TEST(ReadRtf, HostileInputStaysBounded) {
+  // Far deeper than the limit: the deep part is skipped, the rest still read.
+  std::string deep = "{\\rtf1 a";
+  deep += std::string(100000, '{') + "x" + std::string(100000, '}') + "b\\par}";
+  EXPECT_EQ(RtfLines(deep), std::vector<std::string>{"ab"});
+  EXPECT_EQ(RtfLines("{\\rtf1 a\\bin999999999999 b}"), std::vector<std::string>{"a"});
+  EXPECT_EQ(RtfLines("{\\rtf1 a\\bin-5 b}"), std::vector<std::string>{"ab"});
+  EXPECT_EQ(RtfLines("{\\rtf1 a\\uc99999999999\\u12354 bcdefghijklmnopqrstu}"), std::vector<std::string>{"aあrstu"});
+  EXPECT_EQ(RtfLines("{\\rtf1 \\'8"), std::vector<std::string>{});
+}
+
+TEST(ReadRtf, LibreOfficeFile) {
+  const auto lines = RtfLines(ReadWholeFile(Data("page.rtf")));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "どこで生れたかとんと見当がつかぬ。");
+  EXPECT_EQ(lines[3], "第三段落：半角ｶﾀｶﾅ、記号①②③。𠮷野家");
+}
+
+TEST_F(ExtractFiles, ImportsGiveTheTextToAppend) {
+  std::string text;
+  TUserMessage message;
+  ASSERT_TRUE(ImportHtmlFile(Data("page.html"), text, message));
+  EXPECT_EQ(text,
+            "猫の本\r\n\r\n吾輩は猫である。名前はまだ無い。\r\nどこで生れたかとんと見当がつかぬ。\r\n"
+            "<b> と ab と & と (C) 2024\r\n第三段落：半角ｶﾀｶﾅ、記号①②③。𠮷野家\r\n\r\n");
+  ASSERT_TRUE(ImportWordFile(Data("page.doc"), text, message));
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "吾輩は猫である。名前はまだ無い。");
+  ASSERT_TRUE(ImportWordFile(Data("page.rtf"), text, message));
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "吾輩は猫である。名前はまだ無い。");
+  // Not rich text: read as text in whatever code it is in.
+  ASSERT_TRUE(ImportRtfFile(Write("plain.rtf", Utf8ToSjis("ただの文章\r\n二行目")), text, message));
+  EXPECT_EQ(text, "ただの文章\r\n二行目");
+  EXPECT_FALSE(ImportHtmlFile(Write("bin.htm", Bytes({'M', 'Z', 0, 0, 0, 0, 1, 2})), text, message));
+  EXPECT_EQ(message.kind, TMessageKind::Warning);
+  EXPECT_FALSE(ImportWordFile((dir_ / "none.doc").string(), text, message));
+  EXPECT_NE(message.text.find("を開くことはできませんでした。"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lumora

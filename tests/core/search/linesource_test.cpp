@@ -1,0 +1,87 @@
+#include "core/search/linesource.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/document/marlfileunit.h"
+#include "core/text/cp932.h"
+#include "core/text/utf8.h"
+
+namespace lumora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ByStretches(const std::string& path, std::size_t stretch) {
+  TLineStretchReader reader(path, stretch);
+  std::vector<std::string> lines;
+  std::string s;
+  while (reader.Next(s)) {
+    EXPECT_EQ(s.back(), '\n');
+    std::size_t p = 0;
+    while (p < s.size()) {
+      const std::size_t lf = s.find('\n', p);
+      lines.push_back(s.substr(p, lf - p));
+      p = lf + 1;
+    }
+  }
+  return lines;
+}
+
+std::vector<std::string> ByLineReader(const std::string& path) {
+  TMarlFileUnit unit;
+  unit.OpenLineReader(path);
+  std::vector<std::string> lines;
+  while (!unit.AtEndOfFile()) lines.push_back(unit.ReadLine());
+  unit.CloseLineReader();
+  return lines;
+}
+
+std::string Utf16(const std::string& utf8) {
+  std::u16string u = ToU16(utf8);
+  return "\xFF\xFE" + std::string(reinterpret_cast<const char*>(u.data()), u.size() * 2);
+}
+
+TEST(LineStretchReader, GivesTheLinesOfTheLineReader) {
+  const fs::path dir = fs::temp_directory_path() / ("lumora-lines-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string prose;
+  for (int i = 0; i < 3000; ++i) prose += "行" + std::to_string(i) + "：日本語のテキスト、ｶﾀｶﾅ\r\n";
+  const std::pair<std::string, std::string> files[] = {
+      {"sjis.txt", Utf8ToSjis(prose)},
+      {"sjis-cr.txt", Utf8ToSjis("一\r二\r三")},
+      {"utf8-bom.txt", "\xEF\xBB\xBF" + prose + "最後"},
+      {"euc.txt", "\xC6\xFC\xCB\xDC\xB8\xEC\n\xA4\xA2\n"},
+      {"jis.txt", "\x1b$B$\"$$\x1b(B\n\x1b$BF|\nK\\\x1b(B x\n"},
+      {"utf16.txt", Utf16("  前後の空白  \r\n\t二行目\r\n")},
+      {"utf16-big.txt", Utf16(prose)},
+      {"empty.txt", ""},
+      {"only-cr.txt", "\r"},
+      {"blank-lines.txt", "\n\n\na"},
+  };
+  for (const auto& [name, bytes] : files) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    const auto expected = ByLineReader(path);
+    EXPECT_EQ(ByStretches(path, 4096), expected) << name;
+    EXPECT_EQ(ByStretches(path, 8u << 20), expected) << name;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(LineStretchReader, OnlyRegularFiles) {
+  const fs::path dir = fs::temp_directory_path() / ("lumora-lines-fifo-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_THROW(TLineStretchReader{fifo}, TFileError);
+  EXPECT_THROW(TLineStretchReader{dir.string()}, TFileError);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace lumora
