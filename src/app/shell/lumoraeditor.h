@@ -124,7 +124,6 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void WriteDefaultSettings() { SaveSettings(); }
   void CaptureWindowBounds();
   void ApplyCommandLine(const QStringList& args);
-  void AdjustWrapWidth();
   void UpdateTitle();
   bool IsOnlyInstance() const;
   // Every running copy, this one included, most recently active first.
@@ -152,7 +151,6 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // TDocumentHost
