@@ -94,6 +94,20 @@ class DesktopFilesTest : public testing_support::TempDirTest {
   }
 };
 
+// The desktop's own checker reads every quoting and escaping rule strictly.
+TEST_F(DesktopFilesTest, EntriesPassTheDesktopFileValidator) {
+  if (std::system("command -v desktop-file-validate >/dev/null 2>&1") != 0) GTEST_SKIP() << "no desktop-file-validate";
+  const char* programs[] = {"/usr/bin/lumora", "/opt/My Apps $HOME/lumora", "/opt/a\"b`c\\d/lumora",
+                            "/opt/100%/lumora", "/opt/it's;(x)/lumora", "/opt/太郎 の/lumora"};
+  int n = 0;
+  for (const char* program : programs) {
+    for (const std::string& text : {ApplicationEntryText(program), ShortcutEntryText(program, "/home/a b")}) {
+      const std::string file = Write("entry" + std::to_string(n++) + ".desktop", text);
+      EXPECT_EQ(std::system(("desktop-file-validate '" + file + "'").c_str()), 0) << text;
+    }
+  }
+}
+
 TEST_F(DesktopFilesTest, TheScriptHandsEveryNameOverUntouched) {
   // A recorder in a folder with a blank and a quote: one file per start.
   const std::string bin = Path("my 'bin'");
