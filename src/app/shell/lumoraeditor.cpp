@@ -42,6 +42,7 @@
 #include "app/search/capturepanel.h"
 #include "app/search/filegreppanel.h"
 #include "app/settings/colourcommands.h"
+#include "app/settings/generalsetting.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/editorsetup.h"
 #include "app/shell/longjob.h"
@@ -92,7 +93,8 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
       messages_(seams.messages),
       documentDialogs_(seams.documents),
       analysisDialogs_(seams.analysis),
-      desktop_(seams.desktop) {
+      desktop_(seams.desktop),
+      settingsDialogs_(seams.settings) {
   if (!messages_) {
     ownMessages_ = std::make_unique<TQtMessageDialogs>();
     messages_ = ownMessages_.get();
@@ -296,6 +298,36 @@ void TLumoraEditor::BuildLangTools() {
   shellCommands_->SetSearchBox(searchBox_, indexPanel_->Edit1);
 }
 
+void TLumoraEditor::BuildGeneralSetting() {
+  TGeneralSettingContext context;
+  context.editor1 = editors_[0];
+  context.editor3 = editors_[2];
+  context.currentSettings = [this] {
+    ReadSettingsFromWindow();
+    return settings_;
+  };
+  context.confirmSettings = [this](const TSettingValues& s) {
+    settings_ = s;
+    ApplySettingsToWindow();
+    SaveQuickSettings();
+  };
+  context.afterDialog = [this] {
+    if (!settingsUnreadable_) {
+      try {
+        editor::TEditorProp prop;
+        prop.AssignFrom(*editors_[0]);
+        prop.Save(ini_.File(), "MainEditor", "Data");
+      } catch (const TFileError& e) {
+        ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
+      }
+    }
+    underlinePreference_ = editors_[0]->Marks().Underline;
+  };
+  context.programPath = [this] { return programPath_.isEmpty() ? QCoreApplication::applicationFilePath() : programPath_; };
+  generalSetting_ = new TGeneralSetting(this, std::move(context), *messages_, settingsDialogs_, this);
+  generalSetting_->AddCommands(*this);
+}
+
 void TLumoraEditor::OnDocumentLoaded() {
   editors_[0]->Model().SetCaretRowCol(0, 0);
   editors_[0]->ScrollCaretIntoView();
@@ -404,6 +436,7 @@ void TLumoraEditor::BuildCommands() {
   colours_->AddCommands(*this);
   shellCommands_->AddCommands(*this);
   TKanjiPanel::AddCommands(*this);
+  BuildGeneralSetting();
   for (QAction* a : actions_) addAction(a);
 }
 
@@ -463,6 +496,7 @@ void TLumoraEditor::BuildMenus() {
   add(tools, "IEBrowse");
   add(tools, "NEBrowse");
   tools->addSeparator();
+  add(tools, "GeneralSetting");
   add(tools, "IMESetting");
   add(tools, "IMEDicSetting");
   QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
