@@ -370,9 +370,25 @@ class FindReplaceTest : public QObject {
     QVERIFY(messages_->asked.isEmpty());
     QVERIFY(w.FindReplace().Options() & Opt::ReplaceOne);
 
-    search_->scripts << ReplaceWith("x", "", false, true);  // no replacement: nothing happens
+    // Backward, hit by hit: each question comes before the text already
+    // replaced, and the loop ends at the start of the text.
+    e->SetText("a a a");
+    e->Model().MoveDocEnd();
+    search_->questions.clear();
+    search_->scripts << ReplaceWith("a", "aa", true, true, false);
+    search_->answers = {TReplaceAnswer::Yes, TReplaceAnswer::Yes, TReplaceAnswer::Yes};
     w.Action("Replace")->trigger();
-    QCOMPARE(Text(e), QString("z x"));
+    QCOMPARE(Text(e), QString("aa aa aa"));
+    QCOMPARE(search_->questions.size(), 3);
+    // The caret stands at the selected hit's end.
+    QCOMPARE(search_->questions[1].caret, e->viewport()->mapToGlobal(e->PointOfRowCol(0, 3)));
+    QCOMPARE(e->Model().CaretOffset(), 0u);
+    QCOMPARE(messages_->LastText(), NotFound("a"));
+    messages_->asked.clear();
+
+    search_->scripts << ReplaceWith("a", "", false, true);  // no replacement: nothing happens
+    w.Action("Replace")->trigger();
+    QCOMPARE(Text(e), QString("aa aa aa"));
     QVERIFY(messages_->asked.isEmpty());
   }
 
