@@ -179,13 +179,17 @@ TFormReplace::TFormReplace(QWidget* parent) : TFormSearch(true, parent) {
   entryGrid_->addWidget(Label2, 1, 0);
   entryGrid_->addWidget(ComboBox2, 1, 1);
   entries_ << ComboBox2;
+  setTabOrder(ComboBox1, ComboBox2);
+  setTabOrder(ComboBox2, chkMatchCase);
   chkReplaceConfirm = NewCheck(GroupBox1, "chkReplaceConfirm", "置換え動作の確認(&P)");
   GroupBox1->layout()->addWidget(chkReplaceConfirm);
   // Asking before each replacement is the safe start, whatever was chosen last time.
   chkReplaceConfirm->setChecked(true);
+  setTabOrder(chkIncludeCRLF, chkReplaceConfirm);
   btnAll = new QPushButton(U("すべて置換(&A)"), this);
   btnAll->setObjectName("btnAll");
   buttonColumn_->insertWidget(1, btnAll);
+  setTabOrder(btnOK, btnAll);
   connect(btnAll, &QPushButton::clicked, this, [this] {
     replaceFlags_ = Opt::ReplaceAll;
     TakeEntries(kAll);
