@@ -199,6 +199,18 @@ class FindReplaceTest : public QObject {
     w.Action("Search")->trigger();
     QCOMPARE(w.FindReplace().SearchHistory(), (QStringList{"xyz", "abc"}));
     QCOMPARE(messages_->LastText(), NotFound("xyz"));  // searched after the selected xyz
+
+    // A selection over a line end is searched for as it is, line end included.
+    e->SetText("ab\r\ncd ab\r\ncd");
+    Select(e, 0, 6);
+    search_->scripts << [](QDialog& d) {
+      QCOMPARE(Form(d).ComboBox1->currentText(), QString("ab\r\ncd"));
+      Form(d).btnOK->click();
+    };
+    w.Action("Search")->trigger();
+    QCOMPARE(w.FindReplace().SearchText(), QString("ab\r\ncd"));
+    QCOMPARE(e->Model().SelStart(), 7u);
+    QCOMPARE(Selected(e), QString("ab\r\ncd"));
   }
 
   // A cancelled dialog still decides the options, leaves the search string

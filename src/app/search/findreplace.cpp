@@ -314,9 +314,13 @@ bool TFindReplace::ShowReplaceDialog() {
 
 bool TFindReplace::FindNext() {
   if (editor1_->Search(searchText_.toStdString(), options_)) return true;
+  SayNotFound();
+  return false;
+}
+
+void TFindReplace::SayNotFound() {
   messages_.Show(window_, TMessageKind::None,
                  U("検索文字列  ' ") + searchText_ + U(" '\r\nは見つかりませんでした。"));
-  return false;
 }
 
 void TFindReplace::ReplaceHit() {
@@ -367,13 +371,15 @@ void TFindReplace::ReplaceLoop() {
       // Every remaining hit without asking: built in one pass as one undo
       // step; the model leaves to the hit-by-hit loop the few hits it cannot
       // take at once, and the loop ends with the not-found message.
+      const std::string search = searchText_.toStdString();
       m.BeginUndoGroup();
-      m.ReplaceAll(searchText_.toStdString(), options_, replaceText_.toStdString());
+      m.ReplaceAll(search, options_, replaceText_.toStdString());
       editor1_->Refresh();
-      while (FindNext()) ReplaceHit();
+      while (editor1_->Search(search, options_)) ReplaceHit();
       m.EndUndoGroup();
       editor1_->Refresh();
       editor1_->ScrollCaretIntoView();
+      SayNotFound();
       return;
     }
     if (!FindNext()) return;

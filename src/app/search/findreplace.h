@@ -169,6 +169,8 @@ class TFindReplace : public QObject {
 
  private:
   void SearchAgain(bool forward);
+  // The not-found message.
+  void SayNotFound();
   // The selected text of Editor1, or the word at its caret.
   QString SelectionOrWord() const;
   void ReplaceLoop();
