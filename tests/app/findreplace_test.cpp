@@ -474,6 +474,17 @@ class FindReplaceTest : public QObject {
     }
     QVERIFY(w.InstantIndex()->Edit1->hasFocus());
 
+    // A box selection is converted in place, row by row.
+    e->SetText("ab12\r\ncd34");
+    e->Model().SetBoxMode(true);
+    e->Model().SetCaretRowCol(0, 0);
+    e->Model().SetCaretRowCol(1, 2, true);
+    w.Action("ToUpperCase")->trigger();
+    QCOMPARE(Text(e), QString("AB12\r\nCD34"));
+    e->Undo();
+    QCOMPARE(Text(e), QString("ab12\r\ncd34"));
+    e->SetBoxMode(false);
+
     // Nothing selected: the line commands change nothing and make no undo step.
     e->SetText("x");
     w.Action("ToSort")->trigger();

@@ -49,7 +49,12 @@ void TConvertCommands::Run(TConvertCommand command) {
   }
   editor::EditorModel& m = editor1_->Model();
   const TConversion c = ConvertSelection(command, m.SelectedText(), argument);
-  if (c.apply) {
+  if (c.apply && m.BoxMode() && m.HasSelection()) {
+    // A box stays a box: its rows' pieces are replaced by the converted lines
+    // one under another, never by one run of text that would split the rows.
+    m.PasteBox(c.text);
+    editor1_->Refresh();
+  } else if (c.apply) {
     const std::size_t start = m.SelStart();
     const std::size_t length = m.SelEnd() - start;
     editor1_->ReplaceSelection(c.text);
