@@ -30,6 +30,7 @@
 #include "app/analysis/documentinfo.h"
 #include "app/analysis/instantindexpanel.h"
 #include "app/commands/editcommands.h"
+#include "app/document/importcommands.h"
 #include "app/document/recentdocs.h"
 #include "app/langtools/batchlookuppanel.h"
 #include "app/langtools/codepanel.h"
@@ -41,6 +42,7 @@
 #include "app/langtools/shellcommands.h"
 #include "app/search/capturepanel.h"
 #include "app/search/filegreppanel.h"
+#include "app/search/searchdialogs.h"
 #include "app/settings/colourcommands.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/editorsetup.h"
@@ -92,7 +94,8 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
       messages_(seams.messages),
       documentDialogs_(seams.documents),
       analysisDialogs_(seams.analysis),
-      desktop_(seams.desktop) {
+      desktop_(seams.desktop),
+      searchDialogs_(seams.search) {
   if (!messages_) {
     ownMessages_ = std::make_unique<TQtMessageDialogs>();
     messages_ = ownMessages_.get();
@@ -108,6 +111,10 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
   if (!desktop_) {
     ownDesktop_ = std::make_unique<TQtDesktop>();
     desktop_ = ownDesktop_.get();
+  }
+  if (!searchDialogs_) {
+    ownSearchDialogs_ = std::make_unique<TQtSearchDialogs>();
+    searchDialogs_ = ownSearchDialogs_.get();
   }
   setObjectName("TLumoraEditor");
   bus_ = std::make_unique<TInstanceBus>();
@@ -258,6 +265,22 @@ void TLumoraEditor::BuildLayout() {
   BuildLangTools();
   setAcceptDrops(false);
   ConnectDocument();
+  BuildSearchTools();
+}
+
+void TLumoraEditor::BuildSearchTools() {
+  toolTabs_->setTabToolTip(1, U(kCaptureTabHint));
+  toolTabs_->setTabToolTip(2, U(kFileGrepTabHint));
+  capturePanel_->Attach({editors_[0], jobs_, messages_, searchDialogs_, [this] { return underlinePreference_; }});
+  connect(capturePanel_, &TCapturePanel::StatusText, panels_[4], &QLabel::setText);
+  connect(capturePanel_, &TCapturePanel::GridEntered, this, [this] { indexPanel_->SetActiveListTag(5); });
+  connect(toolTabs_, &QTabWidget::currentChanged, this,
+          [this](int index) { capturePanel_->PageChanged(toolTabs_->widget(index) == capturePanel_); });
+  grepPanel_->Attach({jobs_, messages_, searchDialogs_,
+                      [this](const QString& path, std::size_t line) { OpenFileAtLine(path, line); }});
+  connect(grepPanel_, &TFileGrepPanel::StatusText, panels_[4], &QLabel::setText);
+  imports_ = new TImportCommands(editors_[0], *document_, *jobs_, *messages_, *documentDialogs_, this);
+  connect(imports_, &TImportCommands::Imported, editCommands_, &TEditCommands::UpdateEditCommands);
 }
 
 void TLumoraEditor::ConnectDocument() {
@@ -366,6 +389,7 @@ void TLumoraEditor::BuildCommands() {
 
   editCommands_->AddCommands(*this);
   router_->AddCommands(*this);
+  imports_->AddCommands(*this);
 
   QAction* codePanel = AddCommand("CodePanelOnOFF", U("コード／辞書パネルを表示(&C)"));
   codePanel->setCheckable(true);
@@ -417,6 +441,7 @@ void TLumoraEditor::BuildMenus() {
   connect(actions_.value("ReloadwithChar"), &QAction::enabledChanged, reload, &QMenu::setEnabled);
   for (const char* n : {"KcodeSJIS", "KCodeUnicodeLE", "KCodeEUC", "KCodeUTF8", "KCodeJIS"}) add(reload, n);
   add(file, "FileClose");
+  add(file, "ImportFileFromOtherType");
   add(file, "EditSave");
   add(file, "FileSaveAs");
   add(file, "FileSaveSpecifyKCode");
@@ -614,6 +639,8 @@ void TLumoraEditor::ApplySettingsToWindow() {
   SetToolPanelVisible(settings_.ToolPanel);
   actions_.value("ToolPanelOnOff")->setChecked(settings_.ToolPanel);
   indexPanel_->SetFolding(settings_.Folding);
+  capturePanel_->ApplySettings(settings_);
+  grepPanel_->ApplySettings(settings_);
 }
 
 void TLumoraEditor::ReadSettingsFromWindow() {
@@ -621,6 +648,8 @@ void TLumoraEditor::ReadSettingsFromWindow() {
   settings_.CodePanel = actions_.value("CodePanelOnOFF")->isChecked();
   settings_.ToolPanel = actions_.value("ToolPanelOnOff")->isChecked();
   settings_.EditorBKColor = colours_->CurrentPreset();
+  capturePanel_->ReadSettings(settings_);
+  grepPanel_->ReadSettings(settings_);
 }
 
 void TLumoraEditor::SaveQuickSettings() {
@@ -702,9 +731,34 @@ void TLumoraEditor::UpdateTitle() {
 bool TLumoraEditor::IsOnlyInstance() const { return bus_->IsOnlyInstance(); }
 
 void TLumoraEditor::StartNewInstance(const QString& path) {
+  StartInstanceWith(path.isEmpty() ? QStringList() : QStringList{path});
+}
+
+void TLumoraEditor::OpenFileAtLine(const QString& path, std::size_t line) {
+  const QString full = ExpandLongPathName(path);
+  TEditor* e = editors_[0];
+  auto jump = [e, line] {
+    const auto& doc = e->Model().Document();
+    e->Model().SetCaretRowCol(doc.FirstRowOfLine(std::min(line - 1, doc.LineCount() - 1)), 0);
+    e->ScrollCaretIntoView();
+    e->setFocus();
+  };
+  if (full == DocumentPath()) {
+    jump();
+    return;
+  }
+  if (ActivateInstanceWithFile(full)) return;
+  if (document_->IsDocumentModified() || e->Model().TextLength() > 0) {
+    // A window that shows text never loads another file.
+    StartInstanceWith({QString("/JL=%1").arg(line), full});
+    return;
+  }
+  document_->OpenDocument(full);
+  if (DocumentPath() == full) jump();
+}
+
+void TLumoraEditor::StartInstanceWith(const QStringList& args) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  QStringList args;
-  if (!path.isEmpty()) args << path;
   // A list of arguments, never a command line through a shell.
   const QString program = programPath_.isEmpty() ? QCoreApplication::applicationFilePath() : programPath_;
   const bool started = QProcess::startDetached(program, args);
