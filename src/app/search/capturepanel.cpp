@@ -123,10 +123,14 @@ TCapturePanel::TCapturePanel(QWidget* parent) : QWidget(parent), model_(new TCap
   StrSortGrid1 = new TStrSortGrid("StrSortGrid1", model_, this);
   StrSortGrid1->SetSortOps(TSortOps::soBoth);
   StrSortGrid1->SetSpacing(2);
-  // The design's widths at a 12-pixel font, grown with a larger one.
+  // The design's widths at a 12-pixel font, grown with a larger one, and
+  // never so narrow that the sort arrow after a caption is cut off.
   const double scale = std::max(1.0, QFontInfo(font()).pixelSize() / 12.0);
   const int widths[6] = {54, 93, 64, 64, 328, 64};
-  for (int c = 0; c < 6; ++c) StrSortGrid1->setColumnWidth(c, static_cast<int>(widths[c] * scale));
+  for (int c = 0; c < 6; ++c) {
+    const int arrowEnd = StrSortGrid1->Header()->ArrowRect(c).right() - StrSortGrid1->Header()->sectionViewportPosition(c);
+    StrSortGrid1->setColumnWidth(c, std::max(static_cast<int>(widths[c] * scale), arrowEnd + 4));
+  }
   layout->addWidget(StrSortGrid1, 1);
 
   PopupMenu1 = new QMenu(this);

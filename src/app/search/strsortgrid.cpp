@@ -91,15 +91,18 @@ QVariant TCaptureGridModel::headerData(int section, Qt::Orientation orientation,
 QPixmap SortArrowGlyph(bool descending, const QColor& colour) {
   QPixmap p(8, 9);
   p.fill(Qt::transparent);
-  QPainter painter(&p);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(colour);
-  // A triangle seven pixels wide on a one-pixel stem, pointing the way the
-  // rows run: its point at the last row for descending, at the first for ascending.
-  const QPolygon up({QPoint(4, 1), QPoint(8, 6), QPoint(0, 6)});
-  const QPolygon down({QPoint(0, 3), QPoint(8, 3), QPoint(4, 8)});
-  painter.drawPolygon(descending ? down : up);
-  painter.drawRect(descending ? QRect(3, 0, 2, 3) : QRect(3, 6, 2, 3));
+  {
+    // Ended before the pixmap is handed out.
+    QPainter painter(&p);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    // A triangle on a two-pixel stem, pointing the way the rows run: its point
+    // at the last row for descending, at the first for ascending.
+    const QPolygon up({QPoint(4, 1), QPoint(8, 6), QPoint(0, 6)});
+    const QPolygon down({QPoint(0, 3), QPoint(8, 3), QPoint(4, 8)});
+    painter.drawPolygon(descending ? down : up);
+    painter.drawRect(descending ? QRect(3, 0, 2, 3) : QRect(3, 6, 2, 3));
+  }
   return p;
 }
 
@@ -152,7 +155,11 @@ void TSortHeader::paintSection(QPainter* painter, const QRect& rect, int logical
   if (logical != sorted_) return;
   const QRect arrow = ArrowRectIn(rect, logical);
   if (arrow.right() > rect.right()) return;  // no room in a narrowed column
+  // The base leaves the painter clipped to what its caption needed.
+  painter->save();
+  painter->setClipRect(rect);
   painter->drawPixmap(arrow.topLeft(), SortArrowGlyph(descending_, palette().color(QPalette::ButtonText)));
+  painter->restore();
 }
 
 // ---- the grid --------------------------------------------------------------------
