@@ -308,6 +308,16 @@ class SearchTabsTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return !p->Running(); }, 5000));
     QCOMPARE(QString::fromStdString(p->Editor3->Text()), U("averyveryverylongname0123456789.txt(1):これは\\&[猫]&の話です。\r\n"));
 
+    // An invalid search word: the matcher's error, and the tab is idle again.
+    p->Edit5->setText("[");
+    QVERIFY(p->BitBtn7Click());
+    QVERIFY(QTest::qWaitFor([&] { return !p->Running(); }, 5000));
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QCOMPARE(dialogs_->asked[0].kind, TMessageKind::Warning);
+    QVERIFY(p->BitBtn7->isEnabled());
+    QVERIFY(!p->Edit5->isReadOnly());
+    dialogs_->asked.clear();
+
     // The settings keys carry the controls.
     TSettingValues s;
     p->ReadSettings(s);
