@@ -204,7 +204,7 @@ class SearchTabsTest : public QObject {
   void captureStopKeepsHitsAndStartWaitsForTheEnd() {
     TLumoraEditor& w = Start();
     std::string text;
-    for (int i = 0; i < 3000; ++i) text += "あいうえおかきくけこ猫さしすせそ\r\n";
+    for (int i = 0; i < 10000; ++i) text += "あいうえおかきくけこ猫さしすせそ\r\n";
     TEditor1Text(w, text);
     QByteArray groups = U("猫,first\r\n").toUtf8();
     // Enough keywords that the run is still going when the stop arrives.
@@ -226,7 +226,7 @@ class SearchTabsTest : public QObject {
     QCOMPARE(dialogs_->asked[0].kind, TMessageKind::None);
     QCOMPARE(dialogs_->asked[0].text, U("語群補足を中断しました。"));
     const QStringList rows = GridRows(c->StrSortGrid1);
-    QCOMPARE(rows.size(), 3001);  // the hits of 猫, then the blank row
+    QCOMPARE(rows.size(), 10001);  // the hits of 猫, then the blank row
     QCOMPARE(rows.last(), QString("\t\t\t\t\t"));
     QVERIFY(w.StatusText(4).isEmpty());
   }
