@@ -31,6 +31,7 @@
 #include "app/analysis/instantindexpanel.h"
 #include "app/commands/convertcommands.h"
 #include "app/commands/editcommands.h"
+#include "app/document/importcommands.h"
 #include "app/document/recentdocs.h"
 #include "app/langtools/batchlookuppanel.h"
 #include "app/langtools/codepanel.h"
@@ -43,6 +44,7 @@
 #include "app/search/capturepanel.h"
 #include "app/search/filegreppanel.h"
 #include "app/search/findreplace.h"
+#include "app/search/searchdialogs.h"
 #include "app/settings/colourcommands.h"
 #include "app/settings/generalsetting.h"
 #include "app/shell/aboutbox.h"
@@ -97,6 +99,7 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
       documentDialogs_(seams.documents),
       analysisDialogs_(seams.analysis),
       desktop_(seams.desktop),
+      searchToolDialogs_(seams.searchTools),
       settingsDialogs_(seams.settings),
       searchDialogs_(seams.search),
       convertDialogs_(seams.convert) {
@@ -115,6 +118,10 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
   if (!desktop_) {
     ownDesktop_ = std::make_unique<TQtDesktop>();
     desktop_ = ownDesktop_.get();
+  }
+  if (!searchToolDialogs_) {
+    ownSearchToolDialogs_ = std::make_unique<TQtSearchToolDialogs>();
+    searchToolDialogs_ = ownSearchToolDialogs_.get();
   }
   setObjectName("TLumoraEditor");
   bus_ = std::make_unique<TInstanceBus>();
@@ -266,6 +273,22 @@ void TLumoraEditor::BuildLayout() {
   BuildLangTools();
   setAcceptDrops(false);
   ConnectDocument();
+  BuildSearchTools();
+}
+
+void TLumoraEditor::BuildSearchTools() {
+  toolTabs_->setTabToolTip(1, U(kCaptureTabHint));
+  toolTabs_->setTabToolTip(2, U(kFileGrepTabHint));
+  capturePanel_->Attach({editors_[0], jobs_, messages_, searchToolDialogs_, [this] { return underlinePreference_; }});
+  connect(capturePanel_, &TCapturePanel::StatusText, panels_[4], &QLabel::setText);
+  connect(capturePanel_, &TCapturePanel::GridEntered, this, [this] { indexPanel_->SetActiveListTag(5); });
+  connect(toolTabs_, &QTabWidget::currentChanged, this,
+          [this](int index) { capturePanel_->PageChanged(toolTabs_->widget(index) == capturePanel_); });
+  grepPanel_->Attach({jobs_, messages_, searchToolDialogs_,
+                      [this](const QString& path, std::size_t line) { OpenFileAtLine(path, line); }});
+  connect(grepPanel_, &TFileGrepPanel::StatusText, panels_[4], &QLabel::setText);
+  imports_ = new TImportCommands(editors_[0], *document_, *jobs_, *messages_, *documentDialogs_, this);
+  connect(imports_, &TImportCommands::Imported, editCommands_, &TEditCommands::UpdateEditCommands);
 }
 
 void TLumoraEditor::ConnectDocument() {
@@ -404,6 +427,7 @@ void TLumoraEditor::BuildCommands() {
   router_->AddCommands(*this);
   findReplace_->AddCommands(*this);
   convertCommands_->AddCommands(*this);
+  imports_->AddCommands(*this);
   // The box-mode checks follow the focused control, also when it leaves box mode by itself.
   for (TEditor* e : editors_) {
     connect(e, &TEditor::boxModeChanged, this, [this, e](bool on) {
@@ -464,6 +488,7 @@ void TLumoraEditor::BuildMenus() {
   connect(actions_.value("ReloadwithChar"), &QAction::enabledChanged, reload, &QMenu::setEnabled);
   for (const char* n : {"KcodeSJIS", "KCodeUnicodeLE", "KCodeEUC", "KCodeUTF8", "KCodeJIS"}) add(reload, n);
   add(file, "FileClose");
+  add(file, "ImportFileFromOtherType");
   add(file, "EditSave");
   add(file, "FileSaveAs");
   add(file, "FileSaveSpecifyKCode");
@@ -663,6 +688,8 @@ void TLumoraEditor::ApplySettingsToWindow() {
   SetToolPanelVisible(settings_.ToolPanel);
   actions_.value("ToolPanelOnOff")->setChecked(settings_.ToolPanel);
   indexPanel_->SetFolding(settings_.Folding);
+  capturePanel_->ApplySettings(settings_);
+  grepPanel_->ApplySettings(settings_);
 }
 
 void TLumoraEditor::ReadSettingsFromWindow() {
@@ -670,6 +697,8 @@ void TLumoraEditor::ReadSettingsFromWindow() {
   settings_.CodePanel = actions_.value("CodePanelOnOFF")->isChecked();
   settings_.ToolPanel = actions_.value("ToolPanelOnOff")->isChecked();
   settings_.EditorBKColor = colours_->CurrentPreset();
+  capturePanel_->ReadSettings(settings_);
+  grepPanel_->ReadSettings(settings_);
 }
 
 void TLumoraEditor::SaveQuickSettings() {
@@ -739,9 +768,34 @@ void TLumoraEditor::UpdateTitle() {
 bool TLumoraEditor::IsOnlyInstance() const { return bus_->IsOnlyInstance(); }
 
 void TLumoraEditor::StartNewInstance(const QString& path) {
+  StartInstanceWith(path.isEmpty() ? QStringList() : QStringList{path});
+}
+
+void TLumoraEditor::OpenFileAtLine(const QString& path, std::size_t line) {
+  const QString full = ExpandLongPathName(path);
+  TEditor* e = editors_[0];
+  auto jump = [e, line] {
+    const auto& doc = e->Model().Document();
+    e->Model().SetCaretRowCol(doc.FirstRowOfLine(std::min(line - 1, doc.LineCount() - 1)), 0);
+    e->ScrollCaretIntoView();
+    e->setFocus();
+  };
+  if (full == DocumentPath()) {
+    jump();
+    return;
+  }
+  if (ActivateInstanceWithFile(full)) return;
+  if (document_->IsDocumentModified() || e->Model().TextLength() > 0) {
+    // A window that shows text never loads another file.
+    StartInstanceWith({QString("/JL=%1").arg(line), full});
+    return;
+  }
+  document_->OpenDocument(full);
+  if (DocumentPath() == full) jump();
+}
+
+void TLumoraEditor::StartInstanceWith(const QStringList& args) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  QStringList args;
-  if (!path.isEmpty()) args << path;
   // A list of arguments, never a command line through a shell.
   const QString program = programPath_.isEmpty() ? QCoreApplication::applicationFilePath() : programPath_;
   const bool started = QProcess::startDetached(program, args);

@@ -49,6 +49,8 @@ class TKanjiPanel;
 class TInternetSearchBox;
 class TShellCommands;
 class TDesktop;
+class TSearchToolDialogs;
+class TImportCommands;
 class TGeneralSetting;
 class TSettingsDialogs;
 class TFindReplace;
@@ -79,6 +81,7 @@ struct TDialogSeams {
   TDocumentDialogs* documents = nullptr;
   TAnalysisDialogs* analysis = nullptr;
   TDesktop* desktop = nullptr;  // what is handed to other programs
+  TSearchToolDialogs* searchTools = nullptr;  // capture and cross-file choosers
   TSettingsDialogs* settings = nullptr;
   TSearchDialogs* search = nullptr;    // find and replace
   TConvertDialogs* convert = nullptr;  // the conversions' input box
@@ -119,6 +122,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TDictionaryPanel* Dictionary() const { return dictionaryPanel_; }
   TBatchLookupPanel* BatchLookup() const { return batchPanel_; }
   TKanjiPanel* Kanji() const { return kanjiPanel_; }
+  TCapturePanel* Capture() const { return capturePanel_; }
+  TFileGrepPanel* FileGrep() const { return grepPanel_; }
+  TImportCommands& Imports() { return *imports_; }
   TInternetSearchBox* SearchBox() const { return searchBox_; }
   TShellCommands* ShellCommands() const { return shellCommands_; }
   TGeneralSetting* GeneralSetting() const { return generalSetting_; }
@@ -141,6 +147,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   // Every running copy, this one included, most recently active first.
   QList<TPeer> CollectLumoraWindows() const { return bus_->CollectPeers(); }
   void StartNewInstance(const QString& path = {}) override;
+  // A text file with the caret on a line (1-based): here when this window
+  // shows it or nothing yet, else in the copy that shows it or a new one.
+  void OpenFileAtLine(const QString& path, std::size_t line);
   // The program StartNewInstance runs (this one's own file unless set).
   void SetProgramPath(const QString& path) { programPath_ = path; }
   bool ActivateInstanceWithFile(const QString& path) override;
@@ -197,6 +206,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void OnActivateRequested();
   void OnApplicationStateChanged(Qt::ApplicationState state);
   void OnJobRunningChanged(bool running);
+  // The capture and cross-file tabs and the imports.
+  void BuildSearchTools();
+  void StartInstanceWith(const QStringList& args);
   TAnswer Confirm(const QString& text, TButtons buttons);
   void ShowMessage(TMessageKind kind, const QString& text);
 
@@ -208,6 +220,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TAnalysisDialogs* analysisDialogs_;
   std::unique_ptr<TDesktop> ownDesktop_;
   TDesktop* desktop_;
+  std::unique_ptr<TSearchToolDialogs> ownSearchToolDialogs_;
+  TSearchToolDialogs* searchToolDialogs_;
+  TImportCommands* imports_ = nullptr;
   std::unique_ptr<TInstanceBus> bus_;
   TMarlIniUnit ini_;
   TSettingValues settings_;
