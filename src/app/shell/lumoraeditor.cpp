@@ -29,6 +29,7 @@
 #include "app/analysis/analysisdialogs.h"
 #include "app/analysis/documentinfo.h"
 #include "app/analysis/instantindexpanel.h"
+#include "app/analysis/sonarpanel.h"
 #include "app/commands/editcommands.h"
 #include "app/document/recentdocs.h"
 #include "app/langtools/batchlookuppanel.h"
@@ -149,7 +150,8 @@ void TLumoraEditor::BuildLayout() {
   codeTabs_->addTab(dictionaryPanel_, U("辞書"));
   kanjiPanel_ = new TKanjiPanel(codeTabs_);
   codeTabs_->addTab(kanjiPanel_, U("漢字"));
-  codeTabs_->addTab(new QWidget(codeTabs_), U("ソナー"));
+  sonarPanel_ = new TSonarPanel(codeTabs_);
+  codeTabs_->addTab(sonarPanel_, U(kSonarTabCaption));
 
   toolTabs_ = new QTabWidget(this);
   toolTabs_->setObjectName("ToolPanel");
@@ -169,6 +171,7 @@ void TLumoraEditor::BuildLayout() {
   router_->AddWordField(indexPanel_->Edit1);
   router_->AddWordField(dictionaryPanel_->ComboBox1);
   router_->AddWordField(grepPanel_->Edit5);
+  router_->AddWordField(sonarPanel_->CBSonar);
   editCommands_ = new TEditCommands({editors_, indexPanel_->Edit1, dictionaryPanel_->ComboBox1, capturePanel_->Edit3,
                                      grepPanel_->Edit4, grepPanel_->Edit5},
                                     *router_, *messages_, this);
@@ -258,6 +261,8 @@ void TLumoraEditor::BuildLayout() {
   BuildLangTools();
   setAcceptDrops(false);
   ConnectDocument();
+  sonarPanel_->Attach({editor1, jobs_, messages_, analysisDialogs_,
+                       [this] { return document_->IsUntitled() ? QString() : DocumentPath(); }});
 }
 
 void TLumoraEditor::ConnectDocument() {

@@ -49,6 +49,7 @@ class TKanjiPanel;
 class TInternetSearchBox;
 class TShellCommands;
 class TDesktop;
+class TSonarPanel;
 
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 
@@ -113,6 +114,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TInternetSearchBox* SearchBox() const { return searchBox_; }
   TShellCommands* ShellCommands() const { return shellCommands_; }
   TLongJob& Jobs() { return *jobs_; }
+  TSonarPanel* Sonar() const { return sonarPanel_; }
   QProgressBar* ProgressBar() const { return progress_; }
   // Where the help file is looked for.
   QString HelpFile() const { return helpFile_; }
@@ -219,6 +221,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TInternetSearchBox* searchBox_ = nullptr;
   TShellCommands* shellCommands_ = nullptr;
   TLongJob* jobs_ = nullptr;
+  TSonarPanel* sonarPanel_ = nullptr;
   QSplitter* mainSplitter_ = nullptr;   // editor area above, tool panel below
   QSplitter* upperSplitter_ = nullptr;  // Editor1 left, code panel right
   QTabWidget* codeTabs_ = nullptr;
