@@ -30,7 +30,10 @@
 #include "app/analysis/documentinfo.h"
 #include "app/analysis/instantindexpanel.h"
 #include "app/analysis/sonarpanel.h"
+#include "app/commands/commanddialogs.h"
 #include "app/commands/editcommands.h"
+#include "app/commands/phrasecommands.h"
+#include "app/commands/toolcommands.h"
 #include "app/document/recentdocs.h"
 #include "app/langtools/batchlookuppanel.h"
 #include "app/langtools/codepanel.h"
@@ -47,6 +50,7 @@
 #include "app/shell/editorsetup.h"
 #include "app/shell/longjob.h"
 #include "app/shell/splashwindow.h"
+#include "core/commands/phrases.h"
 #include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
 #include "core/text/cp932.h"
@@ -93,7 +97,8 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
       messages_(seams.messages),
       documentDialogs_(seams.documents),
       analysisDialogs_(seams.analysis),
-      desktop_(seams.desktop) {
+      desktop_(seams.desktop),
+      commandDialogs_(seams.commands) {
   if (!messages_) {
     ownMessages_ = std::make_unique<TQtMessageDialogs>();
     messages_ = ownMessages_.get();
@@ -109,6 +114,10 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
   if (!desktop_) {
     ownDesktop_ = std::make_unique<TQtDesktop>();
     desktop_ = ownDesktop_.get();
+  }
+  if (!commandDialogs_) {
+    ownCommandDialogs_ = std::make_unique<TQtCommandDialogs>();
+    commandDialogs_ = ownCommandDialogs_.get();
   }
   setObjectName("TLumoraEditor");
   bus_ = std::make_unique<TInstanceBus>();
@@ -407,6 +416,15 @@ void TLumoraEditor::BuildCommands() {
   colours_->AddCommands(*this);
   shellCommands_->AddCommands(*this);
   TKanjiPanel::AddCommands(*this);
+  phrases_ = new TPhraseCommands(editors_[0], *commandDialogs_, this);
+  phrases_->AddCommands(*this);
+  connect(phrases_, &TPhraseCommands::Inserted, editCommands_, &TEditCommands::UpdateEditCommands);
+  tools_ = new TToolCommands({&ini_, [this] { return !settingsUnreadable_; }, document_, editors_[0], messages_,
+                              commandDialogs_, desktop_, this},
+                             this);
+  tools_->AddCommands(*this);
+  tools_->RefreshToolCommands();  // no table yet: no tool commands
+  connect(tools_, &TToolCommands::ToolsChanged, this, [this] { NotifyOtherInstances(MsgToolsChanged); });
   for (QAction* a : actions_) addAction(a);
 }
 
@@ -426,14 +444,16 @@ void TLumoraEditor::BuildMenus() {
   add(file, "FileSaveAs");
   add(file, "FileSaveSpecifyKCode");
   file->addSeparator();
+  add(file, "PrintOut");
   add(file, "CloseEditor");
   file->addSeparator();
   add(file, "OpenMyDocment");
   add(file, "OpenRecentFile");
 
   QMenu* edit = menuBar()->addMenu(U("編集(&E)"));
-  for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditPasteBox", "EditBoxMode", "EditDelete", "ClearClip",
-                        "SelectAll", "EditUndo", "EditRedo", "-", "BookMarkSet", "BookMarkJump", "-", "mnuConvert"}) {
+  for (const char* n : {"InsPhrases", "-", "EditCut", "EditCopy", "EditPaste", "EditPasteBox", "EditBoxMode",
+                        "EditDelete", "ClearClip", "SelectAll", "EditUndo", "EditRedo", "-", "BookMarkSet",
+                        "BookMarkJump", "-", "mnuConvert", "InsertDate", "InsertTime", "InsertCalendar"}) {
     if (qstrcmp(n, "-") == 0) edit->addSeparator();
     else add(edit, n);
   }
@@ -462,12 +482,15 @@ void TLumoraEditor::BuildMenus() {
   QMenu* tools = menuBar()->addMenu(U("ツール(&Z)"));
   tools->setToolTipsVisible(true);
   add(tools, "RegistTango");
+  add(tools, "CalcExe");
   tools->addSeparator();
   add(tools, "IEBrowse");
   add(tools, "NEBrowse");
   tools->addSeparator();
   add(tools, "IMESetting");
   add(tools, "IMEDicSetting");
+  QMenu* external = menuBar()->addMenu(U("外部ツール(&Y)"));
+  for (const char* n : {"ToolSetting", "Tool1", "Tool2", "Tool3", "Tool4", "Tool5", "Tool6", "Tool7"}) add(external, n);
   QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
   add(help, "HelpContents1");
   help->addSeparator();
@@ -478,6 +501,8 @@ void TLumoraEditor::BuildMenus() {
   add(help, "HelpAbout");
 
   editCommands_->BuildMenus();
+  // Tools changed in another copy show as soon as any menu opens.
+  tools_->WatchMenus(menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
 
   toolBar_ = addToolBar("ToolBar");
   toolBar_->setObjectName("ActionToolBar1");
@@ -511,7 +536,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   Splash(U("Iniファイルの読み込み"));
   try {
     LoadSettings();
-    ini_.ReadTools();  // the tool table is kept in the settings file
+    tools_->Reload();  // the tool table is kept in the settings file
   } catch (const TUserFolderError& e) {
     // Without a user folder the window opens with its built-in state.
     settingsOk = false;
@@ -526,6 +551,8 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     if (!firstStart && !settingsUnreadable_) CheckSettingsAge();
     ReloadRecentFiles();
     underlinePreference_ = editors_[0]->Marks().Underline;
+    Splash(U("定型句ボタン，メニューの設定"));
+    phrases_->LoadPhrases(PhraseFilePath(QCoreApplication::applicationDirPath().toStdString()));
     Splash(U("各種設定"));
     // The progress bar lies over panel 2 of the status bar.
     const int left = panels_[0]->width() + panels_[1]->width() + 2;
@@ -733,8 +760,9 @@ void TLumoraEditor::OnActivateRequested() {
 }
 
 void TLumoraEditor::OnInstanceMessage(int message) {
-  // Only the recent files exist so far among the shared files the messages name.
+  // The menus and the keyboard are not stored yet: the other two messages wait for them.
   if (message == MsgRecentFilesChanged) ReloadRecentFiles();
+  else if (message == MsgToolsChanged) tools_->Reload();
 }
 
 void TLumoraEditor::UpdateCaretStatus(TEditor* from) {

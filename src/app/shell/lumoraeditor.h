@@ -49,6 +49,9 @@ class TKanjiPanel;
 class TInternetSearchBox;
 class TShellCommands;
 class TDesktop;
+class TCommandDialogs;
+class TPhraseCommands;
+class TToolCommands;
 class TSonarPanel;
 
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
@@ -74,6 +77,7 @@ struct TDialogSeams {
   TDocumentDialogs* documents = nullptr;
   TAnalysisDialogs* analysis = nullptr;
   TDesktop* desktop = nullptr;  // what is handed to other programs
+  TCommandDialogs* commands = nullptr;  // the calendar, the tool dialog and its program chooser
 };
 
 class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocumentHost {
@@ -114,6 +118,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TInternetSearchBox* SearchBox() const { return searchBox_; }
   TShellCommands* ShellCommands() const { return shellCommands_; }
   TLongJob& Jobs() { return *jobs_; }
+  // Fixed phrases, date, time and calendar; the external tools; the sonar tab.
+  TPhraseCommands& Phrases() { return *phrases_; }
+  TToolCommands& Tools() { return *tools_; }
   TSonarPanel* Sonar() const { return sonarPanel_; }
   QProgressBar* ProgressBar() const { return progress_; }
   // Where the help file is looked for.
@@ -198,6 +205,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TAnalysisDialogs* analysisDialogs_;
   std::unique_ptr<TDesktop> ownDesktop_;
   TDesktop* desktop_;
+  std::unique_ptr<TCommandDialogs> ownCommandDialogs_;
+  TCommandDialogs* commandDialogs_;
   std::unique_ptr<TInstanceBus> bus_;
   TMarlIniUnit ini_;
   TSettingValues settings_;
@@ -221,6 +230,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TInternetSearchBox* searchBox_ = nullptr;
   TShellCommands* shellCommands_ = nullptr;
   TLongJob* jobs_ = nullptr;
+  TPhraseCommands* phrases_ = nullptr;
+  TToolCommands* tools_ = nullptr;
   TSonarPanel* sonarPanel_ = nullptr;
   QSplitter* mainSplitter_ = nullptr;   // editor area above, tool panel below
   QSplitter* upperSplitter_ = nullptr;  // Editor1 left, code panel right
