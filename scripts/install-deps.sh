@@ -13,6 +13,7 @@ packages=(
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  xdg-utils xdg-user-dirs libglib2.0-bin shared-mime-info desktop-file-utils
 )
 
 missing=()

@@ -53,6 +53,8 @@ class TCommandDialogs;
 class TPhraseCommands;
 class TToolCommands;
 class TSonarPanel;
+class TGeneralSetting;
+class TSettingsDialogs;
 
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 
@@ -78,6 +80,7 @@ struct TDialogSeams {
   TAnalysisDialogs* analysis = nullptr;
   TDesktop* desktop = nullptr;  // what is handed to other programs
   TCommandDialogs* commands = nullptr;  // the calendar, the tool dialog and its program chooser
+  TSettingsDialogs* settings = nullptr;
 };
 
 class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocumentHost {
@@ -117,6 +120,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TKanjiPanel* Kanji() const { return kanjiPanel_; }
   TInternetSearchBox* SearchBox() const { return searchBox_; }
   TShellCommands* ShellCommands() const { return shellCommands_; }
+  TGeneralSetting* GeneralSetting() const { return generalSetting_; }
   TLongJob& Jobs() { return *jobs_; }
   // Fixed phrases, date, time and calendar; the external tools; the sonar tab.
   TPhraseCommands& Phrases() { return *phrases_; }
@@ -133,7 +137,6 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void WriteDefaultSettings() { SaveSettings(); }
   void CaptureWindowBounds();
   void ApplyCommandLine(const QStringList& args);
-  void AdjustWrapWidth();
   void UpdateTitle();
   bool IsOnlyInstance() const;
   // Every running copy, this one included, most recently active first.
@@ -161,7 +164,6 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // TDocumentHost
@@ -178,6 +180,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void ConnectDocument();
   // The dictionary, batch lookup and kanji tabs, Internet search and the shell commands.
   void BuildLangTools();
+  // The command 全般の設定 and its dialog.
+  void BuildGeneralSetting();
   void ApplySettingsToWindow();
   void ReadSettingsFromWindow();
   // Window state, bounds and section "Setting" at once; a write error is shown.
@@ -229,6 +233,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TKanjiPanel* kanjiPanel_ = nullptr;
   TInternetSearchBox* searchBox_ = nullptr;
   TShellCommands* shellCommands_ = nullptr;
+  TSettingsDialogs* settingsDialogs_ = nullptr;  // null: the real ones
+  TGeneralSetting* generalSetting_ = nullptr;
   TLongJob* jobs_ = nullptr;
   TPhraseCommands* phrases_ = nullptr;
   TToolCommands* tools_ = nullptr;
