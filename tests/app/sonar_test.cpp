@@ -167,6 +167,11 @@ class SonarTest : public QObject {
     e->Model().Select(0, 1);
     QTest::mouseDClick(sonar_->Image1, Qt::LeftButton, {}, QPoint(dot.x + 12, dot.y));
     QCOMPARE(e->Model().SelectedText(), std::string("."));
+    // The text shrank since the search: the occurrence lies past its end now.
+    e->SetText("短い");
+    QTest::mouseDClick(sonar_->Image1, Qt::LeftButton, {}, QPoint(dot.x + 1, dot.y + 1));
+    QCOMPARE(e->Model().SelectedText(), std::string());
+    QCOMPARE(e->Text(), std::string("短い"));
   }
 
   void theFirstThousandAreDrawn() {
