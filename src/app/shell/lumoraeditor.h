@@ -55,6 +55,10 @@ class TToolCommands;
 class TSonarPanel;
 class TGeneralSetting;
 class TSettingsDialogs;
+class TFindReplace;
+class TSearchDialogs;
+class TConvertCommands;
+class TConvertDialogs;
 
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 
@@ -81,6 +85,8 @@ struct TDialogSeams {
   TDesktop* desktop = nullptr;  // what is handed to other programs
   TCommandDialogs* commands = nullptr;  // the calendar, the tool dialog and its program chooser
   TSettingsDialogs* settings = nullptr;
+  TSearchDialogs* search = nullptr;    // find and replace
+  TConvertDialogs* convert = nullptr;  // the conversions' input box
 };
 
 class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocumentHost {
@@ -121,6 +127,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TInternetSearchBox* SearchBox() const { return searchBox_; }
   TShellCommands* ShellCommands() const { return shellCommands_; }
   TGeneralSetting* GeneralSetting() const { return generalSetting_; }
+  TFindReplace& FindReplace() { return *findReplace_; }
+  TConvertCommands& ConvertCommands() { return *convertCommands_; }
   TLongJob& Jobs() { return *jobs_; }
   // Fixed phrases, date, time and calendar; the external tools; the sonar tab.
   TPhraseCommands& Phrases() { return *phrases_; }
@@ -235,6 +243,10 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TShellCommands* shellCommands_ = nullptr;
   TSettingsDialogs* settingsDialogs_ = nullptr;  // null: the real ones
   TGeneralSetting* generalSetting_ = nullptr;
+  TSearchDialogs* searchDialogs_ = nullptr;    // null: the real ones
+  TConvertDialogs* convertDialogs_ = nullptr;  // null: the real ones
+  TFindReplace* findReplace_ = nullptr;
+  TConvertCommands* convertCommands_ = nullptr;
   TLongJob* jobs_ = nullptr;
   TPhraseCommands* phrases_ = nullptr;
   TToolCommands* tools_ = nullptr;
