@@ -29,9 +29,13 @@
 #include "app/analysis/analysisdialogs.h"
 #include "app/analysis/documentinfo.h"
 #include "app/analysis/instantindexpanel.h"
+#include "app/analysis/sonarpanel.h"
+#include "app/commands/commanddialogs.h"
 #include "app/commands/convertcommands.h"
 #include "app/commands/editcommands.h"
 #include "app/document/importcommands.h"
+#include "app/commands/phrasecommands.h"
+#include "app/commands/toolcommands.h"
 #include "app/document/recentdocs.h"
 #include "app/langtools/batchlookuppanel.h"
 #include "app/langtools/codepanel.h"
@@ -51,6 +55,7 @@
 #include "app/shell/editorsetup.h"
 #include "app/shell/longjob.h"
 #include "app/shell/splashwindow.h"
+#include "core/commands/phrases.h"
 #include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
 #include "core/shell/datafiles.h"
@@ -100,6 +105,7 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
       analysisDialogs_(seams.analysis),
       desktop_(seams.desktop),
       searchToolDialogs_(seams.searchTools),
+      commandDialogs_(seams.commands),
       settingsDialogs_(seams.settings),
       searchDialogs_(seams.search),
       convertDialogs_(seams.convert) {
@@ -122,6 +128,10 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
   if (!searchToolDialogs_) {
     ownSearchToolDialogs_ = std::make_unique<TQtSearchToolDialogs>();
     searchToolDialogs_ = ownSearchToolDialogs_.get();
+  }
+  if (!commandDialogs_) {
+    ownCommandDialogs_ = std::make_unique<TQtCommandDialogs>();
+    commandDialogs_ = ownCommandDialogs_.get();
   }
   setObjectName("TLumoraEditor");
   bus_ = std::make_unique<TInstanceBus>();
@@ -163,7 +173,8 @@ void TLumoraEditor::BuildLayout() {
   codeTabs_->addTab(dictionaryPanel_, U("辞書"));
   kanjiPanel_ = new TKanjiPanel(codeTabs_);
   codeTabs_->addTab(kanjiPanel_, U("漢字"));
-  codeTabs_->addTab(new QWidget(codeTabs_), U("ソナー"));
+  sonarPanel_ = new TSonarPanel(codeTabs_);
+  codeTabs_->addTab(sonarPanel_, U(kSonarTabCaption));
 
   toolTabs_ = new QTabWidget(this);
   toolTabs_->setObjectName("ToolPanel");
@@ -183,6 +194,7 @@ void TLumoraEditor::BuildLayout() {
   router_->AddWordField(indexPanel_->Edit1);
   router_->AddWordField(dictionaryPanel_->ComboBox1);
   router_->AddWordField(grepPanel_->Edit5);
+  router_->AddWordField(sonarPanel_->CBSonar);
   editCommands_ = new TEditCommands({editors_, indexPanel_->Edit1, dictionaryPanel_->ComboBox1, capturePanel_->Edit3,
                                      grepPanel_->Edit4, grepPanel_->Edit5},
                                     *router_, *messages_, this);
@@ -273,6 +285,8 @@ void TLumoraEditor::BuildLayout() {
   BuildLangTools();
   setAcceptDrops(false);
   ConnectDocument();
+  sonarPanel_->Attach({editor1, jobs_, messages_, analysisDialogs_,
+                       [this] { return document_->IsUntitled() ? QString() : DocumentPath(); }});
   BuildSearchTools();
 }
 
@@ -472,6 +486,15 @@ void TLumoraEditor::BuildCommands() {
   colours_->AddCommands(*this);
   shellCommands_->AddCommands(*this);
   TKanjiPanel::AddCommands(*this);
+  phrases_ = new TPhraseCommands(editors_[0], *commandDialogs_, this);
+  phrases_->AddCommands(*this);
+  connect(phrases_, &TPhraseCommands::Inserted, editCommands_, &TEditCommands::UpdateEditCommands);
+  tools_ = new TToolCommands({&ini_, [this] { return !settingsUnreadable_; }, document_, editors_[0], messages_,
+                              commandDialogs_, desktop_, this},
+                             this);
+  tools_->AddCommands(*this);
+  tools_->RefreshToolCommands();  // no table yet: no tool commands
+  connect(tools_, &TToolCommands::ToolsChanged, this, [this] { NotifyOtherInstances(MsgToolsChanged); });
   BuildGeneralSetting();
   for (QAction* a : actions_) addAction(a);
 }
@@ -493,14 +516,16 @@ void TLumoraEditor::BuildMenus() {
   add(file, "FileSaveAs");
   add(file, "FileSaveSpecifyKCode");
   file->addSeparator();
+  add(file, "PrintOut");
   add(file, "CloseEditor");
   file->addSeparator();
   add(file, "OpenMyDocment");
   add(file, "OpenRecentFile");
 
   QMenu* edit = menuBar()->addMenu(U("編集(&E)"));
-  for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditPasteBox", "EditBoxMode", "EditDelete", "ClearClip",
-                        "SelectAll", "EditUndo", "EditRedo", "-", "BookMarkSet", "BookMarkJump", "-", "mnuConvert"}) {
+  for (const char* n : {"InsPhrases", "-", "EditCut", "EditCopy", "EditPaste", "EditPasteBox", "EditBoxMode",
+                        "EditDelete", "ClearClip", "SelectAll", "EditUndo", "EditRedo", "-", "BookMarkSet",
+                        "BookMarkJump", "-", "mnuConvert", "InsertDate", "InsertTime", "InsertCalendar"}) {
     if (qstrcmp(n, "-") == 0) edit->addSeparator();
     else add(edit, n);
   }
@@ -531,6 +556,7 @@ void TLumoraEditor::BuildMenus() {
   QMenu* tools = menuBar()->addMenu(U("ツール(&Z)"));
   tools->setToolTipsVisible(true);
   add(tools, "RegistTango");
+  add(tools, "CalcExe");
   tools->addSeparator();
   add(tools, "IEBrowse");
   add(tools, "NEBrowse");
@@ -538,6 +564,8 @@ void TLumoraEditor::BuildMenus() {
   add(tools, "GeneralSetting");
   add(tools, "IMESetting");
   add(tools, "IMEDicSetting");
+  QMenu* external = menuBar()->addMenu(U("外部ツール(&Y)"));
+  for (const char* n : {"ToolSetting", "Tool1", "Tool2", "Tool3", "Tool4", "Tool5", "Tool6", "Tool7"}) add(external, n);
   QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
   add(help, "HelpContents1");
   help->addSeparator();
@@ -548,6 +576,8 @@ void TLumoraEditor::BuildMenus() {
   add(help, "HelpAbout");
 
   editCommands_->BuildMenus();
+  // Tools changed in another copy show as soon as any menu opens.
+  tools_->WatchMenus(menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
 
   toolBar_ = addToolBar("ToolBar");
   toolBar_->setObjectName("ActionToolBar1");
@@ -582,7 +612,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   Splash(U("Iniファイルの読み込み"));
   try {
     LoadSettings();
-    ini_.ReadTools();  // the tool table is kept in the settings file
+    tools_->Reload();  // the tool table is kept in the settings file
   } catch (const TUserFolderError& e) {
     // Without a user folder the window opens with its built-in state.
     settingsOk = false;
@@ -597,6 +627,8 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     if (!firstStart && !settingsUnreadable_) CheckSettingsAge();
     ReloadRecentFiles();
     underlinePreference_ = editors_[0]->Marks().Underline;
+    Splash(U("定型句ボタン，メニューの設定"));
+    phrases_->LoadPhrases(PhraseFilePath(QCoreApplication::applicationDirPath().toStdString()));
     Splash(U("各種設定"));
     // The progress bar lies over panel 2 of the status bar.
     const int left = panels_[0]->width() + panels_[1]->width() + 2;
@@ -819,8 +851,9 @@ void TLumoraEditor::OnActivateRequested() {
 }
 
 void TLumoraEditor::OnInstanceMessage(int message) {
-  // Only the recent files exist so far among the shared files the messages name.
+  // The menus and the keyboard are not stored yet: the other two messages wait for them.
   if (message == MsgRecentFilesChanged) ReloadRecentFiles();
+  else if (message == MsgToolsChanged) tools_->Reload();
 }
 
 void TLumoraEditor::UpdateCaretStatus(TEditor* from) {

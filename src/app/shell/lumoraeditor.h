@@ -51,6 +51,10 @@ class TShellCommands;
 class TDesktop;
 class TSearchToolDialogs;
 class TImportCommands;
+class TCommandDialogs;
+class TPhraseCommands;
+class TToolCommands;
+class TSonarPanel;
 class TGeneralSetting;
 class TSettingsDialogs;
 class TFindReplace;
@@ -82,6 +86,7 @@ struct TDialogSeams {
   TAnalysisDialogs* analysis = nullptr;
   TDesktop* desktop = nullptr;  // what is handed to other programs
   TSearchToolDialogs* searchTools = nullptr;  // capture and cross-file choosers
+  TCommandDialogs* commands = nullptr;  // the calendar, the tool dialog and its program chooser
   TSettingsDialogs* settings = nullptr;
   TSearchDialogs* search = nullptr;    // find and replace
   TConvertDialogs* convert = nullptr;  // the conversions' input box
@@ -131,6 +136,10 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TFindReplace& FindReplace() { return *findReplace_; }
   TConvertCommands& ConvertCommands() { return *convertCommands_; }
   TLongJob& Jobs() { return *jobs_; }
+  // Fixed phrases, date, time and calendar; the external tools; the sonar tab.
+  TPhraseCommands& Phrases() { return *phrases_; }
+  TToolCommands& Tools() { return *tools_; }
+  TSonarPanel* Sonar() const { return sonarPanel_; }
   QProgressBar* ProgressBar() const { return progress_; }
   // Where the help file is looked for.
   QString HelpFile() const { return helpFile_; }
@@ -223,6 +232,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   std::unique_ptr<TSearchToolDialogs> ownSearchToolDialogs_;
   TSearchToolDialogs* searchToolDialogs_;
   TImportCommands* imports_ = nullptr;
+  std::unique_ptr<TCommandDialogs> ownCommandDialogs_;
+  TCommandDialogs* commandDialogs_;
   std::unique_ptr<TInstanceBus> bus_;
   TMarlIniUnit ini_;
   TSettingValues settings_;
@@ -252,6 +263,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TFindReplace* findReplace_ = nullptr;
   TConvertCommands* convertCommands_ = nullptr;
   TLongJob* jobs_ = nullptr;
+  TPhraseCommands* phrases_ = nullptr;
+  TToolCommands* tools_ = nullptr;
+  TSonarPanel* sonarPanel_ = nullptr;
   QSplitter* mainSplitter_ = nullptr;   // editor area above, tool panel below
   QSplitter* upperSplitter_ = nullptr;  // Editor1 left, code panel right
   QTabWidget* codeTabs_ = nullptr;
