@@ -33,7 +33,6 @@ constexpr const char* kBoxNames[kBasicColourCount] = {"CBBackColor", "CBCharColo
 constexpr const char* kBoxLabels[kBasicColourCount] = {"背景色：", "文字色：",       "選択色：",       "選択背景色：",
                                                         "ＵＲＬ：", "メール：", "ＥＯＦマーク：", "リターンマーク：",
                                                         "アンダーライン："};
-constexpr const char* kSampleNames[5] = {"sample.txt", "sample.htm", "sample.pas", "sample.pl", "sample.cpp"};
 
 // Every colour black and every fountain fresh: what the boxes and frames hold
 // before a file is read onto them.
