@@ -20,6 +20,7 @@
 
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
+#include "editor/view/teditoraccessible.h"
 
 namespace lumora::editor {
 
@@ -53,6 +54,7 @@ struct TEditor::Cell {
 };
 
 TEditor::TEditor(QWidget* parent) : QAbstractScrollArea(parent) {
+  InstallEditorAccessibility();
   model_.SetListener(this);
   font_ = QFont(kDefaultEditorFont);
   font_.setPointSize(10);
@@ -83,6 +85,7 @@ void TEditor::TextChanged(std::size_t firstLine) {
   runsLine_ = SIZE_MAX;
   linksLine_ = SIZE_MAX;
   textDirty_ = true;
+  ++textRevision_;
   PostAfterChange();
 }
 
@@ -115,13 +118,16 @@ void TEditor::AfterChange() {
   if (hasFocus()) blink_.start();
   viewport()->update();
   if (text) emit textChanged();
-  if (now.caret != was.caret || now.row != was.row || now.col != was.col) {
+  const bool caretMove = now.caret != was.caret || now.row != was.row || now.col != was.col;
+  if (caretMove) {
     emit caretMoved();
     if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImCursorPosition |
                                                            Qt::ImSurroundingText | Qt::ImAnchorPosition);
   }
-  if (now.sel != was.sel || now.selStart != was.selStart || now.selEnd != was.selEnd) emit selectionChanged();
+  const bool selectionMove = now.sel != was.sel || now.selStart != was.selStart || now.selEnd != was.selEnd;
+  if (selectionMove) emit selectionChanged();
   if (now.modified != was.modified) emit modificationChanged(now.modified);
+  NotifyEditorAccessibility(this, text, caretMove, selectionMove);
 }
 
 // ---- properties ------------------------------------------------------------------

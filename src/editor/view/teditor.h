@@ -180,6 +180,10 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   // Paints the visible part into a painter (the paint event and benchmarks).
   void PaintView(QPainter& p, const QRect& clip);
 
+  // Counts every change of the text, so that readers of it (the accessible
+  // interface) know when what they derived from it is stale.
+  std::uint64_t TextRevision() const { return textRevision_; }
+
  signals:
   void caretMoved();
   void selectionChanged();
@@ -275,6 +279,7 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
     bool sel = false, modified = false;
   } seen_;
   bool textDirty_ = false;
+  std::uint64_t textRevision_ = 0;
   bool afterChangePosted_ = false;
   bool lockScrollGuard_ = false;
 
