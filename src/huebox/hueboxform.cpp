@@ -15,6 +15,7 @@
 #include "core/document/marlfileunit.h"
 #include "core/shell/datafiles.h"
 #include "core/shell/marlini.h"
+#include "editor/view/accessiblenames.h"
 #include "editor/view/basiccolours.h"
 #include "editor/view/teditor.h"
 #include "huebox/colourbox.h"
@@ -125,6 +126,7 @@ TForm1::TForm1(THueboxDialogs* dialogs, const QString& dataDir, QWidget* parent)
   // every frame (LoadScheme shows it).
   PageControl1Change(0);
   LoadScheme();
+  editor::NameControlsForScreenReaders(this, {{"PageControl1", "設定の種類"}, {"LBItemList", "色分けの項目"}});
 }
 
 TForm1::~TForm1() = default;

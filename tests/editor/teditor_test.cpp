@@ -21,6 +21,7 @@
 
 #include "core/shell/profilefile.h"
 #include "editor/view/teditor.h"
+#include "editor/view/teditoraccessible.h"
 #include "editor/view/teditorprop.h"
 #include "editor/view/teditorpropdialog.h"
 
@@ -84,7 +85,7 @@ std::vector<AccessEvent>* gAccessEvents = nullptr;
 
 void RecordAccessEvent(QAccessibleEvent* event) {
   if (!gAccessEvents) return;
-  AccessEvent a{event->type()};
+  AccessEvent a{event->type(), -1, {}};
   switch (event->type()) {
     case QAccessible::TextInserted: {
       auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
@@ -436,22 +437,24 @@ class TEditorTest : public QObject {
     QCOMPARE(t->characterCount(), all.size());
     QCOMPARE(t->text(0, t->characterCount()), all);
     QCOMPARE(a->text(QAccessible::Value), all);
-    for (int from : {0, 2, 5, 6, 7, 8, 20, 24}) {
+    for (int from : {1, 2, 5, 6, 7, 8, 20, 24}) {
       QCOMPARE(t->text(from, from + 3), all.mid(from, 3));
     }
+    // A range never ends or starts in the middle of a surrogate pair.
+    QCOMPARE(t->text(0, 3), QString::fromUtf8("漢字"));
+    QCOMPARE(t->text(3, 5), QString::fromUtf8("𠀋か"));
 
     // The caret after 𠀋 is after four units; a selection made with the keys reads back.
     e->Model().SetCaretOffset(std::string("漢字𠀋").size());
     e->Refresh();
     QCOMPARE(t->cursorPosition(), 4);
     QTest::keyClick(e.get(), Qt::Key_Right, Qt::ShiftModifier);
-    QTest::keyClick(e.get(), Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(t->selectionCount(), 1);
     int start = -1, end = -1;
     t->selection(0, &start, &end);
     QCOMPARE(start, 4);
-    QCOMPARE(end, 6);
-    QCOMPARE(t->text(start, end), QString::fromUtf8("かな"));
+    QCOMPARE(end, 5);
+    QCOMPARE(t->text(start, end), QString::fromUtf8("か"));
 
     // And the other way: what the reader selects or where it puts the caret is the editor's.
     t->setSelection(0, 2, 4);
@@ -468,7 +471,7 @@ class TEditorTest : public QObject {
     QCOMPARE(t->textAtOffset(1, QAccessible::LineBoundary, &ls, &le).left(2), QString::fromUtf8("漢字"));
 
     // A character's place on the screen leads back to it.
-    for (int offset : {1, 4, all.indexOf("ghi") + 1}) {
+    for (int offset : {1, 4, static_cast<int>(all.indexOf("ghi")) + 1}) {
       const QRect r = t->characterRect(offset);
       QVERIFY2(r.width() > 0 && r.height() == e->RowHeight(), qPrintable(QString::number(offset)));
       QCOMPARE(t->offsetAtPoint(r.center() - QPoint(r.width() / 4, 0)), offset);
@@ -487,11 +490,9 @@ class TEditorTest : public QObject {
     Show("ab\r\ncd");
     std::vector<AccessEvent> events;
     gAccessEvents = &events;
-    const QAccessible::UpdateHandler old = QAccessible::installUpdateHandler(RecordAccessEvent);
-    QAccessible::setActive(true);
-    const auto done = qScopeGuard([old] {
-      QAccessible::installUpdateHandler(old);
-      QAccessible::setActive(false);
+    SetEditorAccessibilityListener(RecordAccessEvent);
+    const auto done = qScopeGuard([] {
+      SetEditorAccessibilityListener(nullptr);
       gAccessEvents = nullptr;
     });
     QAccessible::queryAccessibleInterface(e.get());

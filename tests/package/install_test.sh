@@ -39,8 +39,8 @@ for icon in lumora huebox; do
     expected+=("$png")
     # The PNG header holds width and height as big-endian words at bytes 16 and 20.
     if [ -f "$usr/$png" ]; then
-      dims=$(od -An -tu1 -j16 -N8 "$usr/$png" | tr -s ' ')
-      [ "$dims" = " 0 0 0 $size 0 0 0 $size" ] || fail "$png is not ${size}x${size} (${dims})"
+      dims=$(od -An -tu4 --endian=big -j16 -N8 "$usr/$png" | tr -s ' ')
+      [ "$dims" = " $size $size" ] || fail "$png is not ${size}x${size} (${dims})"
     fi
   done
 done

@@ -42,6 +42,16 @@ std::size_t ByteOfUnits(std::string_view s, int units) {
 
 QString QStr(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+TAccessibleEventListener gListener = nullptr;
+
+void Send(QAccessibleEvent* event) {
+  if (gListener) {
+    gListener(event);
+  } else {
+    QAccessible::updateAccessibility(event);
+  }
+}
+
 QAccessibleInterface* EditorFactory(const QString& className, QObject* object) {
   if (className == QLatin1String(TEditor::staticMetaObject.className()) && object && object->isWidgetType()) {
     return new TEditorAccessible(static_cast<TEditor*>(object));
@@ -286,26 +296,26 @@ void TEditorAccessible::Notify(bool textChanged, bool caretMoved, bool selection
     const int at = static_cast<int>(head);
     if (removed.isEmpty() && !inserted.isEmpty()) {
       QAccessibleTextInsertEvent ev(e, at, inserted);
-      QAccessible::updateAccessibility(&ev);
+      Send(&ev);
     } else if (!removed.isEmpty() && inserted.isEmpty()) {
       QAccessibleTextRemoveEvent ev(e, at, removed);
-      QAccessible::updateAccessibility(&ev);
+      Send(&ev);
     } else if (!removed.isEmpty()) {
       QAccessibleTextUpdateEvent ev(e, at, removed, inserted);
-      QAccessible::updateAccessibility(&ev);
+      Send(&ev);
     }
     announced_ = now;
   }
   if (caretMoved) {
     QAccessibleTextCursorEvent ev(e, cursorPosition());
-    QAccessible::updateAccessibility(&ev);
+    Send(&ev);
   }
   if (selectionChanged) {
     int start = cursorPosition(), end = start;
     selection(0, &start, &end);
     if (selectionCount() == 0) start = end = cursorPosition();
     QAccessibleTextSelectionEvent ev(e, start, end);
-    QAccessible::updateAccessibility(&ev);
+    Send(&ev);
   }
 }
 
@@ -318,10 +328,12 @@ void InstallEditorAccessibility() {
 }
 
 void NotifyEditorAccessibility(TEditor* editor, bool textChanged, bool caretMoved, bool selectionChanged) {
-  if (!QAccessible::isActive()) return;
+  if (!QAccessible::isActive() && !gListener) return;
   if (auto* a = dynamic_cast<TEditorAccessible*>(QAccessible::queryAccessibleInterface(editor))) {
     a->Notify(textChanged, caretMoved, selectionChanged);
   }
 }
+
+void SetEditorAccessibilityListener(TAccessibleEventListener listener) { gListener = listener; }
 
 }  // namespace lumora::editor

@@ -71,4 +71,11 @@ void InstallEditorAccessibility();
 // After a change of the editor: the events, when assistive technology listens.
 void NotifyEditorAccessibility(TEditor* editor, bool textChanged, bool caretMoved, bool selectionChanged);
 
+// Receives the editors' events in place of the bus, and counts as a listening
+// tool while set (nullptr: back to the bus). Platforms without a bus, such as
+// the offscreen one, never turn accessibility on, so this is how the events
+// can be watched there.
+using TAccessibleEventListener = void (*)(QAccessibleEvent* event);
+void SetEditorAccessibilityListener(TAccessibleEventListener listener);
+
 }  // namespace lumora::editor
