@@ -110,6 +110,17 @@ BENCHMARK(BM_SearchMissingWord)
     ->Args({SearchOption::Forward, 1})  // starts with the commonest character
     ->Unit(benchmark::kMillisecond);
 
+// Find next, over and over, for a word that occurs every few lines: the cost
+// of a search call when the hit is near.
+void BM_SearchNextNearHit(benchmark::State& state) {
+  EditorModel& m = Loaded();
+  m.SetCaretOffset(0);
+  for (auto _ : state) {
+    if (!m.Search("する", SearchOption::Forward)) m.SetCaretOffset(0);
+  }
+}
+BENCHMARK(BM_SearchNextNearHit)->Unit(benchmark::kMicrosecond);
+
 void BM_SearchMissingAsciiWord(benchmark::State& state) {
   EditorModel& m = Loaded();
   for (auto _ : state) {

@@ -13,7 +13,7 @@ packages=(
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  desktop-file-utils appstream
+  xdg-utils xdg-user-dirs libglib2.0-bin shared-mime-info desktop-file-utils appstream
 )
 
 missing=()

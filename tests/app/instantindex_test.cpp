@@ -510,6 +510,7 @@ class InstantIndexTest : public QObject {
     QVERIFY(dialogs_->LastText().endsWith(U("全体に対する割合=100.00％")));
 
     // Display rows are the editor's rows with its word wrap, not the lines.
+    e->SetWrapToWindow(false);  // a width of its own, not the window's
     e->SetWordWrap(true);
     e->SetWrapWidth(10);
     e->SetText(std::string(35, 'x') + "\r\nab");

@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -221,8 +222,14 @@ class LumoraEditorTest : public QObject {
       w.resize(500, 400);
       const auto& doc = w.Editor(1)->Model().Document();
       QCOMPARE(w.Editor(1)->CaretRow(), doc.FirstRowOfLine(9));
-      QVERIFY(w.Editor(1)->CaretRow() > 9);  // wrapped: the tenth line is a later row
       QCOMPARE(w.DocumentPath(), ExpandLongPathName(file));
+      // Once the window shows and the lines wrap to it, the caret is still at
+      // the tenth line's start, a later row.
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      QTRY_VERIFY(!w.Editor(1)->LayoutPending());
+      QCOMPARE(w.Editor(1)->Model().CaretOffset(), doc.LineStart(9));
+      QVERIFY(w.Editor(1)->CaretRow() > 9);
     }
     {
       TLumoraEditor w({"/J=10", file}, dialogs_->Seams());
@@ -416,8 +423,10 @@ class LumoraEditorTest : public QObject {
     w.Editor(1)->ReplaceSelection("text");
     dialogs_->saveAnswers << dir_->path() + "/no/such/folder/x.txt";
     QVERIFY(!w.Document().SaveDocumentAs());
-    QVERIFY(dialogs_->LastText().endsWith(
-        U("を保存できませんでした。\r読み取り専用になっているか，ファイル名が正しくありません。確認してください。")));
+    // The fixed advice, then the system's reason.
+    QVERIFY(dialogs_->LastText().contains(
+        U("を保存できませんでした。\r読み取り専用になっているか，ファイル名が正しくありません。確認してください。\r（")));
+    QVERIFY(dialogs_->LastText().endsWith(U("（ファイルが見つかりません。）")));
     QVERIFY(w.Editor(1)->Model().Modified());
     QCOMPARE(w.DocumentPath(), U("無題"));
   }
@@ -568,6 +577,7 @@ class LumoraEditorTest : public QObject {
   void caretStatusAndInsertKey() {
     TLumoraEditor w({}, dialogs_->Seams());
     w.show();
+    w.Editor(1)->SetWrapToWindow(false);
     w.Editor(1)->SetWrapWidth(10);
     w.Editor(1)->SetText("0123456789abcdefghij\r\nx");
     w.Editor(1)->Model().SetCaretRowCol(1, 3);
@@ -587,16 +597,35 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(w.StatusText(1), U("挿入"));
   }
 
+  void boxModeCheckFollowsTheEditor() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    QAction* box = w.Action("EditBoxMode");
+    box->trigger();
+    QVERIFY(box->isChecked());
+    QVERIFY(w.Editor(1)->BoxMode());
+    w.Editor(1)->SetText("abc abc");
+    w.Editor(1)->SelectAll();  // leaves box mode
+    QVERIFY(!box->isChecked());
+    w.Editor(1)->SetBoxMode(true);
+    QVERIFY(box->isChecked());
+  }
+
   void hidingTheCodePanelWidensTheWrap() {
     TLumoraEditor w({}, dialogs_->Seams());
     w.show();
-    QTRY_COMPARE(w.Editor(1)->WrapWidth(), w.Editor(1)->ColumnsThatFit() - 2);
-    const int before = w.Editor(1)->WrapWidth();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    editor::TEditor* e = w.Editor(1);
+    QVERIFY(e->WrapToWindow());
+    QCOMPARE(e->WrapWidth(), e->WindowWrapWidth());
+    const int width = e->width();
+    const int before = e->WrapWidth();
     w.Action("CodePanelOnOFF")->trigger();
     QVERIFY(!w.CodePanel()->isVisible());
-    QTRY_VERIFY2(w.Editor(1)->WrapWidth() > before,
-                 qPrintable(QString("%1 -> %2").arg(before).arg(w.Editor(1)->WrapWidth())));
-    QTRY_COMPARE(w.Editor(1)->WrapWidth(), w.Editor(1)->ColumnsThatFit() - 2);
+    // The splitter gives the editor the panel's room when it lays out again.
+    QTRY_VERIFY(e->width() > width);
+    QVERIFY2(e->WrapWidth() > before, qPrintable(QString("%1 -> %2").arg(before).arg(e->WrapWidth())));
+    QCOMPARE(e->WrapWidth(), e->WindowWrapWidth());
+    QCOMPARE(e->horizontalScrollBar()->maximum(), 0);
   }
 
   void layoutAndAboutBox() {

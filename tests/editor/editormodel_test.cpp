@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <optional>
+#include <random>
 #include <string>
 
 namespace lumora::editor {
@@ -410,6 +413,284 @@ TEST(EditorMisc, RowNumbersWordAtCaretAndLinks) {
   EXPECT_EQ(link->text, "www.example.jp");
   EXPECT_EQ(link->offset, 20u);
   EXPECT_FALSE(m.LinkAtOffset(3));
+}
+
+}  // namespace
+}  // namespace lumora::editor
+
+namespace lumora::editor {
+namespace {
+
+// ---- every edit, undo and redo against a plain string ----
+
+// The same document as a string, with the caret, the anchor and whole-text
+// snapshots for undo. Offsets snap as the model's must: into a CR LF pair to
+// its CR, into a character to its start.
+struct PlainModel {
+  struct State {
+    std::string text;
+    std::size_t caret = 0, anchor = 0;
+  };
+  State now;
+  std::deque<std::pair<State, State>> undo;  // before, after
+  std::vector<std::pair<State, State>> redo;
+  std::optional<std::pair<std::size_t, std::size_t>> hit;  // remembered at the caret
+  std::size_t limit = 0;
+
+  std::size_t Snap(std::size_t off) const {
+    const std::string& t = now.text;
+    off = std::min(off, t.size());
+    if (off > 0 && off < t.size() && t[off - 1] == '\r' && t[off] == '\n') return off - 1;
+    while (off > 0 && off < t.size() && (static_cast<unsigned char>(t[off]) & 0xC0) == 0x80) --off;
+    return off;
+  }
+  static std::string Normalize(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '\r' || s[i] == '\n') {
+        out += "\r\n";
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+      } else {
+        out += s[i];
+      }
+    }
+    return out;
+  }
+  void Place(std::size_t caret, std::size_t anchor) {
+    now.caret = caret;
+    now.anchor = anchor;
+    hit.reset();
+  }
+  // Replaces [from, to) and puts the caret after the new text, as one step.
+  void Edit(std::size_t from, std::size_t to, std::string_view text) {
+    const std::string ins = Normalize(text);
+    if (from == to && ins.empty()) return;
+    const State before = now;
+    now.text.replace(from, to - from, ins);
+    Place(from + ins.size(), from + ins.size());
+    undo.emplace_back(before, now);
+    if (undo.size() > limit) undo.pop_front();
+    redo.clear();
+  }
+  std::size_t SelStart() const { return std::min(now.caret, now.anchor); }
+  std::size_t SelEnd() const { return std::max(now.caret, now.anchor); }
+  bool HasSelection() const { return now.caret != now.anchor; }
+  std::size_t CharBefore(std::size_t off) const {
+    if (off >= 2 && now.text.compare(off - 2, 2, "\r\n") == 0) return off - 2;
+    do --off; while (off > 0 && (static_cast<unsigned char>(now.text[off]) & 0xC0) == 0x80);
+    return off;
+  }
+  std::size_t CharAfter(std::size_t off) const {
+    if (now.text.compare(off, 2, "\r\n") == 0) return off + 2;
+    do ++off; while (off < now.text.size() && (static_cast<unsigned char>(now.text[off]) & 0xC0) == 0x80);
+    return off;
+  }
+  bool InsidePair(std::size_t off) const {
+    return off > 0 && off < now.text.size() && now.text[off - 1] == '\r' && now.text[off] == '\n';
+  }
+};
+
+TEST(EditorUndo, RandomEditsUndoAndRedoMatchAPlainString) {
+  const char* pieces[] = {"a", "あ", "\r\n", "\n", "\r", "x\ny", "ｶﾞ", "😀", "\r\n\r\n", "z\r"};
+  std::mt19937 rng(7);
+  EditorModel m;
+  m.SetWordWrap(true);
+  m.SetWrapWidth(5);
+  m.SetUndoLimit(40);
+  PlainModel ref;
+  ref.limit = 40;
+  ref.now.text = "ab\r\ncd\r\n日本\r\n\r\nxyz";
+  m.SetText(ref.now.text);
+  m.SetHitStyle(hsCaret);
+  for (int step = 0; step < 4000; ++step) {
+    const std::size_t len = ref.now.text.size();
+    const std::string piece = pieces[rng() % std::size(pieces)];
+    std::string what;
+    switch (rng() % 10) {
+      case 0: {
+        const std::size_t off = rng() % (len + 1);
+        what = "caret " + std::to_string(off);
+        m.SetCaretOffset(off);
+        const std::size_t s = ref.Snap(off);
+        ref.Place(s, s);
+        break;
+      }
+      case 1: {
+        const std::size_t a = rng() % (len + 1), c = rng() % (len + 1);
+        what = "select " + std::to_string(a) + " " + std::to_string(c);
+        m.Select(a, c);
+        ref.Place(ref.Snap(c), ref.Snap(a));
+        break;
+      }
+      case 2:
+      case 3:
+        what = "replace " + piece;
+        m.ReplaceSelection(piece);
+        ref.Edit(ref.SelStart(), ref.SelEnd(), piece);
+        break;
+      case 4:
+        what = "type " + piece;
+        m.TypeText(piece, false);
+        ref.Edit(ref.SelStart(), ref.SelEnd(), piece);
+        break;
+      case 5:
+        what = "backspace";
+        m.Backspace();
+        if (ref.HasSelection()) ref.Edit(ref.SelStart(), ref.SelEnd(), "");
+        else if (ref.now.caret > 0) ref.Edit(ref.CharBefore(ref.now.caret), ref.now.caret, "");
+        break;
+      case 6:
+        what = "delete";
+        m.DeleteChar();
+        if (ref.HasSelection()) ref.Edit(ref.SelStart(), ref.SelEnd(), "");
+        else if (ref.now.caret < len) ref.Edit(ref.now.caret, ref.CharAfter(ref.now.caret), "");
+        break;
+      case 7:
+        what = "undo";
+        m.Undo();
+        if (!ref.undo.empty()) {
+          const PlainModel::State& before = ref.undo.back().first;
+          ref.Place(before.caret, before.anchor);
+          ref.now.text = before.text;
+          ref.redo.push_back(ref.undo.back());
+          ref.undo.pop_back();
+        }
+        break;
+      case 8:
+        what = "redo";
+        m.Redo();
+        if (!ref.redo.empty()) {
+          const PlainModel::State& after = ref.redo.back().second;
+          ref.Place(after.caret, after.anchor);
+          ref.now.text = after.text;
+          ref.undo.push_back(ref.redo.back());
+          ref.redo.pop_back();
+        }
+        break;
+      case 9: {
+        // A piece of the text as a search string, starting anywhere, also
+        // between a CR and its LF: a hit never starts or ends inside the pair.
+        const std::size_t at = rng() % (len + 1);
+        std::string pattern = ref.now.text.substr(at, 1 + rng() % 4);
+        while (!pattern.empty() && (static_cast<unsigned char>(pattern.back()) & 0xC0) == 0x80) pattern.pop_back();
+        if (!pattern.empty() && (static_cast<unsigned char>(pattern.back()) & 0xC0) == 0xC0) pattern.pop_back();
+        if (pattern.empty() || (static_cast<unsigned char>(pattern[0]) & 0xC0) == 0x80) break;
+        what = "search " + pattern;
+        const bool found = m.Search(pattern, SearchOption::Forward | SearchOption::MatchCase);
+        std::size_t from = ref.now.caret;
+        if (ref.HasSelection()) from = ref.SelEnd();
+        else if (ref.hit && ref.hit->first == ref.now.caret) from = ref.hit->first + ref.hit->second;
+        std::size_t q = ref.now.text.find(pattern, from);
+        while (q != std::string::npos && (ref.InsidePair(q) || ref.InsidePair(q + pattern.size())))
+          q = ref.now.text.find(pattern, q + 1);
+        ASSERT_EQ(found, q != std::string::npos) << step << " " << what;
+        if (found) {
+          ref.Place(q, q);
+          ref.hit = {q, pattern.size()};
+        }
+        break;
+      }
+    }
+    ASSERT_EQ(m.Text(), ref.now.text) << step << " " << what;
+    ASSERT_EQ(m.CaretOffset(), ref.now.caret) << step << " " << what;
+    ASSERT_EQ(m.HasSelection(), ref.HasSelection()) << step << " " << what;
+    if (ref.HasSelection()) {
+      ASSERT_EQ(m.SelStart(), ref.SelStart()) << step << " " << what;
+      ASSERT_EQ(m.SelEnd(), ref.SelEnd()) << step << " " << what;
+    }
+    ASSERT_EQ(m.CanUndo(), !ref.undo.empty()) << step << " " << what;
+    ASSERT_EQ(m.CanRedo(), !ref.redo.empty()) << step << " " << what;
+  }
+}
+
+TEST(EditorUndo, NoCaretInsideALineBreak) {
+  // A search string that starts with the LF of a CR LF pair finds nothing
+  // there, so typing and undoing leave the text as it was.
+  EditorModel m = Model("ab\r\ncd");
+  m.SetHitStyle(hsCaret);
+  EXPECT_FALSE(m.Search("\ncd", SearchOption::Forward));
+  EXPECT_FALSE(m.Search("b\r", SearchOption::Forward));
+  m.SetCaretOffset(3);
+  EXPECT_EQ(m.CaretOffset(), 2u);
+  m.TypeText("x");
+  EXPECT_EQ(m.Text(), "abx\r\ncd");
+  m.Undo();
+  EXPECT_EQ(m.Text(), "ab\r\ncd");
+  // The document never splits a pair either.
+  TextDocument d;
+  d.SetText("ab\r\ncd");
+  d.Replace(3, 3, "x");  // between CR and LF: before the CR
+  EXPECT_EQ(d.Text(), "abx\r\ncd");
+  d.Replace(2, 4, "");  // up to the LF: the pair stays whole
+  EXPECT_EQ(d.Text(), "ab\r\ncd");
+}
+
+}  // namespace
+}  // namespace lumora::editor
+
+namespace lumora::editor {
+namespace {
+
+TEST(EditorUndo, ModifiedFollowsTheSavePoint) {
+  EditorModel m = Model("");
+  m.TypeText("a");
+  m.TypeText("b");  // one typing run
+  m.SetModified(false);  // saved as "ab"
+  m.TypeText("c");  // typing never joins a step across the save
+  EXPECT_TRUE(m.Modified());
+  m.Undo();
+  EXPECT_EQ(m.Text(), "ab");
+  EXPECT_FALSE(m.Modified());
+  m.Undo();  // past the save point
+  EXPECT_EQ(m.Text(), "");
+  EXPECT_TRUE(m.Modified());
+  m.Redo();
+  EXPECT_FALSE(m.Modified());
+
+  // Two steps after the save; one undo leaves a text unlike the saved one.
+  m.TypeText("c");
+  m.SetCaretOffset(0);
+  m.TypeText("d");
+  m.Undo();
+  EXPECT_EQ(m.Text(), "abc");
+  EXPECT_TRUE(m.Modified());
+  m.Undo();
+  EXPECT_FALSE(m.Modified());
+
+  // Undo past the save point, then edit: the saved state cannot come back.
+  m.Undo();
+  m.TypeText("z");
+  EXPECT_FALSE(m.CanRedo());
+  EXPECT_TRUE(m.Modified());
+  m.Undo();
+  EXPECT_EQ(m.Text(), "");
+  EXPECT_TRUE(m.Modified());
+}
+
+TEST(EditorUndo, CaretAndSelectionComeBack) {
+  EditorModel m = Model("abcd\r\nefgh");
+  m.Select(1, 8);  // "bcd\r\nef", caret at its end
+  m.ReplaceSelection("X");
+  EXPECT_EQ(m.Text(), "aXgh");
+  m.Undo();
+  EXPECT_EQ(m.Text(), "abcd\r\nefgh");
+  EXPECT_EQ(m.SelectedText(), "bcd\r\nef");
+  EXPECT_EQ(m.CaretOffset(), 8u);
+  m.Redo();
+  EXPECT_EQ(m.Text(), "aXgh");
+  EXPECT_FALSE(m.HasSelection());
+  EXPECT_EQ(m.CaretOffset(), 2u);
+  // A selection made backwards comes back with the caret at its start.
+  m.Select(4, 1);
+  m.DeleteSelection();
+  m.Undo();
+  EXPECT_EQ(m.CaretOffset(), 1u);
+  EXPECT_EQ(m.SelectedText(), "Xgh");
+  // A new edit forgets what could be redone.
+  m.Undo();
+  EXPECT_TRUE(m.CanRedo());
+  m.TypeText("q");
+  EXPECT_FALSE(m.CanRedo());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,28 @@ TEST(FindLinks, UrlsAndMailAddressesInJapaneseText) {
   std::vector<LinkKind> kinds;
   Texts("http://a.jp b@c.org mailto:x@y.jp", &kinds);
   EXPECT_EQ(kinds, (std::vector<LinkKind>{LinkKind::Url, LinkKind::Mail, LinkKind::Mail}));
+}
+
+// Looking only near a range finds what a scan of the whole line finds there.
+TEST(FindLinks, NearARangeAsInTheWholeLine) {
+  const char* pieces[] = {"http://example.com/a?b=1", " ", "日本語", "taro.yamada@example.co.jp", "。",
+                          "www.x.jp", "(", ")", "abc", "mailto:a@b.jp", ".", "@", "https://e.org/Foo_(bar)"};
+  std::mt19937 rng(3);
+  std::string line;
+  while (line.size() < 20000) line += pieces[rng() % std::size(pieces)];
+  const std::vector<LinkRange> all = FindLinks(line);
+  ASSERT_GT(all.size(), 100u);
+  for (int k = 0; k < 2000; ++k) {
+    const std::size_t from = rng() % line.size();
+    const std::size_t to = std::min(line.size(), from + rng() % 300);
+    std::vector<LinkRange> expected;
+    for (const LinkRange& l : all) {
+      const bool overlaps = from < to ? l.start < to && l.start + l.length > from
+                                      : l.start <= from && from < l.start + l.length;
+      if (overlaps) expected.push_back(l);
+    }
+    ASSERT_EQ(FindLinksNear(line, from, to), expected) << from << ".." << to;
+  }
 }
 
 }  // namespace

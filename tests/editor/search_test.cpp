@@ -109,11 +109,6 @@ TEST(TextMatcher, WholeWordNeedsDelimitersAround) {
       {"a delimiter cannot begin a hit", "a .cat", ".cat", Forward | WholeWord, std::nullopt},
       {"second occurrence", "cats cat", "cat", Forward | WholeWord, SearchHit{5, 3}},
   });
-  EXPECT_TRUE(IsWordDelimiter(U'@'));
-  EXPECT_TRUE(IsWordDelimiter(0xFF64));   // half-width comma, 0xA4
-  EXPECT_FALSE(IsWordDelimiter(0xFF66));  // half-width wo, 0xA6
-  EXPECT_FALSE(IsWordDelimiter(U'、'));
-  EXPECT_FALSE(IsWordDelimiter(0x1F600));  // outside code page 932
 }
 
 TEST(TextMatcher, IncludeCrLfAndSpaceSkipBetweenCharacters) {
@@ -146,6 +141,12 @@ TEST(TextMatcher, StartAndDirectionWithoutWrapping) {
   // Overlapping hits: backward never ends inside the point's hit.
   EXPECT_EQ(FindBack("aaaa", "aa", 0, 2), (SearchHit{0, 2}));
   EXPECT_EQ(FindBack("aaaa", "aa", 0, 1), std::nullopt);
+  // The distance is counted in code page 932 bytes: ﾊﾟｿｺﾝ is 5 of them and
+  // パソコン 8, whatever their UTF-8 lengths (15 and 12).
+  EXPECT_EQ(FindBack("パソコン", "ﾊﾟｿｺﾝ", NoMatchZenkaku, 12), (SearchHit{0, 12}));
+  EXPECT_EQ(FindBack("ﾊﾟｿｺﾝ", "パソコン", NoMatchZenkaku, 15), std::nullopt);
+  EXPECT_EQ(FindBack("xパソコン", "ﾊﾟｿｺﾝ", NoMatchZenkaku, 13), (SearchHit{1, 12}));
+  EXPECT_EQ(FindBack("xパソコン", "ﾊﾟｿｺﾝ", NoMatchZenkaku, 4), std::nullopt);
   // Across lines both ways.
   const std::string lines = "x abc\r\nabc\r\ny";
   EXPECT_EQ(Find(lines, "abc", Forward, 3), (SearchHit{7, 3}));

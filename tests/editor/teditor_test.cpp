@@ -11,10 +11,13 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QTimer>
 
 #include <algorithm>
@@ -61,6 +64,17 @@ void SendIme(TEditor& e, const QString& preedit, const QString& commit = {}) {
   if (!commit.isEmpty()) ev.setCommitString(commit);
   QCoreApplication::sendEvent(&e, &ev);
 }
+
+// Records the regions the viewport is asked to repaint.
+class PaintLog : public QObject {
+ public:
+  explicit PaintLog(QWidget* viewport) { viewport->installEventFilter(this); }
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(ev)->region();
+    return false;
+  }
+};
 
 // Colours comments "#..." to the line end; bold.
 class HashCommentStyler : public TokenStyler {
@@ -188,6 +202,110 @@ class TEditorTest : public QObject {
     const int plain = CountColor(*e, c.Text);
     SendIme(*e, QStringLiteral("かな"));
     QVERIFY(CountColor(*e, c.Text) > plain + 20);
+  }
+
+  void preeditTakesTheInputMethodsFormats() {
+    Show("x");
+    QTest::keyClick(e.get(), Qt::Key_End);
+    EditorColors c;
+    c.Text = QColor(10, 20, 30);
+    e->SetColors(c);
+    const QColor converting(250, 200, 0);
+    // Two clauses: the first only underlined, the second being converted.
+    const QString pre = QStringLiteral("かんじへんかん");
+    QTextCharFormat under;
+    under.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    QTextCharFormat target = under;
+    target.setBackground(converting);
+    auto send = [&](int cursorLength) {
+      QList<QInputMethodEvent::Attribute> attrs;
+      attrs << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, 3, under);
+      attrs << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 3, 4, target);
+      attrs << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 3, cursorLength, QVariant());
+      QInputMethodEvent ev(pre, attrs);
+      QCoreApplication::sendEvent(e.get(), &ev);
+    };
+    send(1);
+    // The converted clause's background covers its four characters, eight columns.
+    const int cell = e->AveCharWidth() * e->RowHeight();
+    QVERIFY(CountColor(*e, converting) >= 5 * cell);  // less the glyphs drawn over it
+    QVERIFY(CountColor(*e, converting) <= 8 * cell);
+    // Each clause has its own underline: the row's bottom line breaks between them.
+    QImage img(e->viewport()->size(), QImage::Format_RGB32);
+    {
+      QPainter p(&img);
+      e->PaintView(p, img.rect());
+    }
+    const QPoint start = e->PointOfRowCol(0, 1);
+    const int y = start.y() + e->RowHeight() - 2;
+    auto isText = [&](int col, int dx) { return img.pixelColor(start.x() + col * e->AveCharWidth() + dx, y) == c.Text; };
+    QVERIFY(isText(1, 0));       // under the first clause
+    QVERIFY(!isText(6, -1));     // the gap where the second begins
+    QVERIFY(isText(6, 3));       // under the second
+    // The caret stands where the input method puts it, and hides when it says so.
+    const QRect caret = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().translated(-e->viewport()->pos());
+    QCOMPARE(caret.x(), e->PointOfRowCol(0, 1 + 6).x());
+    auto caretPixels = [&] {
+      QImage shot(e->viewport()->size(), QImage::Format_RGB32);
+      QPainter p(&shot);
+      e->PaintView(p, shot.rect());
+      int n = 0;
+      for (int yy = caret.top(); yy < caret.top() + e->RowHeight() - 3; ++yy) n += shot.pixelColor(caret.x(), yy) == c.Text;
+      return n;
+    };
+    QCOMPARE(caretPixels(), e->RowHeight() - 3);
+    send(0);
+    QVERIFY(caretPixels() < e->RowHeight() / 2);
+  }
+
+  void preeditAtTheMarginWrapsAndKeepsTheCandidateWindowInside() {
+    Show("", true, 20);
+    QTest::keyClicks(e.get(), QStringLiteral("0123456789012345678"));  // column 19 of 20
+    SendIme(*e, QStringLiteral("にほんご"));
+    const QRect caret = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    // Past the wrap width the composition goes on in the next row.
+    QCOMPARE(caret.y() - e->viewport()->y(), e->PointOfRowCol(1, 0).y());
+    QCOMPARE(caret.x() - e->viewport()->x(), e->PointOfRowCol(1, 8).x());
+    QVERIFY(e->rect().contains(caret));
+    QCOMPARE(e->DisplayRowCount(), 2u);
+    SendIme(*e, QString(), QStringLiteral("日本語"));
+    QCOMPARE(e->DisplayRowCount(), 2u);  // now the text itself wraps
+    QCOMPARE(e->Text(), std::string("0123456789012345678日本語"));
+    // Without wrapping, the view scrolls sideways to the composition's caret.
+    Show("");
+    e->resize(200, 120);
+    QTest::keyClicks(e.get(), QString(40, QLatin1Char('a')));
+    SendIme(*e, QStringLiteral("ながいへんかんちゅう"));
+    const QRect far = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(e->rect().contains(far), qPrintable(QString("%1,%2").arg(far.x()).arg(far.y())));
+  }
+
+  void longUnwrappedLineIsPaintedWhereItIsScrolled() {
+    // One line of 300 000 columns with a link near its end: the visible part
+    // is found without walking the line, and drawn where it belongs.
+    std::string line;
+    for (int i = 0; i < 30000; ++i) line += i == 29000 ? "see http://x.jp/ " : "あいう\tabc";
+    Show(line.c_str());
+    e->clearFocus();
+    EditorColors c;
+    c.Url = QColor(0, 0, 254);
+    e->SetColors(c);
+    QCOMPARE(CountColor(*e, c.Url), 0);
+    const std::size_t at = line.find("http");
+    e->Model().SetCaretOffset(at);
+    e->ScrollCaretIntoView();
+    const int col = e->CaretCol();
+    QCOMPARE(col, ColumnOf(line, at, e->Caret().TabSpaceCount));
+    QVERIFY(e->horizontalScrollBar()->value() > 0);
+    QVERIFY(CountColor(*e, c.Url) > 0);
+    const auto link = e->LinkAtPoint(Cell(*e, 0, col + 2));
+    QVERIFY(link);
+    QCOMPARE(link->text, std::string("http://x.jp/"));
+    QVERIFY(!e->LinkAtPoint(Cell(*e, 0, col - 2)));
+    // A click lands on the column under the mouse.
+    QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, Edge(*e, 0, col + 4));
+    QCOMPARE(e->CaretCol(), col + 4);
+    QCOMPARE(e->Model().CaretOffset(), at + 4);
   }
 
   void caretKeys_data() {
@@ -405,6 +523,101 @@ class TEditorTest : public QObject {
     QCOMPARE(e->Model().SelectedText(), std::string("beta"));
   }
 
+  void everyBoxModeChangeIsSignalled() {
+    Show("alpha beta\r\ngamma beta");
+    QSignalSpy box(e.get(), &TEditor::boxModeChanged);
+    auto expectSignal = [&](bool on, const char* what) {
+      QCOMPARE(box.count(), 1);
+      QCOMPARE(box.takeFirst().at(0).toBool(), on);
+      QVERIFY2(e->BoxMode() == on, what);
+    };
+    e->SetBoxMode(true);
+    expectSignal(true, "set");
+    e->SetBoxMode(true);
+    QCOMPARE(box.count(), 0);  // no change, no signal
+    QVERIFY(e->Search("beta", SearchOption::Forward));
+    expectSignal(false, "search");
+    e->SetBoxMode(true);
+    box.clear();
+    e->SelectAll();
+    expectSignal(false, "select all");
+    e->SetBoxMode(true);
+    box.clear();
+    QTest::mouseDClick(e->viewport(), Qt::LeftButton, {}, Cell(*e, 1, 1));
+    expectSignal(false, "double-click");
+    e->Model().SetHitStyle(hsDraw);
+    e->SetBoxMode(true);
+    box.clear();
+    e->Model().SetCaretOffset(0);
+    QVERIFY(e->Search("gamma", SearchOption::Forward));
+    QCOMPARE(box.count(), 0);  // a drawn hit leaves the box mode alone
+    e->SelectHit();
+    expectSignal(false, "select hit");
+    // A change made on the model directly is signalled once the control looks.
+    e->Model().SetBoxMode(true);
+    QTRY_COMPARE(box.count(), 1);
+  }
+
+  void searchShowsTheHitAndRepaints() {
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "row " + std::to_string(i) + "\r\n";
+    Show(text.c_str());
+    e->clearFocus();  // no caret blinking in the paint log
+    QCoreApplication::processEvents();
+    for (THitStyle style : {hsSelect, hsDraw}) {
+      e->Model().SetHitStyle(style);
+      e->SetTopRow(0);
+      e->Model().SetCaretOffset(0);
+      QCoreApplication::processEvents();
+      PaintLog log(e->viewport());
+      QVERIFY(e->Search("row 250", SearchOption::Forward));
+      QCoreApplication::processEvents();
+      QVERIFY(e->TopRow() <= 250 && 250 < e->TopRow() + e->VisibleRows());
+      QVERIFY(log.painted.contains(e->PointOfRowCol(250, 1)));
+    }
+    // Backwards, a hit above the view.
+    e->Model().SetHitStyle(hsSelect);
+    e->Model().MoveDocEnd();
+    e->ScrollCaretIntoView();
+    QVERIFY(e->Search("row 3\r\n", 0));
+    QCOMPARE(e->Model().SelStart(), e->Model().Document().LineStart(3));
+    QVERIFY(e->TopRow() <= 3);
+  }
+
+  void clearingTheSelectionLeavesTheCaretAtItsStart() {
+    Show("abcdef\r\nghij");
+    e->clearFocus();
+    e->Model().Select(8, 2);
+    e->Model().Select(2, 8);  // caret at the end
+    QCoreApplication::processEvents();
+    PaintLog log(e->viewport());
+    e->ClearSelection();
+    QCOMPARE(e->Model().CaretOffset(), 2u);
+    QVERIFY(!e->Model().HasSelection());
+    QCoreApplication::processEvents();
+    QVERIFY(log.painted.contains(Cell(*e, 1, 0)));  // the row that was selected
+  }
+
+  void bookmarksRepaintTheLeftBar() {
+    Show("a\r\nb\r\nc");
+    LeftbarOptions lb;
+    lb.Visible = true;
+    e->SetLeftbar(lb);
+    e->clearFocus();
+    QCoreApplication::processEvents();
+    const QPoint mark(2, Cell(*e, 1, 0).y());
+    {
+      PaintLog log(e->viewport());
+      e->Model().PutBookmark(2, 1);
+      QCoreApplication::processEvents();
+      QVERIFY(log.painted.contains(mark));
+    }
+    PaintLog log(e->viewport());
+    e->Model().RemoveBookmark(2, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(log.painted.contains(mark));
+  }
+
   void wheelScrollsOneRowPerNotchAndCaretScrollsIntoView() {
     std::string text;
     for (int i = 0; i < 100; ++i) text += "row\r\n";
@@ -535,13 +748,112 @@ class TEditorTest : public QObject {
     QCOMPARE(e->CaretLineEndsBefore(), 0u);
     e->Model().SetCaretRowCol(2, 1);
     QCOMPARE(e->CaretLineEndsBefore(), 1u);
-    const int fit = (e->VisibleTextWidth() - e->LeftbarWidth() - e->Margin().Left - e->AveCharWidth() / 2) /
-                    (e->AveCharWidth() + e->CharMargin());
-    QCOMPARE(e->ColumnsThatFit(), fit);
+    // The columns that fit: the last one ends at least half a character
+    // inside the view, one more would not.
+    auto fits = [&] {
+      const int right = e->VisibleTextWidth() - e->AveCharWidth() / 2;
+      const int fit = e->ColumnsThatFit();
+      return e->PointOfRowCol(0, fit).x() <= right && e->PointOfRowCol(0, fit + 1).x() > right;
+    };
+    for (int width : {300, 451, 600}) {
+      e->resize(width, 200);
+      QVERIFY2(fits(), qPrintable(QString::number(width)));
+    }
+    const int plain = e->ColumnsThatFit();
     MarginOptions m;
     m.Character = 3;
     e->SetMargin(m);
-    QVERIFY(e->ColumnsThatFit() < fit);
+    QVERIFY(fits());
+    QVERIFY(e->ColumnsThatFit() < plain);
+    LeftbarOptions lb;
+    lb.Visible = true;
+    e->SetLeftbar(lb);
+    QVERIFY(fits());
+  }
+
+  void wrapToWindowKeepsTopLineCaretAndSelection() {
+    std::string text;
+    for (int i = 0; i < 6000; ++i) text += "行" + std::to_string(i) + "：日本語の文章を、窓の幅で折り返して表示します。\r\n";
+    e = std::make_unique<TEditor>();
+    e->SetWrapToWindow(true);
+    e->resize(640, 300);
+    e->show();
+    QVERIFY(QTest::qWaitForWindowExposed(e.get()));
+    e->SetText(text);
+    QTRY_VERIFY(!e->LayoutPending());
+    QCOMPARE(e->WrapWidth(), e->WindowWrapWidth());
+    const TextDocument& doc = e->Model().Document();
+    // Line 3000 at the top, a selection over lines 3002 to 3004.
+    e->SetTopRow(doc.FirstRowOfLine(3000));
+    e->Model().Select(doc.LineStart(3002) + 3, doc.LineStart(3004) + 6);
+    e->Refresh();
+    const std::size_t caret = e->Model().CaretOffset();
+    const std::string selected = e->Model().SelectedText();
+    for (int width : {420, 900}) {
+      const int before = e->WrapWidth();
+      e->resize(width, 300);
+      // The rows in view are cut for the new width at once; the rest follow.
+      QVERIFY(e->WrapWidth() != before);
+      QCOMPARE(e->WrapWidth(), e->WindowWrapWidth());
+      QVERIFY(e->LayoutPending());
+      QCOMPARE(doc.Row(e->TopRow()).line, 3000u);
+      QCOMPARE(doc.Row(e->TopRow()).offset, doc.LineStart(3000));
+      for (int k = 0; k < e->VisibleRows(); ++k) QVERIFY(e->Model().RowWidth(e->TopRow() + k) <= e->WrapWidth() + 2);
+      QTRY_VERIFY(!e->LayoutPending());
+      QCOMPARE(doc.Row(e->TopRow()).offset, doc.LineStart(3000));
+      QCOMPARE(e->Model().CaretOffset(), caret);
+      QCOMPARE(e->Model().SelectedText(), selected);
+      QCOMPARE(e->horizontalScrollBar()->maximum(), 0);
+      // Every row as a fresh layout at this width would cut it.
+      TextDocument fresh(doc.Layout());
+      fresh.SetText(text);
+      QCOMPARE(doc.RowCount(), fresh.RowCount());
+    }
+    // A larger font or a left bar leaves fewer columns; a width set from
+    // outside does not hold while the text wraps to the window.
+    const int wide = e->WrapWidth();
+    QFont f = e->EditorFont();
+    f.setPointSize(f.pointSize() + 4);
+    e->SetEditorFont(f);
+    QVERIFY(e->WrapWidth() < wide);
+    QCOMPARE(e->WrapWidth(), e->WindowWrapWidth());
+    LeftbarOptions lb;
+    lb.Visible = true;
+    e->SetLeftbar(lb);
+    QCOMPARE(e->WrapWidth(), e->WindowWrapWidth());
+    e->SetWrapWidth(10);
+    QCOMPARE(e->WrapWidth(), e->WindowWrapWidth());
+    QTRY_VERIFY(!e->LayoutPending());
+    QCOMPARE(e->Model().SelectedText(), selected);
+  }
+
+  void endOnHangingPunctuationDoesNotScrollSideways() {
+    // A row that ends with hanging punctuation reaches past the wrap width.
+    e = std::make_unique<TEditor>();
+    WrapOptions o = e->WrapOption();
+    o.FollowPunctuation = true;
+    e->SetWrapOption(o);
+    e->SetWrapToWindow(true);
+    e->resize(400, 200);
+    e->show();
+    QVERIFY(QTest::qWaitForWindowExposed(e.get()));
+    const int w = e->WrapWidth();
+    std::string line;
+    for (int i = 0; i < w / 2; ++i) line += "あ";
+    line += "。続き";
+    e->SetText(line);
+    e->setFocus();
+    QVERIFY(e->Model().RowWidth(0) > w);
+    QTest::keyClick(e.get(), Qt::Key_End);
+    QCOMPARE(e->CaretRow(), 0u);
+    QCOMPARE(e->horizontalScrollBar()->value(), 0);
+    QCOMPARE(e->PointOfRowCol(0, 0).x(), e->TextLeft());
+    // A fixed wrap width that fits the view leaves no room to scroll either.
+    e->SetWrapToWindow(false);
+    e->SetWrapWidth(w);
+    e->Model().MoveDocStart();
+    QTest::keyClick(e.get(), Qt::Key_End);
+    QCOMPARE(e->horizontalScrollBar()->value(), 0);
   }
 
   // ---- the property holder ----

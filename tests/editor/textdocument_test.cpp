@@ -102,6 +102,55 @@ TEST(TextDocument, RandomEditsMatchAFreshDocument) {
   }
 }
 
+// A layout done in parts: edits and lookups stay consistent while blocks are
+// due, and once all are laid out the rows are those of a fresh layout.
+TEST(TextDocument, LayoutInPartsEndsAsAFreshLayout) {
+  std::mt19937 rng(11);
+  std::string base;
+  for (int i = 0; i < 5000; ++i) base += i % 5 ? "短い行\r\n" : "とても長い行のテキスト、です。abc def ghi jkl\r\n";
+  LayoutSettings s;
+  s.wrapWidth = 30;
+  TextDocument d(s);
+  d.SetText(base, true);
+  EXPECT_TRUE(d.LayoutPending());
+  EXPECT_EQ(d.RowCount(), d.LineCount());  // not cut into rows yet
+  s.wrapWidth = 9;
+  d.SetLayout(s, true);
+  std::string ref = base;
+  auto consistent = [&] {
+    for (std::size_t r = 0; r < d.RowCount(); r += 97) {
+      const RowInfo row = d.Row(r);
+      ASSERT_EQ(d.RowOfOffset(row.offset), r);
+      ASSERT_EQ(d.FirstRowOfLine(row.line) <= r, true);
+    }
+  };
+  // The rows around a line come first.
+  const std::size_t mid = d.LineCount() / 2;
+  EXPECT_TRUE(d.LayOutFrom(mid, 40));
+  const std::size_t first = d.FirstRowOfLine(mid);
+  for (std::size_t r = first; r < first + 40; ++r) EXPECT_LE(RowWidth(d.RowText(r), 8), 9 + 2) << r;
+  consistent();
+  int steps = 0;
+  bool more = true;
+  while (more) {
+    const std::size_t a = d.SnapOffset(rng() % (ref.size() + 1));
+    const char* pieces[] = {"x", "、長い長い長い長い\r\n", "", "abcdefghijklmnop"};
+    const std::string ins = pieces[rng() % 4];
+    const std::size_t b = d.SnapOffset(std::min(ref.size(), a + rng() % 30));
+    d.Replace(a, b, ins);
+    ref.replace(a, b - a, ins);
+    more = d.LayOutSome(5000);
+    consistent();
+    ++steps;
+  }
+  EXPECT_GT(steps, 3);
+  EXPECT_EQ(d.Text(), ref);
+  TextDocument fresh(s);
+  fresh.SetText(ref);
+  ASSERT_EQ(d.RowCount(), fresh.RowCount());
+  for (std::size_t r = 0; r < d.RowCount(); r += 7) ASSERT_EQ(d.Row(r).offset, fresh.Row(r).offset) << r;
+}
+
 TEST(TextDocument, ReplaceReportsTheStoredLength) {
   TextDocument d;
   d.SetText("abc");

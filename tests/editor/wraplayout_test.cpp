@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "core/text/cp932.h"
 #include "core/text/utf8.h"
+#include "editor/model/columnindex.h"
 
 namespace lumora::editor {
 namespace {
@@ -35,16 +38,23 @@ std::vector<std::string> Rows(std::string_view line, const LayoutSettings& s, bo
 
 using Rs = std::vector<std::string>;
 
+// The line-breaking characters every editor of the program uses, as the
+// program's users know them; the defaults must hold exactly these.
+constexpr const char* kNoBegin = "、。，．・？！゛゜ヽヾゝゞ々ー）］｝」』!),.:;?]}｡｣､･ｰﾞﾟ";
+constexpr const char* kNoEnd = "（［｛「『([{｢";
+constexpr const char* kHanging = "、。，．,.｡､";
+// Characters near those of the lists, checked against the lists too.
+constexpr const char* kOthers = "あぁッ〜…」〔a";
+
 TEST(BreakLine, NoBeginCharacterNeverStartsARow) {
   // "あい" fills four columns; the next character would start row two.
-  const std::u32string chars = ToU32(kDefaultNoBeginChars);
-  ASSERT_EQ(chars.size(), 36u);
-  for (char32_t c : chars) {
+  const std::u32string listed = ToU32(kNoBegin);
+  for (char32_t c : ToU32(std::string(kNoBegin) + kOthers)) {
+    const bool noBegin = listed.find(c) != std::u32string::npos;
     const std::string line = "あい" + Utf8Of(c) + "う";
     SCOPED_TRACE(Utf8Of(c));
     const Rs on = Rows(line, Settings(4, true));
-    EXPECT_EQ(on[0], "あ");
-    EXPECT_EQ(on[1].substr(0, 3), "い");
+    EXPECT_EQ(on[0], noBegin ? "あ" : "あい");
     const Rs off = Rows(line, Settings(4, false));
     EXPECT_EQ(off[0], "あい");
     EXPECT_EQ(off[1].substr(0, Utf8Of(c).size()), Utf8Of(c));
@@ -52,27 +62,34 @@ TEST(BreakLine, NoBeginCharacterNeverStartsARow) {
 }
 
 TEST(BreakLine, NoEndCharacterNeverEndsARow) {
-  const std::u32string chars = ToU32(kDefaultNoEndChars);
-  ASSERT_EQ(chars.size(), 9u);
-  for (char32_t c : chars) {
+  const std::u32string listed = ToU32(kNoEnd);
+  for (char32_t c : ToU32(std::string(kNoEnd) + kOthers)) {
+    const bool noEnd = listed.find(c) != std::u32string::npos;
+    // "あ" and c fill the row when c is narrow and "い" does not fit.
     const std::string line = "あ" + Utf8Of(c) + "いう";
+    const int width = 2 + Cp932Width(c) + 1;
     SCOPED_TRACE(Utf8Of(c));
-    EXPECT_EQ(Rows(line, Settings(4, true))[0], "あ");
-    EXPECT_EQ(Rows(line, Settings(4, true))[1].substr(0, Utf8Of(c).size()), Utf8Of(c));
-    EXPECT_EQ(Rows(line, Settings(4, false))[0], "あ" + Utf8Of(c));
+    const Rs on = Rows(line, Settings(width, true));
+    EXPECT_EQ(on[0], noEnd ? "あ" : "あ" + Utf8Of(c));
+    EXPECT_EQ(Rows(line, Settings(width, false))[0], "あ" + Utf8Of(c));
   }
 }
 
 TEST(BreakLine, HangingPunctuationStandsPastTheWidth) {
-  for (char32_t c : ToU32(kDefaultHangingChars)) {
+  const std::u32string listed = ToU32(kHanging);
+  for (char32_t c : ToU32(std::string(kHanging) + "・!ー")) {
+    const bool hangs = listed.find(c) != std::u32string::npos;
     const std::string p = Utf8Of(c);
     SCOPED_TRACE(p);
     // "あいう" fills six columns exactly.
-    EXPECT_EQ(Rows("あいう" + p + "え", Settings(6, true, true)), (Rs{"あいう" + p, "え"}));
+    EXPECT_EQ(Rows("あいう" + p + "え", Settings(6, true, true)),
+              hangs ? (Rs{"あいう" + p, "え"}) : (Rs{"あい", "う" + p + "え"}));
     EXPECT_EQ(Rows("あいう" + p + "え", Settings(6, true, false)), (Rs{"あい", "う" + p + "え"}));
     EXPECT_EQ(Rows("あいう" + p + "え", Settings(6, false, false)), (Rs{"あいう", p + "え"}));
     // The last character of the line hangs without a row of its own.
-    EXPECT_EQ(Rows("あいう" + p, Settings(6, true, true)), (Rs{"あいう" + p}));
+    if (hangs) {
+      EXPECT_EQ(Rows("あいう" + p, Settings(6, true, true)), (Rs{"あいう" + p}));
+    }
   }
   // A closing bracket after the hanging mark may not begin a row: no hanging then.
   EXPECT_EQ(Rows("あいう。」え", Settings(6, true, true)), (Rs{"あい", "う。」", "え"}));
@@ -143,6 +160,55 @@ TEST(BreakLine, NoWrapMeansOneRow) {
   LayoutSettings s = Settings(4, true);
   s.wordWrap = false;
   EXPECT_EQ(Rows("あいうえおかきくけこ", s), (Rs{"あいうえおかきくけこ"}));
+}
+
+// A caller that knows the line's width gets the rows a walk would find.
+TEST(BreakLine, KnownWidthGivesTheSameRows) {
+  const char* pieces[] = {"a", "あ", "\t", "ｶ", "。", " ", "word"};
+  std::mt19937 rng(9);
+  for (int k = 0; k < 3000; ++k) {
+    std::string line;
+    const int n = static_cast<int>(rng() % 30);
+    for (int i = 0; i < n; ++i) line += pieces[rng() % std::size(pieces)];
+    LayoutSettings s = Settings(4 + static_cast<int>(rng() % 40), true, rng() % 2, rng() % 2);
+    s.WrapOption.FollowRetMark = rng() % 2;
+    const bool endsWithBreak = rng() % 2;
+    std::vector<std::uint32_t> walked, known;
+    BreakLine(line, endsWithBreak, s, walked);
+    BreakLine(line, endsWithBreak, s, known, static_cast<long>(Cp932Width(line)));
+    ASSERT_EQ(known, walked) << line << " width " << s.wrapWidth;
+  }
+}
+
+// The checkpoints of a long row answer as a walk from the row's start does,
+// also after the text behind a checkpoint changed.
+TEST(ColumnIndex, LongRowsAnswerAsAWalkFromTheStart) {
+  const char* pieces[] = {"a", "あ", "\t", "ｶ", "😀", "abc def "};
+  std::mt19937 rng(5);
+  std::string row;
+  while (row.size() < 60000) row += pieces[rng() % std::size(pieces)];
+  ColumnIndex index;
+  const std::size_t rowOffset = 1000;
+  const int width = RowWidth(row, 4);
+  for (int round = 0; round < 3; ++round) {
+    for (int k = 0; k < 300; ++k) {
+      std::size_t byte = rng() % (row.size() + 1);
+      while (byte < row.size() && (static_cast<unsigned char>(row[byte]) & 0xC0) == 0x80) ++byte;
+      ASSERT_EQ(index.ColumnOf(rowOffset, row, byte, 4), ColumnOf(row, byte, 4)) << byte;
+      const int col = static_cast<int>(rng() % static_cast<unsigned>(width + 20));
+      int e1 = -1, e2 = -1;
+      ASSERT_EQ(index.OffsetOfColumn(rowOffset, row, col, 4, &e1), OffsetOfColumn(row, col, 4, &e2)) << col;
+      ASSERT_EQ(e1, e2);
+    }
+    // An edit in the middle: a tab where there was a letter shifts what follows.
+    const std::size_t at = row.find('a', row.size() / (round + 2));
+    row.replace(at, 1, "\t\t");
+    index.Edited(rowOffset + at);
+  }
+  // A row that starts where an edit happened is measured anew.
+  index.Edited(rowOffset);
+  row = std::string(5000, 'x');
+  EXPECT_EQ(index.ColumnOf(rowOffset, row, 4000, 4), 4000);
 }
 
 }  // namespace

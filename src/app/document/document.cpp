@@ -199,8 +199,11 @@ bool TDocument::WriteDocument(const QString& path) {
   }
   ShowCode();
   if (r != TSaveResult::Saved) {
-    ShowFileError("\"" + path + "\"\r" +
-                  U("を保存できませんでした。\r読み取り専用になっているか，ファイル名が正しくありません。確認してください。"));
+    // The fixed advice, and what the system said, since a full disk is neither of the two.
+    QString message = "\"" + path + "\"\r" +
+                   U("を保存できませんでした。\r読み取り専用になっているか，ファイル名が正しくありません。確認してください。");
+    if (!fileUnit_.Message.reason.empty()) message += U("\r（") + QString::fromStdString(fileUnit_.Message.reason) + U("）");
+    ShowFileError(message);
     return false;
   }
   return true;

@@ -78,7 +78,7 @@ class TColourCommands : public QObject {
 
  signals:
   void StatusText(const QString& text);   // status panel 4
-  void FontSizeChanged();                 // the window adjusts the wrap width
+  void FontSizeChanged();
   void SettingsChanged();                 // the window writes its quick settings
   void HueboxFinished();                  // the scheme has been read again
 

@@ -42,6 +42,7 @@
 #include "app/search/capturepanel.h"
 #include "app/search/filegreppanel.h"
 #include "app/settings/colourcommands.h"
+#include "app/settings/generalsetting.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/editorsetup.h"
 #include "app/shell/longjob.h"
@@ -116,7 +117,8 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
       messages_(seams.messages),
       documentDialogs_(seams.documents),
       analysisDialogs_(seams.analysis),
-      desktop_(seams.desktop) {
+      desktop_(seams.desktop),
+      settingsDialogs_(seams.settings) {
   if (!messages_) {
     ownMessages_ = std::make_unique<TQtMessageDialogs>();
     messages_ = ownMessages_.get();
@@ -204,7 +206,6 @@ void TLumoraEditor::BuildLayout() {
   });
   for (TEditor* e : editors_) {
     connect(e, &TEditor::caretMoved, this, [this, e] { UpdateCaretStatus(e); });
-    e->installEventFilter(this);
   }
   editor1->SetUndoListMax(100);
   editor::RulerOptions ruler = editor1->Ruler();
@@ -218,7 +219,6 @@ void TLumoraEditor::BuildLayout() {
   editor1->SetLeftbar(bar);
   colours_ = new TColourCommands(editor1, *messages_, this, this);
   connect(colours_, &TColourCommands::StatusText, this, [this](const QString& t) { panels_[4]->setText(t); });
-  connect(colours_, &TColourCommands::FontSizeChanged, this, &TLumoraEditor::AdjustWrapWidth);
   connect(colours_, &TColourCommands::SettingsChanged, this, &TLumoraEditor::SaveQuickSettings);
   connect(editor1, &TEditor::overwriteChanged, this,
           [this](bool on) { panels_[1]->setText(U(on ? "上書き" : "挿入")); });
@@ -245,8 +245,6 @@ void TLumoraEditor::BuildLayout() {
   mainSplitter_->setStretchFactor(1, 0);
   mainSplitter_->setSizes({first.window.height() - first.toolPanel, first.toolPanel});
   setCentralWidget(mainSplitter_);
-  connect(upperSplitter_, &QSplitter::splitterMoved, this, [this] { AdjustWrapWidth(); });
-  connect(mainSplitter_, &QSplitter::splitterMoved, this, [this] { AdjustWrapWidth(); });
 
   // Status bar: caret, insert mode, code and line end (with the progress bar
   // over it), date, analysis status.
@@ -291,7 +289,6 @@ void TLumoraEditor::ConnectDocument() {
   connect(document_, &TDocument::CodeStatusChanged, panels_[2], &QLabel::setText);
   connect(document_, &TDocument::ReloadCommandsChanged, this, &TLumoraEditor::UpdateReloadCommands);
   connect(document_, &TDocument::Loaded, this, &TLumoraEditor::OnDocumentLoaded);
-  connect(document_, &TDocument::Reloaded, this, [this] { AdjustWrapWidth(); });
   // A loaded file, or one saved under a new name, is coloured by its extension.
   connect(document_, &TDocument::Loaded, this, [this] {
     fountainPath_ = DocumentPath();
@@ -326,8 +323,37 @@ void TLumoraEditor::BuildLangTools() {
   shellCommands_->SetSearchBox(searchBox_, indexPanel_->Edit1);
 }
 
+void TLumoraEditor::BuildGeneralSetting() {
+  TGeneralSettingContext context;
+  context.editor1 = editors_[0];
+  context.editor3 = editors_[2];
+  context.currentSettings = [this] {
+    ReadSettingsFromWindow();
+    return settings_;
+  };
+  context.confirmSettings = [this](const TSettingValues& s) {
+    settings_ = s;
+    ApplySettingsToWindow();
+    SaveQuickSettings();
+  };
+  context.afterDialog = [this] {
+    if (!settingsUnreadable_) {
+      try {
+        editor::TEditorProp prop;
+        prop.AssignFrom(*editors_[0]);
+        prop.Save(ini_.File(), "MainEditor", "Data");
+      } catch (const TFileError& e) {
+        ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
+      }
+    }
+    underlinePreference_ = editors_[0]->Marks().Underline;
+  };
+  context.programPath = [this] { return programPath_.isEmpty() ? QCoreApplication::applicationFilePath() : programPath_; };
+  generalSetting_ = new TGeneralSetting(this, std::move(context), *messages_, settingsDialogs_, this);
+  generalSetting_->AddCommands(*this);
+}
+
 void TLumoraEditor::OnDocumentLoaded() {
-  AdjustWrapWidth();
   editors_[0]->Model().SetCaretRowCol(0, 0);
   editors_[0]->ScrollCaretIntoView();
   if (QAction* a = actions_.value("FileNameCopy")) a->setEnabled(true);
@@ -391,6 +417,14 @@ void TLumoraEditor::BuildCommands() {
 
   editCommands_->AddCommands(*this);
   router_->AddCommands(*this);
+  // The box-mode checks follow the focused control, also when it leaves box mode by itself.
+  for (TEditor* e : editors_) {
+    connect(e, &TEditor::boxModeChanged, this, [this, e](bool on) {
+      if (e != editCommands_->FocusedEditor()) return;
+      for (QAction* a : {actions_.value("EditBoxMode"), editCommands_->Item("pmnBoxmode"), editCommands_->Item("pmn2BoxMode")})
+        if (a) a->setChecked(on);
+    });
+  }
 
   QAction* codePanel = AddCommand("CodePanelOnOFF", U("コード／辞書パネルを表示(&C)"));
   codePanel->setCheckable(true);
@@ -427,6 +461,7 @@ void TLumoraEditor::BuildCommands() {
   colours_->AddCommands(*this);
   shellCommands_->AddCommands(*this);
   TKanjiPanel::AddCommands(*this);
+  BuildGeneralSetting();
   for (QAction* a : actions_) addAction(a);
 }
 
@@ -486,6 +521,7 @@ void TLumoraEditor::BuildMenus() {
   add(tools, "IEBrowse");
   add(tools, "NEBrowse");
   tools->addSeparator();
+  add(tools, "GeneralSetting");
   add(tools, "IMESetting");
   add(tools, "IMEDicSetting");
   QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
@@ -515,6 +551,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   if (QGuiApplication::platformName() != "offscreen") splash_->show();
   // The initial state.
   wrapToWindow_ = true;
+  for (TEditor* e : {editors_[0], editors_[1]}) e->SetWrapToWindow(wrapToWindow_);
   settings_ = TSettingValues{};
   settings_.StartIME = true;
   settings_.MakeBackUp = false;
@@ -631,6 +668,7 @@ void TLumoraEditor::LoadSettings() {
 
 void TLumoraEditor::ApplySettingsToWindow() {
   wrapToWindow_ = settings_.WindowAdjust;
+  for (TEditor* e : {editors_[0], editors_[1]}) e->SetWrapToWindow(wrapToWindow_);
   SetCodePanelVisible(settings_.CodePanel);
   actions_.value("CodePanelOnOFF")->setChecked(settings_.CodePanel);
   SetToolPanelVisible(settings_.ToolPanel);
@@ -702,18 +740,6 @@ void TLumoraEditor::ApplyCommandLine(const QStringList& args) {
   e->ScrollCaretIntoView();
 }
 
-void TLumoraEditor::AdjustWrapWidth() {
-  TEditor* e1 = editors_[0];
-  if (!e1->WordWrap() || !wrapToWindow_) return;
-  for (TEditor* e : {editors_[0], editors_[1]}) {
-    const std::size_t caret = e->Model().CaretOffset();
-    e->SetWrapWidth(std::max(1, e->ColumnsThatFit() - 2));
-    e->Model().SetCaretOffset(std::min(caret, e->Model().TextLength()));
-    e->ScrollCaretIntoView();
-  }
-  e1->update();
-}
-
 void TLumoraEditor::UpdateTitle() {
   const QString caption = CaptionFor(DocumentPath());
   setWindowTitle(caption);
@@ -781,7 +807,6 @@ void TLumoraEditor::UpdateReloadCommands(bool available, TCodeKind current) {
 
 void TLumoraEditor::SetCodePanelVisible(bool on) {
   codeTabs_->setVisible(on);
-  AdjustWrapWidth();
 }
 
 void TLumoraEditor::SetToolPanelVisible(bool on) { toolTabs_->setVisible(on); }
@@ -831,7 +856,6 @@ void TLumoraEditor::CheckOutsideChange() {
   if (a != TAnswer::Ok) return;  // the stamp stays: the question comes again
   const std::size_t caret = editors_[0]->Model().CaretOffset();
   document_->LoadDocument(DocumentPath());
-  AdjustWrapWidth();
   if (caret <= editors_[0]->Model().TextLength()) editors_[0]->Model().SetCaretOffset(caret);
 }
 
@@ -865,15 +889,6 @@ void TLumoraEditor::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-bool TLumoraEditor::eventFilter(QObject* watched, QEvent* event) {
-  // The wrap width follows the visible width of the two wrapping editors,
-  // whose size is known only once the layout has placed them.
-  if (event->type() == QEvent::Resize && (watched == editors_[0] || watched == editors_[1])) {
-    QTimer::singleShot(0, this, [this] { AdjustWrapWidth(); });
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
 bool TLumoraEditor::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) bus_->MarkActive();
   return QMainWindow::event(event);
@@ -894,7 +909,6 @@ void TLumoraEditor::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   bus_->SetGeometry(QRect(pos(), size()));
   if (!starting_) CaptureWindowBounds();
-  AdjustWrapWidth();
 }
 
 void TLumoraEditor::dragEnterEvent(QDragEnterEvent* event) {

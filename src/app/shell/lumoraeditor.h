@@ -49,6 +49,8 @@ class TKanjiPanel;
 class TInternetSearchBox;
 class TShellCommands;
 class TDesktop;
+class TGeneralSetting;
+class TSettingsDialogs;
 
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 
@@ -73,6 +75,7 @@ struct TDialogSeams {
   TDocumentDialogs* documents = nullptr;
   TAnalysisDialogs* analysis = nullptr;
   TDesktop* desktop = nullptr;  // what is handed to other programs
+  TSettingsDialogs* settings = nullptr;
 };
 
 class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocumentHost {
@@ -112,6 +115,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TKanjiPanel* Kanji() const { return kanjiPanel_; }
   TInternetSearchBox* SearchBox() const { return searchBox_; }
   TShellCommands* ShellCommands() const { return shellCommands_; }
+  TGeneralSetting* GeneralSetting() const { return generalSetting_; }
   TLongJob& Jobs() { return *jobs_; }
   QProgressBar* ProgressBar() const { return progress_; }
   // Where the help file is looked for.
@@ -124,7 +128,6 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void WriteDefaultSettings() { SaveSettings(); }
   void CaptureWindowBounds();
   void ApplyCommandLine(const QStringList& args);
-  void AdjustWrapWidth();
   void UpdateTitle();
   bool IsOnlyInstance() const;
   // Every running copy, this one included, most recently active first.
@@ -152,7 +155,6 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // TDocumentHost
@@ -169,6 +171,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void ConnectDocument();
   // The dictionary, batch lookup and kanji tabs, Internet search and the shell commands.
   void BuildLangTools();
+  // The command 全般の設定 and its dialog.
+  void BuildGeneralSetting();
   void ApplySettingsToWindow();
   void ReadSettingsFromWindow();
   // Window state, bounds and section "Setting" at once; a write error is shown.
@@ -218,6 +222,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TKanjiPanel* kanjiPanel_ = nullptr;
   TInternetSearchBox* searchBox_ = nullptr;
   TShellCommands* shellCommands_ = nullptr;
+  TSettingsDialogs* settingsDialogs_ = nullptr;  // null: the real ones
+  TGeneralSetting* generalSetting_ = nullptr;
   TLongJob* jobs_ = nullptr;
   QSplitter* mainSplitter_ = nullptr;   // editor area above, tool panel below
   QSplitter* upperSplitter_ = nullptr;  // Editor1 left, code panel right

@@ -362,7 +362,10 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
   try {
     WriteFileWith(path, produce);
   } catch (const TFileError& e) {
-    Message = {TMessageKind::Error, e.what()};
+    const std::string what = e.what();
+    static constexpr std::string_view kFailed = "を保存できませんでした。";
+    const std::size_t at = what.find(kFailed);
+    Message = {TMessageKind::Error, what, at == std::string::npos ? std::string() : what.substr(at + kFailed.size())};
     return TSaveResult::Failed;
   }
   if (report) *report = found;

@@ -19,6 +19,8 @@ enum class TMessageKind { None, Information, Warning, Error };
 struct TUserMessage {
   TMessageKind kind = TMessageKind::None;
   std::string text;
+  // For a failed save: the system's reason alone (the text holds it too).
+  std::string reason = {};
 };
 
 inline constexpr const char* kBinaryFileMessage =

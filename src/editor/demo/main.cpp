@@ -1,7 +1,7 @@
 // A window with one editing control showing a file, for looking at the
 // control as a user sees it. Options: --leftbar=row|line, --wrap=N (0: no
-// wrap), --underline, --select=FROM,TO (byte offsets), --bookmark=N,ROW,
-// --top=ROW, --size=WxH.
+// wrap), --window-wrap (wrap to the window), --underline, --select=FROM,TO
+// (byte offsets), --bookmark=N,ROW, --top=ROW, --size=WxH.
 #include <QApplication>
 #include <QFile>
 #include <QStringList>
@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
       const int n = arg.mid(7).toInt();
       editor.SetWordWrap(n > 0);
       if (n > 0) editor.SetWrapWidth(n);
+    } else if (arg == QLatin1String("--window-wrap")) {
+      editor.SetWordWrap(true);
+      editor.SetWrapToWindow(true);
     } else if (arg == QLatin1String("--underline")) {
       auto m = editor.Marks();
       m.Underline = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/document/codec.h"
 #include "core/text/charclass.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
@@ -18,8 +19,9 @@ void EditorModel::Notify(std::size_t firstLine) {
   if (listener_) listener_->TextChanged(firstLine);
 }
 
-void EditorModel::SetText(std::string_view text) {
-  doc_.SetText(text);
+void EditorModel::SetText(std::string_view text, bool deferLayout) {
+  doc_.SetText(text, deferLayout);
+  columns_.Clear();
   undo_.clear();
   redo_.clear();
   cleanSteps_ = 0;
@@ -37,24 +39,44 @@ void EditorModel::SetText(std::string_view text) {
 
 // ---- layout ------------------------------------------------------------------
 
-void EditorModel::Relayout(const LayoutSettings& s) {
-  const std::size_t keep = caret_.offset;
-  doc_.SetLayout(s);
-  caret_ = {keep, false, 0};
-  boxAnchorRow_ = std::min(boxAnchorRow_, doc_.RowCount() - 1);
-  Notify(0);
+void EditorModel::Relayout(const LayoutSettings& s, bool deferred) {
+  if (s.tabWidth != doc_.Layout().tabWidth) columns_.Clear();
+  doc_.SetLayout(s, deferred);
+  AfterRowsChanged();
 }
 
-void EditorModel::SetWordWrap(bool on) {
+// Offsets keep their text; what counts rows follows them.
+void EditorModel::AfterRowsChanged() {
+  // At a wrap point the caret may stay at the end of the row before.
+  caret_.upstream = caret_.upstream && doc_.RowOfOffset(caret_.offset, true) != doc_.RowOfOffset(caret_.offset);
+  boxAnchorRow_ = doc_.RowOfOffset(anchor_);
+  boxAnchorCol_ = ColumnOfOffset(anchor_);
+  if (listener_) listener_->RowsChanged();
+}
+
+bool EditorModel::LayOutFrom(std::size_t offset, std::size_t rows) {
+  if (!doc_.LayOutFrom(doc_.LineOfOffset(offset), rows)) return false;
+  AfterRowsChanged();
+  return true;
+}
+
+bool EditorModel::LayOutSome(std::size_t budget) {
+  if (!doc_.LayoutPending()) return false;
+  const bool more = doc_.LayOutSome(budget);
+  AfterRowsChanged();
+  return more;
+}
+
+void EditorModel::SetWordWrap(bool on, bool deferred) {
   LayoutSettings s = doc_.Layout();
   s.wordWrap = on;
-  Relayout(s);
+  Relayout(s, deferred);
 }
 
-void EditorModel::SetWrapWidth(int columns) {
+void EditorModel::SetWrapWidth(int columns, bool deferred) {
   LayoutSettings s = doc_.Layout();
   s.wrapWidth = std::max(1, columns);
-  Relayout(s);
+  Relayout(s, deferred);
 }
 
 void EditorModel::SetWrapOption(const WrapOptions& o) {
@@ -81,7 +103,19 @@ void EditorModel::SetCaretOptions(const CaretOptions& o) {
   }
 }
 
-int EditorModel::RowWidth(std::size_t row) const { return editor::RowWidth(doc_.RowText(row), doc_.Layout().tabWidth); }
+int EditorModel::RowWidth(std::size_t row) const { return ColumnInRow(row, doc_.RowText(row).size()); }
+
+int EditorModel::ColumnInRow(std::size_t row, std::size_t byte) const {
+  const RowInfo r = doc_.Row(row);
+  const std::string_view text = doc_.Line(r.line).substr(r.start, r.end - r.start);
+  return columns_.ColumnOf(r.offset, text, byte, doc_.Layout().tabWidth);
+}
+
+std::size_t EditorModel::ByteOfColumn(std::size_t row, int col, int* excess) const {
+  const RowInfo r = doc_.Row(row);
+  const std::string_view text = doc_.Line(r.line).substr(r.start, r.end - r.start);
+  return columns_.OffsetOfColumn(r.offset, text, col, doc_.Layout().tabWidth, excess);
+}
 
 std::size_t EditorModel::RowNumber(std::size_t row, TNumberMode mode) const {
   if (mode == nmRow) return row + 1;
@@ -93,15 +127,17 @@ std::size_t EditorModel::RowNumber(std::size_t row, TNumberMode mode) const {
 
 std::size_t EditorModel::CaretRow() const { return doc_.RowOfOffset(caret_.offset, caret_.upstream); }
 
-int EditorModel::CaretCol() const {
-  const RowInfo r = doc_.Row(CaretRow());
-  const std::size_t inLine = caret_.offset - (r.offset - r.start);
-  return ColumnOf(doc_.Line(r.line).substr(r.start, r.end - r.start), inLine - r.start, doc_.Layout().tabWidth) +
-         caret_.virt;
+int EditorModel::ColumnOfOffset(std::size_t offset, bool upstream) const {
+  const std::size_t row = doc_.RowOfOffset(offset, upstream);
+  const RowInfo r = doc_.Row(row);
+  const std::size_t inRow = std::min(offset, r.offset + (r.end - r.start)) - std::min(offset, r.offset);
+  return ColumnInRow(row, inRow);
 }
 
+int EditorModel::CaretCol() const { return ColumnOfOffset(caret_.offset, caret_.upstream) + caret_.virt; }
+
 void EditorModel::PlaceCaret(std::size_t offset, bool upstream, int virt) {
-  caret_ = {std::min(offset, doc_.Length()), upstream, std::max(0, virt)};
+  caret_ = {doc_.SnapOffset(offset), upstream, std::max(0, virt)};
   hit_.reset();
   ++stamp_;
   if (listener_) listener_->CaretChanged();
@@ -110,11 +146,10 @@ void EditorModel::PlaceCaret(std::size_t offset, bool upstream, int virt) {
 void EditorModel::RowColToCaret(std::size_t row, int col, bool allowVirtual) {
   row = std::min(row, doc_.RowCount() - 1);
   const RowInfo r = doc_.Row(row);
-  const std::string_view text = doc_.RowText(row);
   int excess = 0;
-  const std::size_t i = OffsetOfColumn(text, std::max(0, col), doc_.Layout().tabWidth, &excess);
+  const std::size_t i = ByteOfColumn(row, std::max(0, col), &excess);
   // The end of a wrapped row is the start of the next: keep the caret on this row.
-  const bool upstream = i == text.size() && !r.endsLine;
+  const bool upstream = i == r.end - r.start && !r.endsLine;
   PlaceCaret(r.offset + i, upstream, allowVirtual ? excess : 0);
 }
 
@@ -350,17 +385,18 @@ void EditorModel::Select(std::size_t anchor, std::size_t caret) {
   PlaceCaret(doc_.SnapOffset(caret));
   anchor_ = anchor;
   boxAnchorRow_ = doc_.RowOfOffset(anchor);
-  boxAnchorCol_ = ColumnOf(doc_.RowText(boxAnchorRow_), anchor - doc_.Row(boxAnchorRow_).offset,
-                           doc_.Layout().tabWidth);
+  boxAnchorCol_ = ColumnInRow(boxAnchorRow_, anchor - doc_.Row(boxAnchorRow_).offset);
   preferredCol_ = -1;
 }
 
 void EditorModel::SelectAll() { Select(0, doc_.Length()); }
 
 void EditorModel::ClearSelection() {
-  anchor_ = caret_.offset;
-  boxAnchorRow_ = CaretRow();
-  boxAnchorCol_ = CaretCol();
+  if (HasSelection()) {
+    PlaceCaret(SelStart());
+    preferredCol_ = -1;
+  }
+  EndMove(false);
   ++stamp_;
 }
 
@@ -375,17 +411,18 @@ void EditorModel::SelectRows(std::size_t first, std::size_t last) {
 
 void EditorModel::SetBoxMode(bool on) {
   if (boxMode_ == on) return;
-  boxMode_ = on;
   ClearSelection();
+  boxMode_ = on;
+  EndMove(false);
+  if (listener_) listener_->CaretChanged();
 }
 
 // The byte range within row's text of the characters that start in [left, right).
 std::pair<std::size_t, std::size_t> EditorModel::BoxPiece(std::size_t row, int left, int right) const {
   const std::string_view text = doc_.RowText(row);
-  const int tab = doc_.Layout().tabWidth;
   auto firstAt = [&](int col) {
-    std::size_t i = OffsetOfColumn(text, col, tab);
-    if (i < text.size() && ColumnOf(text, i, tab) < col) NextCodePoint(text, i);
+    std::size_t i = ByteOfColumn(row, col);
+    if (i < text.size() && ColumnInRow(row, i) < col) NextCodePoint(text, i);
     return i;
   };
   return {firstAt(left), firstAt(right)};
@@ -424,6 +461,7 @@ void EditorModel::SetCp932Selection(std::size_t start, std::size_t length) {
 
 void EditorModel::ReplaceRaw(std::size_t from, std::size_t to, std::string_view text) {
   const std::size_t firstLine = doc_.LineOfOffset(from);
+  columns_.Edited(from);
   const std::size_t inserted = doc_.Replace(from, to, text);
   // Bookmarks keep to their text.
   for (auto& b : bookmarks_) {
@@ -437,6 +475,10 @@ void EditorModel::ReplaceRaw(std::size_t from, std::size_t to, std::string_view 
 
 std::size_t EditorModel::ApplyEdit(std::size_t from, std::size_t to, std::string_view text) {
   if (from > to) std::swap(from, to);
+  // Whole characters only: an edit recorded inside a CR LF pair would be undone
+  // at the wrong place.
+  from = doc_.SnapOffset(from);
+  to = doc_.SnapOffset(to);
   Edit e{from, doc_.TextRange(from, to), NormalizeLineEnds(text)};
   if (e.removed.empty() && e.inserted.empty()) return 0;
   ReplaceRaw(from, from + e.removed.size(), e.inserted);
@@ -477,7 +519,7 @@ void EditorModel::CommitStep() {
     if (cleanSteps_ > static_cast<long>(undo_.size())) cleanSteps_ = -1;  // the saved state was undone and is gone
     undo_.push_back(std::move(step));
     while (undo_.size() > undoLimit_) {
-      undo_.erase(undo_.begin());
+      undo_.pop_front();
       cleanSteps_ = cleanSteps_ > 0 ? cleanSteps_ - 1 : -1;
     }
   }
@@ -488,7 +530,7 @@ void EditorModel::CommitStep() {
 void EditorModel::SetUndoLimit(std::size_t steps) {
   undoLimit_ = steps;
   while (undo_.size() > undoLimit_) {
-    undo_.erase(undo_.begin());
+    undo_.pop_front();
     cleanSteps_ = cleanSteps_ > 0 ? cleanSteps_ - 1 : -1;
   }
 }
@@ -699,7 +741,6 @@ void EditorModel::PasteBox(std::string_view text) {
   DeleteSelectionInGroup();
   const std::size_t top = CaretRow();
   const int col = CaretCol();
-  const int tab = doc_.Layout().tabWidth;
   const std::size_t rows = doc_.RowCount();
   // Where each piece goes, worked out before any insertion moves the rows.
   struct Place {
@@ -712,7 +753,7 @@ void EditorModel::PasteBox(std::string_view text) {
     const std::size_t r = top + k;
     if (r < rows) {
       int excess = 0;
-      const std::size_t i = OffsetOfColumn(doc_.RowText(r), col, tab, &excess);
+      const std::size_t i = ByteOfColumn(r, col, &excess);
       places.push_back({doc_.Row(r).offset + i, excess});
     } else {
       appended += "\r\n";
@@ -736,11 +777,14 @@ void EditorModel::PasteBox(std::string_view text) {
 void EditorModel::PutBookmark(int n, std::size_t row) {
   if (n < 0 || n > 9 || row >= doc_.RowCount()) return;
   bookmarks_[static_cast<std::size_t>(n)] = doc_.Row(row).offset;
+  if (listener_) listener_->BookmarksChanged();
 }
 
 void EditorModel::RemoveBookmark(int n, std::size_t row) {
   if (n < 0 || n > 9) return;
-  if (BookmarkRow(n) == row) bookmarks_[static_cast<std::size_t>(n)].reset();
+  if (BookmarkRow(n) != row) return;
+  bookmarks_[static_cast<std::size_t>(n)].reset();
+  if (listener_) listener_->BookmarksChanged();
 }
 
 std::optional<std::size_t> EditorModel::BookmarkRow(int n) const {
@@ -768,7 +812,7 @@ bool EditorModel::GotoBookmark(int n) {
 std::optional<LinkAt> EditorModel::LinkAtOffset(std::size_t offset) const {
   const TextPos p = doc_.PosOfOffset(offset);
   const std::string_view line = doc_.Line(p.line);
-  for (const LinkRange& l : FindLinks(line)) {
+  for (const LinkRange& l : FindLinksNear(line, p.col, p.col + 1)) {
     if (p.col >= l.start && p.col < l.start + l.length) {
       return LinkAt{doc_.LineStart(p.line) + l.start, l.length, l.kind, std::string(line.substr(l.start, l.length))};
     }
@@ -779,7 +823,8 @@ std::optional<LinkAt> EditorModel::LinkAtOffset(std::size_t offset) const {
 // ---- search ------------------------------------------------------------------
 
 bool EditorModel::Search(std::string_view text, SearchOptions options) {
-  const TextMatcher matcher(text, options);
+  if (!matcher_ || !matcher_->SameAs(text, options)) matcher_.emplace(text, options);
+  const TextMatcher& matcher = *matcher_;
   if (matcher.Empty()) return false;
   std::optional<SearchHit> hit;
   if (options & SearchOption::Forward) {
@@ -849,11 +894,11 @@ std::string EditorModel::WordAtCaret() const {
 
 std::size_t EditorModel::MemoryUsage() const {
   std::size_t m = sizeof(*this) + doc_.MemoryUsage();
-  for (const auto* v : {&undo_, &redo_}) {
-    for (const Step& s : *v) {
-      for (const Edit& e : s.edits) m += sizeof(Edit) + e.removed.capacity() + e.inserted.capacity();
-    }
-  }
+  auto add = [&m](const Step& s) {
+    for (const Edit& e : s.edits) m += sizeof(Edit) + e.removed.capacity() + e.inserted.capacity();
+  };
+  for (const Step& s : undo_) add(s);
+  for (const Step& s : redo_) add(s);
   return m;
 }
 

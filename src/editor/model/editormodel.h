@@ -13,12 +13,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "editor/model/columnindex.h"
 #include "editor/model/links.h"
 #include "editor/model/search.h"
 #include "editor/model/textdocument.h"
@@ -64,7 +66,11 @@ class EditorListener {
   virtual ~EditorListener() = default;
   // Lines from firstLine on may have changed text or rows.
   virtual void TextChanged(std::size_t firstLine) = 0;
+  // The caret, the selection or the box mode.
   virtual void CaretChanged() = 0;
+  // The text was cut into rows anew (all of it, or some blocks of a layout in parts).
+  virtual void RowsChanged() = 0;
+  virtual void BookmarksChanged() = 0;
 };
 
 class EditorModel {
@@ -72,7 +78,9 @@ class EditorModel {
   EditorModel();
 
   // ---- text ----
-  void SetText(std::string_view text);  // also empties the undo history and bookmarks
+  // Also empties the undo history and bookmarks. With deferLayout the text is
+  // laid out in parts, as after SetWrapWidth(..., true).
+  void SetText(std::string_view text, bool deferLayout = false);
   std::string Text() const { return doc_.Text(); }
   std::size_t TextLength() const { return doc_.Length(); }
   const TextDocument& Document() const { return doc_; }
@@ -80,9 +88,17 @@ class EditorModel {
 
   // ---- layout ----
   bool WordWrap() const { return doc_.Layout().wordWrap; }
-  void SetWordWrap(bool on);
+  void SetWordWrap(bool on, bool deferred = false);
   int WrapWidth() const { return doc_.Layout().wrapWidth; }
-  void SetWrapWidth(int columns);
+  // With deferred, the rows are cut anew in parts: LayOutFrom the part that is
+  // seen, LayOutSome the rest. Offsets (caret, selection, bookmarks) stay.
+  void SetWrapWidth(int columns, bool deferred = false);
+  bool LayoutPending() const { return doc_.LayoutPending(); }
+  // Lays out due rows from the line of offset on, at least rows of them;
+  // returns whether rows changed.
+  bool LayOutFrom(std::size_t offset, std::size_t rows);
+  // Lays out about budget bytes of due text; returns whether any is left.
+  bool LayOutSome(std::size_t budget);
   const WrapOptions& WrapOption() const { return doc_.Layout().WrapOption; }
   void SetWrapOption(const WrapOptions& options);
   void SetLineBreakChars(std::string_view noBegin, std::string_view noEnd, std::string_view hanging);
@@ -93,9 +109,21 @@ class EditorModel {
   RowInfo Row(std::size_t row) const { return doc_.Row(row); }
   std::string_view RowText(std::size_t row) const { return doc_.RowText(row); }
   int RowWidth(std::size_t row) const;  // columns of the row's text
+  // The column at a byte of a row's text, and the byte at a column (the start
+  // of the character there; past the row's end the row's length, with excess
+  // set to the columns beyond). Long rows answer without walking from their start.
+  int ColumnInRow(std::size_t row, std::size_t byte) const;
+  std::size_t ByteOfColumn(std::size_t row, int col, int* excess = nullptr) const;
   // The number shown beside a row: every row counts (nmRow), or only rows that
   // begin a line, numbered by line (nmLine; 0 for continuation rows).
   std::size_t RowNumber(std::size_t row, TNumberMode mode) const;
+
+  // The display row and column of a document offset; at a wrap point the row
+  // that starts there, or with upstream the row that ends there.
+  std::size_t RowOfOffset(std::size_t offset, bool upstream = false) const {
+    return doc_.RowOfOffset(offset, upstream);
+  }
+  int ColumnOfOffset(std::size_t offset, bool upstream = false) const;
 
   // ---- caret ----
   std::size_t CaretRow() const;
@@ -133,6 +161,7 @@ class EditorModel {
   std::size_t SelEnd() const;
   void Select(std::size_t anchor, std::size_t caret);
   void SelectAll();
+  // Leaves the caret at the selection's start.
   void ClearSelection();
   void SelectRows(std::size_t first, std::size_t last);  // whole rows, for RowSelect
   bool BoxMode() const { return boxMode_; }
@@ -193,7 +222,10 @@ class EditorModel {
 
   // ---- links ----
   std::optional<LinkAt> LinkAtOffset(std::size_t offset) const;
-  std::vector<LinkRange> LineLinks(std::size_t line) const { return FindLinks(doc_.Line(line)); }
+  // The links of a line that overlap its bytes [from, to), looking only near them.
+  std::vector<LinkRange> LineLinks(std::size_t line, std::size_t from, std::size_t to) const {
+    return FindLinksNear(doc_.Line(line), from, to);
+  }
 
   // ---- search ----
   THitStyle HitStyle() const { return hitStyle_; }
@@ -231,7 +263,8 @@ class EditorModel {
     bool typing = false;
   };
 
-  void Relayout(const LayoutSettings& settings);
+  void Relayout(const LayoutSettings& settings, bool deferred = false);
+  void AfterRowsChanged();
   std::size_t ApplyEdit(std::size_t from, std::size_t to, std::string_view text);
   void ReplaceRaw(std::size_t from, std::size_t to, std::string_view text);
   void PlaceCaret(std::size_t offset, bool upstream = false, int virt = 0);
@@ -246,6 +279,7 @@ class EditorModel {
   void Notify(std::size_t firstLine);
 
   TextDocument doc_;
+  mutable ColumnIndex columns_;
   CaretOptions caretOptions_;
   CaretPos caret_;
   std::size_t anchor_ = 0;
@@ -255,7 +289,8 @@ class EditorModel {
   bool overwrite_ = false;
   int preferredCol_ = -1;
 
-  std::vector<Step> undo_, redo_;
+  std::deque<Step> undo_;  // the oldest steps leave from the front
+  std::vector<Step> redo_;
   std::size_t undoLimit_ = 100;
   long cleanSteps_ = 0;
   int groupDepth_ = 0;
@@ -268,6 +303,7 @@ class EditorModel {
   std::array<std::optional<std::size_t>, 10> bookmarks_;
   THitStyle hitStyle_ = hsSelect;
   std::optional<SearchHit> hit_;
+  std::optional<TextMatcher> matcher_;  // the last search's, kept for the next
   EditorListener* listener_ = nullptr;
 };
 

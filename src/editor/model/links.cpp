@@ -1,5 +1,6 @@
 #include "editor/model/links.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lumora::editor {
@@ -72,6 +73,24 @@ std::vector<LinkRange> FindLinks(std::string_view s) {
       }
     }
     ++i;
+  }
+  return out;
+}
+
+std::vector<LinkRange> FindLinksNear(std::string_view s, std::size_t from, std::size_t to) {
+  from = std::min(from, s.size());
+  to = std::clamp(to, from, s.size());
+  // Widen the range to bytes that cannot be part of any address, so an
+  // address that crosses either end is seen whole.
+  auto partOfLink = [](char c) { return IsUrlChar(c) || IsMailLocalChar(c); };
+  std::size_t a = from, b = to;
+  while (a > 0 && from - a < kLinkReach && partOfLink(s[a - 1])) --a;
+  while (b < s.size() && b - to < kLinkReach && partOfLink(s[b])) ++b;
+  std::vector<LinkRange> out;
+  for (LinkRange l : FindLinks(s.substr(a, b - a))) {
+    l.start += a;
+    if (l.start < to && l.start + l.length > from) out.push_back(l);
+    else if (from == to && l.start <= from && from < l.start + l.length) out.push_back(l);
   }
   return out;
 }

@@ -22,4 +22,10 @@ struct LinkRange {
 // sentence punctuation is not part of an address.
 std::vector<LinkRange> FindLinks(std::string_view line);
 
+// The links of FindLinks that overlap the bytes [from, to) of line, looking
+// at the line only around that range (an address longer than kLinkReach may
+// be cut), so that a line of megabytes costs what the range costs.
+inline constexpr std::size_t kLinkReach = 2048;
+std::vector<LinkRange> FindLinksNear(std::string_view line, std::size_t from, std::size_t to);
+
 }  // namespace lumora::editor

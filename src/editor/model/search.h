@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/charfold.h"
 #include "editor/model/textdocument.h"
 
 namespace lumora::editor {
@@ -37,26 +38,18 @@ struct SearchHit {
   bool operator==(const SearchHit&) const = default;
 };
 
-// Case partner folding: ASCII, full-width Latin, Greek, Cyrillic (with Ё) and
-// the roman numerals; every other character is returned unchanged.
-char32_t FoldLetterCase(char32_t c);
-// The full-width counterpart of a character that code page 932 holds in one
-// byte (ASCII and half-width katakana); others unchanged.
-char32_t WidenHalfWidth(char32_t c);
-// The voiced (U+FF9E) or semi-voiced (U+FF9F) form of a full-width katakana, or 0.
-char32_t VoicedKana(char32_t fullWidthKana, char32_t mark);
-// Word delimiters of a whole-word search, by the character's code page 932 code.
-// Characters that code page 932 holds in two bytes, or not at all, are not.
-bool IsWordDelimiter(char32_t c);
-
 class TextMatcher {
  public:
   TextMatcher(std::string_view pattern, SearchOptions options);
 
   bool Empty() const { return keys_.empty(); }
+  // Whether this matcher searches for pattern with options (the flags a
+  // search reads), so a caller can keep it for the next search.
+  bool SameAs(std::string_view pattern, SearchOptions options) const;
   // The first hit that starts at or after from.
   std::optional<SearchHit> FindForward(const TextDocument& doc, std::size_t from) const;
-  // The nearest hit that starts at least the search string's length before point.
+  // The nearest hit that starts at least the search string's length before
+  // point, both counted in code page 932 bytes as the user knows them.
   std::optional<SearchHit> FindBackward(const TextDocument& doc, std::size_t point) const;
   // A hit that starts exactly at offset.
   std::optional<SearchHit> MatchAt(const TextDocument& doc, std::size_t offset) const;
@@ -69,6 +62,7 @@ class TextMatcher {
   std::optional<std::size_t> TryAt(TextDocument::LineCursor cur, std::size_t pos) const;
 
   std::string pattern_;
+  std::size_t patternCp932_ = 0;
   SearchOptions options_;
   std::vector<char32_t> keys_;
   bool first_[256] = {};  // lead bytes that may start a hit

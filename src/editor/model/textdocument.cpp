@@ -42,31 +42,26 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return out;
 }
 
-std::string NormalizeLineEnds(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  const auto parts = SplitLines(text);
-  for (std::size_t k = 0; k < parts.size(); ++k) {
-    if (k) out += "\r\n";
-    out += parts[k];
-  }
-  return out;
-}
-
 TextDocument::TextDocument(LayoutSettings settings) : layout_(std::move(settings)) { SetText({}); }
 
 void TextDocument::AppendBuiltLine(Block& b, std::string_view line, bool endsWithBreak,
                                    std::vector<std::uint32_t>& scratch) const {
   b.text.append(line);
   b.start.push_back(static_cast<std::uint32_t>(b.text.size()));
-  b.cpStart.push_back(b.cpStart.back() + static_cast<std::uint32_t>(Cp932Width(line)));
-  BreakLine(line, endsWithBreak, layout_, scratch);
+  const auto cp = static_cast<std::uint32_t>(Cp932Width(line));
+  b.cpStart.push_back(b.cpStart.back() + cp);
+  BreakLine(line, endsWithBreak, layout_, scratch, cp);
   b.brk.insert(b.brk.end(), scratch.begin(), scratch.end());
   b.brkStart.push_back(static_cast<std::uint32_t>(b.brk.size()));
 }
 
-void TextDocument::SetText(std::string_view text) {
+void TextDocument::SetText(std::string_view text, bool deferLayout) {
   blocks_.clear();
+  LayoutSettings unwrapped;
+  if (deferLayout) {
+    unwrapped.wordWrap = false;  // each line one row until laid out
+    std::swap(unwrapped, layout_);
+  }
   std::vector<std::uint32_t> scratch;
   std::vector<std::pair<std::size_t, std::size_t>> lines;  // [begin, end) of each line of a block
   std::size_t i = 0;
@@ -92,27 +87,74 @@ void TextDocument::SetText(std::string_view text) {
       AppendBuiltLine(b, text.substr(lines[k].first, lines[k].second - lines[k].first), !last, scratch);
     }
     b.brk.shrink_to_fit();
+    b.due = deferLayout;
     blocks_.push_back(std::move(b));
   }
+  if (deferLayout) std::swap(unwrapped, layout_);
+  dueBlocks_ = deferLayout ? blocks_.size() : 0;
+  nextDue_ = 0;
   RebuildSums();
 }
 
-void TextDocument::SetLayout(const LayoutSettings& settings) {
+void TextDocument::SetLayout(const LayoutSettings& settings, bool deferred) {
   layout_ = settings;
-  std::vector<std::uint32_t> scratch;
-  for (std::size_t bi = 0; bi < blocks_.size(); ++bi) {
-    Block& b = blocks_[bi];
-    b.brk.clear();
-    b.brkStart.assign(1, 0);
-    for (std::size_t k = 0; k < b.Lines(); ++k) {
-      const bool last = bi + 1 == blocks_.size() && k + 1 == b.Lines();
-      BreakLine(b.LineText(k), !last, layout_, scratch);
-      b.brk.insert(b.brk.end(), scratch.begin(), scratch.end());
-      b.brkStart.push_back(static_cast<std::uint32_t>(b.brk.size()));
-    }
-    b.brk.shrink_to_fit();
+  if (deferred) {
+    for (Block& b : blocks_) b.due = true;
+    dueBlocks_ = blocks_.size();
+    nextDue_ = 0;
+    return;
   }
+  for (Block& b : blocks_) b.due = true;
+  dueBlocks_ = blocks_.size();
+  for (std::size_t bi = 0; bi < blocks_.size(); ++bi) LayOutBlock(bi);
   RebuildSums();
+}
+
+void TextDocument::LayOutBlock(std::size_t bi) {
+  Block& b = blocks_[bi];
+  if (!b.due) return;
+  std::vector<std::uint32_t> scratch;
+  b.brk.clear();
+  b.brkStart.assign(1, 0);
+  for (std::size_t k = 0; k < b.Lines(); ++k) {
+    const bool last = bi + 1 == blocks_.size() && k + 1 == b.Lines();
+    BreakLine(b.LineText(k), !last, layout_, scratch, b.cpStart[k + 1] - b.cpStart[k]);
+    b.brk.insert(b.brk.end(), scratch.begin(), scratch.end());
+    b.brkStart.push_back(static_cast<std::uint32_t>(b.brk.size()));
+  }
+  b.brk.shrink_to_fit();
+  b.due = false;
+  --dueBlocks_;
+}
+
+bool TextDocument::LayOutFrom(std::size_t line, std::size_t rows) {
+  if (dueBlocks_ == 0) return false;
+  std::size_t bi, index;
+  Locate(line, bi, index);
+  bool any = false;
+  std::size_t have = 0;
+  for (; bi < blocks_.size() && have < rows + index; ++bi) {
+    if (blocks_[bi].due) {
+      LayOutBlock(bi);
+      UpdateSums(bi);
+      any = true;
+    }
+    have += blocks_[bi].Rows();
+  }
+  return any;
+}
+
+bool TextDocument::LayOutSome(std::size_t budget) {
+  std::size_t spent = 0;
+  for (std::size_t seen = 0; dueBlocks_ > 0 && spent < budget && seen < blocks_.size(); ++seen) {
+    if (nextDue_ >= blocks_.size()) nextDue_ = 0;
+    const std::size_t bi = nextDue_++;
+    if (!blocks_[bi].due) continue;
+    LayOutBlock(bi);
+    UpdateSums(bi);
+    spent += blocks_[bi].text.size() + 64;
+  }
+  return dueBlocks_ > 0;
 }
 
 // ---- block sums --------------------------------------------------------------
@@ -236,6 +278,12 @@ std::size_t TextDocument::Cp932OfOffset(std::size_t offset) const {
   return Prefix(kCp, b) + blk.cpStart[i] + 2 * i + Cp932Width(blk.LineText(i).substr(0, p.col));
 }
 
+std::size_t TextDocument::LineCp932Width(std::size_t line) const {
+  std::size_t b, i;
+  Locate(line, b, i);
+  return blocks_[b].cpStart[i + 1] - blocks_[b].cpStart[i];
+}
+
 std::size_t TextDocument::OffsetOfCp932(std::size_t x) const {
   x = std::min(x, Cp932Length());
   const std::size_t b = FindBlock(kCp, x);
@@ -341,16 +389,13 @@ std::size_t TextDocument::RowOfOffset(std::size_t offset, bool upstream) const {
 
 void TextDocument::LayoutInto(NewLine& nl, bool endsWithBreak) const {
   nl.cp = static_cast<std::uint32_t>(Cp932Width(nl.text));
-  BreakLine(nl.text, endsWithBreak, layout_, nl.brk);
+  BreakLine(nl.text, endsWithBreak, layout_, nl.brk, nl.cp);
 }
 
 std::size_t TextDocument::Replace(std::size_t from, std::size_t to, std::string_view text) {
   if (from > to) std::swap(from, to);
-  from = std::min(from, Length());
-  to = std::min(to, Length());
-  const TextPos pa = PosOfOffset(from);
-  TextPos pb = PosOfOffset(to);
-  if (to - LineStart(pb.line) > Line(pb.line).size() && pb.line + 1 < totalLines_) pb = {pb.line + 1, 0};
+  const TextPos pa = PosOfOffset(SnapOffset(from));
+  const TextPos pb = PosOfOffset(SnapOffset(to));
 
   const std::string prefix(Line(pa.line).substr(0, pa.col));
   const std::string_view suffixView = Line(pb.line).substr(pb.col);
@@ -432,6 +477,7 @@ void TextDocument::ReplaceLines(std::size_t first, std::size_t count, std::vecto
       for (std::size_t s = 0; s < b.Lines(); s += per) {
         const std::size_t e = std::min(b.Lines(), s + per);
         Block p;
+        p.due = b.due;
         p.text.assign(b.text, b.start[s], b.start[e] - b.start[s]);
         p.brk.assign(b.brk.begin() + b.brkStart[s], b.brk.begin() + b.brkStart[e]);
         for (std::size_t l = s; l < e; ++l) {
@@ -448,6 +494,7 @@ void TextDocument::ReplaceLines(std::size_t first, std::size_t count, std::vecto
     }
   }
   if (structural) {
+    dueBlocks_ = static_cast<std::size_t>(std::count_if(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.due; }));
     RebuildSums();
   } else {
     UpdateSums(ba);

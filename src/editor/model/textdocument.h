@@ -38,8 +38,10 @@ class TextDocument {
  public:
   explicit TextDocument(LayoutSettings settings = {});
 
-  // Replaces the whole text; CR LF, CR and LF all end a line.
-  void SetText(std::string_view text);
+  // Replaces the whole text; CR LF, CR and LF all end a line. With
+  // deferLayout the lines are not cut into rows yet (each is one row) and are
+  // laid out by the calls below, as for SetLayout(..., true).
+  void SetText(std::string_view text, bool deferLayout = false);
   std::string Text() const;
   std::string TextRange(std::size_t from, std::size_t to) const;
   std::size_t Length() const { return totalBytes_ - 2; }
@@ -51,11 +53,13 @@ class TextDocument {
   // An offset inside a CR LF pair counts as the line's end.
   TextPos PosOfOffset(std::size_t offset) const;
   std::size_t OffsetOfPos(TextPos pos) const;
-  // Nearest character boundary at or before offset.
+  // Nearest character boundary at or before offset: a CR LF pair is one
+  // character, so an offset between its CR and LF snaps to the CR.
   std::size_t SnapOffset(std::size_t offset) const;
 
   // Figures as the user sees them: code page 932 bytes, a line end counting two.
   std::size_t Cp932Length() const { return totalCp_ - 2; }
+  std::size_t LineCp932Width(std::size_t line) const;
   std::size_t Cp932OfOffset(std::size_t offset) const;
   std::size_t OffsetOfCp932(std::size_t cp932Offset) const;  // rounds down to a character start
 
@@ -69,12 +73,24 @@ class TextDocument {
   std::size_t RowOfOffset(std::size_t offset, bool upstream = false) const;
 
   // Replaces [from, to) by text (CR LF, CR and LF end lines) and lays out the
-  // changed lines. Returns the length of the text as stored (line ends as CR LF).
+  // changed lines; both ends snap to character boundaries first, so a line
+  // break is never split. Returns the length of the text as stored (line ends
+  // as CR LF).
   std::size_t Replace(std::size_t from, std::size_t to, std::string_view text);
 
   const LayoutSettings& Layout() const { return layout_; }
-  // Lays out the whole text again.
-  void SetLayout(const LayoutSettings& settings);
+  // Lays out the whole text again; with deferred, only marks every block as
+  // due, keeping its rows until LayOutFrom or LayOutSome lays it out. Rows,
+  // offsets and edits stay consistent meanwhile: a block keeps the rows of the
+  // layout it was last laid out with, and edited lines take the new one.
+  void SetLayout(const LayoutSettings& settings, bool deferred = false);
+  bool LayoutPending() const { return dueBlocks_ > 0; }
+  // Lays out the due blocks from the one holding line on until rows rows from
+  // line on are laid out. Returns whether any block was laid out.
+  bool LayOutFrom(std::size_t line, std::size_t rows);
+  // Lays out due blocks of about budget bytes of text in all, going on from
+  // where the last call ended; returns whether any are left.
+  bool LayOutSome(std::size_t budget);
 
   // Bytes held for the text and its indexes (for the memory figure).
   std::size_t MemoryUsage() const;
@@ -102,6 +118,7 @@ class TextDocument {
     std::vector<std::uint32_t> cpStart{0};   // prefix of code page 932 widths
     std::vector<std::uint32_t> brk;          // row breaks of all lines
     std::vector<std::uint32_t> brkStart{0};  // each line's first entry in brk
+    bool due = false;                        // its rows are of an older layout
     std::size_t Lines() const { return start.size() - 1; }
     std::size_t Rows() const { return Lines() + brk.size(); }
     std::size_t Bytes() const { return text.size() + 2 * Lines(); }
@@ -122,7 +139,7 @@ class TextDocument {
   void LayoutInto(NewLine& nl, bool endsWithBreak) const;
   void AppendBuiltLine(Block& b, std::string_view line, bool endsWithBreak,
                        std::vector<std::uint32_t>& scratch) const;
-  void Normalize();
+  void LayOutBlock(std::size_t block);
   void RebuildSums();
   void UpdateSums(std::size_t block);
   std::size_t Prefix(Sum s, std::size_t block) const;       // sum over blocks [0, block)
@@ -134,11 +151,11 @@ class TextDocument {
   std::vector<Block> blocks_;
   std::vector<std::size_t> tree_[kSums];  // Fenwick trees over blocks
   std::size_t totalLines_ = 0, totalBytes_ = 0, totalCp_ = 0, totalRows_ = 0;
+  std::size_t dueBlocks_ = 0;
+  std::size_t nextDue_ = 0;  // where LayOutSome goes on
 };
 
 // Splits text into lines at CR LF, CR and LF; always at least one piece.
 std::vector<std::string_view> SplitLines(std::string_view text);
-// The text with every line end written as CR LF.
-std::string NormalizeLineEnds(std::string_view text);
 
 }  // namespace lumora::editor

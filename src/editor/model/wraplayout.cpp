@@ -83,10 +83,14 @@ std::size_t ChooseBreak(std::string_view s, std::size_t rowStart, std::size_t ov
 }  // namespace
 
 void BreakLine(std::string_view s, bool endsWithBreak, const LayoutSettings& st,
-               std::vector<std::uint32_t>& breaks) {
+               std::vector<std::uint32_t>& breaks, long knownWidth) {
   breaks.clear();
   if (!st.wordWrap) return;
   const int width = st.wrapWidth < 1 ? 1 : st.wrapWidth;
+  if (knownWidth >= 0 && (knownWidth < width || (knownWidth == width && (!endsWithBreak || st.WrapOption.FollowRetMark))) &&
+      s.find('\t') == std::string_view::npos) {
+    return;
+  }
   std::vector<std::uint32_t> starts;  // character starts of the current row
   std::size_t rowStart = 0;
   int col = 0;
@@ -120,17 +124,18 @@ void BreakLine(std::string_view s, bool endsWithBreak, const LayoutSettings& st,
   }
 }
 
-int ColumnOf(std::string_view row, std::size_t off, int tabWidth) {
-  int col = 0;
-  for (std::size_t i = 0; i < off && i < row.size();) col += CharColumns(NextCodePoint(row, i), col, tabWidth);
+int ColumnFrom(std::string_view row, std::size_t from, int col, std::size_t off, int tabWidth) {
+  for (std::size_t i = from; i < off && i < row.size();) col += CharColumns(NextCodePoint(row, i), col, tabWidth);
   return col;
 }
 
+int ColumnOf(std::string_view row, std::size_t off, int tabWidth) { return ColumnFrom(row, 0, 0, off, tabWidth); }
+
 int RowWidth(std::string_view row, int tabWidth) { return ColumnOf(row, row.size(), tabWidth); }
 
-std::size_t OffsetOfColumn(std::string_view row, int target, int tabWidth, int* excess) {
-  int col = 0;
-  std::size_t i = 0;
+std::size_t OffsetOfColumnFrom(std::string_view row, std::size_t from, int col, int target, int tabWidth,
+                               int* excess) {
+  std::size_t i = from;
   while (i < row.size()) {
     std::size_t j = i;
     const int w = CharColumns(NextCodePoint(row, j), col, tabWidth);
@@ -143,6 +148,10 @@ std::size_t OffsetOfColumn(std::string_view row, int target, int tabWidth, int* 
   }
   if (excess) *excess = target > col ? target - col : 0;
   return row.size();
+}
+
+std::size_t OffsetOfColumn(std::string_view row, int target, int tabWidth, int* excess) {
+  return OffsetOfColumnFrom(row, 0, 0, target, tabWidth, excess);
 }
 
 }  // namespace lumora::editor

@@ -59,8 +59,10 @@ int CharColumns(char32_t c, int col, int tabWidth);
 // A break equal to line.size() is the empty row that holds only the return
 // mark of a line that filled its last row (only when FollowRetMark is off and
 // the line ends with a line break). No breaks when word wrap is off.
+// knownWidth, when the caller has it, is the line's code page 932 width: a
+// line without tabs that fits is then found to be one row without walking it.
 void BreakLine(std::string_view line, bool endsWithBreak, const LayoutSettings& settings,
-               std::vector<std::uint32_t>& breaks);
+               std::vector<std::uint32_t>& breaks, long knownWidth = -1);
 
 // Columns of a row's text, measured from the row start.
 int ColumnOf(std::string_view rowText, std::size_t byteOffset, int tabWidth);
@@ -68,6 +70,10 @@ int RowWidth(std::string_view rowText, int tabWidth);
 // The byte offset of the character boundary at or before column col; when col
 // lies past the row's end, the row length, and excess gets the columns beyond.
 std::size_t OffsetOfColumn(std::string_view rowText, int col, int tabWidth, int* excess = nullptr);
+// The same walks begun at a character start from whose column is known.
+int ColumnFrom(std::string_view rowText, std::size_t from, int fromCol, std::size_t byteOffset, int tabWidth);
+std::size_t OffsetOfColumnFrom(std::string_view rowText, std::size_t from, int fromCol, int col, int tabWidth,
+                               int* excess = nullptr);
 
 // Latin letters and digits, the apostrophe and the underscore: the characters
 // that WordBreak keeps together.

@@ -46,11 +46,12 @@ struct TEditor::Cell {
   char32_t c;
   int col;
   int width;          // columns
-  std::size_t byte;   // within the line; kPreeditByte for preedit text
+  std::size_t byte;   // within the line; kPreeditByte for composition text
   QRgb fg;
   QRgb bg;            // 0: the editor's background
   std::uint8_t flags; // TokenFlag bits
   bool link;
+  int format;         // the composition format of a composition cell, else -1
 };
 
 TEditor::TEditor(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -72,6 +73,8 @@ TEditor::TEditor(QWidget* parent) : QAbstractScrollArea(parent) {
   });
   dragScroll_.setInterval(50);
   connect(&dragScroll_, &QTimer::timeout, this, &TEditor::DragScrollTick);
+  relayout_.setInterval(0);
+  connect(&relayout_, &QTimer::timeout, this, &TEditor::LayOutSlice);
   UpdateMetrics();
   UpdateScrollBars();
 }
@@ -82,14 +85,29 @@ TEditor::~TEditor() { model_.SetListener(nullptr); }
 
 void TEditor::TextChanged(std::size_t firstLine) {
   styles_.Invalidate(firstLine);
-  runsLine_ = SIZE_MAX;
-  linksLine_ = SIZE_MAX;
+  for (LineRuns* r : {&runs_, &longRuns_}) {
+    if (r->line != SIZE_MAX && r->line >= firstLine) r->line = SIZE_MAX;
+  }
+  ime_.stale = true;
   textDirty_ = true;
   ++textRevision_;
   PostAfterChange();
 }
 
-void TEditor::CaretChanged() { PostAfterChange(); }
+void TEditor::CaretChanged() {
+  ime_.stale = true;
+  PostAfterChange();
+}
+
+void TEditor::RowsChanged() {
+  ime_.stale = true;
+  rowsDirty_ = true;
+  PostAfterChange();
+}
+
+void TEditor::BookmarksChanged() {
+  if (leftbar_.Visible) viewport()->update(QRect(0, 0, LeftbarWidth(), viewport()->height()));
+}
 
 void TEditor::PostAfterChange() {
   if (afterChangePosted_) return;
@@ -103,7 +121,8 @@ void TEditor::AfterChange() {
   afterChangePosted_ = false;
   const bool text = textDirty_;
   textDirty_ = false;
-  if (text) UpdateScrollBars();
+  if (text || rowsDirty_) UpdateScrollBars();
+  rowsDirty_ = false;
   Seen now;
   now.caret = model_.CaretOffset();
   now.row = model_.CaretRow();
@@ -112,6 +131,7 @@ void TEditor::AfterChange() {
   now.selStart = now.sel ? model_.SelStart() : 0;
   now.selEnd = now.sel ? model_.SelEnd() : 0;
   now.modified = model_.Modified();
+  now.box = model_.BoxMode();
   const Seen was = seen_;
   seen_ = now;
   caretOn_ = true;
@@ -127,22 +147,81 @@ void TEditor::AfterChange() {
   const bool selectionMove = now.sel != was.sel || now.selStart != was.selStart || now.selEnd != was.selEnd;
   if (selectionMove) emit selectionChanged();
   if (now.modified != was.modified) emit modificationChanged(now.modified);
+  if (now.box != was.box) emit boxModeChanged(now.box);
   NotifyEditorAccessibility(this, text, caretMove, selectionMove);
 }
 
 // ---- properties ------------------------------------------------------------------
 
 void TEditor::SetText(std::string_view utf8) {
-  model_.SetText(utf8);
+  // Wrapping to the window, the text is cut into rows once, for the width of
+  // the view: the rows in view now, the rest in slices (or all of it when the
+  // view shows, if it does not yet).
+  const bool fit = wrapToWindow_ && model_.WordWrap();
+  if (fit && isVisible() && WindowWrapWidth() != model_.WrapWidth()) model_.SetWrapWidth(WindowWrapWidth(), true);
+  model_.SetText(utf8, fit);
   widestSeen_ = 0;
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
+  if (fit && isVisible()) {
+    LayOutVisible();
+    relayout_.start();
+  }
   AfterChange();
+}
+
+void TEditor::SetWrapToWindow(bool on) {
+  if (on == wrapToWindow_) return;
+  wrapToWindow_ = on;
+  // A scroll bar that came and went with the rows would change the width that
+  // the rows are cut for, and so on; in this mode it stays.
+  setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+  setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  FitWrapToWindow();
+  UpdateScrollBars();
+}
+
+void TEditor::FitWrapToWindow() {
+  if (!wrapToWindow_ || !model_.WordWrap() || !isVisible()) return;
+  horizontalScrollBar()->setValue(0);
+  const int columns = WindowWrapWidth();
+  if (columns == model_.WrapWidth() && !model_.LayoutPending()) return;
+  const std::size_t top = model_.Row(std::min(TopRow(), model_.RowCount() - 1)).offset;
+  if (columns != model_.WrapWidth()) model_.SetWrapWidth(columns, true);
+  SetTopRow(DisplayRowOfModelRow(model_.RowOfOffset(top)));
+  LayOutVisible();
+  relayout_.start();
+  AfterChange();
+}
+
+void TEditor::LayOutVisible() {
+  // Hidden, the width the rows are for is not known yet: showing lays them out.
+  if (!model_.LayoutPending() || !isVisible()) return;
+  const std::size_t top = model_.Row(std::min(TopRow(), model_.RowCount() - 1)).offset;
+  if (!model_.LayOutFrom(top, static_cast<std::size_t>(VisibleRows()) + 2)) return;
+  lockScrollGuard_ = true;
+  UpdateScrollBars();
+  SetTopRow(DisplayRowOfModelRow(model_.RowOfOffset(top)));
+  lockScrollGuard_ = false;
+}
+
+void TEditor::LayOutSlice() {
+  // About 2 MB of text a slice: some tens of milliseconds, so input and
+  // painting go on between slices.
+  const std::size_t top = model_.Row(std::min(TopRow(), model_.RowCount() - 1)).offset;
+  const bool more = model_.LayOutSome(2 * 1024 * 1024);
+  lockScrollGuard_ = true;
+  UpdateScrollBars();
+  SetTopRow(DisplayRowOfModelRow(model_.RowOfOffset(top)));
+  lockScrollGuard_ = false;
+  if (!more) relayout_.stop();
+  if (leftbar_.Visible) viewport()->update();
 }
 
 void TEditor::SetEditorFont(const QFont& font) {
   font_ = font;
   UpdateMetrics();
+  FitWrapToWindow();
   UpdateScrollBars();
   viewport()->update();
 }
@@ -154,7 +233,6 @@ void TEditor::SetColors(const EditorColors& colors) {
 
 void TEditor::SetView(const ViewOptions& view) {
   view_ = view;
-  linksLine_ = SIZE_MAX;
   viewport()->update();
 }
 
@@ -166,6 +244,7 @@ void TEditor::SetMarks(const MarkOptions& marks) {
 void TEditor::SetLeftbar(const LeftbarOptions& leftbar) {
   leftbar_ = leftbar;
   leftbar_.Column = std::clamp(leftbar_.Column, 1, 12);
+  FitWrapToWindow();
   UpdateScrollBars();
   viewport()->update();
 }
@@ -183,6 +262,7 @@ void TEditor::SetMargin(const MarginOptions& margin) {
   margin_.Left = std::clamp(margin_.Left, 0, 200);
   margin_.Top = std::clamp(margin_.Top, 0, 200);
   UpdateMetrics();
+  FitWrapToWindow();
   UpdateScrollBars();
   viewport()->update();
 }
@@ -194,11 +274,21 @@ void TEditor::SetCaretOptions(const CaretOptions& options) {
 
 void TEditor::SetWordWrap(bool on) {
   if (on == model_.WordWrap()) return;
-  model_.SetWordWrap(on);
+  // Wrapping to the window: cut for the view's width, in parts.
+  const bool fit = on && wrapToWindow_ && isVisible();
+  if (fit) model_.SetWrapWidth(WindowWrapWidth(), true);
+  model_.SetWordWrap(on, fit);
+  if (fit) {
+    LayOutVisible();
+    relayout_.start();
+  }
+  UpdateScrollBars();
   AfterChange();
 }
 
 void TEditor::SetWrapWidth(int columns) {
+  // The window decides the width while the text wraps to it.
+  if (wrapToWindow_ && model_.WordWrap() && isVisible()) return FitWrapToWindow();
   if (columns == model_.WrapWidth()) return;
   model_.SetWrapWidth(columns);
   AfterChange();
@@ -229,7 +319,7 @@ void TEditor::SetOverwrite(bool on) {
 
 void TEditor::SetTokenStyler(const TokenStyler* styler) {
   styles_.SetStyler(styler);
-  runsLine_ = SIZE_MAX;
+  runs_.line = longRuns_.line = SIZE_MAX;
   viewport()->update();
 }
 
@@ -291,21 +381,31 @@ void TEditor::SetTopRow(std::size_t row) {
 }
 
 void TEditor::UpdateScrollBars() {
-  const int rows = static_cast<int>(std::min<std::size_t>(model_.RowCount(), INT32_MAX / 2));
+  const int rows = static_cast<int>(std::min<std::size_t>(DisplayRowCount(), INT32_MAX / 2));
   const int page = VisibleRows();
   verticalScrollBar()->setPageStep(page);
   verticalScrollBar()->setRange(0, std::max(0, rows - page));
-  // With wrap on, rows end at the wrap width plus a hanging mark: the window
-  // sets the width two columns short of the view, so nothing scrolls sideways.
-  const int cols = model_.WordWrap() ? std::max(model_.WrapWidth() + 2, widestSeen_) : widestSeen_ + 8;
-  const int textWidth = TextLeft() + cols * colWidth_;
   horizontalScrollBar()->setPageStep(std::max(1, viewport()->width()));
   horizontalScrollBar()->setSingleStep(colWidth_);
-  horizontalScrollBar()->setRange(0, std::max(0, textWidth - viewport()->width()));
+  if (NoSidewaysScroll()) {
+    horizontalScrollBar()->setRange(0, 0);
+    return;
+  }
+  // With wrap on, rows end at the wrap width plus a hanging mark, and the caret after it.
+  const int cols = model_.WordWrap() ? std::max(model_.WrapWidth() + 2, widestSeen_) : widestSeen_ + 8;
+  const long textWidth = TextLeft() + static_cast<long>(cols) * colWidth_ + 2;
+  horizontalScrollBar()->setRange(0, static_cast<int>(std::clamp<long>(textWidth - viewport()->width(), 0, INT32_MAX / 2)));
 }
 
 void TEditor::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  FitWrapToWindow();
+  UpdateScrollBars();
+}
+
+void TEditor::showEvent(QShowEvent* event) {
+  QAbstractScrollArea::showEvent(event);
+  FitWrapToWindow();
   UpdateScrollBars();
 }
 
@@ -319,50 +419,152 @@ QPoint TEditor::PointOfRowCol(std::size_t row, int col) const {
 int TEditor::ColAtX(std::size_t row, int x) const {
   const double fx = static_cast<double>(x - X0()) / colWidth_;
   if (fx <= 0) return 0;
+  int excess = 0;
+  const std::size_t i = model_.ByteOfColumn(row, static_cast<int>(std::floor(fx)), &excess);
   const std::string_view text = model_.RowText(row);
-  const int tab = model_.Document().Layout().tabWidth;
-  int col = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const char32_t c = NextCodePoint(text, i);
-    const int w = CharColumns(c, col, tab);
-    if (fx < col + w) return fx - col >= w / 2.0 ? col + w : col;
-    col += w;
+  if (i >= text.size()) {
+    const int width = static_cast<int>(std::floor(fx)) - excess;
+    return width + static_cast<int>(std::lround(fx - width));
   }
-  return col + static_cast<int>(std::lround(fx - col));
+  const int col = model_.ColumnInRow(row, i);
+  std::size_t j = i;
+  const int w = CharColumns(NextCodePoint(text, j), col, model_.Document().Layout().tabWidth);
+  return fx - col >= w / 2.0 ? col + w : col;
 }
 
 void TEditor::RowColAtPoint(QPoint pos, std::size_t& row, int& col) const {
   const int y = pos.y() - TextTop();
   const long dy = y >= 0 ? y / rowHeight_ : -1 - (-y - 1) / rowHeight_;
-  const long r = static_cast<long>(TopRow()) + dy;
-  row = static_cast<std::size_t>(std::clamp<long>(r, 0, static_cast<long>(model_.RowCount()) - 1));
-  col = ColAtX(row, pos.x());
+  const long d = static_cast<long>(TopRow()) + dy;
+  const RowSource src =
+      SourceOfDisplayRow(static_cast<std::size_t>(std::clamp<long>(d, 0, static_cast<long>(DisplayRowCount()) - 1)));
+  row = src.modelRow;
+  col = src.composed ? model_.CaretCol() : ColAtX(row, pos.x());
 }
 
 QRect TEditor::CaretRect() const {
-  QPoint pt = PointOfRowCol(model_.CaretRow(), model_.CaretCol());
-  if (!preedit_.isEmpty()) {
-    const std::string before = Utf8(preedit_.left(preeditCursor_));
-    pt.rx() += static_cast<int>(Cp932Width(before)) * colWidth_;
-  }
+  std::size_t row;
+  int col;
+  CaretDisplay(row, col);
+  const QPoint pt = PointOfRowCol(row, col);
   return {pt.x(), pt.y(), colWidth_, rowHeight_};
 }
 
-void TEditor::ScrollCaretIntoView() {
-  const std::size_t row = model_.CaretRow();
+void TEditor::CaretDisplay(std::size_t& row, int& col) const {
+  LayOutComposition();
+  if (!ime_.Active()) {
+    row = model_.CaretRow();
+    col = model_.CaretCol();
+    return;
+  }
+  const int tab = model_.Document().Layout().tabWidth;
+  const std::size_t b = ime_.at + ime_.cursor;
+  const std::size_t k =
+      static_cast<std::size_t>(std::upper_bound(ime_.breaks.begin(), ime_.breaks.end(), b) - ime_.breaks.begin());
+  row = ime_.firstRow + k;
+  if (!model_.WordWrap()) {
+    // One row, maybe a long one: measure from the composition's start.
+    int c = model_.ColumnInRow(ime_.caretRow, ime_.at);
+    for (std::size_t i = ime_.at; i < b;) c += CharColumns(NextCodePoint(ime_.composed, i), c, tab);
+    col = c;
+    return;
+  }
+  const std::size_t a = k ? ime_.breaks[k - 1] : 0;
+  col = ColumnOf(std::string_view(ime_.composed).substr(a), b - a, tab);
+}
+
+void TEditor::LayOutComposition() const {
+  if (!ime_.Active() || !ime_.stale) return;
+  ime_.stale = false;
+  const TextDocument& doc = model_.Document();
+  const TextPos tp = doc.PosOfOffset(model_.CaretOffset());
+  ime_.caretRow = model_.CaretRow();
+  ime_.line = tp.line;
+  ime_.at = tp.col;
+  ime_.firstRow = doc.FirstRowOfLine(tp.line);
+  const bool lastLine = tp.line + 1 == doc.LineCount();
+  ime_.modelRows = (lastLine ? doc.RowCount() : doc.FirstRowOfLine(tp.line + 1)) - ime_.firstRow;
+  const std::string_view line = doc.Line(tp.line);
+  ime_.composed.assign(line.substr(0, tp.col));
+  ime_.composed += ime_.utf8;
+  ime_.composed += line.substr(tp.col);
+  BreakLine(ime_.composed, !lastLine, doc.Layout(), ime_.breaks);
+}
+
+std::size_t TEditor::DisplayRowCount() const {
+  LayOutComposition();
+  const std::size_t rows = model_.RowCount();
+  return ime_.Active() ? rows - ime_.modelRows + ime_.Rows() : rows;
+}
+
+std::size_t TEditor::DisplayRowOfModelRow(std::size_t row) const {
+  LayOutComposition();
+  if (!ime_.Active() || row < ime_.firstRow) return row;
+  if (row < ime_.firstRow + ime_.modelRows) return ime_.firstRow + std::min(row - ime_.firstRow, ime_.Rows() - 1);
+  return row - ime_.modelRows + ime_.Rows();
+}
+
+TEditor::RowSource TEditor::SourceOfDisplayRow(std::size_t d) const {
+  LayOutComposition();
+  RowSource src;
+  if (ime_.Active() && d >= ime_.firstRow) {
+    const std::size_t k = d - ime_.firstRow;
+    if (k < ime_.Rows()) {
+      const std::size_t a = k ? ime_.breaks[k - 1] : 0;
+      const std::size_t b = k < ime_.breaks.size() ? ime_.breaks[k] : ime_.composed.size();
+      src.text = std::string_view(ime_.composed).substr(a, b - a);
+      src.modelRow = ime_.caretRow;
+      src.composed = true;
+      src.line = ime_.line;
+      src.start = a;
+      src.endsLine = k + 1 == ime_.Rows();
+      return src;
+    }
+    d = d - ime_.Rows() + ime_.modelRows;
+  }
+  d = std::min(d, model_.RowCount() - 1);
+  const RowInfo r = model_.Row(d);
+  src.text = model_.Document().Line(r.line).substr(r.start, r.end - r.start);
+  src.modelRow = d;
+  src.line = r.line;
+  src.start = r.start;
+  src.endsLine = r.endsLine;
+  return src;
+}
+
+void TEditor::ScrollToRowCol(std::size_t row, int col) {
   const std::size_t top = TopRow();
   const std::size_t rows = static_cast<std::size_t>(VisibleRows());
   if (row < top) SetTopRow(row);
   else if (row >= top + rows) SetTopRow(row - rows + 1);
-  const int x = model_.CaretCol() * colWidth_;
+  if (NoSidewaysScroll()) {
+    horizontalScrollBar()->setValue(0);
+    return;
+  }
+  // The caret is two pixels wide; scroll only when those leave the text area.
+  const int x = col * colWidth_;
   QScrollBar* h = horizontalScrollBar();
   const int area = viewport()->width() - TextLeft();
-  if (x < h->value()) h->setValue(std::max(0, x - 4 * colWidth_));
-  else if (x + 2 * colWidth_ > h->value() + area) {
-    widestSeen_ = std::max(widestSeen_, model_.CaretCol() + 2);
+  if (x < h->value()) {
+    h->setValue(std::max(0, x - 4 * colWidth_));
+  } else if (x + 2 > h->value() + area) {
+    widestSeen_ = std::max(widestSeen_, col + 2);
     UpdateScrollBars();
     h->setValue(x + 6 * colWidth_ - area);
   }
+}
+
+void TEditor::ScrollCaretIntoView() {
+  std::size_t row;
+  int col;
+  CaretDisplay(row, col);
+  ScrollToRowCol(row, col);
+}
+
+void TEditor::ScrollRangeIntoView(std::size_t from, std::size_t to) {
+  if (from > to) std::swap(from, to);
+  ScrollToRowCol(DisplayRowOfModelRow(model_.RowOfOffset(to, true)), model_.ColumnOfOffset(to, true));
+  ScrollToRowCol(DisplayRowOfModelRow(model_.RowOfOffset(from)), model_.ColumnOfOffset(from));
 }
 
 bool TEditor::GotoBookmark(int n) {
@@ -381,6 +583,8 @@ bool TEditor::GotoBookmark(int n) {
 }
 
 void TEditor::scrollContentsBy(int, int dy) {
+  // Scrolled to rows that a layout in parts has not reached yet.
+  if (dy != 0 && !lockScrollGuard_) LayOutVisible();
   // LockScroll: a vertical scroll takes the caret along so it stays in view.
   if (dy != 0 && model_.Caret().LockScroll && !lockScrollGuard_ && drag_ == Drag::None) {
     const std::size_t row = model_.CaretRow(), top = TopRow();
@@ -397,17 +601,6 @@ void TEditor::scrollContentsBy(int, int dy) {
 
 // ---- links -----------------------------------------------------------------------
 
-void TEditor::EnsureLinksFor(std::size_t line) const {
-  if (linksLine_ == line) return;
-  links_.clear();
-  if (view_.Url || view_.Mail) {
-    for (const LinkRange& l : model_.LineLinks(line)) {
-      if ((l.kind == LinkKind::Url && view_.Url) || (l.kind == LinkKind::Mail && view_.Mail)) links_.push_back(l);
-    }
-  }
-  linksLine_ = line;
-}
-
 std::optional<LinkAt> TEditor::LinkAtPoint(QPoint pos) const {
   if (!view_.Url && !view_.Mail) return std::nullopt;
   if (pos.y() < TextTop() || pos.x() < TextLeft()) return std::nullopt;
@@ -416,10 +609,10 @@ std::optional<LinkAt> TEditor::LinkAtPoint(QPoint pos) const {
   RowColAtPoint(pos, row, col);
   // The character under the point, not the nearest boundary.
   const int under = static_cast<int>(std::floor(static_cast<double>(pos.x() - X0()) / colWidth_));
-  if (under >= model_.RowWidth(row)) return std::nullopt;
-  const RowInfo r = model_.Row(row);
-  const std::size_t inRow = OffsetOfColumn(model_.RowText(row), under, model_.Document().Layout().tabWidth);
-  auto link = model_.LinkAtOffset(r.offset + inRow);
+  int excess = 0;
+  const std::size_t inRow = model_.ByteOfColumn(row, under, &excess);
+  if (inRow >= model_.RowText(row).size()) return std::nullopt;
+  auto link = model_.LinkAtOffset(model_.Row(row).offset + inRow);
   if (!link) return std::nullopt;
   if ((link->kind == LinkKind::Url && !view_.Url) || (link->kind == LinkKind::Mail && !view_.Mail)) return std::nullopt;
   return link;
@@ -448,81 +641,127 @@ TEditor::GlyphInfo TEditor::Glyph(int face, char32_t c) {
   return g;
 }
 
-void TEditor::BuildCells(std::size_t row, std::vector<Cell>& cells) {
-  cells.clear();
-  const RowInfo ri = model_.Row(row);
-  const std::string_view line = model_.Document().Line(ri.line);
-  const int tab = model_.Document().Layout().tabWidth;
-  if (runsLine_ != ri.line) {
-    styles_.Runs(model_.Document(), ri.line, runs_);
-    runsLine_ = ri.line;
-  }
-  EnsureLinksFor(ri.line);
+const std::vector<StyledRun>& TEditor::RunsOf(std::size_t line) {
+  if (runs_.line == line) return runs_.runs;
+  if (longRuns_.line == line) return longRuns_.runs;
+  LineRuns& slot = model_.Document().Line(line).size() >= ColumnIndex::kLongRow ? longRuns_ : runs_;
+  styles_.Runs(model_.Document(), line, slot.runs);
+  slot.line = line;
+  return slot.runs;
+}
 
-  const QRgb text = Rgb(colors_.Text);
+// The cells of a row from the column firstCol (or the character that covers
+// it) to the first past lastCol; reachedEnd tells whether the row ended there,
+// and endCol is the column after the last cell.
+void TEditor::BuildCells(const RowSource& src, int firstCol, int lastCol, std::vector<Cell>& cells,
+                         bool& reachedEnd, int& endCol) {
+  cells.clear();
+  const TextDocument& doc = model_.Document();
+  const int tab = doc.Layout().tabWidth;
+  const std::string_view text = src.text;
+  const std::size_t at = src.composed ? ime_.at : SIZE_MAX;  // composed-line byte of the composition
+  const std::size_t len = src.composed ? ime_.utf8.size() : 0;
+  const QRgb textColor = Rgb(colors_.Text);
+
+  // Where the visible part begins, found without walking a long row from its start.
+  std::size_t i = 0;
+  int col = 0;
+  if (firstCol > 0) {
+    if (!src.composed) {
+      i = model_.ByteOfColumn(src.modelRow, firstCol);
+      col = model_.ColumnInRow(src.modelRow, i);
+    } else if (!doc.Layout().wordWrap) {
+      // One row: before the composition it is the model's row.
+      const int atCol = model_.ColumnInRow(src.modelRow, at);
+      if (firstCol < atCol) {
+        i = model_.ByteOfColumn(src.modelRow, firstCol);
+        col = model_.ColumnInRow(src.modelRow, i);
+      } else {
+        i = at;
+        col = atCol;
+      }
+    }
+    while (i < text.size()) {
+      std::size_t j = i;
+      const int w = CharColumns(NextCodePoint(text, j), col, tab);
+      if (col + w > firstCol) break;
+      col += w;
+      i = j;
+    }
+  }
+  std::size_t firstByte = SIZE_MAX, lastByte = 0;  // line bytes of the cells
+  while (i < text.size() && col <= lastCol) {
+    const std::size_t b = i;
+    const char32_t c = NextCodePoint(text, i);
+    const int w = CharColumns(c, col, tab);
+    const std::size_t v = src.start + b;  // byte of the (composed) line
+    Cell cell{c, col, w, 0, textColor, 0, 0, false, -1};
+    if (v >= at && v < at + len) {
+      const std::size_t pb = v - at;
+      cell.byte = kPreeditByte;
+      for (std::size_t f = 0; f < ime_.formats.size(); ++f) {
+        const auto& fm = ime_.formats[f];
+        if (pb < fm.from || pb >= fm.to) continue;
+        cell.format = static_cast<int>(f);
+        if (fm.fg) cell.fg = fm.fg;
+        cell.bg = fm.bg;
+        break;
+      }
+    } else {
+      cell.byte = v >= at ? v - len : v;
+      firstByte = std::min(firstByte, cell.byte);
+      lastByte = std::max(lastByte, cell.byte + (i - b));
+    }
+    cells.push_back(cell);
+    col += w;
+  }
+  reachedEnd = i >= text.size();
+  endCol = col;
+  if (firstByte == SIZE_MAX) return;
+
+  // Styles, links, the drawn hit and the selection, for the text cells.
+  const std::vector<StyledRun>& runs = RunsOf(src.line);
+  std::vector<LinkRange> links;
+  if (view_.Url || view_.Mail) {
+    for (const LinkRange& l : model_.LineLinks(src.line, firstByte, lastByte)) {
+      if ((l.kind == LinkKind::Url && view_.Url) || (l.kind == LinkKind::Mail && view_.Mail)) links.push_back(l);
+    }
+  }
   const bool sel = model_.HasSelection();
   const bool box = model_.BoxMode();
   const std::size_t selS = sel && !box ? model_.SelStart() : 0, selE = sel && !box ? model_.SelEnd() : 0;
   EditorModel::Box bx;
   if (sel && box) bx = model_.BoxSelection();
-  const bool inBox = sel && box && row >= bx.firstRow && row <= bx.lastRow;
+  const bool inBox = sel && box && !src.composed && src.modelRow >= bx.firstRow && src.modelRow <= bx.lastRow;
   std::optional<SearchHit> hit;
   if (model_.HitStyle() == hsDraw) hit = model_.CurrentHit();
   const QRgb hitBg = QColor(colors_.SelectBack).lighter(260).rgba();
-  const std::size_t lineBase = ri.offset - ri.start;
-
-  const bool caretRow = !preedit_.isEmpty() && row == model_.CaretRow();
-  const int caretCol = caretRow ? model_.CaretCol() : 0;
-  auto pushPreedit = [&](int& col) {
-    for (std::size_t i = 0, n = 0; n < 1; ++n) {
-      const std::string pre = Utf8(preedit_);
-      while (i < pre.size()) {
-        const char32_t c = NextCodePoint(pre, i);
-        const int w = CharColumns(c, col, tab);
-        cells.push_back({c, col, w, kPreeditByte, text, 0, tfUnderline, false});
-        col += w;
-      }
+  const std::size_t lineBase = doc.LineStart(src.line);
+  auto run = std::lower_bound(runs.begin(), runs.end(), firstByte,
+                              [](const StyledRun& r, std::size_t b) { return r.end <= b; });
+  std::size_t link = 0;
+  for (Cell& cell : cells) {
+    if (cell.byte == kPreeditByte) continue;
+    const std::size_t b = cell.byte;
+    while (run != runs.end() && run->end <= b) ++run;
+    if (run != runs.end() && run->start <= b) {
+      const TokenStyle& st = run->style;
+      if (st.color != TokenStyle::kNoColor) cell.fg = FromToken(st.color);
+      cell.bg = FromToken(st.background);
+      cell.flags = st.flags;
     }
-  };
-
-  std::size_t run = 0, link = 0;
-  int col = 0;
-  bool preeditDone = !caretRow;
-  for (std::size_t i = ri.start; i < ri.end;) {
-    if (!preeditDone && col >= caretCol) {
-      pushPreedit(col);
-      preeditDone = true;
-    }
-    const std::size_t b = i;
-    const char32_t c = NextCodePoint(line, i);
-    const int srcCol = caretRow && preeditDone ? col - static_cast<int>(Cp932Width(Utf8(preedit_))) : col;
-    const int w = CharColumns(c, srcCol, tab);
-    Cell cell{c, col, w, b, text, 0, 0, false};
-    while (run < runs_.size() && runs_[run].end <= b) ++run;
-    if (run < runs_.size() && runs_[run].start <= b) {
-      const TokenStyle& s = runs_[run].style;
-      if (s.color != TokenStyle::kNoColor) cell.fg = FromToken(s.color);
-      cell.bg = FromToken(s.background);
-      cell.flags = s.flags;
-    }
-    while (link < links_.size() && links_[link].start + links_[link].length <= b) ++link;
-    if (link < links_.size() && links_[link].start <= b) {
-      cell.fg = Rgb(links_[link].kind == LinkKind::Mail ? colors_.Mail : colors_.Url);
+    while (link < links.size() && links[link].start + links[link].length <= b) ++link;
+    if (link < links.size() && links[link].start <= b) {
+      cell.fg = Rgb(links[link].kind == LinkKind::Mail ? colors_.Mail : colors_.Url);
       cell.link = true;
     }
     const std::size_t off = lineBase + b;
     if (hit && off >= hit->offset && off < hit->offset + hit->length) cell.bg = hitBg;
-    const bool selected = sel && (box ? inBox && srcCol >= bx.left && srcCol < bx.right : off >= selS && off < selE);
+    const bool selected = sel && (box ? inBox && cell.col >= bx.left && cell.col < bx.right : off >= selS && off < selE);
     if (selected) {
       cell.fg = Rgb(colors_.SelectText);
       cell.bg = Rgb(colors_.SelectBack);
     }
-    cells.push_back(cell);
-    col += w;
-  }
-  if (!preeditDone) {
-    col = std::max(col, caretCol);
-    pushPreedit(col);
   }
 }
 
@@ -588,19 +827,32 @@ void TEditor::PaintGlyphs(QPainter& p, const std::vector<Cell>& cells, int x0, i
   }
 }
 
-void TEditor::PaintRow(QPainter& p, std::size_t row, int y, std::vector<Cell>& cells) {
-  BuildCells(row, cells);
-  const RowInfo ri = model_.Row(row);
+void TEditor::PaintRow(QPainter& p, std::size_t displayRow, int y, std::vector<Cell>& cells) {
+  const RowSource src = SourceOfDisplayRow(displayRow);
   const int x0 = X0();
   const int h = rowHeight_;
   const int baseline = y + ascent_ + margin_.Line / 2;
-  int endCol = cells.empty() ? 0 : cells.back().col + cells.back().width;
-  widestSeen_ = std::max(widestSeen_, endCol);
+  const int firstCol = std::max(0, (TextLeft() - x0) / colWidth_);
+  const int lastCol = std::max(firstCol, (viewport()->width() - x0) / colWidth_ + 1);
+  bool reachedEnd = false;
+  int endCol = 0;
+  BuildCells(src, firstCol, lastCol, cells, reachedEnd, endCol);
+  if (reachedEnd) {
+    widestSeen_ = std::max(widestSeen_, endCol);
+  } else {
+    // A row that runs past the view: a whole line's width is known without
+    // walking it (exact unless it holds tabs).
+    int known = lastCol + 1;
+    if (!model_.WordWrap()) {
+      known = std::max<long>(known, std::min<std::size_t>(model_.Document().LineCp932Width(src.line), INT32_MAX / 64));
+    }
+    widestSeen_ = std::max(widestSeen_, known);
+  }
 
   // Box selection covers its columns also where the row is short.
-  if (model_.BoxMode() && model_.HasSelection()) {
+  if (model_.BoxMode() && model_.HasSelection() && !src.composed) {
     const EditorModel::Box b = model_.BoxSelection();
-    if (row >= b.firstRow && row <= b.lastRow)
+    if (src.modelRow >= b.firstRow && src.modelRow <= b.lastRow)
       p.fillRect(x0 + b.left * colWidth_, y, (b.right - b.left) * colWidth_, h, colors_.SelectBack);
   }
   for (std::size_t i = 0; i < cells.size();) {
@@ -615,16 +867,17 @@ void TEditor::PaintRow(QPainter& p, std::size_t row, int y, std::vector<Cell>& c
     i = j;
   }
   // A stream selection that runs over the line end shows it as one column.
-  const bool lastLine = ri.line + 1 == model_.Document().LineCount();
-  if (!model_.BoxMode() && model_.HasSelection() && ri.endsLine && !lastLine) {
-    const std::size_t lineEnd = ri.offset + (ri.end - ri.start);
+  const bool lastLine = src.line + 1 == model_.Document().LineCount();
+  const bool lineEndShown = reachedEnd && src.endsLine;
+  if (lineEndShown && !lastLine && !model_.BoxMode() && model_.HasSelection()) {
+    const std::size_t lineEnd = model_.Document().LineStart(src.line) + model_.Document().Line(src.line).size();
     if (model_.SelStart() <= lineEnd && lineEnd < model_.SelEnd())
       p.fillRect(x0 + endCol * colWidth_, y, colWidth_, h, colors_.SelectBack);
   }
 
   PaintGlyphs(p, cells, x0, baseline);
 
-  // Underlines and strike-outs of tokens, links and preedit text.
+  // Underlines and strike-outs of tokens and links.
   for (const Cell& c : cells) {
     if (!(c.flags & (tfUnderline | tfStrikeOut)) && !c.link) continue;
     const int xa = x0 + c.col * colWidth_, xb = xa + c.width * colWidth_;
@@ -632,9 +885,24 @@ void TEditor::PaintRow(QPainter& p, std::size_t row, int y, std::vector<Cell>& c
     if ((c.flags & tfUnderline) || c.link) p.drawLine(xa, baseline + 2, xb - 1, baseline + 2);
     if (c.flags & tfStrikeOut) p.drawLine(xa, baseline - ascent_ / 3, xb - 1, baseline - ascent_ / 3);
   }
+  // The composition: each clause the input method marks is underlined on its
+  // own (a gap between clauses), the clause being converted with a thick line.
+  for (std::size_t i = 0; i < cells.size();) {
+    const int f = cells[i].format;
+    std::size_t j = i + 1;
+    while (j < cells.size() && cells[j].format == f) ++j;
+    if (f >= 0 && ime_.formats[static_cast<std::size_t>(f)].underline) {
+      const auto& fm = ime_.formats[static_cast<std::size_t>(f)];
+      const int xa = x0 + cells[i].col * colWidth_ + 1;
+      const int xb = x0 + (cells[j - 1].col + cells[j - 1].width) * colWidth_ - 2;
+      const QColor line = fm.fg ? QColor::fromRgba(fm.fg) : colors_.Text;
+      p.fillRect(QRect(xa, y + h - 2 - (fm.bg ? 1 : 0), std::max(1, xb - xa + 1), fm.bg ? 2 : 1), line);
+    }
+    i = j;
+  }
 
   const int markX = x0 + endCol * colWidth_;
-  if (ri.endsLine && !lastLine && marks_.RetMark) {
+  if (lineEndShown && !lastLine && marks_.RetMark) {
     // A return arrow: down, then left, with a head.
     p.setPen(QPen(colors_.RetMark, 1));
     const int cx = markX + colWidth_ * 3 / 4, top = y + h / 4, bot = y + h * 3 / 4 - 1;
@@ -645,24 +913,27 @@ void TEditor::PaintRow(QPainter& p, std::size_t row, int y, std::vector<Cell>& c
     p.drawLine(left, bot, left + a, bot - a);
     p.drawLine(left, bot, left + a, bot + a);
   }
-  if (row + 1 == model_.RowCount() && marks_.EofMark) {
+  if (lineEndShown && lastLine && marks_.EofMark) {
     p.setPen(colors_.EofMark);
     p.setFont(font_);
     p.drawText(QPoint(markX + colWidth_ / 2, baseline), QStringLiteral("[EOF]"));
   }
-  if (marks_.Underline && row == model_.CaretRow()) {
+  const std::size_t caretRow = paintCaretRow_;
+  const int caretCol = paintCaretCol_;
+  if (marks_.Underline && displayRow == caretRow) {
     p.setPen(QPen(colors_.UnderlineMark, 1));
     p.drawLine(TextLeft() - margin_.Left, y + h - 1, viewport()->width(), y + h - 1);
   }
-  if (row == model_.CaretRow() && caretOn_ && (hasFocus() || !preedit_.isEmpty())) {
-    const QRect r = CaretRect();
-    if (model_.Overwrite() && preedit_.isEmpty()) {
+  const bool composing = ime_.Active();
+  if (displayRow == caretRow && caretOn_ && (hasFocus() || composing) && (!composing || ime_.cursorVisible)) {
+    const int cx = x0 + caretCol * colWidth_;
+    if (model_.Overwrite() && !composing) {
       int w = colWidth_;
       for (const Cell& c : cells)
-        if (c.col == model_.CaretCol()) w = c.width * colWidth_;
-      p.fillRect(QRect(r.left(), y + h / 2, w, h - h / 2), colors_.Text);
+        if (c.col == caretCol) w = c.width * colWidth_;
+      p.fillRect(QRect(cx, y + h / 2, w, h - h / 2), colors_.Text);
     } else {
-      p.fillRect(QRect(r.left(), y, 2, h), colors_.Text);
+      p.fillRect(QRect(cx, y, 2, h), colors_.Text);
     }
   }
 }
@@ -675,8 +946,16 @@ void TEditor::PaintLeftbar(QPainter& p, std::size_t first, std::size_t last) {
   QColor numColor = colors_.Text;
   numColor.setAlpha(150);
   p.setFont(font_);
-  for (std::size_t row = first; row <= last; ++row) {
-    const int y = TextTop() + static_cast<int>(row - first) * rowHeight_;
+  for (std::size_t d = first; d <= last; ++d) {
+    const int y = TextTop() + static_cast<int>(d - first) * rowHeight_;
+    // The rows of a composed line carry the numbers and marks of the line's rows.
+    std::size_t row = SourceOfDisplayRow(d).modelRow;
+    bool shown = true;
+    if (ime_.Active() && d >= ime_.firstRow && d < ime_.firstRow + ime_.Rows()) {
+      row = ime_.firstRow + (d - ime_.firstRow);
+      shown = d - ime_.firstRow < ime_.modelRows;
+    }
+    if (!shown) continue;
     if (leftbar_.ShowNumber) {
       const std::size_t n = model_.RowNumber(row, leftbar_.NumberMode);
       if (n > 0) {
@@ -692,8 +971,7 @@ void TEditor::PaintLeftbar(QPainter& p, std::size_t first, std::size_t last) {
       const QRect box(1, y + 1, kBookmarkArea - 2, rowHeight_ - 2);
       p.fillRect(box, colors_.UnderlineMark);
       p.setPen(colors_.Background);
-      QFont f = rulerFont_;
-      p.setFont(f);
+      p.setFont(rulerFont_);
       p.drawText(box, Qt::AlignCenter, QString::number(n));
       p.setFont(font_);
     }
@@ -734,12 +1012,15 @@ void TEditor::PaintRuler(QPainter& p) {
 }
 
 void TEditor::PaintView(QPainter& p, const QRect& clip) {
+  if (!lockScrollGuard_) LayOutVisible();
   p.fillRect(clip, colors_.Background);
-  const std::size_t rows = model_.RowCount();
+  const std::size_t rows = DisplayRowCount();
   const std::size_t first = TopRow();
   const int visible = (viewport()->height() - TextTop()) / rowHeight_ + 1;
   const std::size_t last = std::min(rows - 1, first + static_cast<std::size_t>(visible));
   std::vector<Cell> cells;
+  const int widest = widestSeen_;
+  CaretDisplay(paintCaretRow_, paintCaretCol_);
   p.save();
   p.setClipRect(QRect(LeftbarWidth(), TextTop(), viewport()->width(), viewport()->height()));
   for (std::size_t row = first; row <= last && first < rows; ++row) {
@@ -748,6 +1029,10 @@ void TEditor::PaintView(QPainter& p, const QRect& clip) {
     PaintRow(p, row, y, cells);
   }
   p.restore();
+  // A wider row came into view: the sideways scroll bar reaches it, once painting is over.
+  if (widestSeen_ > widest && !NoSidewaysScroll()) {
+    QMetaObject::invokeMethod(this, &TEditor::UpdateScrollBars, Qt::QueuedConnection);
+  }
   if (leftbar_.Visible) PaintLeftbar(p, first, first < rows ? last : first);
   if (ruler_.Visible) PaintRuler(p);
 }
@@ -844,14 +1129,48 @@ void TEditor::inputMethodEvent(QInputMethodEvent* e) {
     model_.Select(base + Utf8(line.left(from)).size(), base + Utf8(line.left(to)).size());
   }
   if (!e->commitString().isEmpty()) model_.TypeText(Utf8(e->commitString()), false);
-  preedit_ = e->preeditString();
-  preeditCursor_ = static_cast<int>(preedit_.size());
+
+  // The composition as the input method formats it: its caret (hidden when
+  // the cursor attribute has no length) and the text format of each clause.
+  Composition& c = ime_;
+  c.text = e->preeditString();
+  c.utf8 = Utf8(c.text);
+  c.cursor = c.utf8.size();
+  c.cursorVisible = true;
+  c.formats.clear();
+  c.stale = true;
+  auto byteOf = [&c](int u16) {
+    return Utf8(c.text.left(std::clamp(u16, 0, static_cast<int>(c.text.size())))).size();
+  };
   for (const QInputMethodEvent::Attribute& a : e->attributes()) {
-    if (a.type == QInputMethodEvent::Cursor) preeditCursor_ = std::clamp(a.start, 0, static_cast<int>(preedit_.size()));
+    if (a.type == QInputMethodEvent::Cursor) {
+      c.cursor = byteOf(a.start);
+      c.cursorVisible = a.length > 0;
+    } else if (a.type == QInputMethodEvent::TextFormat) {
+      const QTextCharFormat f = qvariant_cast<QTextFormat>(a.value).toCharFormat();
+      const std::size_t from = byteOf(a.start), to = byteOf(a.start + a.length);
+      if (to <= from) continue;
+      const QRgb fg = f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().rgba() : 0;
+      const QRgb bg = f.hasProperty(QTextFormat::BackgroundBrush) ? f.background().color().rgba() : 0;
+      const bool underline = f.fontUnderline() || f.underlineStyle() != QTextCharFormat::NoUnderline;
+      c.formats.push_back({from, to, fg, bg, underline});
+    }
   }
+  // Text no format covers is still composition: underline it plainly.
+  std::sort(c.formats.begin(), c.formats.end(), [](const auto& x, const auto& y) { return x.from < y.from; });
+  std::size_t covered = 0;
+  const std::size_t given = c.formats.size();
+  for (std::size_t k = 0; k <= given; ++k) {
+    const std::size_t next = k < given ? c.formats[k].from : c.utf8.size();
+    if (next > covered) c.formats.push_back({covered, next, 0, 0, true});
+    if (k < given) covered = std::max(covered, c.formats[k].to);
+  }
+  UpdateScrollBars();
   ScrollCaretIntoView();
   AfterChange();
   viewport()->update();
+  // The candidate window follows the composition's caret.
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
   e->accept();
 }
 
@@ -888,6 +1207,7 @@ void TEditor::mousePressEvent(QMouseEvent* e) {
     return;
   }
   setFocus(Qt::MouseFocusReason);
+  if (ime_.Active()) QGuiApplication::inputMethod()->commit();
   const QPoint pos = e->position().toPoint();
   pressPos_ = pos;
   lastMouse_ = pos;
@@ -985,7 +1305,7 @@ void TEditor::mouseDoubleClickEvent(QMouseEvent* e) {
   int col;
   RowColAtPoint(pos, row, col);
   const int under = std::max(0, static_cast<int>(std::floor(static_cast<double>(pos.x() - X0()) / colWidth_)));
-  const std::size_t inRow = OffsetOfColumn(model_.RowText(row), under, model_.Document().Layout().tabWidth);
+  const std::size_t inRow = model_.ByteOfColumn(row, under);
   const auto [from, to] = model_.WordRangeAt(model_.Row(row).offset + inRow);
   if (model_.BoxMode()) model_.SetBoxMode(false);
   if (from != to) model_.Select(from, to);
@@ -1084,8 +1404,31 @@ void TEditor::SelectAll() {
   AfterChange();
 }
 
+void TEditor::ClearSelection() {
+  model_.ClearSelection();
+  ScrollCaretIntoView();
+  AfterChange();
+}
+
 void TEditor::SetBoxMode(bool on) {
   model_.SetBoxMode(on);
+  AfterChange();
+}
+
+bool TEditor::Search(std::string_view utf8, SearchOptions options) {
+  if (!model_.Search(utf8, options)) return false;
+  if (const auto hit = model_.CurrentHit()) {
+    ScrollRangeIntoView(hit->offset, hit->offset + hit->length);
+  } else {
+    ScrollRangeIntoView(model_.SelStart(), model_.SelEnd());
+  }
+  AfterChange();
+  return true;
+}
+
+void TEditor::SelectHit() {
+  model_.SelectHit();
+  ScrollRangeIntoView(model_.SelStart(), model_.SelEnd());
   AfterChange();
 }
 

@@ -108,6 +108,16 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   void SetCaretOptions(const CaretOptions& options);
   bool WordWrap() const { return model_.WordWrap(); }
   void SetWordWrap(bool on);
+  // While words wrap, the wrap width follows the view: the columns that fit in
+  // the visible text width less two (room for hanging punctuation). A new size
+  // lays the text out once, the rows in view first and the rest in slices on
+  // the event loop, keeping the top line, the caret and the selection; nothing
+  // ever scrolls sideways.
+  bool WrapToWindow() const { return wrapToWindow_; }
+  void SetWrapToWindow(bool on);
+  // The wrap width the view asks for now.
+  int WindowWrapWidth() const { return std::max(1, ColumnsThatFit() - 2); }
+  bool LayoutPending() const { return model_.LayoutPending(); }
   int WrapWidth() const { return model_.WrapWidth(); }
   void SetWrapWidth(int columns);
   const WrapOptions& WrapOption() const { return model_.WrapOption(); }
@@ -139,6 +149,8 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   void SetTopRow(std::size_t row);
   int VisibleRows() const;  // rows that fit wholly
   void ScrollCaretIntoView();
+  // Both ends of a range, the end first: a range taller than the view shows its start.
+  void ScrollRangeIntoView(std::size_t from, std::size_t to);
   // Moves the caret to bookmark n; a row out of view is brought to the middle.
   bool GotoBookmark(int n);
   // The viewport point of the top-left corner of a column of a row (which
@@ -148,7 +160,10 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   int TextLeft() const;  // viewport x of column 0 with no horizontal scroll
   // The link under a viewport point, when View allows its kind.
   std::optional<LinkAt> LinkAtPoint(QPoint viewportPos) const;
-  QString PreeditText() const { return preedit_; }
+  QString PreeditText() const { return ime_.text; }
+  // While the input method composes, the caret's line is shown with the
+  // composition in it and may take more rows; display rows count those.
+  std::size_t DisplayRowCount() const;
 
   // ---- commands ----
   void Undo();
@@ -159,8 +174,12 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   void PasteBox();  // the clipboard text as a box
   void DeleteSelection();
   void SelectAll();
+  void ClearSelection();  // the caret stays at the selection's start
   void SetBoxMode(bool on);
   bool BoxMode() const { return model_.BoxMode(); }
+  // The model's search, with the hit scrolled into view.
+  bool Search(std::string_view utf8, SearchOptions options);
+  void SelectHit();
   // Replaces the selection by text as one undoable step.
   void ReplaceSelection(std::string_view utf8);
 
@@ -190,6 +209,9 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   void modificationChanged(bool modified);
   void textChanged();
   void overwriteChanged(bool overwrite);
+  // Every change of the box mode, also those the control makes itself (a
+  // search, select all or a double-click switch it off).
+  void boxModeChanged(bool on);
   // Text of the link under the mouse, or empty when it left one.
   void linkHovered(const QString& text, bool mail);
   void linkClicked(const QString& text, bool mail);
@@ -197,6 +219,7 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -216,8 +239,18 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   // EditorListener
   void TextChanged(std::size_t firstLine) override;
   void CaretChanged() override;
+  void RowsChanged() override;
+  void BookmarksChanged() override;
 
   void AfterChange();
+  void ScrollToRowCol(std::size_t row, int col);
+  // Wrap to the window: lay out anew for the view's width when it changed.
+  void FitWrapToWindow();
+  // The rows in view laid out, keeping the top line where it is.
+  void LayOutVisible();
+  void LayOutSlice();
+  // Rows that wrap to the window never need a sideways scroll.
+  bool NoSidewaysScroll() const { return model_.WordWrap() && wrapToWindow_; }
   void PostAfterChange();
   void UpdateMetrics();
   void UpdateScrollBars();
@@ -225,10 +258,28 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   int X0() const;
   int ColAtX(std::size_t row, int x) const;
   QRect CaretRect() const;  // viewport coordinates
-  void BuildCells(std::size_t row, std::vector<Cell>& cells);
-  void PaintRow(QPainter& p, std::size_t row, int y, std::vector<Cell>& cells);
+  // The caret's display row and column (inside the composition while there is one).
+  void CaretDisplay(std::size_t& row, int& col) const;
+
+  // A painted row: a row of the model, or a row of the caret's line as the
+  // composition makes it.
+  struct RowSource {
+    std::string_view text;     // the row's characters
+    std::size_t modelRow = 0;  // the model row (for a composed row, the caret's)
+    bool composed = false;
+    std::size_t line = 0;
+    std::size_t start = 0;     // line byte of text[0]; for a composed row, byte of the composed line
+    bool endsLine = false;
+  };
+  RowSource SourceOfDisplayRow(std::size_t displayRow) const;
+  std::size_t DisplayRowOfModelRow(std::size_t row) const;
+  void LayOutComposition() const;
+  void BuildCells(const RowSource& src, int firstCol, int lastCol, std::vector<Cell>& cells, bool& reachedEnd,
+                  int& endCol);
+  void PaintRow(QPainter& p, std::size_t displayRow, int y, std::vector<Cell>& cells);
   void PaintGlyphs(QPainter& p, const std::vector<Cell>& cells, int x0, int baseline);
   void PaintLeftbar(QPainter& p, std::size_t first, std::size_t last);
+  const std::vector<StyledRun>& RunsOf(std::size_t line);
   void PaintRuler(QPainter& p);
   struct GlyphInfo {
     quint32 index = 0;  // 0: not in the font
@@ -237,7 +288,6 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   GlyphInfo Glyph(int face, char32_t c);
   void DragTo(QPoint viewportPos);
   void DragScrollTick();
-  void EnsureLinksFor(std::size_t line) const;
 
   EditorModel model_;
   LineStyleCache styles_;
@@ -259,9 +309,35 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   // caret and input
   bool caretOn_ = true;
   QTimer blink_;
-  QString preedit_;
-  int preeditCursor_ = 0;
+  std::size_t paintCaretRow_ = 0;  // where the caret is, for the frame being painted
+  int paintCaretCol_ = 0;
   int wheelRest_ = 0;
+
+  // The input method's composition, and the caret's line laid out with it.
+  struct Composition {
+    QString text;                 // as the input method sent it
+    std::string utf8;
+    std::size_t cursor = 0;       // the input method's caret, a byte of utf8
+    bool cursorVisible = true;
+    struct Format {
+      std::size_t from, to;       // bytes of utf8
+      QRgb fg, bg;                // 0: the editor's own
+      bool underline;
+    };
+    std::vector<Format> formats;
+    // Layout, made again when stale.
+    bool stale = true;
+    std::size_t line = 0;         // the caret's line
+    std::size_t at = 0;           // its byte where the composition stands
+    std::size_t firstRow = 0;     // the line's first model row
+    std::size_t modelRows = 1;    // the line's model rows
+    std::size_t caretRow = 0;     // the caret's model row
+    std::string composed;         // the line with the composition in it
+    std::vector<std::uint32_t> breaks;  // its rows
+    bool Active() const { return !utf8.empty(); }
+    std::size_t Rows() const { return breaks.size() + 1; }
+  };
+  mutable Composition ime_;
 
   // mouse
   enum class Drag { None, Text, Rows } drag_ = Drag::None;
@@ -276,18 +352,23 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   struct Seen {
     std::size_t caret = 0, selStart = 0, selEnd = 0, row = 0;
     int col = 0;
-    bool sel = false, modified = false;
+    bool sel = false, modified = false, box = false;
   } seen_;
   bool textDirty_ = false;
+  bool rowsDirty_ = false;
+  QTimer relayout_;  // lays out the rest of a layout in parts
   std::uint64_t textRevision_ = 0;
   bool afterChangePosted_ = false;
   bool lockScrollGuard_ = false;
+  bool wrapToWindow_ = false;
 
-  // per-paint caches of a line's styles and links
-  std::vector<StyledRun> runs_;
-  std::size_t runsLine_ = SIZE_MAX;
-  mutable std::vector<LinkRange> links_;
-  mutable std::size_t linksLine_ = SIZE_MAX;
+  // The styles of the last lines painted: a frame paints each line's rows in
+  // a row, and a long line is kept apart so that short ones do not push it out.
+  struct LineRuns {
+    std::size_t line = SIZE_MAX;
+    std::vector<StyledRun> runs;
+  };
+  LineRuns runs_, longRuns_;
 };
 
 }  // namespace lumora::editor
