@@ -27,7 +27,8 @@ usr=$root/usr
 # ---- the layout ----
 expected=(bin/lumora bin/huebox bin/lumora-cli
   share/applications/lumora.desktop share/applications/huebox.desktop
-  share/metainfo/org.example.lumora.metainfo.xml share/man/man1/lumora-cli.1.gz)
+  share/metainfo/org.example.lumora.metainfo.xml
+  share/man/man1/lumora-cli.1.gz share/man/man1/lumora.1.gz share/man/man1/huebox.1.gz)
 for f in SearchEngines.txt teikei.txt Default.ecl sample.txt sample.htm sample.pas sample.pl sample.cpp; do
   expected+=("share/lumora/$f")
   cmp -s "$src/data/$f" "$usr/share/lumora/$f" || fail "share/lumora/$f differs from data/$f"
