@@ -14,8 +14,15 @@
 #include <QTextEdit>
 #include <memory>
 
+#include "app/analysis/quickmap.h"
+#include "app/analysis/repsetting.h"
+#include "app/document/savefileoption.h"
+#include "app/settings/formsetting.h"
+#include "app/settings/settingsdialogs.h"
+#include "app/settings/shellintegration.h"
 #include "app/shell/lumoraeditor.h"
 #include "editor/view/teditor.h"
+#include "editor/view/teditorpropdialog.h"
 #include "huebox/hueboxform.h"
 #include "scripteddialogs.h"
 #include "windowtest.h"
@@ -93,6 +100,39 @@ class AccessibilityTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QStringList unnamed = Unnamed(&form);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join("\n")));
+  }
+
+  void everyControlOfTheSettingsDialogHasAName() {
+    struct TNoDialogs : TSettingsDialogs {
+      bool Run(TFormSetting&) override { return false; }
+      bool EditEditorProp(QWidget*, editor::TEditorProp&) override { return false; }
+      QString ProgramFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    } settingsDialogs;
+    editor::TEditor editor;
+    TShellIntegration shell(*dialogs_->Seams().messages, [] { return QString("/usr/bin/lumora"); });
+    TFormSetting form(&editor, settingsDialogs, shell);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QStringList unnamed = Unnamed(&form);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join("\n")));
+  }
+
+  void everyControlOfTheOtherDialogsHasAName() {
+    TQuickPick pick;
+    pick.Cells = {"単語", "語"};
+    const std::vector<std::pair<const char*, std::function<QDialog*()>>> dialogs = {
+        {"TSaveFileOption", [] { return new TSaveFileOption; }},
+        {"TFormRepSetting", [this] { return new TFormRepSetting(*dialogs_->Seams().analysis); }},
+        {"TFormquickMap", [&pick] { return new TFormquickMap(pick); }},
+        {"TEditorPropDialog", [] { return new editor::TEditorPropDialog(editor::TEditorProp()); }},
+    };
+    for (const auto& [name, make] : dialogs) {
+      std::unique_ptr<QDialog> d(make());
+      d->show();
+      QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+      const QStringList unnamed = Unnamed(d.get());
+      QVERIFY2(unnamed.isEmpty(), qPrintable(QString(name) + ":\n" + unnamed.join("\n")));
+    }
   }
 
   void theMainEditorReadsBackThroughTheBus() {
