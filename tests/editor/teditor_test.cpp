@@ -734,6 +734,20 @@ class TEditorTest : public QObject {
     QCOMPARE(events.back().type, QAccessible::TextCaretMoved);
     QCOMPARE(events.back().position, 2);
 
+    // A character replaced by one that shares its leading bytes (か E3 81 8B, が E3 81 8C; 𠀋 and 𠀌 also
+    // share their high surrogate) is announced whole.
+    for (const auto& [was, now] : {std::pair{"か", "が"}, std::pair{"𠀋", "𠀌"}}) {
+      e->SetText(std::string("ab") + was + "cd");
+      QApplication::processEvents();
+      e->Model().Select(2, 2 + std::string(was).size());
+      events.clear();
+      e->ReplaceSelection(now);
+      QApplication::processEvents();
+      QCOMPARE(events.size() > 0 ? events[0].type : QAccessible::InvalidEvent, QAccessible::TextUpdated);
+      QCOMPARE(events[0].position, 2);
+      QCOMPARE(events[0].text, QString::fromUtf8(was) + "|" + QString::fromUtf8(now));
+    }
+
     events.clear();
     e->SelectAll();
     QApplication::processEvents();

@@ -40,6 +40,11 @@ std::size_t ByteOfUnits(std::string_view s, int units) {
   return i;
 }
 
+// Whether the byte at i continues a UTF-8 sequence (so no character starts there).
+bool IsContinuation(const std::string& s, std::size_t i) {
+  return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+}
+
 QString QStr(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 TAccessibleEventListener gListener = nullptr;
@@ -62,7 +67,7 @@ QAccessibleInterface* EditorFactory(const QString& className, QObject* object) {
 }  // namespace
 
 TEditorAccessible::TEditorAccessible(TEditor* editor) : QAccessibleWidget(editor, QAccessible::EditableText) {
-  announced_ = QStr(editor->Text());
+  announced_ = editor->Text();
 }
 
 TEditor* TEditorAccessible::Editor() const { return static_cast<TEditor*>(widget()); }
@@ -283,17 +288,20 @@ void TEditorAccessible::Notify(bool textChanged, bool caretMoved, bool selection
   TEditor* e = Editor();
   if (textChanged) {
     // What changed is the stretch between the common beginning and end of the
-    // text before and after.
-    const QString now = QStr(e->Text());
-    const QString& was = announced_;
-    const qsizetype limit = std::min(now.size(), was.size());
-    qsizetype head = 0;
-    while (head < limit && now[head] == was[head]) ++head;
-    qsizetype tail = 0;
-    while (tail < limit - head && now[now.size() - 1 - tail] == was[was.size() - 1 - tail]) ++tail;
-    const QString removed = was.mid(head, was.size() - head - tail);
-    const QString inserted = now.mid(head, now.size() - head - tail);
-    const int at = static_cast<int>(head);
+    // text before and after, compared as bytes (no conversion of the whole
+    // text) and widened to whole characters.
+    std::string now = e->Text();
+    const std::string& was = announced_;
+    const std::size_t limit = std::min(now.size(), was.size());
+    std::size_t head = static_cast<std::size_t>(std::mismatch(now.begin(), now.begin() + limit, was.begin()).first -
+                                                now.begin());
+    while (head > 0 && (IsContinuation(now, head) || IsContinuation(was, head))) --head;
+    std::size_t tail = static_cast<std::size_t>(
+        std::mismatch(now.rbegin(), now.rbegin() + (limit - head), was.rbegin()).first - now.rbegin());
+    while (tail > 0 && IsContinuation(now, now.size() - tail)) --tail;
+    const QString removed = QStr(was.substr(head, was.size() - head - tail));
+    const QString inserted = QStr(now.substr(head, now.size() - head - tail));
+    const int at = Utf16OfByte(head);
     if (removed.isEmpty() && !inserted.isEmpty()) {
       QAccessibleTextInsertEvent ev(e, at, inserted);
       Send(&ev);
@@ -304,7 +312,7 @@ void TEditorAccessible::Notify(bool textChanged, bool caretMoved, bool selection
       QAccessibleTextUpdateEvent ev(e, at, removed, inserted);
       Send(&ev);
     }
-    announced_ = now;
+    announced_ = std::move(now);
   }
   if (caretMoved) {
     QAccessibleTextCursorEvent ev(e, cursorPosition());

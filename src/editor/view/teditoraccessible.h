@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace lumora::editor {
@@ -62,7 +63,7 @@ class TEditorAccessible : public QAccessibleWidget,
   mutable std::vector<int> lineStart16_;
   mutable std::uint64_t indexedRevision_ = UINT64_MAX;
   // The text as last announced, to tell what an edit inserted and removed.
-  QString announced_;
+  std::string announced_;
 };
 
 // Makes Qt build a TEditorAccessible for every TEditor (once per process).
