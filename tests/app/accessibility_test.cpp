@@ -17,6 +17,7 @@
 #include "app/analysis/quickmap.h"
 #include "app/analysis/repsetting.h"
 #include "app/document/savefileoption.h"
+#include "app/search/findreplace.h"
 #include "app/settings/formsetting.h"
 #include "app/settings/settingsdialogs.h"
 #include "app/settings/shellintegration.h"
@@ -122,6 +123,8 @@ class AccessibilityTest : public QObject {
     pick.Cells = {"単語", "語"};
     const std::vector<std::pair<const char*, std::function<QDialog*()>>> dialogs = {
         {"TSaveFileOption", [] { return new TSaveFileOption; }},
+        {"TFormSearch", [] { return new TFormSearch; }},
+        {"TFormReplace", [] { return new TFormReplace; }},
         {"TFormRepSetting", [this] { return new TFormRepSetting(*dialogs_->Seams().analysis); }},
         {"TFormquickMap", [&pick] { return new TFormquickMap(pick); }},
         {"TEditorPropDialog", [] { return new editor::TEditorPropDialog(editor::TEditorProp()); }},

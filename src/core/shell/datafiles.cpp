@@ -54,10 +54,6 @@ std::string ShippedFilePath(const std::string& programDir, std::string_view name
   return InstalledDataDir() + std::string(name);
 }
 
-std::string HelpFilePath(const std::string& programDir, std::string_view programName) {
-  return ShippedFilePath(programDir, "help/" + std::string(programName) + ".html");
-}
-
 std::vector<std::string> MissingShippedFiles(const std::string& programDir,
                                              const std::vector<std::string_view>& names) {
   std::vector<std::string> missing;

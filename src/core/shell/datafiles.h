@@ -8,6 +8,9 @@
 
 namespace lumora {
 
+// The contents page of the manual (目次), among the shipped files.
+inline constexpr const char* kHelpContentsFile = "help/lumora.html";
+
 // The folder of installed data files, <prefix>/share/lumora, with a trailing "/".
 std::string InstalledDataDir();
 
@@ -21,9 +24,6 @@ std::string InstalledDataDir();
 // The last is returned whether or not the file exists there, so that callers
 // can report the path they looked for.
 std::string ShippedFilePath(const std::string& programDir, std::string_view name);
-
-// The help's contents page, "help/<program>.html", through ShippedFilePath.
-std::string HelpFilePath(const std::string& programDir, std::string_view programName);
 
 // The paths looked for of those `names` that ShippedFilePath does not find:
 // what a program can name on start-up when its installation is incomplete.

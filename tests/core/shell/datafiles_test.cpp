@@ -30,7 +30,7 @@ TEST_F(ShippedFileTest, InstalledTreeIsFoundWhereverItLies) {
   fs::create_directories(dir_ / "root/usr/bin");
   const std::string bin = Path("root/usr/bin");
   EXPECT_EQ(ShippedFilePath(bin, "teikei.txt"), bin + "/../share/lumora/teikei.txt");
-  EXPECT_EQ(HelpFilePath(bin, "lumora"), bin + "/../share/lumora/help/lumora.html");
+  EXPECT_EQ(ShippedFilePath(bin, kHelpContentsFile), bin + "/../share/lumora/help/lumora.html");
   EXPECT_EQ(MissingShippedFiles(bin, {"teikei.txt", "help/lumora.html"}), std::vector<std::string>{});
 
   // A copy beside the program comes first.
