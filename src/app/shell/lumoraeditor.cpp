@@ -60,6 +60,7 @@
 #include "core/shell/commandline.h"
 #include "core/shell/datafiles.h"
 #include "core/text/cp932.h"
+#include "editor/view/accessiblenames.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
 
@@ -69,6 +70,31 @@ using editor::TEditor;
 
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
+
+// What screen readers call the controls that no caption or label names.
+const editor::TAccessibleNames kAccessibleNames = {
+    {"Editor1", "本文"},
+    {"Editor2", "辞書の訳"},
+    {"Editor3", "ファイル横断検索の結果"},
+    {"Editor4", "一括検索の語"},
+    {"Editor5", "一括検索の訳"},
+    {"CodePanel", "コードと辞書"},
+    {"ToolPanel", "ツール"},
+    {"StringGrid2", "単語"},
+    {"StringGrid3", "単語逆引き"},
+    {"StringGrid4", "固有名詞類"},
+    {"StringGrid5", "固名類逆引き"},
+    {"Edit4", "検索対象フォルダ/ファイル"},
+    {"Edit5", "検索語"},
+    {"Edit9", "左括弧"},
+    {"Edit10", "右括弧"},
+    {"StrSortGrid1", "語群捕捉の結果"},
+    {"ComboBox1", "辞書で引く語"},
+    {"EditYomi", "読みを調べる漢字"},
+    {"YomiListBox", "読み"},
+    {"EditKaki", "漢字に変換するかきかた"},
+    {"KakiListBox", "漢字の候補"},
+};
 }  // namespace
 
 QString CaptionFor(const QString& documentPath) { return documentPath + QString::fromUtf8(kTitleSuffix); }
@@ -151,6 +177,7 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
   BuildLayout();
   BuildCommands();
   BuildMenus();
+  editor::NameControlsForScreenReaders(this, kAccessibleNames);
   RunStartup(args);
 }
 

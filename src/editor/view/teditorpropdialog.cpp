@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "editor/view/accessiblenames.h"
+
 namespace lumora::editor {
 
 std::function<QColor(const QColor&, QWidget*)> TEditorPropDialog::pickColor = [](const QColor& initial,
@@ -172,6 +174,8 @@ TEditorPropDialog::TEditorPropDialog(const TEditorProp& p, QWidget* parent) : QD
   auto* top = new QVBoxLayout(this);
   top->addWidget(tabs);
   top->addWidget(buttons);
+  tabs->setAccessibleName(QStringLiteral("設定の種類"));
+  NameControlsForScreenReaders(this);
 }
 
 TEditorProp TEditorPropDialog::Prop() const {
