@@ -104,7 +104,8 @@ pids+=($!)
 "$usr/bin/huebox" >"$root/huebox.out" 2>"$root/huebox.err" &
 pids+=($!)
 # A copy's socket on the bus means its window exists: the check of its files came before.
-for _ in $(seq 100); do
+# Up to 30 s: a loaded machine starts slowly, and the loop ends as soon as the socket is there.
+for _ in $(seq 300); do
   compgen -G "$root/run/*" >/dev/null && break
   kill -0 "${pids[0]}" 2>/dev/null || break
   sleep 0.1
