@@ -46,6 +46,7 @@
 #include "app/shell/aboutbox.h"
 #include "app/shell/editorsetup.h"
 #include "app/shell/longjob.h"
+#include "app/shell/menulayout.h"
 #include "app/shell/splashwindow.h"
 #include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
@@ -335,6 +336,11 @@ void TLumoraEditor::OnDocumentLoaded() {
 }
 
 QAction* TLumoraEditor::AddCommand(const QString& name, const QString& caption, const QKeySequence& key) {
+  if (QAction* placeholder = actions_.value(name); TakeOverPlaceholder(placeholder, caption, key)) {
+    // A command registered after the bars were built: the bars already show it.
+    addAction(placeholder);
+    return placeholder;
+  }
   auto* a = new QAction(caption, this);
   a->setObjectName(name);
   if (!key.isEmpty()) a->setShortcut(key);
@@ -441,83 +447,14 @@ void TLumoraEditor::BuildCommands() {
 }
 
 void TLumoraEditor::BuildMenus() {
-  auto add = [this](QMenu* m, const char* name) { m->addAction(actions_.value(name)); };
-  QMenu* file = menuBar()->addMenu(U("ファイル(&F)"));
-  add(file, "FileNew");
-  add(file, "FileOpen");
-  reopenMenu_ = file->addMenu(actions_.value("FileReopen")->text());
-  actions_.value("FileReopen")->setMenu(reopenMenu_);
-  QMenu* reload = file->addMenu(actions_.value("ReloadwithChar")->text());
-  reload->setEnabled(false);
-  connect(actions_.value("ReloadwithChar"), &QAction::enabledChanged, reload, &QMenu::setEnabled);
-  for (const char* n : {"KcodeSJIS", "KCodeUnicodeLE", "KCodeEUC", "KCodeUTF8", "KCodeJIS"}) add(reload, n);
-  add(file, "FileClose");
-  add(file, "EditSave");
-  add(file, "FileSaveAs");
-  add(file, "FileSaveSpecifyKCode");
-  file->addSeparator();
-  add(file, "CloseEditor");
-  file->addSeparator();
-  add(file, "OpenMyDocment");
-  add(file, "OpenRecentFile");
-
-  QMenu* edit = menuBar()->addMenu(U("編集(&E)"));
-  for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditPasteBox", "EditBoxMode", "EditDelete", "ClearClip",
-                        "SelectAll", "EditUndo", "EditRedo", "-", "BookMarkSet", "BookMarkJump", "-", "mnuConvert"}) {
-    if (qstrcmp(n, "-") == 0) edit->addSeparator();
-    else add(edit, n);
-  }
-  edit->addSeparator();
-  add(edit, "DocumentInfo");
-  add(edit, "FileNameCopy");
-  edit->addSeparator();
-  // The pad commands are disabled here; their tooltips say why.
-  QMenu* pad = edit->addMenu(actions_.value("IMEPadShow")->text());
-  pad->setToolTipsVisible(true);
-  for (const char* n : {"IMEPADdefault", "IMEPADsoft", "IMEPADhand", "IMEPADstroke", "IMEPADradical", "IMEPADsymbol",
-                        "IMEPADsound"}) {
-    add(pad, n);
-  }
-  QMenu* search = menuBar()->addMenu(U("検索(&S)"));
-  for (const char* n : {"InstantIndexStart", "InstantIndexToukei", "InstantIndexNext", "InstantBefore"}) add(search, n);
-  search->addSeparator();
-  add(search, "mnuInternetSearch");
-  QMenu* view = menuBar()->addMenu(U("表示(&I)"));
-  for (const char* n : {"CodePanelOnOFF", "ToolPanelOnOff", "ShowStatusBar"}) add(view, n);
-  view->addSeparator();
-  colours_->AddToViewMenu(view, *this);
-  view->insertAction(actions_.value("EditorColor"), actions_.value("DispLineNum"));
-  view->addSeparator();
-  for (const char* n : {"mnuInstantIndex", "mnuGogunHosoku", "mnuFileGrep", "mnuIkkatu"}) add(view, n);
-  QMenu* tools = menuBar()->addMenu(U("ツール(&Z)"));
-  tools->setToolTipsVisible(true);
-  add(tools, "RegistTango");
-  tools->addSeparator();
-  add(tools, "IEBrowse");
-  add(tools, "NEBrowse");
-  tools->addSeparator();
-  add(tools, "GeneralSetting");
-  add(tools, "IMESetting");
-  add(tools, "IMEDicSetting");
-  QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
-  add(help, "HelpContents1");
-  help->addSeparator();
-  add(help, "GoToHomepage");
-  add(help, "Lumora");
-  help->addSeparator();
-  add(help, "MailAboutLumora");
-  add(help, "HelpAbout");
-
+  // The table first: the context menus show the keys of commands still to come.
+  menuLayout_ = new TMenuLayout(*this, this);
+  menuLayout_->GatherCommands();
   editCommands_->BuildMenus();
-
   toolBar_ = addToolBar("ToolBar");
   toolBar_->setObjectName("ActionToolBar1");
   toolBar_->setMovable(false);
-  for (const char* n : {"FileNew", "FileOpen", "EditSave", "EditCut", "EditCopy", "EditPaste", "EditUndo"}) {
-    toolBar_->addAction(actions_.value(n));
-  }
-  toolBar_->addSeparator();
-  for (const char* n : {"SizeLarger", "SizeSmaller"}) toolBar_->addAction(actions_.value(n));
+  menuLayout_->BuildBars(menuBar(), toolBar_, BuiltInLayout());
 }
 
 void TLumoraEditor::RunStartup(const QStringList& args) {
@@ -930,12 +867,15 @@ void TLumoraEditor::ReloadRecentFiles() {
 }
 
 void TLumoraEditor::RebuildRecentMenu() {
-  if (!reopenMenu_) return;
-  reopenMenu_->clear();
-  for (const auto& f : recentFiles_) {
-    if (f.empty()) continue;
-    const QString path = QString::fromStdString(f);
-    reopenMenu_->addAction(path, this, [this, path] { document_->OpenDocument(path); });
+  if (!menuLayout_) return;
+  for (QMenu* menu : {menuLayout_->ReopenMenu(), menuLayout_->OpenButtonMenu()}) {
+    if (!menu) continue;
+    menu->clear();
+    for (const auto& f : recentFiles_) {
+      if (f.empty()) continue;
+      const QString path = QString::fromStdString(f);
+      menu->addAction(path, this, [this, path] { document_->OpenDocument(path); });
+    }
   }
 }
 

@@ -51,6 +51,7 @@ class TShellCommands;
 class TDesktop;
 class TGeneralSetting;
 class TSettingsDialogs;
+class TMenuLayout;
 
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 
@@ -233,7 +234,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   std::array<QLabel*, 5> panels_{};
   QProgressBar* progress_ = nullptr;
   QPushButton* stopButton_ = nullptr;
-  QMenu* reopenMenu_ = nullptr;
+  TMenuLayout* menuLayout_ = nullptr;
   QHash<QString, QAction*> actions_;
   TSplashWindow* splash_ = nullptr;
   QStringList splashSteps_;

@@ -1,0 +1,185 @@
+#include <QAction>
+#include <QActionGroup>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/shell/commandsink.h"
+#include "app/shell/lumoraeditor.h"
+#include "app/shell/menulayout.h"
+#include "scripteddialogs.h"
+#include "windowtest.h"
+
+using namespace lumora;
+using namespace lumora::app;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+// A window with its own sink, so that the test decides which commands exist.
+class TSinkWindow : public QMainWindow, public TCommandSink {
+ public:
+  QAction* AddCommand(const QString& name, const QString& caption, const QKeySequence& key = {}) override {
+    if (QAction* p = actions.value(name); TakeOverPlaceholder(p, caption, key)) return p;
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    actions.insert(name, a);
+    return a;
+  }
+  QAction* Action(const QString& name) const override { return actions.value(name); }
+  QHash<QString, QAction*> actions;
+};
+
+QMenu* TopMenu(QMenuBar* bar, const QString& caption) {
+  for (QAction* a : bar->actions()) {
+    if (a->text() == caption) return a->menu();
+  }
+  return nullptr;
+}
+
+QAction* ItemOf(QMenu* menu, const QString& text) {
+  for (QAction* a : menu->actions()) {
+    if (a->text() == text) return a;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+class CommandTableTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theBarsShowEveryCommandAndOnlyTheCarriedOnesRun() {
+    TSinkWindow w;
+    int opened = 0, euc = 0;
+    connect(w.AddCommand("FileOpen", U("開く(&O)"), QKeySequence("Ctrl+O")), &QAction::triggered, [&] { ++opened; });
+    connect(w.AddCommand("KCodeEUC", "KCodeEUC"), &QAction::triggered, [&] { ++euc; });
+    auto* fountains = new QActionGroup(&w);
+    for (const char* n : {"FStandard", "FHTML"}) {
+      QAction* a = w.AddCommand(n, n == QByteArray("FHTML") ? "HTML" : "Standard");
+      a->setCheckable(true);
+      fountains->addAction(a);
+    }
+    w.Action("FStandard")->setChecked(true);
+    w.Action("FStandard")->setStatusTip(U("色分けなし"));
+
+    TMenuLayout layout(w);
+    layout.GatherCommands();
+    QCOMPARE(w.actions.size(), 207);
+    // A command nobody carries: its caption, key, hint and category, not available.
+    QAction* fileNew = w.Action("FileNew");
+    QVERIFY(fileNew->property(kPlaceholderProperty).toBool());
+    QVERIFY(!fileNew->isEnabled());
+    QCOMPARE(fileNew->text(), U("新規作成(&N)"));
+    QCOMPARE(fileNew->shortcut(), QKeySequence("Ctrl+N"));
+    QCOMPARE(fileNew->statusTip(), U("新規作成"));
+    QCOMPARE(fileNew->property(kCategoryProperty).toString(), U("ファイル"));
+    QCOMPARE(w.Action("Tool3")->data().toInt(), 3);
+    QVERIFY(w.Action("WndAlwaysForeGround")->isCheckable());
+    // The carried ones keep what their subsystem gave them and get the rest.
+    QAction* open = w.Action("FileOpen");
+    QVERIFY(open->isEnabled());
+    QCOMPARE(open->statusTip(), U("開く"));
+    QCOMPARE(open->property(kCategoryProperty).toString(), U("ファイル"));
+    QCOMPARE(w.Action("FStandard")->statusTip(), U("色分けなし"));
+    QVERIFY(!open->icon().isNull());  // from the theme or drawn
+
+    layout.BuildBars(w.menuBar(), w.addToolBar("bar"), BuiltInLayout());
+    QStringList tops;
+    for (QAction* a : w.menuBar()->actions()) tops << a->text();
+    QCOMPARE(tops, QStringList({U("ファイル(&F)"), U("編集(&E)"), U("検索(&S)"), U("表示(&I)"), U("ツール(&Z)"),
+                                U("外部ツール(&Y)"), U("ウィンドウ(&X)"), U("ヘルプ(&H)")}));
+    QMenu* file = TopMenu(w.menuBar(), U("ファイル(&F)"));
+    // The item's own accelerator: a stand-in showing the command's state and key.
+    QAction* newItem = file->actions().at(0);
+    QCOMPARE(newItem->text(), U("新規作成(&Y)"));
+    QVERIFY(!newItem->isEnabled());
+    QCOMPARE(newItem->shortcut(), QKeySequence("Ctrl+N"));
+    QCOMPARE(file->actions().at(1), open);  // the same caption: the command itself
+    file->actions().at(1)->trigger();
+    QCOMPARE(opened, 1);
+    QCOMPARE(file->actions().at(2)->menu(), layout.ReopenMenu());
+    // A submenu follows its command: the reload submenu is off until reloading is possible.
+    QAction* reload = file->actions().at(3);
+    QCOMPARE(reload->text(), U("コード指定再読み込み(&W)"));
+    QVERIFY(!reload->isEnabled());
+    w.Action("ReloadwithChar")->setProperty(kPlaceholderProperty, false);
+    w.Action("ReloadwithChar")->setEnabled(true);
+    QVERIFY(reload->isEnabled());
+    QAction* eucItem = ItemOf(reload->menu(), "KCodeEUC(&o)");
+    QVERIFY(eucItem && eucItem->isEnabled());
+    eucItem->trigger();
+    QCOMPARE(euc, 1);
+
+    // A radio item already on stays on when chosen again through its stand-in.
+    QMenu* view = TopMenu(w.menuBar(), U("表示(&I)"));
+    QMenu* colouring = nullptr;
+    for (QAction* a : view->actions()) {
+      if (a->menu() && ItemOf(a->menu(), U("Standard(&a)"))) colouring = a->menu();
+    }
+    QVERIFY(colouring);
+    QAction* standard = ItemOf(colouring, U("Standard(&a)"));
+    QAction* html = ItemOf(colouring, U("HTML(&M)"));
+    QVERIFY(standard->isChecked() && !html->isChecked());
+    standard->trigger();
+    QVERIFY(standard->isChecked() && w.Action("FStandard")->isChecked());
+    html->trigger();
+    QVERIFY(!standard->isChecked() && html->isChecked() && w.Action("FHTML")->isChecked());
+    QCOMPARE(standard->statusTip(), U("色分けなし"));
+
+    // The tool bar: images only, the Open button with the recent files beneath it.
+    QToolBar* bar = w.findChild<QToolBar*>();
+    QCOMPARE(bar->actions().size(), 31);
+    QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    auto* openButton = qobject_cast<QToolButton*>(bar->widgetForAction(open));
+    QVERIFY(openButton);
+    QCOMPARE(openButton->menu(), layout.OpenButtonMenu());
+    QCOMPARE(openButton->popupMode(), QToolButton::MenuButtonPopup);
+    QVERIFY(layout.RunningMenu());
+
+    // A subsystem that registers a command after the bars were built takes over
+    // the placeholder the bars already show.
+    int created = 0;
+    QAction* late = w.AddCommand("FileNew", U("新規作成(&N)"), QKeySequence("Ctrl+N"));
+    QCOMPARE(late, fileNew);
+    connect(late, &QAction::triggered, [&] { ++created; });
+    QVERIFY(newItem->isEnabled());
+    newItem->trigger();
+    QCOMPARE(created, 1);
+
+    // Building again replaces the bars instead of adding to them.
+    layout.BuildBars(w.menuBar(), bar, BuiltInLayout());
+    QCOMPARE(w.menuBar()->actions().size(), 8);
+    QCOMPARE(bar->actions().size(), 31);
+  }
+
+  void theWindowGathersTheTableIntoItsBars() {
+    QTemporaryDir dir;
+    UseTestFolders(dir);
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    int placeholders = 0;
+    for (const TCommandSpec& spec : CommandTable()) {
+      QAction* a = w.Action(QString::fromStdString(spec.name));
+      QVERIFY2(a, spec.name.c_str());
+      QCOMPARE(a->property(kCategoryProperty).toString(), QString::fromStdString(spec.category));
+      if (a->property(kPlaceholderProperty).toBool()) {
+        ++placeholders;
+        QVERIFY2(!a->isEnabled(), spec.name.c_str());
+      }
+    }
+    QVERIFY(placeholders < 207);
+    QVERIFY(w.Action("FileOpen")->isEnabled());
+    QCOMPARE(w.menuBar()->actions().size(), 8);
+  }
+};
+
+QTEST_MAIN(CommandTableTest)
+#include "commandtable_test.moc"
