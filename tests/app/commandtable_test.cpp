@@ -1,14 +1,20 @@
 #include <QAction>
 #include <QActionGroup>
+#include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
+#include <fstream>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/commands/editcommands.h"
 #include "app/shell/commandsink.h"
+#include "app/shell/customkeyboard.h"
 #include "app/shell/lumoraeditor.h"
 #include "app/shell/menulayout.h"
 #include "scripteddialogs.h"
@@ -178,6 +184,52 @@ class CommandTableTest : public QObject {
     QVERIFY(placeholders < 207);
     QVERIFY(w.Action("FileOpen")->isEnabled());
     QCOMPARE(w.menuBar()->actions().size(), 8);
+  }
+
+  void theKeyboardFileSetsOwnAndAdditionalKeys() {
+    QTemporaryDir dir;
+    UseTestFolders(dir);
+    const QString folder = dir.path() + "/cfg/lumora/";
+    QDir().mkpath(folder);
+    const QString kbd = folder + "14" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".kbd";
+    std::ofstream(kbd.toStdString()) << "[DEFAULT]\nM_FileNew=\nM_EditCut=Shift+Ctrl+K\n[DYNAMIC]\nShift+Ctrl+N=M_FileOpen\n"
+                                        "Ctrl+Equal=M_SizeLarger\nCtrl+J=M_NoSuchCommand\n";
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    QCOMPARE(w.Keyboard().FilePath(), kbd);
+    QVERIFY(w.Action("FileNew")->shortcut().isEmpty());
+    QCOMPARE(w.Action("FileOpen")->shortcut(), QKeySequence("Ctrl+O"));  // not in the file: built in
+    QCOMPARE(w.Action("EditCut")->shortcut(), QKeySequence("Ctrl+Shift+K"));
+    // The editor's context menu shows the new key.
+    QCOMPARE(w.EditCommands().Item("pmnCut")->shortcut(), QKeySequence("Ctrl+Shift+K"));
+    const QList<QAction*>& extra = w.Keyboard().DynamicSCTList();
+    QCOMPARE(extra.size(), 2);
+    QCOMPARE(extra[0]->objectName(), QString("Shift_Ctrl_N"));
+    QCOMPARE(extra[0]->shortcut(), QKeySequence("Ctrl+Shift+N"));
+    QCOMPARE(extra[0]->statusTip(), QString("FileOpen"));
+    QCOMPARE(extra[1]->shortcut(), QKeySequence("Ctrl+="));
+    QSignalSpy larger(w.Action("SizeLarger"), &QAction::triggered);
+    extra[1]->trigger();
+    QCOMPARE(larger.size(), 1);
+    QCOMPARE(w.Keyboard().Current().extra,
+             (std::vector<std::pair<std::string, std::string>>{{"Shift+Ctrl+N", "FileOpen"}, {"Ctrl+=", "SizeLarger"}}));
+
+    // Another copy changed the file: this one takes the new keys at once.
+    std::ofstream(kbd.toStdString(), std::ios::trunc) << "[DEFAULT]\nM_FileNew=Ctrl+N\n[DYNAMIC]\nAlt+F5=M_EditCut\n";
+    emit w.Bus().MessageReceived(MsgKeyboardChanged);
+    QCOMPARE(w.Action("FileNew")->shortcut(), QKeySequence("Ctrl+N"));
+    QCOMPARE(w.Action("EditCut")->shortcut(), QKeySequence("Ctrl+X"));
+    QCOMPARE(w.Keyboard().DynamicSCTList().size(), 1);
+    QCOMPARE(w.Keyboard().DynamicSCTList()[0]->objectName(), QString("Alt_F5"));
+
+    // A damaged file: set aside, said, and the built-in keys apply.
+    std::ofstream(kbd.toStdString(), std::ios::trunc) << std::string("[DEFAULT]\nM_FileNew=\0\n", 22);
+    emit w.Bus().MessageReceived(MsgKeyboardChanged);
+    QVERIFY(!QFileInfo::exists(kbd));
+    QVERIFY(QFileInfo::exists(kbd + ".damaged"));
+    QCOMPARE(dialogs.Count(TMessageKind::Warning), 1);
+    QCOMPARE(w.Keyboard().DynamicSCTList().size(), 0);
+    QCOMPARE(w.Action("FileNew")->shortcut(), QKeySequence("Ctrl+N"));
   }
 };
 

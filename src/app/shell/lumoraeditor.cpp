@@ -47,6 +47,7 @@
 #include "app/shell/editorsetup.h"
 #include "app/shell/longjob.h"
 #include "app/shell/menulayout.h"
+#include "app/shell/customkeyboard.h"
 #include "app/shell/splashwindow.h"
 #include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
@@ -455,6 +456,8 @@ void TLumoraEditor::BuildMenus() {
   toolBar_->setObjectName("ActionToolBar1");
   toolBar_->setMovable(false);
   menuLayout_->BuildBars(menuBar(), toolBar_, BuiltInLayout());
+  keyboard_ = new TKeyboardCommands(this, *this, this);
+  connect(keyboard_, &TKeyboardCommands::Problem, this, [this](const QString& t) { ShowMessage(TMessageKind::Warning, t); });
 }
 
 void TLumoraEditor::RunStartup(const QStringList& args) {
@@ -530,6 +533,11 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   UpdateTitle();
   editCommands_->UpdateEditCommands();
   editCommands_->CheckLineNumberCommand();
+  // The keys last: they apply to every command of the table.
+  const QString ini = QString::fromStdString(ini_.IniFileName());
+  keyboard_->SetFilePath(QString::fromStdString(TMarlIniUnit::UserFolder()) + "14" + QFileInfo(ini).completeBaseName() +
+                         ".kbd");
+  if (settingsOk) keyboard_->LoadKeyboardSettings();
   starting_ = false;
   if (terminateAfterStart_) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
@@ -693,6 +701,7 @@ void TLumoraEditor::OnActivateRequested() {
 void TLumoraEditor::OnInstanceMessage(int message) {
   // Only the recent files exist so far among the shared files the messages name.
   if (message == MsgRecentFilesChanged) ReloadRecentFiles();
+  if (message == MsgKeyboardChanged) keyboard_->LoadKeyboardSettings();
 }
 
 void TLumoraEditor::UpdateCaretStatus(TEditor* from) {
@@ -796,6 +805,7 @@ void TLumoraEditor::closeEvent(QCloseEvent* event) {
     }
   }
   toolTabs_->setCurrentIndex(0);
+  keyboard_->ClearDynamicShortcuts();
   try {
     SaveSettings();
   } catch (const std::exception& e) {

@@ -52,6 +52,7 @@ class TDesktop;
 class TGeneralSetting;
 class TSettingsDialogs;
 class TMenuLayout;
+class TKeyboardCommands;
 
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 
@@ -118,6 +119,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TShellCommands* ShellCommands() const { return shellCommands_; }
   TGeneralSetting* GeneralSetting() const { return generalSetting_; }
   TLongJob& Jobs() { return *jobs_; }
+  TKeyboardCommands& Keyboard() { return *keyboard_; }
   QProgressBar* ProgressBar() const { return progress_; }
   // Where the help file is looked for.
   QString HelpFile() const { return helpFile_; }
@@ -235,6 +237,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   QProgressBar* progress_ = nullptr;
   QPushButton* stopButton_ = nullptr;
   TMenuLayout* menuLayout_ = nullptr;
+  TKeyboardCommands* keyboard_ = nullptr;
   QHash<QString, QAction*> actions_;
   TSplashWindow* splash_ = nullptr;
   QStringList splashSteps_;
