@@ -5,6 +5,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <fstream>
 #include <QTemporaryDir>
@@ -15,6 +19,7 @@
 #include "app/commands/editcommands.h"
 #include "app/shell/commandsink.h"
 #include "app/shell/customkeyboard.h"
+#include "app/shell/customkeyboarddialog.h"
 #include "app/shell/lumoraeditor.h"
 #include "app/shell/menulayout.h"
 #include "scripteddialogs.h"
@@ -230,6 +235,101 @@ class CommandTableTest : public QObject {
     QCOMPARE(dialogs.Count(TMessageKind::Warning), 1);
     QCOMPARE(w.Keyboard().DynamicSCTList().size(), 0);
     QCOMPARE(w.Action("FileNew")->shortcut(), QKeySequence("Ctrl+N"));
+  }
+
+  void theKeyboardDialogAssignsAndRemovesKeys() {
+    QTemporaryDir dir;
+    UseTestFolders(dir);
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    const QString kbd = w.Keyboard().FilePath();
+    QSignalSpy changed(&w.Keyboard(), &TKeyboardCommands::Changed);
+    auto select = [](QListWidget* list, const QString& text) {
+      const auto found = list->findItems(text, Qt::MatchExactly);
+      QVERIFY2(!found.isEmpty(), qPrintable(text));
+      list->setCurrentItem(found.first());
+    };
+    auto keys = [](QListWidget* list) {
+      QStringList out;
+      for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+      return out;
+    };
+
+    // Cancel after assigning: nothing stored, nothing applied.
+    w.Keyboard().runDialog = [&](TfrmCustomKeyboard& d) {
+      select(d.lbCategories, U("ファイル"));
+      select(d.lbCommands, "M_FileClose");
+      QTest::keyClick(d.edNewShortcut, Qt::Key_W, Qt::ControlModifier);
+      d.btnAssign->click();
+      return false;
+    };
+    w.Action("kbdSetting")->trigger();
+    QVERIFY(!QFileInfo::exists(kbd));
+    QVERIFY(w.Action("FileClose")->shortcut().isEmpty());
+
+    auto script = [&](TfrmCustomKeyboard& d) {
+      QCOMPARE(d.windowTitle(), U("キーボードのユーザー設定"));
+      QCOMPARE(d.lbCategories->count(), 15);
+      QCOMPARE(d.lbCategories->currentRow(), 0);
+      select(d.lbCategories, U("ファイル"));
+      select(d.lbCommands, "M_FileOpen");
+      QCOMPARE(d.lblDescription->text(), U("開く"));
+      QCOMPARE(keys(d.lbCurrentKeys), QStringList{"Ctrl+O"});
+      // Keys that type characters are not shortcuts; with Ctrl they are.
+      QTest::keyClick(d.edNewShortcut, Qt::Key_A);
+      QTest::keyClick(d.edNewShortcut, Qt::Key_A, Qt::ShiftModifier);
+      QTest::keyClick(d.edNewShortcut, Qt::Key_Control, Qt::ControlModifier);
+      QCOMPARE(d.edNewShortcut->text(), QString());
+      QTest::keyClick(d.edNewShortcut, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+      QCOMPARE(d.edNewShortcut->text(), QString("Shift+Ctrl+N"));
+      QCOMPARE(d.lblAssignedTo->text(), QString("[Unassigned]"));
+      QVERIFY(d.btnAssign->isEnabled());
+      d.btnAssign->click();
+      QCOMPARE(keys(d.lbCurrentKeys), QStringList({"Ctrl+O", "Shift+Ctrl+N"}));
+      QVERIFY(!d.lbDefinedList->findItems("Shift+Ctrl+N=M_FileOpen", Qt::MatchExactly).isEmpty());
+      // A key in use is refused until it is removed where it is.
+      select(d.lbCommands, "M_FileClose");
+      QTest::keyClick(d.edNewShortcut, Qt::Key_N, Qt::ControlModifier);
+      QCOMPARE(d.lblAssignedTo->text(), U("[ファイル] M_FileNew"));
+      d.btnAssign->click();
+      QCOMPARE(dialogs.LastText(), U("登録済みです。まず削除してください。"));
+      QVERIFY(keys(d.lbCurrentKeys).isEmpty());
+      select(d.lbCommands, "M_FileNew");
+      d.lbCurrentKeys->setCurrentRow(0);
+      QVERIFY(d.btnRemove->isEnabled());
+      d.btnRemove->click();
+      QVERIFY(keys(d.lbCurrentKeys).isEmpty());
+      QTest::keyClick(d.edNewShortcut, Qt::Key_Backspace);
+      QCOMPARE(d.edNewShortcut->text(), QString());
+      // Ctrl+= is a key like any other.
+      select(d.lbCategories, U("文字サイズ"));
+      select(d.lbCommands, "M_SizeLarger");
+      QTest::keyClick(d.edNewShortcut, Qt::Key_Equal, Qt::ControlModifier);
+      QCOMPARE(d.edNewShortcut->text(), QString("Ctrl+="));
+      d.btnAssign->click();
+    };
+    w.Keyboard().runDialog = [&](TfrmCustomKeyboard& d) {
+      script(d);
+      return !QTest::currentTestFailed();
+    };
+    w.Action("kbdSetting")->trigger();
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(w.Action("FileNew")->shortcut().isEmpty());
+    QCOMPARE(w.Keyboard().DynamicSCTList().size(), 2);
+    QFile f(kbd);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.contains("\nM_FileOpen=Ctrl+O\n"));
+    QVERIFY(text.contains("\nM_FileNew=\n"));
+    QVERIFY(text.contains("[DYNAMIC]\nShift+Ctrl+N=M_FileOpen\nCtrl+Equal=M_SizeLarger\n"));
+
+    // Esc in the key field ends the dialog with Cancel.
+    w.Keyboard().runDialog = [&](TfrmCustomKeyboard& d) {
+      QTest::keyClick(d.edNewShortcut, Qt::Key_Escape);
+      return d.result() == QDialog::Accepted;
+    };
+    w.Action("kbdSetting")->trigger();
+    QCOMPARE(changed.size(), 1);
   }
 };
 

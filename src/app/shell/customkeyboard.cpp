@@ -5,6 +5,9 @@
 #include <QWidget>
 
 #include "app/shell/commandsink.h"
+#include "app/shell/customkeyboarddialog.h"
+#include "app/shell/dialogs.h"
+#include "core/document/safewrite.h"
 #include "app/shell/menulayout.h"
 #include "core/shell/commandtable.h"
 
@@ -21,6 +24,28 @@ std::string TextOf(const QKeySequence& key) {
 
 TKeyboardCommands::TKeyboardCommands(QWidget* window, TCommandSink& sink, QObject* parent)
     : QObject(parent), window_(window), sink_(sink) {}
+
+void TKeyboardCommands::AddCommands(TCommandSink& sink, TMessageDialogs& messages) {
+  messages_ = &messages;
+  QAction* a = sink.AddCommand("kbdSetting", QString::fromUtf8("キーボードのカスタマイズ(&K)"));
+  connect(a, &QAction::triggered, this, &TKeyboardCommands::ShowKeyboardDialog);
+}
+
+void TKeyboardCommands::ShowKeyboardDialog() {
+  TfrmCustomKeyboard dialog(Current(), *messages_, window_);
+  const bool ok = runDialog ? runDialog(dialog) : dialog.exec() == QDialog::Accepted;
+  if (!ok) return;  // Cancel, Esc or the closed box: nothing changes
+  bool stored = true;
+  try {
+    WriteKeyboardFile(path_.toStdString(), dialog.Working());
+  } catch (const TFileError& e) {
+    stored = false;
+    messages_->Show(window_, TMessageKind::Error, QString::fromStdString(e.what()));
+  }
+  ClearDynamicShortcuts();
+  ApplyKeyboardSettings(dialog.Working());
+  if (stored) emit Changed();
+}
 
 void TKeyboardCommands::LoadKeyboardSettings() {
   const TKeyboardFileResult r = ReadKeyboardFile(path_.toStdString());

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "core/shell/keyboardfile.h"
 
@@ -15,11 +16,21 @@ class QWidget;
 namespace lumora::app {
 
 class TCommandSink;
+class TMessageDialogs;
+class TfrmCustomKeyboard;
 
 class TKeyboardCommands : public QObject {
   Q_OBJECT
  public:
   TKeyboardCommands(QWidget* window, TCommandSink& sink, QObject* parent = nullptr);
+
+  // The command キーボードのカスタマイズ.
+  void AddCommands(TCommandSink& sink, TMessageDialogs& messages);
+  // Runs the dialog; true for OK. Tests answer it here.
+  std::function<bool(TfrmCustomKeyboard&)> runDialog;
+  // kbdSetting: the dialog on a working list; on OK the file is written whole,
+  // the keys applied here, and Changed tells the other copies.
+  void ShowKeyboardDialog();
 
   void SetFilePath(const QString& path) { path_ = path; }
   const QString& FilePath() const { return path_; }
@@ -36,11 +47,14 @@ class TKeyboardCommands : public QObject {
  signals:
   // A message for the user (the keyboard file was set aside).
   void Problem(const QString& text);
+  // The keys were changed and stored: the other copies should reload them.
+  void Changed();
 
  private:
   QWidget* window_;
   TCommandSink& sink_;
   QString path_;
+  TMessageDialogs* messages_ = nullptr;
   QList<QAction*> dynamic_;
 };
 

@@ -444,6 +444,10 @@ void TLumoraEditor::BuildCommands() {
   shellCommands_->AddCommands(*this);
   TKanjiPanel::AddCommands(*this);
   BuildGeneralSetting();
+  keyboard_ = new TKeyboardCommands(this, *this, this);
+  keyboard_->AddCommands(*this, *messages_);
+  connect(keyboard_, &TKeyboardCommands::Problem, this, [this](const QString& t) { ShowMessage(TMessageKind::Warning, t); });
+  connect(keyboard_, &TKeyboardCommands::Changed, this, [this] { NotifyOtherInstances(MsgKeyboardChanged); });
   for (QAction* a : actions_) addAction(a);
 }
 
@@ -456,8 +460,6 @@ void TLumoraEditor::BuildMenus() {
   toolBar_->setObjectName("ActionToolBar1");
   toolBar_->setMovable(false);
   menuLayout_->BuildBars(menuBar(), toolBar_, BuiltInLayout());
-  keyboard_ = new TKeyboardCommands(this, *this, this);
-  connect(keyboard_, &TKeyboardCommands::Problem, this, [this](const QString& t) { ShowMessage(TMessageKind::Warning, t); });
 }
 
 void TLumoraEditor::RunStartup(const QStringList& args) {

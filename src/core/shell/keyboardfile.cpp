@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -139,6 +140,73 @@ std::string ShortcutIdent(std::string_view text) {
     out += alnum ? c : '_';
   }
   return out;
+}
+
+std::vector<std::string> KeysOf(const TKeyboardSettings& s, std::string_view command) {
+  std::vector<std::string> keys;
+  for (const auto& [c, k] : s.own) {
+    if (c == command && !k.empty()) keys.push_back(k);
+  }
+  for (const auto& [k, c] : s.extra) {
+    if (c == command) keys.push_back(k);
+  }
+  return keys;
+}
+
+std::string CommandOfKey(const TKeyboardSettings& s, std::string_view key) {
+  if (key.empty()) return {};
+  for (const auto& [c, k] : s.own) {
+    if (k == key) return c;
+  }
+  for (const auto& [k, c] : s.extra) {
+    if (k == key) return c;
+  }
+  return {};
+}
+
+bool AssignKey(TKeyboardSettings& s, std::string_view command, std::string_view key) {
+  const std::string canonical = CanonicalShortcutText(key);
+  if (canonical.empty() || !CommandOfKey(s, canonical).empty()) return false;
+  for (auto& [c, k] : s.own) {
+    if (c != command) continue;
+    if (k.empty()) k = canonical;
+    else s.extra.emplace_back(canonical, c);
+    return true;
+  }
+  return false;
+}
+
+bool RemoveKey(TKeyboardSettings& s, std::string_view command, std::string_view key) {
+  for (auto it = s.extra.begin(); it != s.extra.end(); ++it) {
+    if (it->first == key && it->second == command) {
+      s.extra.erase(it);
+      return true;
+    }
+  }
+  for (auto& [c, k] : s.own) {
+    if (c != command || k != key) continue;
+    k.clear();
+    // The next key of the command takes the place of its own.
+    for (auto it = s.extra.begin(); it != s.extra.end(); ++it) {
+      if (it->second == command) {
+        k = it->first;
+        s.extra.erase(it);
+        break;
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::string> DefinedKeyList(const TKeyboardSettings& s) {
+  std::vector<std::string> lines;
+  for (const auto& [c, k] : s.own) {
+    if (!k.empty()) lines.push_back(k + "=M_" + c);
+  }
+  for (const auto& [k, c] : s.extra) lines.push_back(k + "=M_" + c);
+  std::sort(lines.begin(), lines.end());
+  return lines;
 }
 
 TKeyboardSettings BuiltInKeyboardSettings() {

@@ -36,6 +36,21 @@ struct TKeyboardSettings {
   bool operator==(const TKeyboardSettings&) const = default;
 };
 
+// The dialog's rules on a working list.
+// Every key of a command: its own first, then its additional keys in order.
+std::vector<std::string> KeysOf(const TKeyboardSettings& s, std::string_view command);
+// The command a key is assigned to, or "".
+std::string CommandOfKey(const TKeyboardSettings& s, std::string_view key);
+// A key already assigned is refused (false). Otherwise it becomes the
+// command's own key when it has none, else an additional key.
+bool AssignKey(TKeyboardSettings& s, std::string_view command, std::string_view key);
+// Removes one key of the command. Removing its own key while it has additional
+// keys makes the first additional key its own. False when the command does not
+// carry that key.
+bool RemoveKey(TKeyboardSettings& s, std::string_view command, std::string_view key);
+// "key=M_command" for every assigned key, sorted.
+std::vector<std::string> DefinedKeyList(const TKeyboardSettings& s);
+
 // The keys of the command table as built.
 TKeyboardSettings BuiltInKeyboardSettings();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tempdir.h"
@@ -44,6 +45,31 @@ TEST(ShortcutText, OneCanonicalForm) {
   }
   EXPECT_EQ(ShortcutIdent("Shift+Ctrl+N"), "keyShift_Ctrl_N");
   EXPECT_EQ(ShortcutIdent("Ctrl+="), "keyCtrl__");
+}
+
+TEST(KeyboardWorkingList, AssignAndRemoveFollowTheDialogsRules) {
+  TKeyboardSettings s = BuiltInKeyboardSettings();
+  // An additional key for FileOpen; the same key again is refused.
+  EXPECT_TRUE(AssignKey(s, "FileOpen", "ctrl+shift+n"));
+  EXPECT_EQ(KeysOf(s, "FileOpen"), (std::vector<std::string>{"Ctrl+O", "Shift+Ctrl+N"}));
+  EXPECT_FALSE(AssignKey(s, "EditSave", "Shift+Ctrl+N"));
+  // Ctrl+N stays FileNew's until removed there.
+  EXPECT_FALSE(AssignKey(s, "FileClose", "Ctrl+N"));
+  EXPECT_EQ(CommandOfKey(s, "Ctrl+N"), "FileNew");
+  EXPECT_TRUE(RemoveKey(s, "FileNew", "Ctrl+N"));
+  EXPECT_TRUE(KeysOf(s, "FileNew").empty());
+  EXPECT_TRUE(AssignKey(s, "FileClose", "Ctrl+N"));
+  EXPECT_EQ(KeysOf(s, "FileClose"), (std::vector<std::string>{"Ctrl+N"}));  // it had none: its own
+  // Removing the own key while an additional one exists promotes that one.
+  EXPECT_TRUE(RemoveKey(s, "FileOpen", "Ctrl+O"));
+  EXPECT_EQ(KeysOf(s, "FileOpen"), (std::vector<std::string>{"Shift+Ctrl+N"}));
+  EXPECT_TRUE(s.extra.empty());
+  EXPECT_FALSE(RemoveKey(s, "FileOpen", "Ctrl+O"));  // no longer carried
+  EXPECT_FALSE(AssignKey(s, "FileOpen", "nonsense"));
+  const std::vector<std::string> defined = DefinedKeyList(s);
+  EXPECT_TRUE(std::is_sorted(defined.begin(), defined.end()));
+  EXPECT_NE(std::find(defined.begin(), defined.end(), "Shift+Ctrl+N=M_FileOpen"), defined.end());
+  EXPECT_EQ(std::find(defined.begin(), defined.end(), "Ctrl+O=M_FileOpen"), defined.end());
 }
 
 class KeyboardFileTest : public testing_support::TempDirTest {
