@@ -331,6 +331,43 @@ class CommandTableTest : public QObject {
     w.Action("kbdSetting")->trigger();
     QCOMPARE(changed.size(), 1);
   }
+
+  void resetMenusAsksAndEmptiesTheRecentFiles() {
+    QTemporaryDir dir;
+    UseTestFolders(dir);
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    TMenuLayout* layout = w.findChild<TMenuLayout*>();
+    QVERIFY(layout);
+    std::array<std::string, TMarlIniUnit::kRecentFileCount> recent{"/x/a.txt", "/x/b.txt"};
+    w.Ini().WriteRecentFiles(recent);
+    emit w.Bus().MessageReceived(MsgRecentFilesChanged);
+    QCOMPARE(layout->ReopenMenu()->actions().size(), 2);
+    QCOMPARE(layout->OpenButtonMenu()->actions().size(), 2);
+
+    for (TAnswer answer : {TAnswer::No, TAnswer::Cancel}) {
+      dialogs.answers = {answer};
+      w.Action("ResetMenu")->trigger();
+      QCOMPARE(dialogs.LastText(), U("ツールバー，メニューバーの設定を初期化し,履歴を消去しますか？"));
+      QCOMPARE(dialogs.asked.last().buttons, TButtons::YesNoCancel);
+      QCOMPARE(w.RecentFiles()[1], std::string("/x/b.txt"));
+      QCOMPARE(layout->ReopenMenu()->actions().size(), 2);
+    }
+    dialogs.answers = {TAnswer::Yes};
+    w.Action("ResetMenu")->trigger();
+    QVERIFY(layout->ReopenMenu()->actions().isEmpty());
+    QVERIFY(layout->OpenButtonMenu()->actions().isEmpty());
+    QCOMPARE(w.Ini().ReadRecentFiles()[0], std::string());
+    QCOMPARE(w.menuBar()->actions().size(), 8);
+
+    // Another copy reset its menus: this one does the same.
+    w.Ini().WriteRecentFiles(recent);
+    emit w.Bus().MessageReceived(MsgRecentFilesChanged);
+    QCOMPARE(layout->ReopenMenu()->actions().size(), 2);
+    emit w.Bus().MessageReceived(MsgMenusReset);
+    QVERIFY(layout->ReopenMenu()->actions().isEmpty());
+    QCOMPARE(w.RecentFiles()[0], std::string());
+  }
 };
 
 QTEST_MAIN(CommandTableTest)

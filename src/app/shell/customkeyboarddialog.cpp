@@ -42,6 +42,8 @@ TfrmCustomKeyboard::TfrmCustomKeyboard(TKeyboardSettings working, TMessageDialog
   lbCommands = new QListWidget(this);
   lbCommands->setObjectName("lbCommands");
   lbCommands->setSortingEnabled(true);
+  lbCategories->setMinimumWidth(fontMetrics().horizontalAdvance(U("ブックマーク")) + 40);
+  lbCommands->setMinimumWidth(fontMetrics().horizontalAdvance("M_WndAlwaysForeGround") + 30);
   edNewShortcut = new QLineEdit(this);
   edNewShortcut->setObjectName("edNewShortcut");
   edNewShortcut->installEventFilter(this);

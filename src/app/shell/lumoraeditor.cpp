@@ -448,6 +448,12 @@ void TLumoraEditor::BuildCommands() {
   keyboard_->AddCommands(*this, *messages_);
   connect(keyboard_, &TKeyboardCommands::Problem, this, [this](const QString& t) { ShowMessage(TMessageKind::Warning, t); });
   connect(keyboard_, &TKeyboardCommands::Changed, this, [this] { NotifyOtherInstances(MsgKeyboardChanged); });
+  connect(AddCommand("ResetMenu", U("メニューを初期状態に戻す(&R)")), &QAction::triggered, this, [this] {
+    // No and Cancel (and a closed box) change nothing in any copy.
+    if (Confirm(U("ツールバー，メニューバーの設定を初期化し,履歴を消去しますか？"), TButtons::YesNoCancel) != TAnswer::Yes) return;
+    ResetMenus();
+    NotifyOtherInstances(MsgMenusReset);
+  });
   for (QAction* a : actions_) addAction(a);
 }
 
@@ -546,14 +552,11 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
 
 void TLumoraEditor::CheckSettingsAge() {
   if (CompareFileDates(QString::fromStdString(ini_.IniFileName()), QCoreApplication::applicationFilePath()) >= 0) return;
-  // The menu layout joins this reset when the command table is stored.
   const TAnswer a = Confirm(U("iniファイルより，実行ファイルのほうが日付が新しいようです。メニューを初期状態に戻しますか？\r\n"
                               "（「はい」を推奨。手動でもＯＫ。最近使ったファイルのリストは消去されます。"),
                             TButtons::YesNo);
   if (a != TAnswer::Yes) return;
-  recentFiles_.fill(std::string());
-  WriteRecentFiles();
-  RebuildRecentMenu();
+  ResetMenus();
   NotifyOtherInstances(MsgRecentFilesChanged);
 }
 
@@ -704,6 +707,7 @@ void TLumoraEditor::OnInstanceMessage(int message) {
   // Only the recent files exist so far among the shared files the messages name.
   if (message == MsgRecentFilesChanged) ReloadRecentFiles();
   if (message == MsgKeyboardChanged) keyboard_->LoadKeyboardSettings();
+  if (message == MsgMenusReset) ResetMenus();
 }
 
 void TLumoraEditor::UpdateCaretStatus(TEditor* from) {
@@ -860,6 +864,13 @@ void TLumoraEditor::AddRecentFile(const QString& path) {
     if (!f.empty() && f != p) list.push_back(f);
   }
   for (std::size_t i = 0; i < recentFiles_.size(); ++i) recentFiles_[i] = i < list.size() ? list[i] : std::string();
+  WriteRecentFiles();
+  RebuildRecentMenu();
+}
+
+void TLumoraEditor::ResetMenus() {
+  menuLayout_->BuildBars(menuBar(), toolBar_, BuiltInLayout());
+  recentFiles_.fill(std::string());
   WriteRecentFiles();
   RebuildRecentMenu();
 }

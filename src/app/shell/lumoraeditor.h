@@ -147,6 +147,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void ShowHelpContents();
   void SetCodePanelVisible(bool on);
   void SetToolPanelVisible(bool on);
+  // Both bars as built in, the recent files emptied and stored.
+  void ResetMenus();
   // The End command: the large-clipboard question, then close.
   void CloseEditorCommand();
 
