@@ -22,6 +22,7 @@
 #include "app/shell/customkeyboarddialog.h"
 #include "app/shell/lumoraeditor.h"
 #include "app/shell/menulayout.h"
+#include "app/shell/runningcopies.h"
 #include "scripteddialogs.h"
 #include "windowtest.h"
 
@@ -367,6 +368,40 @@ class CommandTableTest : public QObject {
     emit w.Bus().MessageReceived(MsgMenusReset);
     QVERIFY(layout->ReopenMenu()->actions().isEmpty());
     QCOMPARE(w.RecentFiles()[0], std::string());
+  }
+
+  void runningCopiesAreListedAndOrderedByTheirIds() {
+    QCOMPARE(RunningEntryCaption(2, CaptionFor("/home/u/a/b/memo.txt")), QString("2:memo.txt"));
+    QCOMPARE(RunningEntryCaption(1, CaptionFor("")), U("1:無題"));
+    // Next and previous by process id, wrapping; the list's own order does not matter.
+    auto peer = [](qint64 pid, bool self = false) {
+      TPeer p;
+      p.pid = pid;
+      p.socketPath = QString("/run/%1-0.sock").arg(pid);
+      p.self = self;
+      return p;
+    };
+    const QList<TPeer> peers{peer(0x300, true), peer(0x100), peer(0x200)};
+    QCOMPARE(NeighbourCopy(peers, true).pid, 0x100);
+    QCOMPARE(NeighbourCopy(peers, false).pid, 0x200);
+    QVERIFY(NeighbourCopy({peer(7, true)}, true).self);  // alone: itself
+
+    QTemporaryDir dir;
+    UseTestFolders(dir);
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    QMenu* running = w.findChild<TMenuLayout*>()->RunningMenu();
+    QVERIFY(running);
+    QMetaObject::invokeMethod(running, "aboutToShow");
+    QCOMPARE(running->actions().size(), 1);
+    QCOMPARE(running->actions()[0]->text(), U("1:無題"));
+    QVERIFY(running->actions()[0]->isChecked());
+    QVERIFY(running->actions()[0]->isEnabled());
+    // Translucent is 200 of 255.
+    w.Action("WndTransparent")->trigger();
+    QCOMPARE(w.windowOpacity(), 200.0 / 255.0);
+    w.Action("WndTransparent")->trigger();
+    QCOMPARE(w.windowOpacity(), 1.0);
   }
 };
 

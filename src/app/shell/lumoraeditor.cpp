@@ -48,6 +48,7 @@
 #include "app/shell/longjob.h"
 #include "app/shell/menulayout.h"
 #include "app/shell/customkeyboard.h"
+#include "app/shell/runningcopies.h"
 #include "app/shell/splashwindow.h"
 #include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
@@ -448,6 +449,9 @@ void TLumoraEditor::BuildCommands() {
   keyboard_->AddCommands(*this, *messages_);
   connect(keyboard_, &TKeyboardCommands::Problem, this, [this](const QString& t) { ShowMessage(TMessageKind::Warning, t); });
   connect(keyboard_, &TKeyboardCommands::Changed, this, [this] { NotifyOtherInstances(MsgKeyboardChanged); });
+  runningCopies_ = new TRunningCopies(this, *bus_, this);
+  runningCopies_->AddCommands(*this);
+  connect(runningCopies_, &TRunningCopies::ActivateSelf, this, &TLumoraEditor::OnActivateRequested);
   connect(AddCommand("ResetMenu", U("メニューを初期状態に戻す(&R)")), &QAction::triggered, this, [this] {
     // No and Cancel (and a closed box) change nothing in any copy.
     if (Confirm(U("ツールバー，メニューバーの設定を初期化し,履歴を消去しますか？"), TButtons::YesNoCancel) != TAnswer::Yes) return;
@@ -466,6 +470,7 @@ void TLumoraEditor::BuildMenus() {
   toolBar_->setObjectName("ActionToolBar1");
   toolBar_->setMovable(false);
   menuLayout_->BuildBars(menuBar(), toolBar_, BuiltInLayout());
+  connect(menuLayout_, &TMenuLayout::RunningMenuAboutToShow, runningCopies_, &TRunningCopies::RefreshWindowMenu);
 }
 
 void TLumoraEditor::RunStartup(const QStringList& args) {
@@ -697,6 +702,9 @@ bool TLumoraEditor::ActivateInstanceWithFile(const QString& path) {
 void TLumoraEditor::NotifyOtherInstances(int message) { bus_->NotifyOthers(message); }
 
 void TLumoraEditor::OnActivateRequested() {
+  // Asked forward, this copy counts as the latest active also where the
+  // desktop does not let it take the focus.
+  bus_->MarkActive();
   if (isMinimized()) showNormal();
   show();
   raise();

@@ -53,6 +53,7 @@ class TGeneralSetting;
 class TSettingsDialogs;
 class TMenuLayout;
 class TKeyboardCommands;
+class TRunningCopies;
 
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 
@@ -240,6 +241,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   QPushButton* stopButton_ = nullptr;
   TMenuLayout* menuLayout_ = nullptr;
   TKeyboardCommands* keyboard_ = nullptr;
+  TRunningCopies* runningCopies_ = nullptr;
   QHash<QString, QAction*> actions_;
   TSplashWindow* splash_ = nullptr;
   QStringList splashSteps_;

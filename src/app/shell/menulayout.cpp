@@ -145,7 +145,10 @@ QMenu* TMenuLayout::SubMenu(const TBarItem& item, QWidget* parent) {
     connect(command, &QAction::changed, entry, [entry, command] { entry->setEnabled(command->isEnabled()); });
   }
   if (&item == reopenItem_) reopenMenu_ = menu;
-  if (&item == runningItem_) runningMenu_ = menu;
+  if (&item == runningItem_) {
+    runningMenu_ = menu;
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { emit RunningMenuAboutToShow(menu); });
+  }
   AddItems(menu, item.children);
   return menu;
 }
@@ -179,7 +182,6 @@ void TMenuLayout::BuildBars(QMenuBar* menuBar, QToolBar* toolBar, const TBarLayo
     if (top.separator) continue;
     QMenu* menu = SubMenu(top, menuBar);
     menuBar->addMenu(menu);
-    connect(menu, &QMenu::aboutToShow, this, &TMenuLayout::MainMenuAboutToShow);
   }
 
   // Images only, as a tool bar of small buttons.

@@ -54,8 +54,8 @@ class TMenuLayout : public QObject {
   QMenu* RunningMenu() const { return runningMenu_; }
 
  signals:
-  // A bar's menu is about to open (the running copies and tools refresh then).
-  void MainMenuAboutToShow();
+  // The running-copies submenu is about to open: time to list the copies.
+  void RunningMenuAboutToShow(QMenu* menu);
 
  private:
   void AddItems(QMenu* menu, const std::vector<TBarItem>& items);
