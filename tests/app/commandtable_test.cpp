@@ -340,18 +340,23 @@ class CommandTableTest : public QObject {
     TLumoraEditor w({}, dialogs.Seams());
     TMenuLayout* layout = w.findChild<TMenuLayout*>();
     QVERIFY(layout);
-    std::array<std::string, TMarlIniUnit::kRecentFileCount> recent{"/x/a.txt", "/x/b.txt"};
+    std::array<std::string, TMarlIniUnit::kRecentFileCount> recent{"/x/a.txt", "/x/R&D.txt"};
     w.Ini().WriteRecentFiles(recent);
     emit w.Bus().MessageReceived(MsgRecentFilesChanged);
     QCOMPARE(layout->ReopenMenu()->actions().size(), 2);
     QCOMPARE(layout->OpenButtonMenu()->actions().size(), 2);
+    // The path is the item's data; the caption shows it with its "&" intact.
+    for (QMenu* m : {layout->ReopenMenu(), layout->OpenButtonMenu()}) {
+      QCOMPARE(m->actions()[1]->data().toString(), QString("/x/R&D.txt"));
+      QCOMPARE(m->actions()[1]->text(), QString("/x/R&&D.txt"));
+    }
 
     for (TAnswer answer : {TAnswer::No, TAnswer::Cancel}) {
       dialogs.answers = {answer};
       w.Action("ResetMenu")->trigger();
       QCOMPARE(dialogs.LastText(), U("ツールバー，メニューバーの設定を初期化し,履歴を消去しますか？"));
       QCOMPARE(dialogs.asked.last().buttons, TButtons::YesNoCancel);
-      QCOMPARE(w.RecentFiles()[1], std::string("/x/b.txt"));
+      QCOMPARE(w.RecentFiles()[1], std::string("/x/R&D.txt"));
       QCOMPARE(layout->ReopenMenu()->actions().size(), 2);
     }
     dialogs.answers = {TAnswer::Yes};

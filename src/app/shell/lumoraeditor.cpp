@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -904,8 +905,11 @@ void TLumoraEditor::RebuildRecentMenu() {
     menu->clear();
     for (const auto& f : recentFiles_) {
       if (f.empty()) continue;
-      const QString path = QString::fromStdString(f);
-      menu->addAction(path, this, [this, path] { document_->OpenDocument(path); });
+      // The path is the item's data; its caption only shows it ("&" would mark an accelerator).
+      QAction* item = menu->addAction(QString::fromStdString(f).replace('&', "&&"));
+      item->setData(QString::fromStdString(f));
+      item->setIcon(QIcon::fromTheme("document-open-recent"));
+      connect(item, &QAction::triggered, this, [this, item] { document_->OpenDocument(item->data().toString()); });
     }
   }
 }
