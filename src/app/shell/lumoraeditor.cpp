@@ -30,6 +30,7 @@
 #include "app/analysis/analysisdialogs.h"
 #include "app/analysis/documentinfo.h"
 #include "app/analysis/instantindexpanel.h"
+#include "app/commands/convertcommands.h"
 #include "app/commands/editcommands.h"
 #include "app/document/recentdocs.h"
 #include "app/langtools/batchlookuppanel.h"
@@ -42,6 +43,7 @@
 #include "app/langtools/shellcommands.h"
 #include "app/search/capturepanel.h"
 #include "app/search/filegreppanel.h"
+#include "app/search/findreplace.h"
 #include "app/settings/colourcommands.h"
 #include "app/settings/generalsetting.h"
 #include "app/shell/aboutbox.h"
@@ -53,6 +55,7 @@
 #include "app/shell/splashwindow.h"
 #include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
+#include "core/shell/datafiles.h"
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
@@ -98,7 +101,9 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
       documentDialogs_(seams.documents),
       analysisDialogs_(seams.analysis),
       desktop_(seams.desktop),
-      settingsDialogs_(seams.settings) {
+      settingsDialogs_(seams.settings),
+      searchDialogs_(seams.search),
+      convertDialogs_(seams.convert) {
   if (!messages_) {
     ownMessages_ = std::make_unique<TQtMessageDialogs>();
     messages_ = ownMessages_.get();
@@ -257,6 +262,11 @@ void TLumoraEditor::BuildLayout() {
   indexPanel_->Attach({editor1, jobs_, &settings_, messages_, analysisDialogs_});
   connect(indexPanel_, &TInstantIndexPanel::StatusText, panels_[4], &QLabel::setText);
   connect(indexPanel_, &TInstantIndexPanel::WordPicked, router_, &TSelectionRouter::RouteSelection);
+  findReplace_ = new TFindReplace(editor1, *messages_, searchDialogs_, this);
+  indexPanel_->SetSearchOptions(&findReplace_->Options());
+  convertCommands_ = new TConvertCommands(editor1, convertDialogs_, this);
+  connect(findReplace_, &TFindReplace::Done, editCommands_, &TEditCommands::UpdateEditCommands);
+  connect(convertCommands_, &TConvertCommands::Done, editCommands_, &TEditCommands::UpdateEditCommands);
   BuildLangTools();
   setAcceptDrops(false);
   ConnectDocument();
@@ -401,6 +411,8 @@ void TLumoraEditor::BuildCommands() {
 
   editCommands_->AddCommands(*this);
   router_->AddCommands(*this);
+  findReplace_->AddCommands(*this);
+  convertCommands_->AddCommands(*this);
   // The box-mode checks follow the focused control, also when it leaves box mode by itself.
   for (TEditor* e : editors_) {
     connect(e, &TEditor::boxModeChanged, this, [this, e](bool on) {
@@ -531,12 +543,9 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
       ShowMessage(m.kind, QString::fromStdString(m.text));
     }
     setAcceptDrops(true);
-    // The help is HTML, beside the program in a build tree, else where the
-    // shared files are installed.
-    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".html";
-    const QString beside = QCoreApplication::applicationDirPath() + "/" + name;
-    helpFile_ = QFileInfo::exists(beside) ? beside
-                                          : QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/lumora/" + name);
+    // The manual's contents page, found as the other shipped files are.
+    helpFile_ = QString::fromStdString(
+        ShippedFilePath(QCoreApplication::applicationDirPath().toStdString(), kHelpContentsFile));
   }
   // The dictionary answers even when the settings could not be read.
   dictionaryPanel_->OpenDictionary(DefaultDictLinkOptions(ini_.IniFileName()), *messages_);
