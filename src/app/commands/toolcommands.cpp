@@ -60,7 +60,7 @@ void TToolCommands::Reload() {
 }
 
 void TToolCommands::WatchMenus(const QList<QMenu*>& menus) {
-  for (QMenu* m : menus) connect(m, &QMenu::aboutToShow, this, &TToolCommands::Reload);
+  for (QMenu* m : menus) connect(m, &QMenu::aboutToShow, this, &TToolCommands::Reload, Qt::UniqueConnection);
 }
 
 void TToolCommands::ToolSettingExecute() {

@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -54,6 +55,9 @@
 #include "app/shell/aboutbox.h"
 #include "app/shell/editorsetup.h"
 #include "app/shell/longjob.h"
+#include "app/shell/menulayout.h"
+#include "app/shell/customkeyboard.h"
+#include "app/shell/runningcopies.h"
 #include "app/shell/splashwindow.h"
 #include "core/commands/phrases.h"
 #include "core/langtools/websearch.h"
@@ -409,6 +413,11 @@ void TLumoraEditor::OnDocumentLoaded() {
 }
 
 QAction* TLumoraEditor::AddCommand(const QString& name, const QString& caption, const QKeySequence& key) {
+  if (QAction* placeholder = actions_.value(name); TakeOverPlaceholder(placeholder, caption, key)) {
+    // A command registered after the bars were built: the bars already show it.
+    addAction(placeholder);
+    return placeholder;
+  }
   auto* a = new QAction(caption, this);
   a->setObjectName(name);
   if (!key.isEmpty()) a->setShortcut(key);
@@ -523,97 +532,34 @@ void TLumoraEditor::BuildCommands() {
   tools_->RefreshToolCommands();  // no table yet: no tool commands
   connect(tools_, &TToolCommands::ToolsChanged, this, [this] { NotifyOtherInstances(MsgToolsChanged); });
   BuildGeneralSetting();
+  keyboard_ = new TKeyboardCommands(this, *this, this);
+  keyboard_->AddCommands(*this, *messages_);
+  connect(keyboard_, &TKeyboardCommands::Problem, this, [this](const QString& t) { ShowMessage(TMessageKind::Warning, t); });
+  connect(keyboard_, &TKeyboardCommands::Changed, this, [this] { NotifyOtherInstances(MsgKeyboardChanged); });
+  runningCopies_ = new TRunningCopies(this, *bus_, this);
+  runningCopies_->AddCommands(*this);
+  connect(runningCopies_, &TRunningCopies::ActivateSelf, this, &TLumoraEditor::OnActivateRequested);
+  connect(AddCommand("ResetMenu", U("メニューを初期状態に戻す(&R)")), &QAction::triggered, this, [this] {
+    // No and Cancel (and a closed box) change nothing in any copy.
+    if (Confirm(U("ツールバー，メニューバーの設定を初期化し,履歴を消去しますか？"), TButtons::YesNoCancel) != TAnswer::Yes) return;
+    ResetMenus();
+    NotifyOtherInstances(MsgMenusReset);
+  });
   for (QAction* a : actions_) addAction(a);
 }
 
 void TLumoraEditor::BuildMenus() {
-  auto add = [this](QMenu* m, const char* name) { m->addAction(actions_.value(name)); };
-  QMenu* file = menuBar()->addMenu(U("ファイル(&F)"));
-  add(file, "FileNew");
-  add(file, "FileOpen");
-  reopenMenu_ = file->addMenu(actions_.value("FileReopen")->text());
-  actions_.value("FileReopen")->setMenu(reopenMenu_);
-  QMenu* reload = file->addMenu(actions_.value("ReloadwithChar")->text());
-  reload->setEnabled(false);
-  connect(actions_.value("ReloadwithChar"), &QAction::enabledChanged, reload, &QMenu::setEnabled);
-  for (const char* n : {"KcodeSJIS", "KCodeUnicodeLE", "KCodeEUC", "KCodeUTF8", "KCodeJIS"}) add(reload, n);
-  add(file, "FileClose");
-  add(file, "ImportFileFromOtherType");
-  add(file, "EditSave");
-  add(file, "FileSaveAs");
-  add(file, "FileSaveSpecifyKCode");
-  file->addSeparator();
-  add(file, "PrintOut");
-  add(file, "CloseEditor");
-  file->addSeparator();
-  add(file, "OpenMyDocment");
-  add(file, "OpenRecentFile");
-
-  QMenu* edit = menuBar()->addMenu(U("編集(&E)"));
-  for (const char* n : {"InsPhrases", "-", "EditCut", "EditCopy", "EditPaste", "EditPasteBox", "EditBoxMode",
-                        "EditDelete", "ClearClip", "SelectAll", "EditUndo", "EditRedo", "-", "BookMarkSet",
-                        "BookMarkJump", "-", "mnuConvert", "InsertDate", "InsertTime", "InsertCalendar"}) {
-    if (qstrcmp(n, "-") == 0) edit->addSeparator();
-    else add(edit, n);
-  }
-  edit->addSeparator();
-  add(edit, "DocumentInfo");
-  add(edit, "FileNameCopy");
-  edit->addSeparator();
-  // The pad commands are disabled here; their tooltips say why.
-  QMenu* pad = edit->addMenu(actions_.value("IMEPadShow")->text());
-  pad->setToolTipsVisible(true);
-  for (const char* n : {"IMEPADdefault", "IMEPADsoft", "IMEPADhand", "IMEPADstroke", "IMEPADradical", "IMEPADsymbol",
-                        "IMEPADsound"}) {
-    add(pad, n);
-  }
-  QMenu* search = menuBar()->addMenu(U("検索(&S)"));
-  for (const char* n : {"Search", "ForwardSearch", "BackSearch", "Replace"}) add(search, n);
-  search->addSeparator();
-  for (const char* n : {"InstantIndexStart", "InstantIndexToukei", "InstantIndexNext", "InstantBefore"}) add(search, n);
-  search->addSeparator();
-  add(search, "mnuInternetSearch");
-  QMenu* view = menuBar()->addMenu(U("表示(&I)"));
-  for (const char* n : {"CodePanelOnOFF", "ToolPanelOnOff", "ShowStatusBar"}) add(view, n);
-  view->addSeparator();
-  colours_->AddToViewMenu(view, *this);
-  view->insertAction(actions_.value("EditorColor"), actions_.value("DispLineNum"));
-  view->addSeparator();
-  for (const char* n : {"mnuInstantIndex", "mnuGogunHosoku", "mnuFileGrep", "mnuIkkatu"}) add(view, n);
-  QMenu* tools = menuBar()->addMenu(U("ツール(&Z)"));
-  tools->setToolTipsVisible(true);
-  add(tools, "RegistTango");
-  add(tools, "CalcExe");
-  tools->addSeparator();
-  add(tools, "IEBrowse");
-  add(tools, "NEBrowse");
-  tools->addSeparator();
-  add(tools, "GeneralSetting");
-  add(tools, "IMESetting");
-  add(tools, "IMEDicSetting");
-  QMenu* external = menuBar()->addMenu(U("外部ツール(&Y)"));
-  for (const char* n : {"ToolSetting", "Tool1", "Tool2", "Tool3", "Tool4", "Tool5", "Tool6", "Tool7"}) add(external, n);
-  QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
-  add(help, "HelpContents1");
-  help->addSeparator();
-  add(help, "GoToHomepage");
-  add(help, "Lumora");
-  help->addSeparator();
-  add(help, "MailAboutLumora");
-  add(help, "HelpAbout");
-
+  // The table first: the context menus show the keys of commands still to come.
+  menuLayout_ = new TMenuLayout(*this, this);
+  menuLayout_->GatherCommands();
   editCommands_->BuildMenus();
-  // Tools changed in another copy show as soon as any menu opens.
-  tools_->WatchMenus(menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
-
   toolBar_ = addToolBar("ToolBar");
   toolBar_->setObjectName("ActionToolBar1");
   toolBar_->setMovable(false);
-  for (const char* n : {"FileNew", "FileOpen", "EditSave", "EditCut", "EditCopy", "EditPaste", "EditUndo"}) {
-    toolBar_->addAction(actions_.value(n));
-  }
-  toolBar_->addSeparator();
-  for (const char* n : {"SizeLarger", "SizeSmaller"}) toolBar_->addAction(actions_.value(n));
+  menuLayout_->BuildBars(menuBar(), toolBar_, BuiltInLayout());
+  // Tools changed in another copy show as soon as any menu opens.
+  tools_->WatchMenus(menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+  connect(menuLayout_, &TMenuLayout::RunningMenuAboutToShow, runningCopies_, &TRunningCopies::RefreshWindowMenu);
 }
 
 void TLumoraEditor::RunStartup(const QStringList& args) {
@@ -688,20 +634,22 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   UpdateTitle();
   editCommands_->UpdateEditCommands();
   editCommands_->CheckLineNumberCommand();
+  // The keys last: they apply to every command of the table.
+  const QString ini = QString::fromStdString(ini_.IniFileName());
+  keyboard_->SetFilePath(QString::fromStdString(TMarlIniUnit::UserFolder()) + "14" + QFileInfo(ini).completeBaseName() +
+                         ".kbd");
+  if (settingsOk) keyboard_->LoadKeyboardSettings();
   starting_ = false;
   if (terminateAfterStart_) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 void TLumoraEditor::CheckSettingsAge() {
   if (CompareFileDates(QString::fromStdString(ini_.IniFileName()), QCoreApplication::applicationFilePath()) >= 0) return;
-  // The menu layout joins this reset when the command table is stored.
   const TAnswer a = Confirm(U("iniファイルより，実行ファイルのほうが日付が新しいようです。メニューを初期状態に戻しますか？\r\n"
                               "（「はい」を推奨。手動でもＯＫ。最近使ったファイルのリストは消去されます。"),
                             TButtons::YesNo);
   if (a != TAnswer::Yes) return;
-  recentFiles_.fill(std::string());
-  WriteRecentFiles();
-  RebuildRecentMenu();
+  ResetMenus();
   NotifyOtherInstances(MsgRecentFilesChanged);
 }
 
@@ -871,6 +819,9 @@ bool TLumoraEditor::ActivateInstanceWithFile(const QString& path) {
 void TLumoraEditor::NotifyOtherInstances(int message) { bus_->NotifyOthers(message); }
 
 void TLumoraEditor::OnActivateRequested() {
+  // Asked forward, this copy counts as the latest active also where the
+  // desktop does not let it take the focus.
+  bus_->MarkActive();
   if (isMinimized()) showNormal();
   show();
   raise();
@@ -878,9 +829,10 @@ void TLumoraEditor::OnActivateRequested() {
 }
 
 void TLumoraEditor::OnInstanceMessage(int message) {
-  // The menus and the keyboard are not stored yet: the other two messages wait for them.
   if (message == MsgRecentFilesChanged) ReloadRecentFiles();
-  else if (message == MsgToolsChanged) tools_->Reload();
+  if (message == MsgToolsChanged) tools_->Reload();
+  if (message == MsgKeyboardChanged) keyboard_->LoadKeyboardSettings();
+  if (message == MsgMenusReset) ResetMenus();
 }
 
 void TLumoraEditor::UpdateCaretStatus(TEditor* from) {
@@ -984,6 +936,7 @@ void TLumoraEditor::closeEvent(QCloseEvent* event) {
     }
   }
   toolTabs_->setCurrentIndex(0);
+  keyboard_->ClearDynamicShortcuts();
   try {
     SaveSettings();
   } catch (const std::exception& e) {
@@ -1040,6 +993,14 @@ void TLumoraEditor::AddRecentFile(const QString& path) {
   RebuildRecentMenu();
 }
 
+void TLumoraEditor::ResetMenus() {
+  menuLayout_->BuildBars(menuBar(), toolBar_, BuiltInLayout());
+  tools_->WatchMenus(menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+  recentFiles_.fill(std::string());
+  WriteRecentFiles();
+  RebuildRecentMenu();
+}
+
 void TLumoraEditor::WriteRecentFiles() {
   if (settingsUnreadable_) return;
   try {
@@ -1055,12 +1016,18 @@ void TLumoraEditor::ReloadRecentFiles() {
 }
 
 void TLumoraEditor::RebuildRecentMenu() {
-  if (!reopenMenu_) return;
-  reopenMenu_->clear();
-  for (const auto& f : recentFiles_) {
-    if (f.empty()) continue;
-    const QString path = QString::fromStdString(f);
-    reopenMenu_->addAction(path, this, [this, path] { document_->OpenDocument(path); });
+  if (!menuLayout_) return;
+  for (QMenu* menu : {menuLayout_->ReopenMenu(), menuLayout_->OpenButtonMenu()}) {
+    if (!menu) continue;
+    menu->clear();
+    for (const auto& f : recentFiles_) {
+      if (f.empty()) continue;
+      // The path is the item's data; its caption only shows it ("&" would mark an accelerator).
+      QAction* item = menu->addAction(QString::fromStdString(f).replace('&', "&&"));
+      item->setData(QString::fromStdString(f));
+      item->setIcon(QIcon::fromTheme("document-open-recent"));
+      connect(item, &QAction::triggered, this, [this, item] { document_->OpenDocument(item->data().toString()); });
+    }
   }
 }
 

@@ -57,6 +57,9 @@ class TToolCommands;
 class TSonarPanel;
 class TGeneralSetting;
 class TSettingsDialogs;
+class TMenuLayout;
+class TKeyboardCommands;
+class TRunningCopies;
 class TFindReplace;
 class TSearchDialogs;
 class TConvertCommands;
@@ -140,6 +143,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TPhraseCommands& Phrases() { return *phrases_; }
   TToolCommands& Tools() { return *tools_; }
   TSonarPanel* Sonar() const { return sonarPanel_; }
+  TKeyboardCommands& Keyboard() { return *keyboard_; }
   QProgressBar* ProgressBar() const { return progress_; }
   // Where the help file is looked for.
   QString HelpFile() const { return helpFile_; }
@@ -170,6 +174,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void ShowHelpContents();
   void SetCodePanelVisible(bool on);
   void SetToolPanelVisible(bool on);
+  // Both bars as built in, the recent files emptied and stored.
+  void ResetMenus();
   // The End command: the large-clipboard question, then close.
   void CloseEditorCommand();
 
@@ -274,7 +280,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   std::array<QLabel*, 5> panels_{};
   QProgressBar* progress_ = nullptr;
   QPushButton* stopButton_ = nullptr;
-  QMenu* reopenMenu_ = nullptr;
+  TMenuLayout* menuLayout_ = nullptr;
+  TKeyboardCommands* keyboard_ = nullptr;
+  TRunningCopies* runningCopies_ = nullptr;
   QHash<QString, QAction*> actions_;
   TSplashWindow* splash_ = nullptr;
   QStringList splashSteps_;
