@@ -41,7 +41,8 @@ std::string_view Trim(std::string_view s) {
 }
 
 // A line the reader would split in two (or not read at all) never reaches the
-// file: line breaks become blanks, and the line is cut to the reader's limit.
+// file: line breaks and NUL bytes become blanks, and the line is cut to the
+// reader's limit.
 std::string OneLine(std::string_view s, std::size_t limit) {
   if (s.size() > limit) {
     std::size_t cut = limit;
@@ -50,7 +51,7 @@ std::string OneLine(std::string_view s, std::size_t limit) {
   }
   std::string out(s);
   for (char& c : out) {
-    if (c == '\r' || c == '\n') c = ' ';
+    if (c == '\r' || c == '\n' || c == '\0') c = ' ';
   }
   return out;
 }

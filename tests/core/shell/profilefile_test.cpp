@@ -93,6 +93,11 @@ TEST_F(ProfileTest, AValueStaysOneLine) {
   f.WriteString("s", "k", "line1\r\nk2=evil");
   EXPECT_EQ(f.ReadString("s", "k", ""), "line1  k2=evil");
   EXPECT_EQ(f.ReadString("s", "k2", "none"), "none");
+  // A NUL would end the value for a C reader and hide what follows it.
+  f.WriteString("s", "n", std::string("a\0b\nk3=evil", 11));
+  EXPECT_EQ(f.ReadString("s", "n", ""), "a b k3=evil");
+  EXPECT_EQ(f.ReadString("s", "k3", "none"), "none");
+  EXPECT_EQ(Text().find('\0'), std::string::npos);
 }
 
 TEST_F(ProfileTest, SectionsOfOneNameAreOneSection) {
