@@ -36,7 +36,7 @@ bool SameName(std::string_view a, std::string_view b) {
 // What reading gives back for a value written as it is.
 std::string AsRead(std::string v) {
   for (char& c : v) {
-    if (c == '\r' || c == '\n') c = ' ';
+    if (c == '\r' || c == '\n' || c == '\0') c = ' ';
   }
   std::string_view t = v;
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
