@@ -1,7 +1,7 @@
 // Real lumora processes side by side: a file is never shown twice, a second
 // copy keeps the position it is given, and notifications reach the others;
 // a stopped copy costs the others no time, and a copy that ran out of file
-// descriptors stays on the bus.
+// descriptors stays on the bus. Arranging the copies reaches every one.
 #include <sys/resource.h>
 
 #include <QDateTime>
@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,9 +21,13 @@
 
 #include "app/shell/instancebus.h"
 #include "app/shell/lumoraeditor.h"
+#include "core/shell/windowarrange.h"
 #include "scripteddialogs.h"
 
 using namespace lumora::app;
+using lumora::ArrangeWindows;
+using lumora::TArrangeKind;
+using lumora::TArrangeRect;
 
 class InstancesTest : public QObject {
   Q_OBJECT
@@ -63,6 +69,7 @@ class InstancesTest : public QObject {
     TLumoraEditor w({}, dialogs.Seams());
     QList<qint64> pids{QCoreApplication::applicationPid()};
     QList<QProcess*> mine;
+    const auto stop = qScopeGuard([&] { StopOwn(mine); });
     for (const QString& f : files) {
       QProcess* p = Start({f});
       mine << p;
@@ -85,14 +92,73 @@ class InstancesTest : public QObject {
       QCOMPARE(w.Bus().CollectPeers().first().pid, target);  // the most recently active now
     }
     QCOMPARE(dialogs.unexpected, 0);
-    // The other tests meet only their own copies.
-    for (QProcess* p : mine) {
-      p->terminate();
-      if (!p->waitForFinished(3000)) p->kill();
-      p->waitForFinished(1000);
-      processes_.removeOne(p);
-      delete p;
+  }
+
+  // This test's window and two lumora processes are arranged: every copy
+  // places its own window where the arrangement puts it, and a minimised
+  // copy is left out.
+  void arrangingPlacesEachCopyNotMinimised() {
+    QStringList files;
+    for (const char* name : {"fifth.txt", "sixth.txt"}) {
+      files << dir_.path() + "/" + name;
+      QFile f(files.last());
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("x\r\n");
     }
+    // The copies of the tests before have stored settings: newer than the program again.
+    QFile ini(dir_.path() + "/cfg/lumora.ini");
+    QVERIFY(ini.open(QIODevice::ReadWrite));
+    QVERIFY(ini.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    ini.close();
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QList<QProcess*> mine;
+    const auto stop = qScopeGuard([&] { StopOwn(mine); });
+    for (const QString& f : files) {
+      mine << Start({f});
+      QTRY_VERIFY_WITH_TIMEOUT(Find(w.Bus(), CaptionFor(f)).geometry.isValid(), 10000);
+    }
+    const QRect screen = w.screen()->availableGeometry();
+    const TArrangeRect area{screen.x(), screen.y(), screen.width(), screen.height()};
+    auto expected = [&](TArrangeKind kind, int count) {
+      QList<QPoint> out;
+      for (const TArrangeRect& r : ArrangeWindows(kind, count, area)) out << QPoint(r.x, r.y);
+      return Sorted(out);
+    };
+    // Where the copies' frames are. Their sizes are not compared: the small
+    // offscreen screen makes tiles narrower than the window's minimum.
+    auto placed = [&](bool withMinimised) {
+      QList<QPoint> out;
+      for (const TPeer& p : w.Bus().CollectPeers()) {
+        if (withMinimised || !p.minimized) out << p.geometry.topLeft();
+      }
+      return Sorted(out);
+    };
+
+    w.Action("WndHorizontal")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(placed(true), expected(TArrangeKind::SideBySide, 3), 5000);
+
+    w.Action("WndCascade")->trigger();
+    // One size, each a step down and right of the one before, from the screen's corner.
+    auto cascaded = [&] {
+      const QList<QPoint> c = placed(true);
+      if (c.size() != 3 || c[0] != screen.topLeft()) return false;
+      const QPoint step = c[1] - c[0];
+      return step.x() > 0 && step.x() == step.y() && c[2] - c[1] == step;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(cascaded(), 5000);
+
+    const TPeer second = Find(w.Bus(), CaptionFor(files[1]));
+    QVERIFY(w.Bus().SendMinimize(second, true));
+    QTRY_VERIFY_WITH_TIMEOUT(Find(w.Bus(), CaptionFor(files[1])).minimized, 5000);
+    w.Action("WndVertical")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(placed(false), expected(TArrangeKind::Stacked, 2), 5000);
+    QCOMPARE(Find(w.Bus(), CaptionFor(files[1])).geometry, second.geometry);
+    // This copy's own frame, as the window system has it.
+    QVERIFY(expected(TArrangeKind::Stacked, 2).contains(w.frameGeometry().topLeft()));
+    QCOMPARE(dialogs.unexpected, 0);
   }
 
   void cleanupTestCase() {
@@ -204,6 +270,21 @@ class InstancesTest : public QObject {
   }
 
  private:
+  // Ends a test's own copies, so that the other tests meet only theirs.
+  void StopOwn(const QList<QProcess*>& mine) {
+    for (QProcess* p : mine) {
+      p->terminate();
+      if (!p->waitForFinished(3000)) p->kill();
+      p->waitForFinished(1000);
+      processes_.removeOne(p);
+      delete p;
+    }
+  }
+  static QList<QPoint> Sorted(QList<QPoint> points) {
+    std::sort(points.begin(), points.end(),
+              [](const QPoint& a, const QPoint& b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); });
+    return points;
+  }
   // fdLimit: the copy's RLIMIT_NOFILE, when not 0.
   QProcess* Start(const QStringList& args, int fdLimit = 0) {
     auto* p = new QProcess;

@@ -82,6 +82,22 @@ QString Unescape(const QString& s) {
   return out;
 }
 
+// "x,y,width,height" of a frame another copy asks for; invalid unless all four
+// are numbers and the size is one a screen could show.
+QRect ParseFrame(const QString& text) {
+  constexpr int kLimit = 1 << 16;
+  const QStringList f = text.split(',');
+  if (f.size() != 4) return {};
+  int v[4];
+  for (int i = 0; i < 4; ++i) {
+    bool ok = false;
+    v[i] = f[i].toInt(&ok);
+    if (!ok || v[i] < -kLimit || v[i] > kLimit) return {};
+  }
+  if (v[2] <= 0 || v[3] <= 0) return {};
+  return QRect(v[0], v[1], v[2], v[3]);
+}
+
 // One request to one copy and its answer.
 struct TExchange {
   QString path;
@@ -361,6 +377,12 @@ class TInstanceServerThread : public QThread {
       QMetaObject::invokeMethod(bus, [bus, minimize] { emit bus->MinimizeRequested(minimize); }, Qt::QueuedConnection);
       return "OK";
     }
+    if (line.startsWith("GEOMETRY ")) {
+      const QRect frame = ParseFrame(line.mid(9));
+      if (!frame.isValid()) return "ERR";
+      QMetaObject::invokeMethod(bus, [bus, frame] { emit bus->GeometryRequested(frame); }, Qt::QueuedConnection);
+      return "OK";
+    }
     if (line.startsWith("NOTIFY ")) {
       bool isNumber = false;
       const int message = line.mid(7).toInt(&isNumber);
@@ -530,6 +552,16 @@ bool TInstanceBus::SendMinimize(const TPeer& peer, bool minimize) const {
     return true;
   }
   return Send(peer, minimize ? "MINIMIZE" : "RESTORE");
+}
+
+bool TInstanceBus::SendGeometry(const TPeer& peer, const QRect& frame) const {
+  if (peer.self) {
+    QMetaObject::invokeMethod(
+        const_cast<TInstanceBus*>(this), [b = const_cast<TInstanceBus*>(this), frame] { emit b->GeometryRequested(frame); },
+        Qt::QueuedConnection);
+    return true;
+  }
+  return Send(peer, QString("GEOMETRY %1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
 }
 
 bool TInstanceBus::ActivatePeerWithCaption(const QString& caption) const {

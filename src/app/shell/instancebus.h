@@ -89,12 +89,16 @@ class TInstanceBus : public QObject {
   bool ActivatePeerWithCaption(const QString& caption) const;
   bool SendActivate(const TPeer& peer) const;
   bool SendMinimize(const TPeer& peer, bool minimize) const;
+  // Asks the copy to give its main window this outer frame (it moves itself:
+  // some desktops let no program move another's window).
+  bool SendGeometry(const TPeer& peer, const QRect& frame) const;
   // Tells every other copy without waiting; the result is how many were reached.
   QFuture<int> NotifyOthers(int message) const;
 
  signals:
   void ActivateRequested();
   void MinimizeRequested(bool minimize);
+  void GeometryRequested(const QRect& frame);
   void MessageReceived(int message);
 
  private:

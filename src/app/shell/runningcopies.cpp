@@ -1,9 +1,13 @@
 #include "app/shell/runningcopies.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <tuple>
 
 #include "app/shell/commandsink.h"
 #include "app/shell/lumoraeditor.h"
@@ -38,7 +42,9 @@ QString RunningEntryCaption(int number, const QString& caption) {
 }
 
 TRunningCopies::TRunningCopies(QWidget* window, TInstanceBus& bus, QObject* parent)
-    : QObject(parent), window_(window), bus_(bus) {}
+    : QObject(parent), window_(window), bus_(bus) {
+  connect(&bus_, &TInstanceBus::GeometryRequested, this, &TRunningCopies::PlaceSelf);
+}
 
 void TRunningCopies::AddCommands(TCommandSink& sink) {
   connect(sink.AddCommand("WndNextLumora", U("次のルモラ"), QKeySequence("Ctrl+Tab")), &QAction::triggered, this,
@@ -61,6 +67,19 @@ void TRunningCopies::AddCommands(TCommandSink& sink) {
       else if (!p.minimized) bus_.SendMinimize(p, true);
     }
   });
+  // Wayland lets no program place its own window, let alone another's.
+  const bool canPlace = !QGuiApplication::platformName().startsWith("wayland");
+  for (const auto& [name, caption, kind] : {std::tuple{"WndTile", "並べて表示", TArrangeKind::SideBySide},
+                                            std::tuple{"WndCascade", "重ねて表示", TArrangeKind::Cascade},
+                                            std::tuple{"WndVertical", "上下に並べて表示", TArrangeKind::Stacked},
+                                            std::tuple{"WndHorizontal", "左右に並べて表示", TArrangeKind::SideBySide}}) {
+    QAction* a = sink.AddCommand(name, U(caption));
+    connect(a, &QAction::triggered, this, [this, k = kind] { Arrange(k); });
+    if (!canPlace) {
+      a->setEnabled(false);
+      a->setStatusTip(U("このデスクトップではウィンドウを並べられません"));
+    }
+  }
   QAction* top = sink.AddCommand("WndAlwaysForeGround", U("常に最前面表示"));
   top->setCheckable(true);
   connect(top, &QAction::toggled, this, [this](bool on) {
@@ -104,6 +123,33 @@ void TRunningCopies::RefreshWindowMenu(QMenu* menu) {
 }
 
 void TRunningCopies::ActivateNeighbour(bool forward) { Activate(NeighbourCopy(bus_.CollectPeers(), forward)); }
+
+void TRunningCopies::Arrange(TArrangeKind kind) {
+  QList<TPeer> shown;
+  for (const TPeer& p : bus_.CollectPeers()) {
+    if (!(p.self ? window_->isMinimized() : p.minimized)) shown << p;
+  }
+  const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // A cascade step of one caption bar, so that each caption stays in sight.
+  const int step = std::max(window_->style()->pixelMetric(QStyle::PM_TitleBarHeight), 20) + 4;
+  const std::vector<TArrangeRect> frames = ArrangeWindows(kind, static_cast<int>(shown.size()),
+                                                          {area.x(), area.y(), area.width(), area.height()}, step);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const TArrangeRect& f = frames[i];
+    bus_.SendGeometry(shown[static_cast<qsizetype>(i)], QRect(f.x, f.y, f.width, f.height));
+  }
+}
+
+void TRunningCopies::PlaceSelf(const QRect& frame) {
+  if (window_->isMinimized()) return;  // it was minimised since the copies were collected
+  if (window_->isMaximized() || window_->isFullScreen()) window_->showNormal();
+  // The request is for the outer frame; the window's own geometry is inside it.
+  const QRect outer = window_->frameGeometry(), inner = window_->geometry();
+  window_->setGeometry(frame.adjusted(inner.left() - outer.left(), inner.top() - outer.top(),
+                                      inner.right() - outer.right(), inner.bottom() - outer.bottom()));
+}
 
 void TRunningCopies::Activate(const TPeer& peer) {
   if (peer.self || peer.socketPath.isEmpty()) emit ActivateSelf();

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include "app/shell/instancebus.h"
+#include "core/shell/windowarrange.h"
 
 class QAction;
 class QMenu;
@@ -33,6 +34,9 @@ class TRunningCopies : public QObject {
   // Lists the copies in the submenu (called when the main menu opens).
   void RefreshWindowMenu(QMenu* menu);
   void ActivateNeighbour(bool forward);
+  // Arranges the windows of every copy not minimised on this window's screen;
+  // each copy is asked to place its own window.
+  void Arrange(TArrangeKind kind);
 
  signals:
   // This copy is the one to come forward.
@@ -40,6 +44,8 @@ class TRunningCopies : public QObject {
 
  private:
   void Activate(const TPeer& peer);
+  // Gives this copy's window the outer frame another copy (or this one) asked for.
+  void PlaceSelf(const QRect& frame);
 
   QWidget* window_;
   TInstanceBus& bus_;
