@@ -2,12 +2,12 @@
 #include <QApplication>
 
 #include "app/shell/lumoraeditor.h"
-#include "app/shell/qttranslation.h"
+#include "app/shell/uilanguage.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("lumora");
-  lumora::app::InstallQtJapanese(app);
+  lumora::ui::InstallUiLanguage(app);
   QStringList args = QApplication::arguments();
   args.removeFirst();
   lumora::app::TLumoraEditor window(args);

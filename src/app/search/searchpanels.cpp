@@ -9,6 +9,7 @@
 #include "app/search/filegreppanel.h"
 #include "app/shell/editorsetup.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
@@ -18,7 +19,7 @@ TCapturePanel::TCapturePanel(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout;
   Edit3 = new QLineEdit(this);
   Edit3->setObjectName("Edit3");
-  row->addWidget(new QLabel(QString::fromUtf8("語群ファイル："), this));
+  row->addWidget(new QLabel(ui::U("語群ファイル："), this));
   row->addWidget(Edit3, 1);
   layout->addLayout(row);
   layout->addStretch(1);

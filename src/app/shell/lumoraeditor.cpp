@@ -52,13 +52,14 @@
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 using editor::TEditor;
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 }  // namespace
 
 QString CaptionFor(const QString& documentPath) { return documentPath + QString::fromUtf8(kTitleSuffix); }

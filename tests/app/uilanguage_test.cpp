@@ -1,0 +1,190 @@
+// The interface in English on an English desktop, and unchanged Japanese on
+// every other one: the window's menus, status bar, tabs and message boxes.
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/shell/dialogs.h"
+#include "app/shell/lumoraeditor.h"
+#include "app/shell/uilanguage.h"
+#include "app/shell/uitext.h"
+#include "scripteddialogs.h"
+#include "windowtest.h"
+
+using namespace lumora;
+using namespace lumora::app;
+
+namespace {
+
+QString J(const char* s) { return QString::fromUtf8(s); }
+
+// The program's folder in the build tree, where the translation is built.
+QString ProgramDir() { return QFileInfo(QString::fromUtf8(LUMORA_PROGRAM)).absolutePath(); }
+
+bool HasJapanese(const QString& s) {
+  static const QRegularExpression japanese("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff01}-\\x{ff5e}]");
+  return s.contains(japanese);
+}
+
+// Every caption reachable from the menu bar, titles of the menus included.
+QStringList MenuTexts(const QMenuBar* bar) {
+  QStringList texts;
+  std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+    for (const QAction* a : actions) {
+      if (a->isSeparator()) continue;
+      texts << a->text();
+      if (a->menu()) walk(a->menu()->actions());
+    }
+  };
+  walk(bar->actions());
+  return texts;
+}
+
+// The captions of the window's buttons, labels, group boxes and tabs, and the
+// hints of its commands.
+QStringList WidgetTexts(const QWidget* window) {
+  QStringList texts;
+  for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) texts << b->text() << b->toolTip();
+  for (const QLabel* l : window->findChildren<QLabel*>()) texts << l->text();
+  for (const QGroupBox* g : window->findChildren<QGroupBox*>()) texts << g->title();
+  for (const QTabWidget* t : window->findChildren<QTabWidget*>())
+    for (int i = 0; i < t->count(); ++i) texts << t->tabText(i) << t->tabToolTip(i);
+  for (const QAction* a : window->findChildren<QAction*>()) texts << a->statusTip() << a->toolTip();
+  return texts;
+}
+
+struct TShownBox {
+  QString title, text, yes;
+};
+
+// Shows a message through the real message box and reads what it says.
+TShownBox ShowRealBox(TMessageKind kind, const QString& text, TButtons buttons) {
+  TShownBox shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    shown = {box->windowTitle(), box->text(), box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->text() : ""};
+    box->reject();
+  });
+  TQtMessageDialogs dialogs;
+  if (kind == TMessageKind::None) dialogs.Confirm(nullptr, text, buttons);
+  else dialogs.Show(nullptr, kind, text, buttons);
+  return shown;
+}
+
+}  // namespace
+
+class UiLanguageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    UseTestFolders(*dir_);
+  }
+  void cleanupTestCase() { ui::InstallUiLanguage(*QCoreApplication::instance(), QLocale(QLocale::Japanese), ProgramDir()); }
+
+  void languageFollowsTheLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("en_US") << "en_US" << true;
+    QTest::newRow("en_GB") << "en_GB" << true;
+    QTest::newRow("ja_JP") << "ja_JP" << false;
+    QTest::newRow("C") << "C" << false;
+    QTest::newRow("de_DE") << "de_DE" << false;
+  }
+  void languageFollowsTheLocale() {
+    QFETCH(QString, locale);
+    QFETCH(bool, english);
+    QCOMPARE(ui::UiLanguageFor(QLocale(locale)) == ui::TUiLanguage::English, english);
+  }
+
+  void englishWindow() {
+    QVERIFY(ui::InstallUiLanguage(*QCoreApplication::instance(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  ProgramDir()));
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    QStringList titles;
+    for (const QAction* a : w.menuBar()->actions()) titles << a->text();
+    QCOMPARE(titles.mid(0, 6), (QStringList{"&File", "&Edit", "&Search", "&View", "Tool&s", "&Help"}));
+    QCOMPARE(w.Action("FileOpen")->text(), QString("&Open..."));
+    QCOMPARE(w.Action("FileOpen")->shortcut(), QKeySequence("Ctrl+O"));  // the keys stay
+    QCOMPARE(w.Action("EditSave")->objectName(), QString("EditSave"));    // and so do the names
+    QCOMPARE(w.StatusText(1), QString("Insert"));
+    const auto* tools = w.findChild<QTabWidget*>("ToolPanel");
+    QCOMPARE(tools->tabText(0), QString("Instant Index"));
+    QStringList untranslated;
+    for (const QString& t : MenuTexts(w.menuBar()) + WidgetTexts(&w))
+      if (HasJapanese(t)) untranslated << t;
+    QVERIFY2(untranslated.isEmpty(), qPrintable("untranslated: " + untranslated.join(" | ")));
+
+    // A question of the window itself, and one composed by the core: a file
+    // name, then fixed sentences the message box turns into English.
+    TShownBox box = ShowRealBox(TMessageKind::None, J("編集しているファイルを保存しますか？"), TButtons::YesNoCancel);
+    QCOMPARE(box.title, QString("Confirm"));
+    QCOMPARE(box.text, QString("Save the file you are editing?"));
+    QCOMPARE(box.yes.remove('&'), QString("Yes"));  // Qt's own buttons in English, not Japanese
+    box = ShowRealBox(TMessageKind::Error, J("/tmp/メモ.txt\rを保存できませんでした。ファイルが見つかりません。"),
+                      TButtons::Ok);
+    QCOMPARE(box.title, QString("Error"));
+    QCOMPARE(box.text, J("/tmp/メモ.txt\ncould not be saved. The file was not found."));
+  }
+
+  void japaneseWindowIsUnchanged() {
+    QVERIFY(ui::InstallUiLanguage(*QCoreApplication::instance(), QLocale(QLocale::Japanese, QLocale::Japan),
+                                  ProgramDir()));
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    QCOMPARE(w.menuBar()->actions().first()->text(), J("ファイル(&F)"));
+    QCOMPARE(w.Action("FileOpen")->text(), J("開く(&O)"));
+    QCOMPARE(w.StatusText(1), J("挿入"));
+    TShownBox box = ShowRealBox(TMessageKind::Error, J("/tmp/a.txt\rを保存できませんでした。"), TButtons::YesNo);
+    QCOMPARE(box.title, J("エラー"));
+    QCOMPARE(box.text, J("/tmp/a.txt\nを保存できませんでした。"));
+    QCOMPARE(box.yes.remove('&').left(2), J("はい"));
+  }
+
+  // How a message is taken apart for translation; the text itself is never lost.
+  void messagesTranslateWholeByLineOrBySentence_data() {
+    QTest::addColumn<QString>("japanese");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("whole") << J("編集しているファイルを保存しますか？") << "Save the file you are editing?";
+    QTest::newRow("line after a name, separators kept")
+        << J("/a/b.txt\r\n\r\nが見つかりません") << "/a/b.txt\r\n\r\nwas not found.";
+    QTest::newRow("sentences of the core")
+        << J("x\rを開けませんでした。メモリが足りません。") << "x\rcould not be opened. Not enough memory.";
+    QTest::newRow("an unknown sentence stays as it is")
+        << J("x\rを開けませんでした。未知の理由。") << J("x\rcould not be opened.未知の理由。");
+    QTest::newRow("nothing known") << J("ほげ\rふが。\n") << J("ほげ\rふが。\n");
+    QTest::newRow("empty") << "" << "";
+  }
+  void messagesTranslateWholeByLineOrBySentence() {
+    QFETCH(QString, japanese);
+    QFETCH(QString, english);
+    QVERIFY(ui::InstallUiLanguage(*QCoreApplication::instance(), QLocale(QLocale::English), ProgramDir()));
+    QCOMPARE(ui::UiMessage(japanese), english);
+    QVERIFY(ui::InstallUiLanguage(*QCoreApplication::instance(), QLocale(QLocale::Japanese), ProgramDir()));
+    QCOMPARE(ui::UiMessage(japanese), japanese);
+  }
+
+  void missingTranslationKeepsJapanese() {
+    if (QFileInfo::exists(ui::EnglishTranslationPath(dir_->path()))) QSKIP("an installed translation is found");
+    QVERIFY(!ui::InstallUiLanguage(*QCoreApplication::instance(), QLocale(QLocale::English), dir_->path()));
+    QCOMPARE(ui::U("開く(&O)"), J("開く(&O)"));
+  }
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QTEST_MAIN(UiLanguageTest)
+#include "uilanguage_test.moc"
