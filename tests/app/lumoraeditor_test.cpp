@@ -736,6 +736,13 @@ class LumoraEditorTest : public QObject {
     QVERIFY(w.Action("KCodeEUC")->isEnabled());
   }
 
+  void helpFindsTheShippedManual() {
+    // Run from the build tree, the window finds the manual of the source tree.
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY2(w.HelpFile().endsWith("/help/lumora.html"), qPrintable(w.HelpFile()));
+    QVERIFY2(QFileInfo(w.HelpFile()).isFile(), qPrintable(w.HelpFile()));
+  }
+
   void helpWithoutAHelpFileSaysSo() {
     TLumoraEditor w({}, dialogs_->Seams());
     w.SetHelpFile(dir_->path() + "/lumora.html");

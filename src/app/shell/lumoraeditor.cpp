@@ -49,6 +49,7 @@
 #include "app/shell/splashwindow.h"
 #include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
+#include "core/shell/datafiles.h"
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
@@ -578,12 +579,9 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
       ShowMessage(m.kind, QString::fromStdString(m.text));
     }
     setAcceptDrops(true);
-    // The help is HTML, beside the program in a build tree, else where the
-    // shared files are installed.
-    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".html";
-    const QString beside = QCoreApplication::applicationDirPath() + "/" + name;
-    helpFile_ = QFileInfo::exists(beside) ? beside
-                                          : QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/lumora/" + name);
+    // The manual's contents page, found as the other shipped files are.
+    helpFile_ = QString::fromStdString(
+        ShippedFilePath(QCoreApplication::applicationDirPath().toStdString(), kHelpContentsFile));
   }
   // The dictionary answers even when the settings could not be read.
   dictionaryPanel_->OpenDictionary(DefaultDictLinkOptions(ini_.IniFileName()), *messages_);

@@ -7,6 +7,9 @@
 
 namespace lumora {
 
+// The contents page of the manual (目次), among the shipped files.
+inline constexpr const char* kHelpContentsFile = "help/lumora.html";
+
 // The folder of installed data files, <prefix>/share/lumora, with a trailing "/".
 std::string InstalledDataDir();
 
