@@ -30,8 +30,11 @@ QString J(const char* s) { return QString::fromUtf8(s); }
 // The program's folder in the build tree, where the translation is built.
 QString ProgramDir() { return QFileInfo(QString::fromUtf8(LUMORA_PROGRAM)).absolutePath(); }
 
+// Kana, kanji and full-width punctuation and letters. Full-width digits are
+// read in any language: a bookmark's hint numbers them so.
 bool HasJapanese(const QString& s) {
-  static const QRegularExpression japanese("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff01}-\\x{ff5e}]");
+  static const QRegularExpression japanese(
+      "[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff01}-\\x{ff0f}\\x{ff1a}-\\x{ff5e}]");
   return s.contains(japanese);
 }
 
