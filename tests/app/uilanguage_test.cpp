@@ -13,10 +13,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/document/savefileoption.h"
+#include "app/settings/formsetting.h"
+#include "app/settings/settingsdialogs.h"
+#include "app/settings/shellintegration.h"
+#include "app/shell/aboutbox.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/lumoraeditor.h"
 #include "app/shell/uilanguage.h"
 #include "app/shell/uitext.h"
+#include "editor/view/teditor.h"
+#include "editor/view/teditorpropdialog.h"
+#include "huebox/hueboxform.h"
 #include "scripteddialogs.h"
 #include "windowtest.h"
 
@@ -64,6 +72,14 @@ QStringList WidgetTexts(const QWidget* window) {
   for (const QAction* a : window->findChildren<QAction*>()) texts << a->statusTip() << a->toolTip();
   return texts;
 }
+
+// The settings dialog is only built here, never run.
+class TUnusedSettingsDialogs : public TSettingsDialogs {
+ public:
+  bool Run(TFormSetting&) override { return false; }
+  bool EditEditorProp(QWidget*, editor::TEditorProp&) override { return false; }
+  QString ProgramFileName(QWidget*, const QString&, const QString&) override { return {}; }
+};
 
 struct TShownBox {
   QString title, text, yes;
@@ -140,6 +156,29 @@ class UiLanguageTest : public QObject {
                       TButtons::Ok);
     QCOMPARE(box.title, QString("Error"));
     QCOMPARE(box.text, J("/tmp/メモ.txt\ncould not be saved. The file was not found."));
+  }
+
+  void englishDialogsAndHuebox() {
+    QVERIFY(ui::InstallUiLanguage(*QCoreApplication::instance(), QLocale(QLocale::English), ProgramDir()));
+    TScriptedDialogs messages;
+    TUnusedSettingsDialogs settingsDialogs;
+    TShellIntegration shell(messages, [] { return QString("/usr/bin/lumora"); });
+    editor::TEditor editor;
+    TFormSetting settings(&editor, settingsDialogs, shell);
+    TSaveFileOption saveOption;
+    editor::TEditorPropDialog editorDetails{editor::TEditorProp()};
+    TAboutBox about("user", "/home/user/.config/lumora/lumora.ini", "https://example.net/", "a@example.net");
+    huebox::TForm1 huebox;
+    for (QWidget* dialog :
+         std::initializer_list<QWidget*>{&settings, &saveOption, &editorDetails, &about, &huebox}) {
+      QStringList untranslated;
+      const QStringList texts = WidgetTexts(dialog) << dialog->windowTitle();
+      for (const QString& t : texts)
+        if (HasJapanese(t)) untranslated << t;
+      QVERIFY2(untranslated.isEmpty(),
+               qPrintable(dialog->metaObject()->className() + QString(": ") + untranslated.join(" | ")));
+    }
+    QCOMPARE(settings.windowTitle(), QString("Settings"));
   }
 
   void japaneseWindowIsUnchanged() {

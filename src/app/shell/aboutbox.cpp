@@ -71,7 +71,7 @@ TAboutBox::TAboutBox(const QString& userName, const QString& iniFilePath, const 
   setWindowTitle(ui::U("バージョン情報"));
   auto* layout = new QVBoxLayout(this);
   auto add = [&](const char* text) {
-    auto* l = new QLabel(QString::fromUtf8(text), this);
+    auto* l = new QLabel(ui::U(text), this);
     layout->addWidget(l);
     return l;
   };
