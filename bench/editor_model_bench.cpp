@@ -143,4 +143,30 @@ BENCHMARK(BM_RowLookups);
 
 }  // namespace
 
+// Replace-all on 10 MB holding 100,000 hits, words wrapping at 80 columns:
+// one pass and one undo step (the target is well under a second).
+void BM_ReplaceAll100kHits(benchmark::State& state) {
+  // 100 bytes a piece: 32 of Japanese around the word, a line end every fourth piece.
+  std::string text;
+  for (int i = 0; i < 100000; ++i) {
+    text += "日本語の文章に";     // 21 bytes
+    text += "検索語";             // 9 bytes: the hit
+    text += "が出てくる例です";   // 24 bytes
+    text += i % 4 == 3 ? "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRST\r\n" : "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUV";
+  }
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    EditorModel m;
+    Configure(m);
+    m.SetText(text);
+    state.ResumeTiming();
+    hits = m.ReplaceAll("検索語", SearchOption::Forward, "置き換えた語");
+    benchmark::DoNotOptimize(m.TextLength());
+  }
+  state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+  state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_ReplaceAll100kHits)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK_MAIN();

@@ -889,6 +889,153 @@
         <translation>The browser's path is not set. Set it in [Tools-&gt;General Settings-&gt;Browsers].</translation>
     </message>
     <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>置換</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>検索</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>検索する文字列(&amp;T):</source>
+        <translation>Find &amp;what:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source> ｵﾌﾟｼｮﾝ </source>
+        <translation> Options </translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>大/小文字の区別(&amp;C)</source>
+        <translation>Match &amp;case</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>単語単位で探す(&amp;W)</source>
+        <translation>Whole &amp;words only</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>全角・半角を区別しない(&amp;Z)</source>
+        <translation>Ignore Full/Half Width (&amp;Z)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>改行・スペースを無視(&amp;L)</source>
+        <translation>Ignore Ignore &amp;line breaks and spacesLine Breaks and Spaces</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source> 検索方向 </source>
+        <translation> Direction </translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>後方(&amp;B)</source>
+        <translation>&amp;Backward</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>前方(&amp;D)</source>
+        <translation>Forwar&amp;d</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>置換える文字列(&amp;R):</source>
+        <translation>Replace wit&amp;h:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>置換え動作の確認(&amp;P)</source>
+        <translation>Confirm each re&amp;placement</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>すべて置換(&amp;A)</source>
+        <translation>Replace &amp;All</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>検索(&amp;W)</source>
+        <translation>Find... (&amp;W)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>通常の文書検索</source>
+        <translation>Find in the document</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>前方再検索(&amp;X)</source>
+        <translation>Find Ne&amp;xt</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>設定したキーワードでさらに先を検索</source>
+        <translation>Find the keyword further on</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>後方再検索(&amp;Y)</source>
+        <translation>Find Previous (&amp;Y)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>設定したキーワードで後方を再検索</source>
+        <translation>Find the keyword backwards</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>置換(&amp;Z)</source>
+        <translation>Replace... (&amp;Z)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>キーワードの置換</source>
+        <translation>Replace the keyword</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>検索文字列  ' </source>
+        <translation>Search text  ' </translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source> '&#xd;
+は見つかりませんでした。</source>
+        <translation> '&#xd;
+was not found.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>  を</source>
+        <translation>  → replace with:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/findreplace.cpp"/>
+        <source>  に 置き換えますか？</source>
+        <translation>  ?</translation>
+    </message>
+    <message>
         <location filename="../src/app/search/searchpanels.cpp"/>
         <source>語群ファイル：</source>
         <translation>Word group file:</translation>
@@ -1331,11 +1478,6 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/dialogs.cpp"/>
-        <source>確認</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/dialogs.cpp"/>
         <source>警告</source>
         <translation>Warning</translation>
     </message>
@@ -1533,11 +1675,6 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>ツール(&amp;Z)</source>
         <translation>Tool&amp;s</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ヘルプ(&amp;H)</source>
-        <translation>&amp;Help</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>

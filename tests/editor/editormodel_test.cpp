@@ -395,6 +395,68 @@ TEST(EditorSearch, ReplaceLoopsEndInBothDirections) {
   EXPECT_EQ(m.Text(), "aa aa aa");
 }
 
+// Replacing every hit at once must give what replacing them one by one gives
+// (the loop of the replace command), in one undo step.
+TEST(EditorSearch, ReplaceAllMatchesTheHitByHitLoop) {
+  struct Case {
+    const char* text;
+    const char* pattern;
+    const char* replacement;
+    SearchOptions options;
+    std::size_t caret;  // where the search starts
+  };
+  const Case cases[] = {
+      {"a a a", "a", "aa", Forward, 0},
+      {"a a a", "a", "aa", 0, 5},
+      {"aaaa", "a", "b", Forward, 1},                       // adjacent hits, from the middle
+      {"aaaa", "aa", "a", 0, 4},
+      {"検\r\n索 検　索 x検索", "検索", "探索", Forward | IncludeCRLF | IncludeSpace, 0},
+      {"ﾊﾟｿｺﾝとパソコン", "パソコン", "PC", Forward | NoMatchZenkaku, 0},
+      {"cat cats cat_s Cat", "cat", "dog", Forward | WholeWord, 0},
+      {"cat cat.cat", "cat", "x_", WholeWord, 11},            // backward: the replacement makes a word end
+      {"abc\r\nabc\r\n", "c\r\na", "-\n-", Forward | MatchCase, 0},
+      {"xyz", "q", "r", Forward, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.pattern);
+    EditorModel loop = Model(c.text);
+    loop.SetCaretOffset(c.caret);
+    std::size_t n = 0;
+    while (loop.Search(c.pattern, c.options) && n < 100) {
+      const std::size_t start = loop.SelStart();
+      loop.ReplaceSelection(c.replacement);
+      if (!(c.options & Forward)) loop.SetCaretOffset(start);
+      ++n;
+    }
+    EditorModel bulk = Model(c.text);
+    bulk.SetCaretOffset(c.caret);
+    bulk.SetModified(false);
+    std::size_t done = bulk.ReplaceAll(c.pattern, c.options, c.replacement);
+    // Where the bulk stops early, the caller goes on hit by hit.
+    while (bulk.Search(c.pattern, c.options) && done < 100) {
+      const std::size_t start = bulk.SelStart();
+      bulk.ReplaceSelection(c.replacement);
+      if (!(c.options & Forward)) bulk.SetCaretOffset(start);
+      ++done;
+    }
+    EXPECT_EQ(n == 0, std::string_view(c.pattern) == "q");  // every other case has hits
+    EXPECT_EQ(bulk.Text(), loop.Text());
+    EXPECT_EQ(done, n);
+    EXPECT_EQ(bulk.CaretOffset(), loop.CaretOffset());
+    EXPECT_FALSE(bulk.HasSelection());
+    if (n == 0) {
+      EXPECT_FALSE(bulk.CanUndo());
+      continue;
+    }
+    if (!(c.options & WholeWord) || (c.options & Forward)) {
+      bulk.Undo();
+      EXPECT_EQ(bulk.Text(), c.text);
+      EXPECT_FALSE(bulk.CanUndo());
+      EXPECT_FALSE(bulk.Modified());
+    }
+  }
+}
+
 TEST(EditorMisc, RowNumbersWordAtCaretAndLinks) {
   EditorModel m = Model("abcdefgh\r\nxy", true, 4);
   m.SetWrapOption({true, false, true, true});

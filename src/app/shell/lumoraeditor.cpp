@@ -29,6 +29,7 @@
 #include "app/analysis/analysisdialogs.h"
 #include "app/analysis/documentinfo.h"
 #include "app/analysis/instantindexpanel.h"
+#include "app/commands/convertcommands.h"
 #include "app/commands/editcommands.h"
 #include "app/document/recentdocs.h"
 #include "app/langtools/batchlookuppanel.h"
@@ -41,6 +42,7 @@
 #include "app/langtools/shellcommands.h"
 #include "app/search/capturepanel.h"
 #include "app/search/filegreppanel.h"
+#include "app/search/findreplace.h"
 #include "app/settings/colourcommands.h"
 #include "app/settings/generalsetting.h"
 #include "app/shell/aboutbox.h"
@@ -96,7 +98,9 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
       documentDialogs_(seams.documents),
       analysisDialogs_(seams.analysis),
       desktop_(seams.desktop),
-      settingsDialogs_(seams.settings) {
+      settingsDialogs_(seams.settings),
+      searchDialogs_(seams.search),
+      convertDialogs_(seams.convert) {
   if (!messages_) {
     ownMessages_ = std::make_unique<TQtMessageDialogs>();
     messages_ = ownMessages_.get();
@@ -255,6 +259,11 @@ void TLumoraEditor::BuildLayout() {
   indexPanel_->Attach({editor1, jobs_, &settings_, messages_, analysisDialogs_});
   connect(indexPanel_, &TInstantIndexPanel::StatusText, panels_[4], &QLabel::setText);
   connect(indexPanel_, &TInstantIndexPanel::WordPicked, router_, &TSelectionRouter::RouteSelection);
+  findReplace_ = new TFindReplace(editor1, *messages_, searchDialogs_, this);
+  indexPanel_->SetSearchOptions(&findReplace_->Options());
+  convertCommands_ = new TConvertCommands(editor1, convertDialogs_, this);
+  connect(findReplace_, &TFindReplace::Done, editCommands_, &TEditCommands::UpdateEditCommands);
+  connect(convertCommands_, &TConvertCommands::Done, editCommands_, &TEditCommands::UpdateEditCommands);
   BuildLangTools();
   setAcceptDrops(false);
   ConnectDocument();
@@ -394,6 +403,8 @@ void TLumoraEditor::BuildCommands() {
 
   editCommands_->AddCommands(*this);
   router_->AddCommands(*this);
+  findReplace_->AddCommands(*this);
+  convertCommands_->AddCommands(*this);
   // The box-mode checks follow the focused control, also when it leaves box mode by itself.
   for (TEditor* e : editors_) {
     connect(e, &TEditor::boxModeChanged, this, [this, e](bool on) {
@@ -481,6 +492,8 @@ void TLumoraEditor::BuildMenus() {
     add(pad, n);
   }
   QMenu* search = menuBar()->addMenu(U("検索(&S)"));
+  for (const char* n : {"Search", "ForwardSearch", "BackSearch", "Replace"}) add(search, n);
+  search->addSeparator();
   for (const char* n : {"InstantIndexStart", "InstantIndexToukei", "InstantIndexNext", "InstantBefore"}) add(search, n);
   search->addSeparator();
   add(search, "mnuInternetSearch");

@@ -51,6 +51,10 @@ class TShellCommands;
 class TDesktop;
 class TGeneralSetting;
 class TSettingsDialogs;
+class TFindReplace;
+class TSearchDialogs;
+class TConvertCommands;
+class TConvertDialogs;
 
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 
@@ -76,6 +80,8 @@ struct TDialogSeams {
   TAnalysisDialogs* analysis = nullptr;
   TDesktop* desktop = nullptr;  // what is handed to other programs
   TSettingsDialogs* settings = nullptr;
+  TSearchDialogs* search = nullptr;    // find and replace
+  TConvertDialogs* convert = nullptr;  // the conversions' input box
 };
 
 class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocumentHost {
@@ -116,6 +122,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TInternetSearchBox* SearchBox() const { return searchBox_; }
   TShellCommands* ShellCommands() const { return shellCommands_; }
   TGeneralSetting* GeneralSetting() const { return generalSetting_; }
+  TFindReplace& FindReplace() { return *findReplace_; }
+  TConvertCommands& ConvertCommands() { return *convertCommands_; }
   TLongJob& Jobs() { return *jobs_; }
   QProgressBar* ProgressBar() const { return progress_; }
   // Where the help file is looked for.
@@ -224,6 +232,10 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TShellCommands* shellCommands_ = nullptr;
   TSettingsDialogs* settingsDialogs_ = nullptr;  // null: the real ones
   TGeneralSetting* generalSetting_ = nullptr;
+  TSearchDialogs* searchDialogs_ = nullptr;    // null: the real ones
+  TConvertDialogs* convertDialogs_ = nullptr;  // null: the real ones
+  TFindReplace* findReplace_ = nullptr;
+  TConvertCommands* convertCommands_ = nullptr;
   TLongJob* jobs_ = nullptr;
   QSplitter* mainSplitter_ = nullptr;   // editor area above, tool panel below
   QSplitter* upperSplitter_ = nullptr;  // Editor1 left, code panel right

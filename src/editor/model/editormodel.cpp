@@ -851,6 +851,57 @@ bool EditorModel::Search(std::string_view text, SearchOptions options) {
   return true;
 }
 
+std::size_t EditorModel::ReplaceAll(std::string_view text, SearchOptions options, std::string_view replacement) {
+  if (!matcher_ || !matcher_->SameAs(text, options)) matcher_.emplace(text, options);
+  const TextMatcher& matcher = *matcher_;
+  if (matcher.Empty()) return 0;
+  const bool forward = (options & SearchOption::Forward) != 0;
+  std::vector<SearchHit> hits;
+  if (forward) {
+    std::size_t from = caret_.offset;
+    if (HasSelection()) {
+      from = SelEnd();
+    } else if (hit_ && (hitStyle_ == hsDraw || hit_->offset == caret_.offset)) {
+      from = hit_->offset + hit_->length;
+    }
+    while (auto hit = matcher.FindForward(doc_, from)) {
+      hits.push_back(*hit);
+      from = hit->offset + std::max<std::size_t>(hit->length, 1);
+    }
+  } else {
+    std::size_t point = HasSelection() ? SelStart() : caret_.offset;
+    while (auto hit = matcher.FindBackward(doc_, point)) {
+      if (!hits.empty() && hit->offset + hit->length > hits.back().offset) break;
+      hits.push_back(*hit);
+      point = hit->offset;
+      // Whether a whole word ends where a replacement begins depends on the
+      // replacement: one at a time.
+      if (options & SearchOption::WholeWord) break;
+    }
+    std::reverse(hits.begin(), hits.end());
+  }
+  if (hits.empty()) return 0;
+  const std::size_t first = hits.front().offset;
+  const std::size_t last = hits.back().offset + hits.back().length;
+  const std::string old = doc_.TextRange(first, last);
+  std::string fresh;
+  fresh.reserve(old.size() + hits.size() * replacement.size());
+  std::size_t at = first;
+  for (const SearchHit& h : hits) {
+    fresh.append(old, at - first, h.offset - at);
+    fresh.append(replacement);
+    at = h.offset + h.length;
+  }
+  BeginUndoGroup();
+  if (boxMode_) SetBoxMode(false);
+  Select(first, first);
+  const std::size_t n = ApplyEdit(first, last, fresh);
+  PlaceCaret(forward ? first + n : first);
+  EndMove(false);
+  EndUndoGroup();
+  return hits.size();
+}
+
 void EditorModel::SelectHit() {
   if (!hit_) return;
   const SearchHit h = *hit_;

@@ -238,6 +238,16 @@ class EditorModel {
   bool Search(std::string_view text, SearchOptions options);
   std::optional<SearchHit> CurrentHit() const { return hit_; }
   void SelectHit();  // makes the current hit the selection
+  // Replaces, as one undoable step, every hit that searching again and again
+  // from where Search would start finds, each search going on past the last
+  // hit (backward: before it), so that the result is that of replacing the
+  // hits one by one. The new text is built in one pass. The caret ends after
+  // the last replacement (backward: before it), with nothing selected. A
+  // backward hit that would reach into text already replaced ends the run
+  // early, and so does a backward whole-word search after its first hit (the
+  // replacement decides whether a word ends before it): the caller goes on
+  // hit by hit. Returns the hits replaced.
+  std::size_t ReplaceAll(std::string_view text, SearchOptions options, std::string_view replacement);
   // The run of like characters (letters and digits, kanji, hiragana, katakana)
   // at the caret.
   std::string WordAtCaret() const;

@@ -1,0 +1,72 @@
+#include "app/commands/convertcommands.h"
+
+#include <QAction>
+#include <QInputDialog>
+
+#include "app/shell/commandsink.h"
+#include "core/commands/convertactions.h"
+#include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
+
+namespace lumora::app {
+namespace {
+using ui::U;
+}  // namespace
+
+bool TQtConvertDialogs::AskString(QWidget* parent, const QString& caption, const QString& prompt, QString& value) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, QString(), &ok);
+  if (ok) value = text;
+  return ok;
+}
+
+TConvertCommands::TConvertCommands(editor::TEditor* editor1, TConvertDialogs* dialogs, QWidget* window)
+    : QObject(window), editor1_(editor1), dialogs_(dialogs), window_(window) {
+  if (!dialogs_) {
+    ownDialogs_ = std::make_unique<TQtConvertDialogs>();
+    dialogs_ = ownDialogs_.get();
+  }
+}
+
+TConvertCommands::~TConvertCommands() = default;
+
+void TConvertCommands::AddCommands(TCommandSink& sink) {
+  for (const TConvertAction& entry : ConvertActions()) {
+    QAction* a = sink.AddCommand(U(entry.name), U(entry.caption));
+    if (!entry.hint.empty()) a->setStatusTip(U(entry.hint));
+    a->setData(entry.tag);
+    a->setProperty("category", U(kConvertCategory));
+    connect(a, &QAction::triggered, this, [this, command = entry.command] { Run(command); });
+  }
+}
+
+void TConvertCommands::Run(TConvertCommand command) {
+  const TConvertAction& entry = ConvertActionOf(command);
+  std::string argument;
+  if (!entry.askCaption.empty()) {
+    QString value;
+    if (!dialogs_->AskString(window_, U(entry.askCaption), U(entry.askPrompt), value)) return;
+    argument = value.toStdString();
+  }
+  editor::EditorModel& m = editor1_->Model();
+  const TConversion c = ConvertSelection(command, m.SelectedText(), argument);
+  if (c.apply && m.BoxMode() && m.HasSelection()) {
+    // A box stays a box: its rows' pieces are replaced by the converted lines
+    // one under another, never by one run of text that would split the rows.
+    m.PasteBox(c.text);
+    editor1_->Refresh();
+  } else if (c.apply) {
+    const std::size_t start = m.SelStart();
+    const std::size_t length = m.SelEnd() - start;
+    editor1_->ReplaceSelection(c.text);
+    switch (c.reselect) {
+      case TReselect::None: break;
+      case TReselect::Inserted: m.Select(start, m.CaretOffset()); break;
+      case TReselect::Original: m.Select(start, start + length); break;
+    }
+    editor1_->Refresh();
+  }
+  if (c.updateEditCommands) emit Done();
+}
+
+}  // namespace lumora::app
