@@ -13,7 +13,7 @@ packages=(
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3
-  xdg-utils xdg-user-dirs libglib2.0-bin shared-mime-info desktop-file-utils
+  xdg-utils xdg-user-dirs libglib2.0-bin shared-mime-info desktop-file-utils appstream
 )
 
 missing=()

@@ -40,6 +40,11 @@ OTHER_FILES = [
     "src/core/langtools/websearch.cpp",
     "src/core/settings/desktopintegration.h",
     "src/core/shell/profilefile.cpp",
+    "src/core/shell/commandtable.cpp",
+    "src/core/commands/phrases.h",
+    "src/core/analysis/sonar.h",
+    "src/core/commands/phrases.cpp",
+    "src/core/commands/externaltools.cpp",
 ]
 # Japanese literals in those sources that are data, never shown as interface
 # text: they stay Japanese whatever the language.
@@ -47,6 +52,7 @@ DATA_TEXTS = {
     "無題",          # the untitled document's name, compared as a path
     "統計情報.xls",  # the proposed file name of the statistics
     "かきかた",      # the first word in the kanji panel's writing field
+    "（&",           # the full-width accelerator the table strips from captions
     "-ルモラエディタ Ver1.42",  # the title suffix: copies find each other by their titles
     # the comment of the desktop entries Lumora writes
     "プログラムソースの解析から，時事ニュース，小説の分析まで。便利なテキストエディタ",
@@ -97,6 +103,9 @@ def texts_in(src):
         end = m.end()
     if parts:
         found.append(_unescape("".join(parts)))
+    # The menu titles of the built-in bars, "{Caption}" in a raw string.
+    for raw in re.finditer(r'R"\((.*?)\)"', src, re.S):
+        found += re.findall(r"\{([^}\n]*)\}", raw.group(1))
     return [t for t in found if re.search(r"[^\x00-\x7f]", t) and t not in DATA_TEXTS]
 
 

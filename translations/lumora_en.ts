@@ -205,6 +205,11 @@
     </message>
     <message>
         <location filename="../src/app/analysis/quickmap.cpp"/>
+        <source>クイック検索の語</source>
+        <translation>Quick search word</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/quickmap.cpp"/>
         <source>選択文字列：</source>
         <translation>Selection: </translation>
     </message>
@@ -257,6 +262,11 @@
         <location filename="../src/app/analysis/repsetting.h"/>
         <source>xlsファイル (Excel 2.1)|*.xls|xlsxファイル|*.xlsx|csvファイル|*.csv|すべてのファイル|*.*</source>
         <translation>xls files (Excel 2.1)|*.xls|xlsx files|*.xlsx|csv files|*.csv|All files|*.*</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/calendardialog.cpp"/>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
@@ -459,6 +469,116 @@
         <translation>Large data remain on the clipboard. Clear them?</translation>
     </message>
     <message>
+        <location filename="../src/app/commands/toolcommands.cpp"/>
+        <source>電卓が見つかりませんでした。
+設定ファイルの [Setting] に Calculator=電卓のプログラム と書いてください。</source>
+        <translation>No calculator was found.
+Write Calculator=&lt;calculator program&gt; under [Setting] in the settings file.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolcommands.cpp"/>
+        <source>ルモラエディタには印刷機能がありません。
+印刷できる文書ビューアやエディタを外部ツールに登録し，パラメータを "$Path$File" （ダブルクオーテーションで囲む）とすると，見たままの形で印刷できます。
+
+文書ビューアのダウンロードページを表示しますか？</source>
+        <translation>Lumora cannot print.
+Register a document viewer or editor that can print as an external tool, with the parameter "$Path$File" (in double quotes), to print the text as you see it.
+
+Show the download page of a document viewer?</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>外部１</source>
+        <translation>Tool 1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>外部２</source>
+        <translation>Tool 2</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>外部３</source>
+        <translation>Tool 3</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>外部４</source>
+        <translation>Tool 4</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>外部５</source>
+        <translation>Tool 5</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>外部６</source>
+        <translation>Tool 6</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>外部７</source>
+        <translation>Tool 7</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>外部ツールの設定</source>
+        <translation>External Tools</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>表示名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>起動パス</source>
+        <translation>Program</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>パラメータ</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>実行前に
+上書き保存</source>
+        <translation>Save before
+running</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>例</source>
+        <translation>Example</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>エディタ</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>※ファイル名，パス名は，ダブルクオーテーションで囲んでください。</source>
+        <translation>Note: put file names and paths in double quotes.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>パラメータに含めることができる記号［実行時に置換。文字をダブルクリックすると入力。］</source>
+        <translation>Symbols for the parameters [replaced when run; double-click one to insert it]</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>選択文字列を&lt;"&gt;で囲む</source>
+        <translation>Put the selection in &lt;"&gt;</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>すべてのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
         <location filename="../src/app/document/document.cpp"/>
         <source>すべてのファイル (*.*)|*.*|テキストファイル(*.txt)|*.txt|HTML文書(*.htm;*.html)|*.htm;*.html|アセンブラ関連(*.asm;*.inc)|*.asm;*.inc|C言語関連(*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java関連(*.java;*.h)|*.java;*.h|Delphi関連(*.pas;*.dpr)|*.pas;*.dpr|読み出し可能ファイル(*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr</source>
         <translation>All files (*.*)|*.*|Text files (*.txt)|*.txt|HTML documents (*.htm;*.html)|*.htm;*.html|Assembler (*.asm;*.inc)|*.asm;*.inc|C/C++ (*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java (*.java;*.h)|*.java;*.h|Delphi (*.pas;*.dpr)|*.pas;*.dpr|Readable files (*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr</translation>
@@ -532,6 +652,76 @@
         <location filename="../src/app/document/documentdialogs.cpp"/>
         <source>名前を付けて保存</source>
         <translation>Save As</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/importcommands.cpp"/>
+        <source>ＨＴＭＬからインポート</source>
+        <translation>Import from &amp;HTML</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/importcommands.cpp"/>
+        <source>HTML文書のテキスト部分を文書の最後に追加</source>
+        <translation>Add the text of an HTML document at the end</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/importcommands.cpp"/>
+        <source>HTMLからのインポート</source>
+        <translation>Import from HTML</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/importcommands.cpp"/>
+        <source>HTML文書(*.htm;*.html)|*.htm;*.html</source>
+        <translation>HTML documents (*.htm;*.html)|*.htm;*.html</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/importcommands.cpp"/>
+        <source>ワード文書からインポート</source>
+        <translation>Import from &amp;Word</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/importcommands.cpp"/>
+        <source>ワード文書のテキスト部分を文書の最後に追加</source>
+        <translation>Add the text of a Word document at the end</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/importcommands.cpp"/>
+        <source>Microsoft Word文書からのインポート</source>
+        <translation>Import from a Microsoft Word document</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/importcommands.cpp"/>
+        <source>ワード文書(*.doc)|*.doc</source>
+        <translation>Word documents (*.doc)|*.doc</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/importcommands.cpp"/>
+        <source>リッチテキストからインポート</source>
+        <translation>Import from &amp;Rich Text</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/importcommands.cpp"/>
+        <source>リッチテキスト文書のテキスト部分を文書の最後に追加</source>
+        <translation>Add the text of a rich text document at the end</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/importcommands.cpp"/>
+        <source>リッチテキスト文書からのインポート</source>
+        <translation>Import from a rich text document</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/importcommands.cpp"/>
+        <source>リッチテキスト文書(*.wri;*.rtf)|*.wri;*.rtf</source>
+        <translation>Rich text documents (*.wri;*.rtf)|*.wri;*.rtf</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/importcommands.cpp"/>
+        <source>他形式からインポート</source>
+        <translation>Import from Other Formats</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/importcommands.cpp"/>
+        <source>HTML文書，ワード文書，リッチテキストフォーマット文書から，テキスト部分を抽出</source>
+        <translation>Extract the text of HTML, Word and rich text documents</translation>
     </message>
     <message>
         <location filename="../src/app/document/savefileoption.cpp"/>
@@ -889,6 +1079,113 @@
         <translation>The browser's path is not set. Set it in [Tools-&gt;General Settings-&gt;Browsers].</translation>
     </message>
     <message>
+        <location filename="../src/app/main.cpp"/>
+        <source>lumora: 同梱のファイルが見つかりません: %1
+</source>
+        <translation>lumora: a shipped file is missing: %1
+</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/capturepanel.cpp"/>
+        <source>【語群捕捉機能について】&#xd;語群捕捉とは，エディタ内の文章を，語群ファイルのキーワードで&#xd;連続検索する機能です。&#xd;&#xd;語群ファイルとは，CSV（カンマ区切り）形式のファイルです。&#xd;“漢字校正語群ファイル”やご自分の“速読キーワード語群ファイル”などを作成してください。&#xd;形式：（テキストファイル）&#xd;"キーワード（正規表現可）","情報１","情報２"&#xd;という行が並んでいるファイルを作成してください。&#xd;カンマは半角です。&#xd;&#xd;【正規表現について】&#xd;単なるキーワードだけでなく，正規表現による複雑な語群捕捉が可能です。&#xd;使用できる正規表現には，以下のようなものがあります。&#xd;&#xd;\n 改行コード（これは，一つのみ指定可能です。）&#xd;\t タブ&#xd;.（ピリオド）  任意の１文字&#xd;^（キャレット）  文頭にマッチ。&#xd;$  文末にマッチ。&#xd;[] 括弧内の文字のどれかにマッチ。（[0-9０-９] で，半角，全角の数字１文字にマッチします。）&#xd;[^（キャレット）]  括弧内の文字以外にマッチ。（た[^ま]ご で，"たんご"にはヒットしますが，"たまご"にはヒットしません。&#xd;A|B  AまたはBにマッチします。&#xd;A* ０回以上の繰り返し。（AAAA などにマッチします。Aがなくてもマッチ。）&#xd;A+ １回以上の繰り返し。（AAAA などにマッチします。Aがなければマッチしません。）&#xd;A? は，Aがある場合とない場合にマッチ。&#xd;(abc)+ は，abc と，abcabc, abcabcabc, ... にマッチ。&#xd;(X|) は，X?と同じ意味になります。&#xd;&#xd;★画面サイズを変更した時には，行数を合わせるために捕捉し直してください。&#xd;★詳しくは，正規表現の解説書などをご覧ください。&#xd;★スペース，カンマ，引用符が含まれる場合は，ダブルクオーテーションで囲んでください。&#xd;&#xd;</source>
+        <translation>[About word list capture]&#xd;Word list capture searches the text in the editor for every keyword&#xd;of a word list file, one after another.&#xd;&#xd;A word list file is a CSV (comma-separated) file.&#xd;Make, for example, a “kanji proofreading word list” or your own “speed-reading keyword list”.&#xd;Format: (a text file)&#xd;a file of lines such as&#xd;"keyword (regular expression allowed)","info 1","info 2"&#xd;Use ASCII commas.&#xd;&#xd;[About regular expressions]&#xd;Besides plain keywords, regular expressions allow complex captures.&#xd;You can use regular expressions such as these:&#xd;&#xd;\n line break (only one may be given)&#xd;\t tab&#xd;.  (period)  any one character&#xd;^  (caret)  matches at the start of a line&#xd;$  matches at the end of a line&#xd;[] matches any one of the characters in the brackets ([0-9０-９] matches one ASCII or full-width digit)&#xd;[^ ]  matches any character not in the brackets (た[^ま]ご finds "たんご" but not "たまご")&#xd;A|B  matches A or B&#xd;A*  zero or more repeats (matches AAAA and so on; also matches without A)&#xd;A+  one or more repeats (matches AAAA and so on; no match without A)&#xd;A?  matches with or without A&#xd;(abc)+  matches abc, abcabc, abcabcabc, ...&#xd;(X|)  means the same as X?&#xd;&#xd;* After resizing the window, capture again so that the line numbers match.&#xd;* For details, see a guide to regular expressions.&#xd;* Put keywords that contain spaces, commas or quotes in double quotes.&#xd;&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/capturepanel.cpp"/>
+        <source>スタート(&amp;R)</source>
+        <translation>Sta&amp;rt</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/capturepanel.cpp"/>
+        <source>中断</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/capturepanel.cpp"/>
+        <source>語群ファイル：</source>
+        <translation>Word group file:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/capturepanel.cpp"/>
+        <source>語群ファイルを選ぶ</source>
+        <translation>Choose a word list file</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/capturepanel.h"/>
+        <source>語群ファイルの中にかかれているキーワードをすべて検索，一覧表示します。（正規表現も可。）</source>
+        <translation>Finds every keyword of the word list file and lists the hits (regular expressions allowed).</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>検索語：</source>
+        <translation>Search for:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>検索対象フォルダ/ファイル：</source>
+        <translation>Folder/file to search:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>サブディレクトリ</source>
+        <translation>Subfolders</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>KWIC（中央配列）</source>
+        <translation>KWIC (centred)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>Grep（行すべて）</source>
+        <translation>Grep (whole lines)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>結果：</source>
+        <translation>Results:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>≪</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>≫</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>≪≪≪≪</source>
+        <translation>&lt;&lt;&lt;&lt;</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>ファイルマスク：</source>
+        <translation>File mask:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>キーワード前：</source>
+        <translation>Before keyword:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>括弧：</source>
+        <translation>Brackets:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>ワード文書とリッチテキストはエディタで開けません。</source>
+        <translation>Word and rich text documents cannot be opened in the editor.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.h"/>
+        <source>あるキーワードの含まれている文章をすべてリストアップします。（正規表現も可。）</source>
+        <translation>Lists every passage that contains a keyword (regular expressions allowed).</translation>
+    </message>
+    <message>
         <location filename="../src/app/search/findreplace.cpp"/>
         <source>置換</source>
         <translation>Replace</translation>
@@ -942,11 +1239,6 @@
         <location filename="../src/app/search/findreplace.cpp"/>
         <source>前方(&amp;D)</source>
         <translation>Forwar&amp;d</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>キャンセル</source>
-        <translation>Cancel</translation>
     </message>
     <message>
         <location filename="../src/app/search/findreplace.cpp"/>
@@ -1036,9 +1328,14 @@ was not found.</translation>
         <translation>  ?</translation>
     </message>
     <message>
-        <location filename="../src/app/search/searchpanels.cpp"/>
-        <source>語群ファイル：</source>
-        <translation>Word group file:</translation>
+        <location filename="../src/app/search/searchdialogs.h"/>
+        <source>語群ファイル(*.txt;*.csv)|*.txt;*.csv</source>
+        <translation>Word list files (*.txt;*.csv)|*.txt;*.csv</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/searchdialogs.h"/>
+        <source>検索フォルダ／ファイルの選択</source>
+        <translation>Choose the folder/file to search</translation>
     </message>
     <message>
         <location filename="../src/app/settings/colourcommands.cpp"/>
@@ -1428,6 +1725,11 @@ cannot be started.</translation>
         <translation>Browsers</translation>
     </message>
     <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>設定の種類</source>
+        <translation>Kind of setting</translation>
+    </message>
+    <message>
         <location filename="../src/app/settings/generalsetting.cpp"/>
         <source>全般の設定(&amp;Z)</source>
         <translation>General Settings (&amp;Z)</translation>
@@ -1477,6 +1779,76 @@ Free physical memory&#x9;%2 KB (%3 KB used)
 Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
+        <location filename="../src/app/shell/customkeyboard.cpp"/>
+        <source>キーボードのカスタマイズ(&amp;K)</source>
+        <translation>Customize &amp;Keyboard</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboard.cpp"/>
+        <source>キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。&#xd;</source>
+        <translation>The keyboard settings file is damaged; it was not used and was kept under another name.&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboard.cpp"/>
+        <source>&#xd;既定のキー割り当てを使います。</source>
+        <translation>&#xd;The default keys are used.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
+        <source>キーボードのユーザー設定</source>
+        <translation>Customize Keyboard</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
+        <source>ブックマーク</source>
+        <translation>Bookmarks</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
+        <source>現在の割り当て：</source>
+        <translation>Currently assigned to:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
+        <source>割り当て(&amp;A)</source>
+        <translation>&amp;Assign</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
+        <source>分類(&amp;C):</source>
+        <translation>&amp;Categories:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
+        <source>コマンド(&amp;O):</source>
+        <translation>C&amp;ommands:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
+        <source>割り当てるキーを押してください(&amp;N):</source>
+        <translation>Press &amp;new shortcut key:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
+        <source>現在のキー(&amp;U)</source>
+        <translation>C&amp;urrent keys</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
+        <source>定義済みリスト：</source>
+        <translation>Defined lists:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
+        <source>説明</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
+        <source>登録済みです。まず削除してください。</source>
+        <translation>Already assigned. Remove it first.</translation>
+    </message>
+    <message>
         <location filename="../src/app/shell/dialogs.cpp"/>
         <source>警告</source>
         <translation>Warning</translation>
@@ -1490,6 +1862,106 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/dialogs.cpp"/>
         <source>ルモラ</source>
         <translation>Lumora</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>本文</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>辞書の訳</source>
+        <translation>Dictionary translation</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>ファイル横断検索の結果</source>
+        <translation>Cross-file search results</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>一括検索の語</source>
+        <translation>Batch lookup words</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>一括検索の訳</source>
+        <translation>Batch lookup translations</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>コードと辞書</source>
+        <translation>Codes and dictionary</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>ツール</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>単語逆引き</source>
+        <translation>Words, reversed</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>固有名詞類</source>
+        <translation>Proper nouns</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>固名類逆引き</source>
+        <translation>Proper nouns, reversed</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>検索対象フォルダ/ファイル</source>
+        <translation>Folder/file to search</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>検索語</source>
+        <translation>Search word</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>左括弧</source>
+        <translation>Left bracket</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>右括弧</source>
+        <translation>Right bracket</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>語群捕捉の結果</source>
+        <translation>Word list capture results</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>辞書で引く語</source>
+        <translation>Word to look up</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>読みを調べる漢字</source>
+        <translation>Kanji to read</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>読み</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>漢字に変換するかきかた</source>
+        <translation>Reading to convert to kanji</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>漢字の候補</source>
+        <translation>Kanji candidates</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -1510,11 +1982,6 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>辞書</source>
         <translation>Dictionary</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ソナー</source>
-        <translation>Sonar</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -1550,11 +2017,6 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source> 桁1：行1</source>
         <translation> Col 1 : Ln 1</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>中断</source>
-        <translation>Stop</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -1653,33 +2115,23 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ファイル(&amp;F)</source>
-        <translation>&amp;File</translation>
+        <source>メニューを初期状態に戻す(&amp;R)</source>
+        <translation>&amp;Reset Menus</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>編集(&amp;E)</source>
-        <translation>&amp;Edit</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>検索(&amp;S)</source>
-        <translation>&amp;Search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>表示(&amp;I)</source>
-        <translation>&amp;View</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ツール(&amp;Z)</source>
-        <translation>Tool&amp;s</translation>
+        <source>ツールバー，メニューバーの設定を初期化し,履歴を消去しますか？</source>
+        <translation>Reset the tool bar and menu bar and clear the history?</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>Iniファイルの読み込み</source>
         <translation>Reading the ini file</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>定型句ボタン，メニューの設定</source>
+        <translation>Phrase buttons and menu</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -1727,6 +2179,51 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>編集中のファイルを保存しますか？</source>
         <translation>Save the file you are editing?</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/menulayout.cpp"/>
+        <source>外部ツール%1</source>
+        <translation>External Tool %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/menulayout.cpp"/>
+        <source>開きなおす</source>
+        <translation>Reopen</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/menulayout.cpp"/>
+        <source>起動中のルモラ</source>
+        <translation>Running Lumoras</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/runningcopies.cpp"/>
+        <source>次のルモラ</source>
+        <translation>Next Lumora</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/runningcopies.cpp"/>
+        <source>前のルモラ</source>
+        <translation>Previous Lumora</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/runningcopies.cpp"/>
+        <source>すべて表示</source>
+        <translation>Show All</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/runningcopies.cpp"/>
+        <source>すべて最小化</source>
+        <translation>Minimize All</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/runningcopies.cpp"/>
+        <source>常に最前面表示</source>
+        <translation>Always on Top</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/runningcopies.cpp"/>
+        <source>半透明にする</source>
+        <translation>Translucent</translation>
     </message>
     <message>
         <location filename="../src/huebox/colourbox.cpp"/>
@@ -2066,6 +2563,11 @@ cannot be read</translation>
     </message>
     <message>
         <location filename="../src/huebox/hueboxform.cpp"/>
+        <source>色分けの項目</source>
+        <translation>Colour items</translation>
+    </message>
+    <message>
+        <location filename="../src/huebox/hueboxform.cpp"/>
         <source>標準(&amp;H)</source>
         <translation>Standard (&amp;H)</translation>
     </message>
@@ -2100,6 +2602,13 @@ has colour scheme data that are damaged and could not be read. Starting with no 
         <location filename="../src/huebox/hueboxform.cpp"/>
         <source>色の設定が変更されています。保存しますか？</source>
         <translation>The colour settings have changed. Save them?</translation>
+    </message>
+    <message>
+        <location filename="../src/huebox/main.cpp"/>
+        <source>huebox: 同梱のファイルが見つかりません: %1
+</source>
+        <translation>huebox: a shipped file is missing: %1
+</translation>
     </message>
     <message>
         <location filename="../src/editor/view/teditorpropdialog.cpp"/>
@@ -2805,6 +3314,461 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/shell/profilefile.cpp"/>
         <source>を保存できませんでした。設定ファイルとしては大きすぎます。</source>
         <translation>could not be saved. It is too large for a settings file.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>文字サイズ</source>
+        <translation>Font Size</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>外部ツール</source>
+        <translation>External Tools</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ウィンドウ</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ヘルプ</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>定型句</source>
+        <translation>Phrases</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行番号</source>
+        <translation>Line Numbers</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>カーソル移動</source>
+        <translation>Cursor Movement</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>新</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>開</source>
+        <translation>O</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>履</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>閉</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>保</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>名</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>入</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>印刷について(&amp;P)</source>
+        <translation>About &amp;Printing</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>印</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>終</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>戻</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>直</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>切</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>写</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>貼</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>削</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>全</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>消</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>情</source>
+        <translation>i</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>定</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>パ</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>検</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>置</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>コ</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ツ</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>索</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>捕</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>横</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>辞</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>色分け表示</source>
+        <translation>Colour Display</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>大</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>小</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>日付の挿入</source>
+        <translation>Insert Date</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>日</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>時間の挿入</source>
+        <translation>Insert Time</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>時</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>カレンダーの挿入</source>
+        <translation>Insert Calendar</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>暦</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>電卓を起動</source>
+        <translation>Calculator</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>電</source>
+        <translation>=</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>Ｉ</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>Ｎ</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>設</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>メニューのカスタマイズ(&amp;C)</source>
+        <translation>&amp;Customize Menus</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>鍵</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ツールの設定</source>
+        <translation>Tool Settings</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>並べて表示</source>
+        <translation>Arrange</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>重ねて表示</source>
+        <translation>Cascade</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>上下に並べて表示</source>
+        <translation>Tile Vertically</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>左右に並べて表示</source>
+        <translation>Tile Horizontally</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>目</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>版</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>家</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>便</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>その他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>しおり</source>
+        <translation>Bookmark</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>に移動</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>検索(&amp;S)</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>表示(&amp;I)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ツール(&amp;Z)</source>
+        <translation>Tool&amp;s</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>外部ツール(&amp;Y)</source>
+        <translation>E&amp;xternal Tools</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ウィンドウ(&amp;X)</source>
+        <translation>&amp;Window</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.h"/>
+        <source>カレンダー</source>
+        <translation>Calendar</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.h"/>
+        <source>曜日表示</source>
+        <translation>Weekday names</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.h"/>
+        <source>日本語（日，月，火...）</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.h"/>
+        <source>英語（Su, Mo Tu..）</source>
+        <translation>English (Su, Mo, Tu...)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.h"/>
+        <source>今月に戻る(&amp;T)</source>
+        <translation>&amp;This Month</translation>
+    </message>
+    <message>
+        <location filename="../src/core/analysis/sonar.h"/>
+        <source>ソナーは最初の１０００件を描画します。</source>
+        <translation>The sonar draws the first 1000 hits only.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/analysis/sonar.h"/>
+        <source>ソナー</source>
+        <translation>Sonar</translation>
+    </message>
+    <message>
+        <location filename="../src/core/analysis/sonar.h"/>
+        <source>調査</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <location filename="../src/core/analysis/sonar.h"/>
+        <source>画像保存</source>
+        <translation>Save Image</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>定型句入力</source>
+        <translation>Insert a phrase</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>今日の日付を挿入</source>
+        <translation>Insert today's date</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>現在時刻を挿入</source>
+        <translation>Insert the current time</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>カレンダーをテキストで挿入</source>
+        <translation>Insert a calendar as text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>外部ツール１</source>
+        <translation>External Tool 1</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>外部ツール２</source>
+        <translation>External Tool 2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>外部ツール３</source>
+        <translation>External Tool 3</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>外部ツール４</source>
+        <translation>External Tool 4</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>外部ツール５</source>
+        <translation>External Tool 5</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>外部ツール６</source>
+        <translation>External Tool 6</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>外部ツール７</source>
+        <translation>External Tool 7</translation>
     </message>
     <message>
         <source>-ルモラエディタ Ver1.42</source>

@@ -15,6 +15,7 @@
 #include "core/document/marlfileunit.h"
 #include "core/shell/datafiles.h"
 #include "core/shell/marlini.h"
+#include "editor/view/accessiblenames.h"
 #include "editor/view/basiccolours.h"
 #include "editor/view/teditor.h"
 #include "huebox/colourbox.h"
@@ -34,7 +35,6 @@ constexpr const char* kBoxNames[kBasicColourCount] = {"CBBackColor", "CBCharColo
 constexpr const char* kBoxLabels[kBasicColourCount] = {"背景色：", "文字色：",       "選択色：",       "選択背景色：",
                                                         "ＵＲＬ：", "メール：", "ＥＯＦマーク：", "リターンマーク：",
                                                         "アンダーライン："};
-constexpr const char* kSampleNames[5] = {"sample.txt", "sample.htm", "sample.pas", "sample.pl", "sample.cpp"};
 
 // Every colour black and every fountain fresh: what the boxes and frames hold
 // before a file is read onto them.
@@ -127,6 +127,7 @@ TForm1::TForm1(THueboxDialogs* dialogs, const QString& dataDir, QWidget* parent)
   // every frame (LoadScheme shows it).
   PageControl1Change(0);
   LoadScheme();
+  editor::NameControlsForScreenReaders(this, {{"PageControl1", "設定の種類"}, {"LBItemList", "色分けの項目"}});
 }
 
 TForm1::~TForm1() = default;

@@ -22,6 +22,9 @@ class TEditor;
 
 namespace lumora::huebox {
 
+// The preview texts shipped with the programs, one per page of the window.
+inline constexpr const char* kSampleNames[5] = {"sample.txt", "sample.htm", "sample.pas", "sample.pl", "sample.cpp"};
+
 class TColourBox;
 class TFountainFrame;
 

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -45,6 +46,52 @@ class InstancesTest : public QObject {
       QFile f(dir_.path() + "/" + name);
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write("text of the file\r\n");
+    }
+  }
+
+  // This test's window and two lumora processes: next and previous go by the
+  // copies' process ids, wrapping round, whatever order the bus lists them in.
+  void nextAndPreviousGoByTheCopiesIds() {
+    QStringList files;
+    for (const char* name : {"third.txt", "fourth.txt"}) {
+      files << dir_.path() + "/" + name;
+      QFile f(files.last());
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("x\r\n");
+    }
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    QList<qint64> pids{QCoreApplication::applicationPid()};
+    QList<QProcess*> mine;
+    for (const QString& f : files) {
+      QProcess* p = Start({f});
+      mine << p;
+      QTRY_VERIFY_WITH_TIMEOUT(Find(w.Bus(), CaptionFor(f)).pid != 0, 10000);
+      pids << p->processId();
+    }
+    std::sort(pids.begin(), pids.end());
+    const qsizetype me = pids.indexOf(QCoreApplication::applicationPid());
+    const qint64 next = pids[(me + 1) % 3], previous = pids[(me + 2) % 3];
+    auto stampOf = [&](qint64 pid) {
+      for (const TPeer& p : w.Bus().CollectPeers()) {
+        if (p.pid == pid) return p.activeStamp;
+      }
+      return qint64(-1);
+    };
+    for (const auto& [command, target] : {std::pair{"WndNextLumora", next}, std::pair{"WndBeforeLumora", previous}}) {
+      const qint64 before = stampOf(target);
+      w.Action(command)->trigger();
+      QTRY_VERIFY_WITH_TIMEOUT(stampOf(target) > before, 5000);
+      QCOMPARE(w.Bus().CollectPeers().first().pid, target);  // the most recently active now
+    }
+    QCOMPARE(dialogs.unexpected, 0);
+    // The other tests meet only their own copies.
+    for (QProcess* p : mine) {
+      p->terminate();
+      if (!p->waitForFinished(3000)) p->kill();
+      p->waitForFinished(1000);
+      processes_.removeOne(p);
+      delete p;
     }
   }
 

@@ -63,6 +63,7 @@ class TScriptedAnalysisDialogs : public TAnalysisDialogs {
     fileStarts << folder + "|" + fileName;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
   }
+  QString SonarFileName(QWidget*, const QString&) override { return {}; }
 };
 
 QStringList Rows(const TWordListView* list) {

@@ -1,6 +1,7 @@
 // The interface in English on an English desktop, and unchanged Japanese on
 // every other one: the window's menus, status bar, tabs and message boxes.
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,11 +14,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/commands/calendardialog.h"
 #include "app/document/savefileoption.h"
 #include "app/settings/formsetting.h"
 #include "app/settings/settingsdialogs.h"
 #include "app/settings/shellintegration.h"
 #include "app/shell/aboutbox.h"
+#include "app/shell/customkeyboarddialog.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/lumoraeditor.h"
 #include "app/shell/uilanguage.h"
@@ -47,13 +50,14 @@ bool HasJapanese(const QString& s) {
 }
 
 // Every caption reachable from the menu bar, titles of the menus included.
-QStringList MenuTexts(const QMenuBar* bar) {
+// skipMenu: a menu whose entries are the user's own texts (the phrases).
+QStringList MenuTexts(const QMenuBar* bar, const QString& skipMenu = {}) {
   QStringList texts;
   std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
     for (const QAction* a : actions) {
       if (a->isSeparator()) continue;
       texts << a->text();
-      if (a->menu()) walk(a->menu()->actions());
+      if (a->menu() && a->text() != skipMenu) walk(a->menu()->actions());
     }
   };
   walk(bar->actions());
@@ -61,15 +65,22 @@ QStringList MenuTexts(const QMenuBar* bar) {
 }
 
 // The captions of the window's buttons, labels, group boxes and tabs, and the
-// hints of its commands.
-QStringList WidgetTexts(const QWidget* window) {
+// hints of its commands, leaving out the texts of except.
+QStringList WidgetTexts(const QWidget* window, const QWidget* except = nullptr) {
   QStringList texts;
-  for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) texts << b->text() << b->toolTip();
+  auto outside = [except](const QObject* o) {
+    for (; o; o = o->parent())
+      if (o == except) return false;
+    return true;
+  };
+  for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+    if (outside(b)) texts << b->text() << b->toolTip();
   for (const QLabel* l : window->findChildren<QLabel*>()) texts << l->text();
   for (const QGroupBox* g : window->findChildren<QGroupBox*>()) texts << g->title();
   for (const QTabWidget* t : window->findChildren<QTabWidget*>())
     for (int i = 0; i < t->count(); ++i) texts << t->tabText(i) << t->tabToolTip(i);
-  for (const QAction* a : window->findChildren<QAction*>()) texts << a->statusTip() << a->toolTip();
+  for (const QAction* a : window->findChildren<QAction*>())
+    if (outside(a)) texts << a->statusTip() << a->toolTip();
   return texts;
 }
 
@@ -134,7 +145,8 @@ class UiLanguageTest : public QObject {
     TLumoraEditor w({}, dialogs.Seams());
     QStringList titles;
     for (const QAction* a : w.menuBar()->actions()) titles << a->text();
-    QCOMPARE(titles.mid(0, 6), (QStringList{"&File", "&Edit", "&Search", "&View", "Tool&s", "&Help"}));
+    QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Search", "&View", "Tool&s", "E&xternal Tools", "&Window",
+                                   "&Help"}));
     QCOMPARE(w.Action("FileOpen")->text(), QString("&Open..."));
     QCOMPARE(w.Action("FileOpen")->shortcut(), QKeySequence("Ctrl+O"));  // the keys stay
     QCOMPARE(w.Action("EditSave")->objectName(), QString("EditSave"));    // and so do the names
@@ -142,8 +154,12 @@ class UiLanguageTest : public QObject {
     const auto* tools = w.findChild<QTabWidget*>("ToolPanel");
     QCOMPARE(tools->tabText(0), QString("Instant Index"));
     QStringList untranslated;
-    for (const QString& t : MenuTexts(w.menuBar()) + WidgetTexts(&w))
-      if (HasJapanese(t)) untranslated << t;
+    // The phrases (T1..T30) are the user's own texts, inserted as they are.
+    QStringList phrases;
+    for (int n = 1; n <= 30; ++n)
+      if (const QAction* a = w.Action(QString("T%1").arg(n))) phrases << a->text() << a->statusTip() << a->toolTip();
+    for (const QString& t : MenuTexts(w.menuBar(), "Phrases") + WidgetTexts(&w))
+      if (HasJapanese(t) && !phrases.contains(t)) untranslated << t;
     QVERIFY2(untranslated.isEmpty(), qPrintable("untranslated: " + untranslated.join(" | ")));
 
     // A question of the window itself, and one composed by the core: a file
@@ -168,11 +184,15 @@ class UiLanguageTest : public QObject {
     TSaveFileOption saveOption;
     editor::TEditorPropDialog editorDetails{editor::TEditorProp()};
     TAboutBox about("user", "/home/user/.config/lumora/lumora.ini", "https://example.net/", "a@example.net");
+    TfrmCustomKeyboard keyboard(TKeyboardSettings{}, messages);
+    TCalendar calendar(QDate(2026, 12, 15));
     huebox::TForm1 huebox;
-    for (QWidget* dialog :
-         std::initializer_list<QWidget*>{&settings, &saveOption, &editorDetails, &about, &huebox}) {
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&settings, &saveOption, &editorDetails, &about, &keyboard,
+                                                           &calendar, &huebox}) {
       QStringList untranslated;
-      const QStringList texts = WidgetTexts(dialog) << dialog->windowTitle();
+      QStringList texts = WidgetTexts(dialog) << dialog->windowTitle();
+      // The calendar's month and day names stay Japanese, as the calendar it inserts.
+      if (dialog == &calendar) texts = WidgetTexts(dialog, calendar.findChild<QCalendarWidget*>());
       for (const QString& t : texts)
         if (HasJapanese(t)) untranslated << t;
       QVERIFY2(untranslated.isEmpty(),

@@ -1,10 +1,12 @@
 // Drives the real control under the offscreen platform: keys, input-method
 // events, mouse, wheel and clipboard go through Qt's event delivery, and the
 // effects are read back from the model and from painted pixels.
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -18,8 +20,11 @@
 #include <QTextCharFormat>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "core/shell/profilefile.h"
 #include "editor/view/teditor.h"
+#include "editor/view/teditoraccessible.h"
 #include "editor/view/teditorprop.h"
 #include "editor/view/teditorpropdialog.h"
 
@@ -82,6 +87,46 @@ class HashCommentStyler : public TokenStyler {
 };
 
 }  // namespace
+
+
+// The events an accessibility bus would be sent, while a test listens.
+struct AccessEvent {
+  QAccessible::Event type;
+  int position = -1;
+  QString text;
+};
+std::vector<AccessEvent>* gAccessEvents = nullptr;
+
+void RecordAccessEvent(QAccessibleEvent* event) {
+  if (!gAccessEvents) return;
+  AccessEvent a{event->type(), -1, {}};
+  switch (event->type()) {
+    case QAccessible::TextInserted: {
+      auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+      a.position = e->changePosition();
+      a.text = e->textInserted();
+      break;
+    }
+    case QAccessible::TextRemoved: {
+      auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+      a.position = e->changePosition();
+      a.text = e->textRemoved();
+      break;
+    }
+    case QAccessible::TextUpdated: {
+      auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+      a.position = e->changePosition();
+      a.text = e->textRemoved() + "|" + e->textInserted();
+      break;
+    }
+    case QAccessible::TextCaretMoved:
+      a.position = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+      break;
+    default:
+      return;
+  }
+  gAccessEvents->push_back(a);
+}
 
 class TEditorTest : public QObject {
   Q_OBJECT
@@ -584,6 +629,130 @@ class TEditorTest : public QObject {
     e->Model().SetCaretRowCol(80, 0);
     e->ScrollCaretIntoView();
     QVERIFY(e->TopRow() <= 80 && 80 < e->TopRow() + e->VisibleRows());
+  }
+
+  // A screen reader reads the text, caret and selection in UTF-16 units, the
+  // way Qt counts them, whatever the UTF-8 bytes behind them.
+  void accessibleTextCaretAndSelection() {
+    // A character outside the BMP (two units), a raw byte kept from a file, CR LF line ends, wrapped rows.
+    const std::string text = "漢字𠀋かな\r\nabc def ghi jkl\r\n\xf4\x8f\xb4\x81" "end";
+    Show(text.c_str(), true, 8);
+    e->setAccessibleName(QString::fromUtf8("本文"));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(e.get());
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::EditableText);
+    QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8("本文"));
+    QVERIFY(a->state().multiLine && a->state().editable);
+    QAccessibleTextInterface* t = a->textInterface();
+    QVERIFY(t);
+    QVERIFY(a->editableTextInterface());
+    const QString all = QString::fromStdString(text);
+    QCOMPARE(t->characterCount(), all.size());
+    QCOMPARE(t->text(0, t->characterCount()), all);
+    QCOMPARE(a->text(QAccessible::Value), all);
+    for (int from : {1, 2, 5, 6, 7, 8, 20, 24}) {
+      QCOMPARE(t->text(from, from + 3), all.mid(from, 3));
+    }
+    // A range never ends or starts in the middle of a surrogate pair.
+    QCOMPARE(t->text(0, 3), QString::fromUtf8("漢字"));
+    QCOMPARE(t->text(3, 5), QString::fromUtf8("𠀋か"));
+
+    // The caret after 𠀋 is after four units; a selection made with the keys reads back.
+    e->Model().SetCaretOffset(std::string("漢字𠀋").size());
+    e->Refresh();
+    QCOMPARE(t->cursorPosition(), 4);
+    QTest::keyClick(e.get(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(t->selectionCount(), 1);
+    int start = -1, end = -1;
+    t->selection(0, &start, &end);
+    QCOMPARE(start, 4);
+    QCOMPARE(end, 5);
+    QCOMPARE(t->text(start, end), QString::fromUtf8("か"));
+
+    // And the other way: what the reader selects or where it puts the caret is the editor's.
+    t->setSelection(0, 2, 4);
+    QCOMPARE(e->Model().SelectedText(), std::string("𠀋"));
+    t->removeSelection(0);
+    QCOMPARE(t->selectionCount(), 0);
+    t->setCursorPosition(all.indexOf("def"));
+    QCOMPARE(e->Model().CaretOffset(), text.find("def"));
+
+    // A line is a display row: "abc def " wraps at eight columns, and the row ending its line takes the CR LF.
+    int ls = -1, le = -1;
+    QCOMPARE(t->textAtOffset(all.indexOf("def"), QAccessible::LineBoundary, &ls, &le), QString("abc def "));
+    QCOMPARE(t->textAtOffset(all.indexOf("jkl"), QAccessible::LineBoundary, &ls, &le), QString("ghi jkl\r\n"));
+    QCOMPARE(t->textAtOffset(1, QAccessible::LineBoundary, &ls, &le).left(2), QString::fromUtf8("漢字"));
+
+    // A character's place on the screen leads back to it.
+    for (int offset : {1, 4, static_cast<int>(all.indexOf("ghi")) + 1}) {
+      const QRect r = t->characterRect(offset);
+      QVERIFY2(r.width() > 0 && r.height() == e->RowHeight(), qPrintable(QString::number(offset)));
+      QCOMPARE(t->offsetAtPoint(r.center() - QPoint(r.width() / 4, 0)), offset);
+    }
+    // 漢 takes two columns, a a Latin letter one.
+    QCOMPARE(t->characterRect(0).width(), 2 * t->characterRect(all.indexOf("abc")).width());
+
+    // Editing through the interface is one step of the editor's.
+    a->editableTextInterface()->replaceText(0, 2, QString::fromUtf8("文章"));
+    QCOMPARE(e->Text().substr(0, 6), std::string("文章"));
+    QVERIFY(e->Model().CanUndo());
+    QCOMPARE(t->text(0, 2), QString::fromUtf8("文章"));
+  }
+
+  void accessibilityEventsFollowEdits() {
+    Show("ab\r\ncd");
+    std::vector<AccessEvent> events;
+    gAccessEvents = &events;
+    SetEditorAccessibilityListener(RecordAccessEvent);
+    const auto done = qScopeGuard([] {
+      SetEditorAccessibilityListener(nullptr);
+      gAccessEvents = nullptr;
+    });
+    QAccessible::queryAccessibleInterface(e.get());
+
+    e->Model().SetCaretOffset(6);  // after "cd"
+    e->Refresh();
+    events.clear();
+    QTest::keyClicks(e.get(), "x");
+    QApplication::processEvents();
+    QCOMPARE(events.size(), 2u);
+    QCOMPARE(events[0].type, QAccessible::TextInserted);
+    QCOMPARE(events[0].position, 6);
+    QCOMPARE(events[0].text, QString("x"));
+    QCOMPARE(events[1].type, QAccessible::TextCaretMoved);
+    QCOMPARE(events[1].position, 7);
+
+    events.clear();
+    QTest::keyClick(e.get(), Qt::Key_Home);
+    QTest::keyClick(e.get(), Qt::Key_Backspace);  // joins the lines: the CR LF goes
+    QApplication::processEvents();
+    const auto removed = std::find_if(events.begin(), events.end(),
+                                      [](const AccessEvent& a) { return a.type == QAccessible::TextRemoved; });
+    QVERIFY(removed != events.end());
+    QCOMPARE(removed->position, 2);
+    QCOMPARE(removed->text, QString("\r\n"));
+    QCOMPARE(events.back().type, QAccessible::TextCaretMoved);
+    QCOMPARE(events.back().position, 2);
+
+    // A character replaced by one that shares its leading bytes (か E3 81 8B, が E3 81 8C; 𠀋 and 𠀌 also
+    // share their high surrogate) is announced whole.
+    for (const auto& [was, now] : {std::pair{"か", "が"}, std::pair{"𠀋", "𠀌"}}) {
+      e->SetText(std::string("ab") + was + "cd");
+      QApplication::processEvents();
+      e->Model().Select(2, 2 + std::string(was).size());
+      events.clear();
+      e->ReplaceSelection(now);
+      QApplication::processEvents();
+      QCOMPARE(events.size() > 0 ? events[0].type : QAccessible::InvalidEvent, QAccessible::TextUpdated);
+      QCOMPARE(events[0].position, 2);
+      QCOMPARE(events[0].text, QString::fromUtf8(was) + "|" + QString::fromUtf8(now));
+    }
+
+    events.clear();
+    e->SelectAll();
+    QApplication::processEvents();
+    QVERIFY(std::any_of(events.begin(), events.end(),
+                        [](const AccessEvent& a) { return a.type == QAccessible::TextCaretMoved; }));
   }
 
   void figuresForTheMainWindow() {

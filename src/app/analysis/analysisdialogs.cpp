@@ -26,4 +26,8 @@ QString TQtAnalysisDialogs::StatisticsFileName(QWidget* parent, const QString& f
   return dialog.selectedFiles().first();
 }
 
+QString TQtAnalysisDialogs::SonarFileName(QWidget* parent, const QString& proposed) {
+  return QFileDialog::getSaveFileName(parent, QString(), proposed);
+}
+
 }  // namespace lumora::app

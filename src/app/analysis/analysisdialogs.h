@@ -20,6 +20,9 @@ class TAnalysisDialogs {
   // when cancelled.
   virtual QString StatisticsFileName(QWidget* parent, const QString& folder, const QString& fileName,
                                      const QString& filter, int filterIndex) = 0;
+  // The file of the sonar picture, offered under the name proposed (no
+  // filter). Empty when cancelled.
+  virtual QString SonarFileName(QWidget* parent, const QString& proposed) = 0;
 };
 
 class TQtAnalysisDialogs : public TAnalysisDialogs {
@@ -27,6 +30,7 @@ class TQtAnalysisDialogs : public TAnalysisDialogs {
   bool Run(QDialog& dialog) override;
   QString StatisticsFileName(QWidget* parent, const QString& folder, const QString& fileName,
                              const QString& filter, int filterIndex) override;
+  QString SonarFileName(QWidget* parent, const QString& proposed) override;
 };
 
 }  // namespace lumora::app

@@ -52,6 +52,7 @@ TFormquickMap::TFormquickMap(TQuickPick pick, QWidget* parent) : QDialog(parent)
   Panel1->setObjectName("Panel1");
   StringGrid1 = new QTableView(Panel1);
   StringGrid1->setObjectName("StringGrid1");
+  StringGrid1->setAccessibleName(U("クイック検索の語"));
   model_ = new TQuickPickModel(std::move(pick), this);
   StringGrid1->setModel(model_);
   StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -33,6 +33,17 @@ QString TQtDocumentDialogs::OpenFileName(QWidget* parent, const QString& folder,
   return QFileDialog::getOpenFileName(parent, ui::U("開く"), folder, qtFilter, &selected);
 }
 
+QString ChooseFileToOpen(QWidget* parent, const QString& title, const QString& folder, const QString& windowsFilter) {
+  QString selected;
+  const QString qtFilter = QtFilter(windowsFilter, 0, &selected);
+  return QFileDialog::getOpenFileName(parent, title, folder, qtFilter, &selected);
+}
+
+QString TQtDocumentDialogs::OpenFileNameTitled(QWidget* parent, const QString& title, const QString& folder,
+                                               const QString& filter) {
+  return ChooseFileToOpen(parent, title, folder, filter);
+}
+
 QString TQtDocumentDialogs::SaveFileName(QWidget* parent, const QString& proposed, const QString& filter) {
   QString selected;
   const QString qtFilter = QtFilter(filter, 0, &selected);

@@ -19,6 +19,12 @@ class TDocumentDialogs {
   virtual ~TDocumentDialogs() = default;
   // Empty when cancelled.
   virtual QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter, int filterIndex) = 0;
+  // The same with a title of its own (the imports); by default the one above.
+  virtual QString OpenFileNameTitled(QWidget* parent, const QString& title, const QString& folder,
+                                     const QString& filter) {
+    (void)title;
+    return OpenFileName(parent, folder, filter, 0);
+  }
   virtual QString SaveFileName(QWidget* parent, const QString& proposed, const QString& filter) = 0;
   // The code and line-end dialog: false when cancelled.
   virtual bool SaveFileOption(QWidget* parent, const QString& codeName, const QString& lineEndName,
@@ -28,6 +34,8 @@ class TDocumentDialogs {
 class TQtDocumentDialogs : public TDocumentDialogs {
  public:
   QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter, int filterIndex) override;
+  QString OpenFileNameTitled(QWidget* parent, const QString& title, const QString& folder,
+                             const QString& filter) override;
   QString SaveFileName(QWidget* parent, const QString& proposed, const QString& filter) override;
   bool SaveFileOption(QWidget* parent, const QString& codeName, const QString& lineEndName,
                       TSaveFileOptionChoice& choice) override;
@@ -38,5 +46,8 @@ class TQtDocumentDialogs : public TDocumentDialogs {
 // (in the form Qt reads); otherwise the patterns are added. selected gets the
 // entry at index.
 QString QtFilter(const QString& windowsFilter, int index, QString* selected);
+// Qt's open-file dialog with a title, a folder to start in and a filter in the
+// Windows form (its first entry shown).
+QString ChooseFileToOpen(QWidget* parent, const QString& title, const QString& folder, const QString& windowsFilter);
 
 }  // namespace lumora::app

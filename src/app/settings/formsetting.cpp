@@ -20,6 +20,7 @@
 
 #include "app/settings/settingsdialogs.h"
 #include "app/settings/shellintegration.h"
+#include "editor/view/accessiblenames.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
 #include "app/shell/uitext.h"
@@ -213,6 +214,7 @@ TFormSetting::TFormSetting(editor::TEditor* editor, TSettingsDialogs& dialogs, T
   connect(Button6, &QPushButton::clicked, this, &TFormSetting::Button6Click);
   connect(SpeedButton1, &QToolButton::clicked, this, &TFormSetting::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TFormSetting::SpeedButton2Click);
+  editor::NameControlsForScreenReaders(this, {{"PageControl1", "設定の種類"}});
 }
 
 void TFormSetting::ReadEditorOptions(const editor::TEditorProp& prop) {

@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -29,8 +30,13 @@
 #include "app/analysis/analysisdialogs.h"
 #include "app/analysis/documentinfo.h"
 #include "app/analysis/instantindexpanel.h"
+#include "app/analysis/sonarpanel.h"
+#include "app/commands/commanddialogs.h"
 #include "app/commands/convertcommands.h"
 #include "app/commands/editcommands.h"
+#include "app/document/importcommands.h"
+#include "app/commands/phrasecommands.h"
+#include "app/commands/toolcommands.h"
 #include "app/document/recentdocs.h"
 #include "app/langtools/batchlookuppanel.h"
 #include "app/langtools/codepanel.h"
@@ -43,16 +49,22 @@
 #include "app/search/capturepanel.h"
 #include "app/search/filegreppanel.h"
 #include "app/search/findreplace.h"
+#include "app/search/searchdialogs.h"
 #include "app/settings/colourcommands.h"
 #include "app/settings/generalsetting.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/editorsetup.h"
 #include "app/shell/longjob.h"
+#include "app/shell/menulayout.h"
+#include "app/shell/customkeyboard.h"
+#include "app/shell/runningcopies.h"
 #include "app/shell/splashwindow.h"
+#include "core/commands/phrases.h"
 #include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
 #include "core/shell/datafiles.h"
 #include "core/text/cp932.h"
+#include "editor/view/accessiblenames.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
 #include "app/shell/uitext.h"
@@ -63,6 +75,31 @@ using editor::TEditor;
 
 namespace {
 using ui::U;
+
+// What screen readers call the controls that no caption or label names.
+const editor::TAccessibleNames kAccessibleNames = {
+    {"Editor1", "本文"},
+    {"Editor2", "辞書の訳"},
+    {"Editor3", "ファイル横断検索の結果"},
+    {"Editor4", "一括検索の語"},
+    {"Editor5", "一括検索の訳"},
+    {"CodePanel", "コードと辞書"},
+    {"ToolPanel", "ツール"},
+    {"StringGrid2", "単語"},
+    {"StringGrid3", "単語逆引き"},
+    {"StringGrid4", "固有名詞類"},
+    {"StringGrid5", "固名類逆引き"},
+    {"Edit4", "検索対象フォルダ/ファイル"},
+    {"Edit5", "検索語"},
+    {"Edit9", "左括弧"},
+    {"Edit10", "右括弧"},
+    {"StrSortGrid1", "語群捕捉の結果"},
+    {"ComboBox1", "辞書で引く語"},
+    {"EditYomi", "読みを調べる漢字"},
+    {"YomiListBox", "読み"},
+    {"EditKaki", "漢字に変換するかきかた"},
+    {"KakiListBox", "漢字の候補"},
+};
 }  // namespace
 
 QString CaptionFor(const QString& documentPath) { return documentPath + QString::fromUtf8(kTitleSuffix); }
@@ -98,6 +135,8 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
       documentDialogs_(seams.documents),
       analysisDialogs_(seams.analysis),
       desktop_(seams.desktop),
+      searchToolDialogs_(seams.searchTools),
+      commandDialogs_(seams.commands),
       settingsDialogs_(seams.settings),
       searchDialogs_(seams.search),
       convertDialogs_(seams.convert) {
@@ -117,6 +156,14 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
     ownDesktop_ = std::make_unique<TQtDesktop>();
     desktop_ = ownDesktop_.get();
   }
+  if (!searchToolDialogs_) {
+    ownSearchToolDialogs_ = std::make_unique<TQtSearchToolDialogs>();
+    searchToolDialogs_ = ownSearchToolDialogs_.get();
+  }
+  if (!commandDialogs_) {
+    ownCommandDialogs_ = std::make_unique<TQtCommandDialogs>();
+    commandDialogs_ = ownCommandDialogs_.get();
+  }
   setObjectName("TLumoraEditor");
   bus_ = std::make_unique<TInstanceBus>();
   if (!bus_->Start()) {
@@ -135,6 +182,7 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
   BuildLayout();
   BuildCommands();
   BuildMenus();
+  editor::NameControlsForScreenReaders(this, kAccessibleNames);
   RunStartup(args);
 }
 
@@ -157,7 +205,8 @@ void TLumoraEditor::BuildLayout() {
   codeTabs_->addTab(dictionaryPanel_, U("辞書"));
   kanjiPanel_ = new TKanjiPanel(codeTabs_);
   codeTabs_->addTab(kanjiPanel_, U("漢字"));
-  codeTabs_->addTab(new QWidget(codeTabs_), U("ソナー"));
+  sonarPanel_ = new TSonarPanel(codeTabs_);
+  codeTabs_->addTab(sonarPanel_, U(kSonarTabCaption));
 
   toolTabs_ = new QTabWidget(this);
   toolTabs_->setObjectName("ToolPanel");
@@ -177,6 +226,7 @@ void TLumoraEditor::BuildLayout() {
   router_->AddWordField(indexPanel_->Edit1);
   router_->AddWordField(dictionaryPanel_->ComboBox1);
   router_->AddWordField(grepPanel_->Edit5);
+  router_->AddWordField(sonarPanel_->CBSonar);
   editCommands_ = new TEditCommands({editors_, indexPanel_->Edit1, dictionaryPanel_->ComboBox1, capturePanel_->Edit3,
                                      grepPanel_->Edit4, grepPanel_->Edit5},
                                     *router_, *messages_, this);
@@ -267,6 +317,24 @@ void TLumoraEditor::BuildLayout() {
   BuildLangTools();
   setAcceptDrops(false);
   ConnectDocument();
+  sonarPanel_->Attach({editor1, jobs_, messages_, analysisDialogs_,
+                       [this] { return document_->IsUntitled() ? QString() : DocumentPath(); }});
+  BuildSearchTools();
+}
+
+void TLumoraEditor::BuildSearchTools() {
+  toolTabs_->setTabToolTip(1, U(kCaptureTabHint));
+  toolTabs_->setTabToolTip(2, U(kFileGrepTabHint));
+  capturePanel_->Attach({editors_[0], jobs_, messages_, searchToolDialogs_, [this] { return underlinePreference_; }});
+  connect(capturePanel_, &TCapturePanel::StatusText, panels_[4], &QLabel::setText);
+  connect(capturePanel_, &TCapturePanel::GridEntered, this, [this] { indexPanel_->SetActiveListTag(5); });
+  connect(toolTabs_, &QTabWidget::currentChanged, this,
+          [this](int index) { capturePanel_->PageChanged(toolTabs_->widget(index) == capturePanel_); });
+  grepPanel_->Attach({jobs_, messages_, searchToolDialogs_,
+                      [this](const QString& path, std::size_t line) { OpenFileAtLine(path, line); }});
+  connect(grepPanel_, &TFileGrepPanel::StatusText, panels_[4], &QLabel::setText);
+  imports_ = new TImportCommands(editors_[0], *document_, *jobs_, *messages_, *documentDialogs_, this);
+  connect(imports_, &TImportCommands::Imported, editCommands_, &TEditCommands::UpdateEditCommands);
 }
 
 void TLumoraEditor::ConnectDocument() {
@@ -346,6 +414,11 @@ void TLumoraEditor::OnDocumentLoaded() {
 }
 
 QAction* TLumoraEditor::AddCommand(const QString& name, const QString& caption, const QKeySequence& key) {
+  if (QAction* placeholder = actions_.value(name); TakeOverPlaceholder(placeholder, caption, key)) {
+    // A command registered after the bars were built: the bars already show it.
+    addAction(placeholder);
+    return placeholder;
+  }
   auto* a = new QAction(caption, this);
   a->setObjectName(name);
   if (!key.isEmpty()) a->setShortcut(key);
@@ -405,6 +478,7 @@ void TLumoraEditor::BuildCommands() {
   router_->AddCommands(*this);
   findReplace_->AddCommands(*this);
   convertCommands_->AddCommands(*this);
+  imports_->AddCommands(*this);
   // The box-mode checks follow the focused control, also when it leaves box mode by itself.
   for (TEditor* e : editors_) {
     connect(e, &TEditor::boxModeChanged, this, [this, e](bool on) {
@@ -449,90 +523,44 @@ void TLumoraEditor::BuildCommands() {
   colours_->AddCommands(*this);
   shellCommands_->AddCommands(*this);
   TKanjiPanel::AddCommands(*this);
+  phrases_ = new TPhraseCommands(editors_[0], *commandDialogs_, this);
+  phrases_->AddCommands(*this);
+  connect(phrases_, &TPhraseCommands::Inserted, editCommands_, &TEditCommands::UpdateEditCommands);
+  tools_ = new TToolCommands({&ini_, [this] { return !settingsUnreadable_; }, document_, editors_[0], messages_,
+                              commandDialogs_, desktop_, this},
+                             this);
+  tools_->AddCommands(*this);
+  tools_->RefreshToolCommands();  // no table yet: no tool commands
+  connect(tools_, &TToolCommands::ToolsChanged, this, [this] { NotifyOtherInstances(MsgToolsChanged); });
   BuildGeneralSetting();
+  keyboard_ = new TKeyboardCommands(this, *this, this);
+  keyboard_->AddCommands(*this, *messages_);
+  connect(keyboard_, &TKeyboardCommands::Problem, this, [this](const QString& t) { ShowMessage(TMessageKind::Warning, t); });
+  connect(keyboard_, &TKeyboardCommands::Changed, this, [this] { NotifyOtherInstances(MsgKeyboardChanged); });
+  runningCopies_ = new TRunningCopies(this, *bus_, this);
+  runningCopies_->AddCommands(*this);
+  connect(runningCopies_, &TRunningCopies::ActivateSelf, this, &TLumoraEditor::OnActivateRequested);
+  connect(AddCommand("ResetMenu", U("メニューを初期状態に戻す(&R)")), &QAction::triggered, this, [this] {
+    // No and Cancel (and a closed box) change nothing in any copy.
+    if (Confirm(U("ツールバー，メニューバーの設定を初期化し,履歴を消去しますか？"), TButtons::YesNoCancel) != TAnswer::Yes) return;
+    ResetMenus();
+    NotifyOtherInstances(MsgMenusReset);
+  });
   for (QAction* a : actions_) addAction(a);
 }
 
 void TLumoraEditor::BuildMenus() {
-  auto add = [this](QMenu* m, const char* name) { m->addAction(actions_.value(name)); };
-  QMenu* file = menuBar()->addMenu(U("ファイル(&F)"));
-  add(file, "FileNew");
-  add(file, "FileOpen");
-  reopenMenu_ = file->addMenu(actions_.value("FileReopen")->text());
-  actions_.value("FileReopen")->setMenu(reopenMenu_);
-  QMenu* reload = file->addMenu(actions_.value("ReloadwithChar")->text());
-  reload->setEnabled(false);
-  connect(actions_.value("ReloadwithChar"), &QAction::enabledChanged, reload, &QMenu::setEnabled);
-  for (const char* n : {"KcodeSJIS", "KCodeUnicodeLE", "KCodeEUC", "KCodeUTF8", "KCodeJIS"}) add(reload, n);
-  add(file, "FileClose");
-  add(file, "EditSave");
-  add(file, "FileSaveAs");
-  add(file, "FileSaveSpecifyKCode");
-  file->addSeparator();
-  add(file, "CloseEditor");
-  file->addSeparator();
-  add(file, "OpenMyDocment");
-  add(file, "OpenRecentFile");
-
-  QMenu* edit = menuBar()->addMenu(U("編集(&E)"));
-  for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditPasteBox", "EditBoxMode", "EditDelete", "ClearClip",
-                        "SelectAll", "EditUndo", "EditRedo", "-", "BookMarkSet", "BookMarkJump", "-", "mnuConvert"}) {
-    if (qstrcmp(n, "-") == 0) edit->addSeparator();
-    else add(edit, n);
-  }
-  edit->addSeparator();
-  add(edit, "DocumentInfo");
-  add(edit, "FileNameCopy");
-  edit->addSeparator();
-  // The pad commands are disabled here; their tooltips say why.
-  QMenu* pad = edit->addMenu(actions_.value("IMEPadShow")->text());
-  pad->setToolTipsVisible(true);
-  for (const char* n : {"IMEPADdefault", "IMEPADsoft", "IMEPADhand", "IMEPADstroke", "IMEPADradical", "IMEPADsymbol",
-                        "IMEPADsound"}) {
-    add(pad, n);
-  }
-  QMenu* search = menuBar()->addMenu(U("検索(&S)"));
-  for (const char* n : {"Search", "ForwardSearch", "BackSearch", "Replace"}) add(search, n);
-  search->addSeparator();
-  for (const char* n : {"InstantIndexStart", "InstantIndexToukei", "InstantIndexNext", "InstantBefore"}) add(search, n);
-  search->addSeparator();
-  add(search, "mnuInternetSearch");
-  QMenu* view = menuBar()->addMenu(U("表示(&I)"));
-  for (const char* n : {"CodePanelOnOFF", "ToolPanelOnOff", "ShowStatusBar"}) add(view, n);
-  view->addSeparator();
-  colours_->AddToViewMenu(view, *this);
-  view->insertAction(actions_.value("EditorColor"), actions_.value("DispLineNum"));
-  view->addSeparator();
-  for (const char* n : {"mnuInstantIndex", "mnuGogunHosoku", "mnuFileGrep", "mnuIkkatu"}) add(view, n);
-  QMenu* tools = menuBar()->addMenu(U("ツール(&Z)"));
-  tools->setToolTipsVisible(true);
-  add(tools, "RegistTango");
-  tools->addSeparator();
-  add(tools, "IEBrowse");
-  add(tools, "NEBrowse");
-  tools->addSeparator();
-  add(tools, "GeneralSetting");
-  add(tools, "IMESetting");
-  add(tools, "IMEDicSetting");
-  QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
-  add(help, "HelpContents1");
-  help->addSeparator();
-  add(help, "GoToHomepage");
-  add(help, "Lumora");
-  help->addSeparator();
-  add(help, "MailAboutLumora");
-  add(help, "HelpAbout");
-
+  // The table first: the context menus show the keys of commands still to come.
+  menuLayout_ = new TMenuLayout(*this, this);
+  menuLayout_->GatherCommands();
   editCommands_->BuildMenus();
-
   toolBar_ = addToolBar("ToolBar");
   toolBar_->setObjectName("ActionToolBar1");
   toolBar_->setMovable(false);
-  for (const char* n : {"FileNew", "FileOpen", "EditSave", "EditCut", "EditCopy", "EditPaste", "EditUndo"}) {
-    toolBar_->addAction(actions_.value(n));
-  }
-  toolBar_->addSeparator();
-  for (const char* n : {"SizeLarger", "SizeSmaller"}) toolBar_->addAction(actions_.value(n));
+  menuLayout_->BuildBars(menuBar(), toolBar_, BuiltInLayout());
+  // Tools changed in another copy show as soon as any menu opens.
+  tools_->WatchMenus(menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+  connect(menuLayout_, &TMenuLayout::RunningMenuAboutToShow, runningCopies_, &TRunningCopies::RefreshWindowMenu);
 }
 
 void TLumoraEditor::RunStartup(const QStringList& args) {
@@ -558,7 +586,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   Splash(U("Iniファイルの読み込み"));
   try {
     LoadSettings();
-    ini_.ReadTools();  // the tool table is kept in the settings file
+    tools_->Reload();  // the tool table is kept in the settings file
   } catch (const TUserFolderError& e) {
     // Without a user folder the window opens with its built-in state.
     settingsOk = false;
@@ -573,6 +601,8 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     if (!firstStart && !settingsUnreadable_) CheckSettingsAge();
     ReloadRecentFiles();
     underlinePreference_ = editors_[0]->Marks().Underline;
+    Splash(U("定型句ボタン，メニューの設定"));
+    phrases_->LoadPhrases(PhraseFilePath(QCoreApplication::applicationDirPath().toStdString()));
     Splash(U("各種設定"));
     // The progress bar lies over panel 2 of the status bar.
     const int left = panels_[0]->width() + panels_[1]->width() + 2;
@@ -605,20 +635,22 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   UpdateTitle();
   editCommands_->UpdateEditCommands();
   editCommands_->CheckLineNumberCommand();
+  // The keys last: they apply to every command of the table.
+  const QString ini = QString::fromStdString(ini_.IniFileName());
+  keyboard_->SetFilePath(QString::fromStdString(TMarlIniUnit::UserFolder()) + "14" + QFileInfo(ini).completeBaseName() +
+                         ".kbd");
+  if (settingsOk) keyboard_->LoadKeyboardSettings();
   starting_ = false;
   if (terminateAfterStart_) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 void TLumoraEditor::CheckSettingsAge() {
   if (CompareFileDates(QString::fromStdString(ini_.IniFileName()), QCoreApplication::applicationFilePath()) >= 0) return;
-  // The menu layout joins this reset when the command table is stored.
   const TAnswer a = Confirm(U("iniファイルより，実行ファイルのほうが日付が新しいようです。メニューを初期状態に戻しますか？\r\n"
                               "（「はい」を推奨。手動でもＯＫ。最近使ったファイルのリストは消去されます。"),
                             TButtons::YesNo);
   if (a != TAnswer::Yes) return;
-  recentFiles_.fill(std::string());
-  WriteRecentFiles();
-  RebuildRecentMenu();
+  ResetMenus();
   NotifyOtherInstances(MsgRecentFilesChanged);
 }
 
@@ -664,6 +696,8 @@ void TLumoraEditor::ApplySettingsToWindow() {
   SetToolPanelVisible(settings_.ToolPanel);
   actions_.value("ToolPanelOnOff")->setChecked(settings_.ToolPanel);
   indexPanel_->SetFolding(settings_.Folding);
+  capturePanel_->ApplySettings(settings_);
+  grepPanel_->ApplySettings(settings_);
 }
 
 void TLumoraEditor::ReadSettingsFromWindow() {
@@ -671,6 +705,8 @@ void TLumoraEditor::ReadSettingsFromWindow() {
   settings_.CodePanel = actions_.value("CodePanelOnOFF")->isChecked();
   settings_.ToolPanel = actions_.value("ToolPanelOnOff")->isChecked();
   settings_.EditorBKColor = colours_->CurrentPreset();
+  capturePanel_->ReadSettings(settings_);
+  grepPanel_->ReadSettings(settings_);
 }
 
 void TLumoraEditor::SaveQuickSettings() {
@@ -740,9 +776,34 @@ void TLumoraEditor::UpdateTitle() {
 bool TLumoraEditor::IsOnlyInstance() const { return bus_->IsOnlyInstance(); }
 
 void TLumoraEditor::StartNewInstance(const QString& path) {
+  StartInstanceWith(path.isEmpty() ? QStringList() : QStringList{path});
+}
+
+void TLumoraEditor::OpenFileAtLine(const QString& path, std::size_t line) {
+  const QString full = ExpandLongPathName(path);
+  TEditor* e = editors_[0];
+  auto jump = [e, line] {
+    const auto& doc = e->Model().Document();
+    e->Model().SetCaretRowCol(doc.FirstRowOfLine(std::min(line - 1, doc.LineCount() - 1)), 0);
+    e->ScrollCaretIntoView();
+    e->setFocus();
+  };
+  if (full == DocumentPath()) {
+    jump();
+    return;
+  }
+  if (ActivateInstanceWithFile(full)) return;
+  if (document_->IsDocumentModified() || e->Model().TextLength() > 0) {
+    // A window that shows text never loads another file.
+    StartInstanceWith({QString("/JL=%1").arg(line), full});
+    return;
+  }
+  document_->OpenDocument(full);
+  if (DocumentPath() == full) jump();
+}
+
+void TLumoraEditor::StartInstanceWith(const QStringList& args) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  QStringList args;
-  if (!path.isEmpty()) args << path;
   // A list of arguments, never a command line through a shell.
   const QString program = programPath_.isEmpty() ? QCoreApplication::applicationFilePath() : programPath_;
   const bool started = QProcess::startDetached(program, args);
@@ -759,6 +820,9 @@ bool TLumoraEditor::ActivateInstanceWithFile(const QString& path) {
 void TLumoraEditor::NotifyOtherInstances(int message) { bus_->NotifyOthers(message); }
 
 void TLumoraEditor::OnActivateRequested() {
+  // Asked forward, this copy counts as the latest active also where the
+  // desktop does not let it take the focus.
+  bus_->MarkActive();
   if (isMinimized()) showNormal();
   show();
   raise();
@@ -766,8 +830,10 @@ void TLumoraEditor::OnActivateRequested() {
 }
 
 void TLumoraEditor::OnInstanceMessage(int message) {
-  // Only the recent files exist so far among the shared files the messages name.
   if (message == MsgRecentFilesChanged) ReloadRecentFiles();
+  if (message == MsgToolsChanged) tools_->Reload();
+  if (message == MsgKeyboardChanged) keyboard_->LoadKeyboardSettings();
+  if (message == MsgMenusReset) ResetMenus();
 }
 
 void TLumoraEditor::UpdateCaretStatus(TEditor* from) {
@@ -871,6 +937,7 @@ void TLumoraEditor::closeEvent(QCloseEvent* event) {
     }
   }
   toolTabs_->setCurrentIndex(0);
+  keyboard_->ClearDynamicShortcuts();
   try {
     SaveSettings();
   } catch (const std::exception& e) {
@@ -927,6 +994,14 @@ void TLumoraEditor::AddRecentFile(const QString& path) {
   RebuildRecentMenu();
 }
 
+void TLumoraEditor::ResetMenus() {
+  menuLayout_->BuildBars(menuBar(), toolBar_, BuiltInLayout());
+  tools_->WatchMenus(menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+  recentFiles_.fill(std::string());
+  WriteRecentFiles();
+  RebuildRecentMenu();
+}
+
 void TLumoraEditor::WriteRecentFiles() {
   if (settingsUnreadable_) return;
   try {
@@ -942,12 +1017,18 @@ void TLumoraEditor::ReloadRecentFiles() {
 }
 
 void TLumoraEditor::RebuildRecentMenu() {
-  if (!reopenMenu_) return;
-  reopenMenu_->clear();
-  for (const auto& f : recentFiles_) {
-    if (f.empty()) continue;
-    const QString path = QString::fromStdString(f);
-    reopenMenu_->addAction(path, this, [this, path] { document_->OpenDocument(path); });
+  if (!menuLayout_) return;
+  for (QMenu* menu : {menuLayout_->ReopenMenu(), menuLayout_->OpenButtonMenu()}) {
+    if (!menu) continue;
+    menu->clear();
+    for (const auto& f : recentFiles_) {
+      if (f.empty()) continue;
+      // The path is the item's data; its caption only shows it ("&" would mark an accelerator).
+      QAction* item = menu->addAction(QString::fromStdString(f).replace('&', "&&"));
+      item->setData(QString::fromStdString(f));
+      item->setIcon(QIcon::fromTheme("document-open-recent"));
+      connect(item, &QAction::triggered, this, [this, item] { document_->OpenDocument(item->data().toString()); });
+    }
   }
 }
 

@@ -49,8 +49,17 @@ class TKanjiPanel;
 class TInternetSearchBox;
 class TShellCommands;
 class TDesktop;
+class TSearchToolDialogs;
+class TImportCommands;
+class TCommandDialogs;
+class TPhraseCommands;
+class TToolCommands;
+class TSonarPanel;
 class TGeneralSetting;
 class TSettingsDialogs;
+class TMenuLayout;
+class TKeyboardCommands;
+class TRunningCopies;
 class TFindReplace;
 class TSearchDialogs;
 class TConvertCommands;
@@ -79,6 +88,8 @@ struct TDialogSeams {
   TDocumentDialogs* documents = nullptr;
   TAnalysisDialogs* analysis = nullptr;
   TDesktop* desktop = nullptr;  // what is handed to other programs
+  TSearchToolDialogs* searchTools = nullptr;  // capture and cross-file choosers
+  TCommandDialogs* commands = nullptr;  // the calendar, the tool dialog and its program chooser
   TSettingsDialogs* settings = nullptr;
   TSearchDialogs* search = nullptr;    // find and replace
   TConvertDialogs* convert = nullptr;  // the conversions' input box
@@ -119,12 +130,20 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TDictionaryPanel* Dictionary() const { return dictionaryPanel_; }
   TBatchLookupPanel* BatchLookup() const { return batchPanel_; }
   TKanjiPanel* Kanji() const { return kanjiPanel_; }
+  TCapturePanel* Capture() const { return capturePanel_; }
+  TFileGrepPanel* FileGrep() const { return grepPanel_; }
+  TImportCommands& Imports() { return *imports_; }
   TInternetSearchBox* SearchBox() const { return searchBox_; }
   TShellCommands* ShellCommands() const { return shellCommands_; }
   TGeneralSetting* GeneralSetting() const { return generalSetting_; }
   TFindReplace& FindReplace() { return *findReplace_; }
   TConvertCommands& ConvertCommands() { return *convertCommands_; }
   TLongJob& Jobs() { return *jobs_; }
+  // Fixed phrases, date, time and calendar; the external tools; the sonar tab.
+  TPhraseCommands& Phrases() { return *phrases_; }
+  TToolCommands& Tools() { return *tools_; }
+  TSonarPanel* Sonar() const { return sonarPanel_; }
+  TKeyboardCommands& Keyboard() { return *keyboard_; }
   QProgressBar* ProgressBar() const { return progress_; }
   // Where the help file is looked for.
   QString HelpFile() const { return helpFile_; }
@@ -141,6 +160,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   // Every running copy, this one included, most recently active first.
   QList<TPeer> CollectLumoraWindows() const { return bus_->CollectPeers(); }
   void StartNewInstance(const QString& path = {}) override;
+  // A text file with the caret on a line (1-based): here when this window
+  // shows it or nothing yet, else in the copy that shows it or a new one.
+  void OpenFileAtLine(const QString& path, std::size_t line);
   // The program StartNewInstance runs (this one's own file unless set).
   void SetProgramPath(const QString& path) { programPath_ = path; }
   bool ActivateInstanceWithFile(const QString& path) override;
@@ -152,6 +174,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void ShowHelpContents();
   void SetCodePanelVisible(bool on);
   void SetToolPanelVisible(bool on);
+  // Both bars as built in, the recent files emptied and stored.
+  void ResetMenus();
   // The End command: the large-clipboard question, then close.
   void CloseEditorCommand();
 
@@ -197,6 +221,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void OnActivateRequested();
   void OnApplicationStateChanged(Qt::ApplicationState state);
   void OnJobRunningChanged(bool running);
+  // The capture and cross-file tabs and the imports.
+  void BuildSearchTools();
+  void StartInstanceWith(const QStringList& args);
   TAnswer Confirm(const QString& text, TButtons buttons);
   void ShowMessage(TMessageKind kind, const QString& text);
 
@@ -208,6 +235,11 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TAnalysisDialogs* analysisDialogs_;
   std::unique_ptr<TDesktop> ownDesktop_;
   TDesktop* desktop_;
+  std::unique_ptr<TSearchToolDialogs> ownSearchToolDialogs_;
+  TSearchToolDialogs* searchToolDialogs_;
+  TImportCommands* imports_ = nullptr;
+  std::unique_ptr<TCommandDialogs> ownCommandDialogs_;
+  TCommandDialogs* commandDialogs_;
   std::unique_ptr<TInstanceBus> bus_;
   TMarlIniUnit ini_;
   TSettingValues settings_;
@@ -237,6 +269,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TFindReplace* findReplace_ = nullptr;
   TConvertCommands* convertCommands_ = nullptr;
   TLongJob* jobs_ = nullptr;
+  TPhraseCommands* phrases_ = nullptr;
+  TToolCommands* tools_ = nullptr;
+  TSonarPanel* sonarPanel_ = nullptr;
   QSplitter* mainSplitter_ = nullptr;   // editor area above, tool panel below
   QSplitter* upperSplitter_ = nullptr;  // Editor1 left, code panel right
   QTabWidget* codeTabs_ = nullptr;
@@ -245,7 +280,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   std::array<QLabel*, 5> panels_{};
   QProgressBar* progress_ = nullptr;
   QPushButton* stopButton_ = nullptr;
-  QMenu* reopenMenu_ = nullptr;
+  TMenuLayout* menuLayout_ = nullptr;
+  TKeyboardCommands* keyboard_ = nullptr;
+  TRunningCopies* runningCopies_ = nullptr;
   QHash<QString, QAction*> actions_;
   TSplashWindow* splash_ = nullptr;
   QStringList splashSteps_;

@@ -108,8 +108,8 @@ void FormatLine(std::string_view prefix, std::string_view line, const std::vecto
 class TStretchSearcher {
  public:
   TStretchSearcher(const TAWKStr& re, const TCrossFileOptions& o, std::string_view name,
-                   std::vector<std::string>& out)
-      : re_(re), o_(o), name_(NameText(name)), out_(out) {}
+                   std::vector<std::string>& out, std::vector<std::size_t>& numbers)
+      : re_(re), o_(o), name_(NameText(name)), out_(out), numbers_(numbers) {}
 
   void Search(std::string_view text) {
     counted_ = 0;
@@ -168,6 +168,7 @@ class TStretchSearcher {
     for (std::size_t p = counted_; (p = text.find('\n', p)) != std::string_view::npos && p < lineStart; ++p) ++line_;
     for (TMatch& x : matches_) x.start -= lineStart;
     FormatLine(HitPrefix(name_, line_ + 1), text.substr(lineStart, lineEnd - lineStart), matches_, o_, out_);
+    numbers_.resize(out_.size(), line_ + 1);
     counted_ = lineEnd + 1;
     ++line_;
   }
@@ -176,6 +177,7 @@ class TStretchSearcher {
   const TCrossFileOptions& o_;
   std::string name_;
   std::vector<std::string>& out_;
+  std::vector<std::size_t>& numbers_;  // the file line of each output line
   std::vector<TMatch> matches_;
   std::size_t line_ = 0;     // lines counted so far
   std::size_t counted_ = 0;  // where counting goes on in the current stretch
@@ -205,14 +207,17 @@ class TLineGatherer {
 };
 
 struct TFileOutcome {
+  std::string path;
   std::vector<std::string> lines;
+  std::vector<std::size_t> lineNumbers;  // one per output line
   bool read = false;
   TUnreadable unreadable;  // path empty when readable
 };
 
 void SearchOneFile(const TAWKStr& re, const TCrossFileOptions& o, const std::string& name, const std::string& path,
                    const std::atomic<bool>* stop, TFileOutcome& outcome) {
-  TStretchSearcher searcher(re, o, name, outcome.lines);
+  outcome.path = path;
+  TStretchSearcher searcher(re, o, name, outcome.lines, outcome.lineNumbers);
   try {
     std::string head;
     TDocumentKind kind;
@@ -388,7 +393,16 @@ std::string TCrossFileResult::UnreadableMessage() const {
   return m;
 }
 
+std::string FileNameText(std::string_view fileName) { return NameText(fileName); }
+
 TCrossFileResult RunCrossFileSearch(const TCrossFileOptions& options, const TOutputSink& sink,
+                                    const std::function<void(const std::string&)>& progress,
+                                    const std::atomic<bool>* stop) {
+  return RunCrossFileSearch(
+      options, TSourcedOutputSink([&sink](const TSourcedLine& line) { sink(line.text); }), progress, stop);
+}
+
+TCrossFileResult RunCrossFileSearch(const TCrossFileOptions& options, const TSourcedOutputSink& sink,
                                     const std::function<void(const std::string&)>& progress,
                                     const std::atomic<bool>* stop) {
   TCrossFileResult result;
@@ -409,8 +423,8 @@ TCrossFileResult RunCrossFileSearch(const TCrossFileOptions& options, const TOut
   auto deliver = [&](TFileOutcome& outcome) {
     if (outcome.read) ++result.files;
     if (!outcome.unreadable.path.empty()) result.unreadable.push_back(outcome.unreadable);
-    for (const std::string& line : outcome.lines) {
-      sink(line);
+    for (std::size_t k = 0; k < outcome.lines.size(); ++k) {
+      sink(TSourcedLine{outcome.lines[k], outcome.path, outcome.lineNumbers[k]});
       ++result.outputLines;
     }
   };

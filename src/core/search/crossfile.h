@@ -63,7 +63,19 @@ struct TCrossFileResult {
 
 using TOutputSink = std::function<void(std::string_view line)>;
 
+// An output line with the file and the line of that file it comes from, for a
+// window that opens the file at the line.
+struct TSourcedLine {
+  std::string_view text;
+  const std::string& path;     // as the walk found it
+  std::size_t lineNumber = 0;  // 1-based, the number in the line's prefix
+};
+using TSourcedOutputSink = std::function<void(const TSourcedLine& line)>;
+
 TCrossFileResult RunCrossFileSearch(const TCrossFileOptions& options, const TOutputSink& sink,
+                                    const std::function<void(const std::string&)>& progress = {},
+                                    const std::atomic<bool>* stop = nullptr);
+TCrossFileResult RunCrossFileSearch(const TCrossFileOptions& options, const TSourcedOutputSink& sink,
                                     const std::function<void(const std::string&)>& progress = {},
                                     const std::atomic<bool>* stop = nullptr);
 
@@ -73,6 +85,8 @@ void FormatHitLines(const TAWKStr& re, std::string_view prefix, std::string_view
                     std::vector<std::string>& out);
 // The prefix of a line's output: file name, "(", line number, "):".
 std::string HitPrefix(std::string_view fileName, std::size_t lineNumber);
+// A file name as the prefix shows it: bytes that are no UTF-8 become raw-byte characters.
+std::string FileNameText(std::string_view fileName);
 // The longest start of text that fits into columns (code page 932 widths),
 // cut between characters.
 std::string_view CutToColumns(std::string_view text, std::size_t columns);

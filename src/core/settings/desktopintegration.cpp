@@ -141,7 +141,7 @@ TQuery QueryDefault(const TXdgFolders& folders, const TRunner& run, const char* 
 std::string DesktopEntryHeader(const std::string& program) {
   return std::string("[Desktop Entry]\n") + "Type=Application\n" + "Version=1.0\n" + "Name=" + kLumoraDisplayName +
          "\n" + "Comment=" + kShortcutDescription + "\n" + "Exec=" + DesktopExecArgument(program) + " %f\n" +
-         "TryExec=" + DesktopStringValue(program) + "\n" + "Icon=accessories-text-editor\n" + "Terminal=false\n";
+         "TryExec=" + DesktopStringValue(program) + "\n" + "Icon=" + kLumoraIconName + "\n" + "Terminal=false\n";
 }
 
 }  // namespace
@@ -251,7 +251,7 @@ std::string ServiceMenuText(const std::string& program) {
   return std::string("[Desktop Entry]\n") + "Type=Service\n" + "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n" +
          "MimeType=all/allfiles;\n" + "Actions=openInLumora;\n" + "X-KDE-Submenu=送る\n" + "\n" +
          "[Desktop Action openInLumora]\n" + "Name=" + kLumoraDisplayName + "\n" +
-         "Icon=accessories-text-editor\n" + "Exec=" + DesktopExecArgument(program) + " %f\n";
+         "Icon=" + kLumoraIconName + "\n" + "Exec=" + DesktopExecArgument(program) + " %f\n";
 }
 
 std::optional<std::string> FindApplicationFile(const TXdgFolders& folders, std::string_view desktopId) {

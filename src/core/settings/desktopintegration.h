@@ -25,6 +25,8 @@ inline constexpr const char* kInstalledDesktopId = "lumora.desktop";
 inline constexpr const char* kUserDesktopId = "lumora-user.desktop";
 inline constexpr const char* kTextMimeType = "text/plain";
 inline constexpr const char* kLumoraDisplayName = "ルモラエディタ";
+// The icon installed into the hicolor theme beside the installed desktop file.
+inline constexpr const char* kLumoraIconName = "lumora";
 inline constexpr const char* kShortcutDescription =
     "プログラムソースの解析から，時事ニュース，小説の分析まで。便利なテキストエディタ";
 

@@ -20,6 +20,7 @@
 
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
+#include "editor/view/teditoraccessible.h"
 
 namespace lumora::editor {
 
@@ -54,6 +55,7 @@ struct TEditor::Cell {
 };
 
 TEditor::TEditor(QWidget* parent) : QAbstractScrollArea(parent) {
+  InstallEditorAccessibility();
   model_.SetListener(this);
   font_ = QFont(kDefaultEditorFont);
   font_.setPointSize(10);
@@ -88,6 +90,7 @@ void TEditor::TextChanged(std::size_t firstLine) {
   }
   ime_.stale = true;
   textDirty_ = true;
+  ++textRevision_;
   PostAfterChange();
 }
 
@@ -135,14 +138,17 @@ void TEditor::AfterChange() {
   if (hasFocus()) blink_.start();
   viewport()->update();
   if (text) emit textChanged();
-  if (now.caret != was.caret || now.row != was.row || now.col != was.col) {
+  const bool caretMove = now.caret != was.caret || now.row != was.row || now.col != was.col;
+  if (caretMove) {
     emit caretMoved();
     if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImCursorPosition |
                                                            Qt::ImSurroundingText | Qt::ImAnchorPosition);
   }
-  if (now.sel != was.sel || now.selStart != was.selStart || now.selEnd != was.selEnd) emit selectionChanged();
+  const bool selectionMove = now.sel != was.sel || now.selStart != was.selStart || now.selEnd != was.selEnd;
+  if (selectionMove) emit selectionChanged();
   if (now.modified != was.modified) emit modificationChanged(now.modified);
   if (now.box != was.box) emit boxModeChanged(now.box);
+  NotifyEditorAccessibility(this, text, caretMove, selectionMove);
 }
 
 // ---- properties ------------------------------------------------------------------

@@ -199,6 +199,10 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   // Paints the visible part into a painter (the paint event and benchmarks).
   void PaintView(QPainter& p, const QRect& clip);
 
+  // Counts every change of the text, so that readers of it (the accessible
+  // interface) know when what they derived from it is stale.
+  std::uint64_t TextRevision() const { return textRevision_; }
+
  signals:
   void caretMoved();
   void selectionChanged();
@@ -353,6 +357,7 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   bool textDirty_ = false;
   bool rowsDirty_ = false;
   QTimer relayout_;  // lays out the rest of a layout in parts
+  std::uint64_t textRevision_ = 0;
   bool afterChangePosted_ = false;
   bool lockScrollGuard_ = false;
   bool wrapToWindow_ = false;

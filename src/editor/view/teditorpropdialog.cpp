@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "editor/view/accessiblenames.h"
+
 namespace lumora::editor {
 
 std::function<QColor(const QColor&, QWidget*)> TEditorPropDialog::pickColor = [](const QColor& initial,
@@ -177,6 +179,8 @@ TEditorPropDialog::TEditorPropDialog(const TEditorProp& p, QWidget* parent) : QD
   auto* top = new QVBoxLayout(this);
   top->addWidget(tabs);
   top->addWidget(buttons);
+  tabs->setAccessibleName(QStringLiteral("設定の種類"));
+  NameControlsForScreenReaders(this);
 }
 
 TEditorProp TEditorPropDialog::Prop() const {

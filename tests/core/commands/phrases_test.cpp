@@ -122,8 +122,9 @@ TEST_F(PhraseFileTest, ShippedPhraseFileAndItsPlace) {
 
   Write("teikei.txt", "x\n");
   EXPECT_EQ(PhraseFilePath(dir_.string()), (dir_ / "teikei.txt").string());
-  // Without one beside the program, the shipped copy (this tree's data/ while running from the build tree).
-  EXPECT_EQ(PhraseFilePath(dir_.string() + "/empty-folder"), std::string(LUMORA_SOURCE_DIR) + "/data/teikei.txt");
+  // Without one beside the program, the shipped copy (this tree's data/ for a program of the build tree, as this test is).
+  const std::string testProgramDir = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  EXPECT_EQ(PhraseFilePath(testProgramDir), std::string(LUMORA_SOURCE_DIR) + "/data/teikei.txt");
 }
 
 TEST(PhraseMenuCaption, AmpersandAndTabShowAsTyped) {

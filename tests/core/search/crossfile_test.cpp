@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <tuple>
 
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
@@ -201,6 +202,29 @@ TEST_F(SearchTree, SearchesEveryCodeAndKindInWalkOrder) {
   std::vector<std::string> one;
   RunCrossFileSearch(o, [&](std::string_view l) { one.emplace_back(l); });
   EXPECT_EQ(one, std::vector<std::string>{"5-mixed.txt(1):≪Cat≫alogue"});
+}
+
+TEST_F(SearchTree, EachOutputLineNamesItsFileAndLine) {
+  // Two files of one name: the path tells them apart; two hits in one line
+  // give two KWIC lines of the same line number, in any stretch of the file.
+  Put("a/x.txt", "no\ncat cat\n");
+  Put("b/x.txt", std::string(100000, '\n') + "a cat\n");
+  TCrossFileOptions o;
+  o.pattern = "cat";
+  o.path = root_.string();
+  std::vector<std::tuple<std::string, std::string, std::size_t>> got;
+  RunCrossFileSearch(o, TSourcedOutputSink([&](const TSourcedLine& l) {
+                       got.emplace_back(std::string(l.text), l.path, l.lineNumber);
+                     }));
+  const std::string a = (root_ / "a/x.txt").string(), b = (root_ / "b/x.txt").string();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(std::get<1>(got[0]), a);
+  EXPECT_EQ(std::get<2>(got[0]), 2u);
+  EXPECT_EQ(std::get<2>(got[1]), 2u);
+  EXPECT_EQ(std::get<0>(got[2]).substr(0, 13), "x.txt(100001)");
+  EXPECT_EQ(std::get<1>(got[2]), b);
+  EXPECT_EQ(std::get<2>(got[2]), 100001u);
+  EXPECT_EQ(FileNameText("8-\xff.txt"), "8-\xF4\x8F\xB7\xBF.txt");
 }
 
 TEST_F(SearchTree, WholeFileSearchGivesTheLinesOfALineByLineSearch) {

@@ -62,6 +62,23 @@ TEST(DesktopIntegration, EntriesOpenOneFileWithTheQuotedProgram) {
   EXPECT_NE(ServiceMenuText("/opt/lumora").find("\nExec=/opt/lumora %f\n"), std::string::npos);
 }
 
+// The association prefers the installed desktop file and the entries written
+// here stand in for it: both must name the same program, types and icon.
+TEST(DesktopIntegration, TheInstalledEntryAgreesWithTheWrittenOnes) {
+  const std::string data = std::string(LUMORA_SOURCE_DIR) + "/data/";
+  const std::string installed = Slurp(data + "desktop/" + kInstalledDesktopId);
+  ASSERT_FALSE(installed.empty()) << "no data/desktop/" << kInstalledDesktopId;
+  EXPECT_NE(installed.find(std::string("\nName[ja]=") + kLumoraDisplayName + "\n"), std::string::npos);
+  EXPECT_NE(installed.find(std::string("\nMimeType=") + kTextMimeType + ";\n"), std::string::npos);
+  const std::string icon = std::string("\nIcon=") + kLumoraIconName + "\n";
+  EXPECT_NE(installed.find(icon), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(data + "icons/" + kLumoraIconName + ".svg"));
+  for (const std::string& written :
+       {ApplicationEntryText("/opt/lumora"), ShortcutEntryText("/opt/lumora", "/home/u"), ServiceMenuText("/opt/lumora")}) {
+    EXPECT_NE(written.find(icon), std::string::npos) << written;
+  }
+}
+
 TEST(DesktopIntegration, DefaultsLoseOnlyTheGivenApplication) {
   const struct {
     const char* text;

@@ -1,0 +1,29 @@
+// Commands made from a subsystem's table of entries (core's TCommandEntry).
+#pragma once
+
+#include <QAction>
+#include <QRegularExpression>
+#include <QString>
+
+#include "app/shell/commandsink.h"
+#include "app/shell/uitext.h"
+#include "core/commands/commandentry.h"
+
+namespace lumora::app {
+
+// The command of an entry with its caption, its hint as the status tip (the
+// caption without its accelerator when it has none), its category as the
+// property "category" (where the command table and the keyboard dialog group
+// commands) and its tag as its data.
+inline QAction* AddCommandEntry(TCommandSink& sink, const TCommandEntry& entry, const QKeySequence& key = {}) {
+  const auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
+  QAction* a = sink.AddCommand(q(entry.name), ui::U(entry.caption), key);
+  QString hint = entry.hint.empty() ? QString() : ui::U(entry.hint);
+  if (hint.isEmpty()) hint = QString(a->text()).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&(?=.)")));
+  a->setStatusTip(hint);
+  a->setProperty("category", q(entry.category));
+  a->setData(entry.tag);
+  return a;
+}
+
+}  // namespace lumora::app

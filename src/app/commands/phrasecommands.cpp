@@ -1,0 +1,99 @@
+#include "app/commands/phrasecommands.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/commands/calendardialog.h"
+#include "app/commands/commanddialogs.h"
+#include "app/commands/commandentries.h"
+#include "core/commands/phrases.h"
+#include "editor/view/teditor.h"
+
+namespace lumora::app {
+
+TPhraseCommands::TPhraseCommands(editor::TEditor* editor1, TCommandDialogs& dialogs, QWidget* window)
+    : QObject(window), editor1_(editor1), dialogs_(dialogs), window_(window) {}
+
+void TPhraseCommands::AddCommands(TCommandSink& sink) {
+  auto* first = new QMenu(window_);
+  auto* rest = new QMenu(window_);
+  const TPhraseMenu builtIn = BuiltInPhraseMenu();
+  for (const TCommandEntry& entry : PhraseActions()) {
+    QAction* a = AddCommandEntry(sink, entry);
+    const int n = entry.tag;
+    if (n >= 1 && n <= kPhraseCount) {
+      phraseActions_[static_cast<std::size_t>(n - 1)] = a;
+      // The phrase itself rides in the data: the caption doubles "&" and
+      // flattens tabs so that the menu shows them.
+      a->setData(QString::fromStdString(builtIn.phrases[static_cast<std::size_t>(n - 1)]));
+      (n <= kPhrasesInFirstMenu ? first : rest)->addAction(a);
+      connect(a, &QAction::triggered, this, [this, n] { InsertPhrase(n); });
+    } else if (entry.name == "Sonota") {
+      sonota_ = a;
+      a->setMenu(rest);
+      first->addAction(a);
+    } else if (entry.name == "InsPhrases") {
+      a->setMenu(first);
+    } else if (entry.name == "InsertDate") {
+      connect(a, &QAction::triggered, this, &TPhraseCommands::InsertDate);
+    } else if (entry.name == "InsertTime") {
+      connect(a, &QAction::triggered, this, &TPhraseCommands::InsertTime);
+    } else if (entry.name == "InsertCalendar") {
+      connect(a, &QAction::triggered, this, &TPhraseCommands::InsertCalendar);
+    }
+  }
+}
+
+void TPhraseCommands::LoadPhrases(const std::string& path) {
+  const TPhraseMenu menu = lumora::LoadPhrases(path);
+  for (std::size_t i = 0; i < phraseActions_.size(); ++i) {
+    QAction* a = phraseActions_[i];
+    const QString phrase = QString::fromStdString(menu.phrases[i]);
+    a->setData(phrase);
+    a->setText(QString::fromStdString(PhraseMenuCaption(menu.phrases[i])));
+    a->setStatusTip(phrase.simplified());
+    a->setVisible(menu.visible[i]);
+  }
+  sonota_->setVisible(menu.sonotaVisible);
+}
+
+QString TPhraseCommands::Phrase(int n) const {
+  if (n < 1 || n > kPhraseCount) return {};
+  return phraseActions_[static_cast<std::size_t>(n - 1)]->data().toString();
+}
+
+void TPhraseCommands::Insert(const std::string& text) {
+  editor1_->setFocus();
+  editor1_->ReplaceSelection(text);
+  emit Inserted();
+}
+
+void TPhraseCommands::InsertPhrase(int n) { Insert(Phrase(n).toStdString() + "\r\n"); }
+
+void TPhraseCommands::InsertDate() {
+  const TLocalDateTime now = clock_();
+  Insert(FormatLongDate(now.year, now.month, now.day));
+}
+
+void TPhraseCommands::InsertTime() {
+  const TLocalDateTime now = clock_();
+  Insert(FormatLongTime(now.hour, now.minute, now.second));
+}
+
+void TPhraseCommands::InsertCalendar() {
+  const TLocalDateTime now = clock_();
+  TCalendar dialog(QDate(now.year, now.month, now.day), window_);
+  if (dialogs_.Run(dialog) && !dialog.Lines().empty()) {
+    std::string text;
+    for (const std::string& line : dialog.Lines()) text += line + "\r\n";
+    editor1_->setFocus();
+    editor::EditorModel& model = editor1_->Model();
+    model.PasteBox(text);
+    editor1_->ScrollCaretIntoView();
+    editor1_->Refresh();
+  }
+  // Cancel inserts nothing, but the commands' states follow all the same.
+  emit Inserted();
+}
+
+}  // namespace lumora::app

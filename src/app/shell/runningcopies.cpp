@@ -1,0 +1,114 @@
+#include "app/shell/runningcopies.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+#include <algorithm>
+
+#include "app/shell/commandsink.h"
+#include "app/shell/lumoraeditor.h"
+#include "app/shell/uitext.h"
+
+namespace lumora::app {
+
+namespace {
+using ui::U;
+}  // namespace
+
+TPeer NeighbourCopy(const QList<TPeer>& peers, bool forward) {
+  QList<TPeer> sorted = peers;
+  std::sort(sorted.begin(), sorted.end(), [](const TPeer& a, const TPeer& b) {
+    return a.pid != b.pid ? a.pid < b.pid : a.socketPath < b.socketPath;
+  });
+  if (sorted.isEmpty()) return {};
+  int self = 0;
+  for (int i = 0; i < sorted.size(); ++i) {
+    if (sorted[i].self) self = i;
+  }
+  const int n = static_cast<int>(sorted.size());
+  return sorted[(self + (forward ? 1 : n - 1)) % n];
+}
+
+QString RunningEntryCaption(int number, const QString& caption) {
+  QString name = caption;
+  const int at = name.indexOf(QString::fromUtf8(kTitleSuffix));
+  if (at >= 0) name.remove(at, QString::fromUtf8(kTitleSuffix).size());
+  name = name.mid(name.lastIndexOf('/') + 1);
+  if (name.isEmpty()) name = U("無題");
+  return QString::number(number) + ":" + name;
+}
+
+TRunningCopies::TRunningCopies(QWidget* window, TInstanceBus& bus, QObject* parent)
+    : QObject(parent), window_(window), bus_(bus) {}
+
+void TRunningCopies::AddCommands(TCommandSink& sink) {
+  connect(sink.AddCommand("WndNextLumora", U("次のルモラ"), QKeySequence("Ctrl+Tab")), &QAction::triggered, this,
+          [this] { ActivateNeighbour(true); });
+  connect(sink.AddCommand("WndBeforeLumora", U("前のルモラ"), QKeySequence("Ctrl+Shift+Tab")), &QAction::triggered,
+          this, [this] { ActivateNeighbour(false); });
+  sink.AddCommand("WndOtherLumoras", U("起動中のルモラ"));
+  connect(sink.AddCommand("WndAllNormarize", U("すべて表示")), &QAction::triggered, this, [this] {
+    for (const TPeer& p : bus_.CollectPeers()) {
+      if (p.self) {
+        if (window_->isMinimized()) window_->showNormal();
+      } else if (p.minimized) {
+        bus_.SendMinimize(p, false);
+      }
+    }
+  });
+  connect(sink.AddCommand("WndAllSmallize", U("すべて最小化")), &QAction::triggered, this, [this] {
+    for (const TPeer& p : bus_.CollectPeers()) {
+      if (p.self) window_->showMinimized();
+      else if (!p.minimized) bus_.SendMinimize(p, true);
+    }
+  });
+  QAction* top = sink.AddCommand("WndAlwaysForeGround", U("常に最前面表示"));
+  top->setCheckable(true);
+  connect(top, &QAction::toggled, this, [this](bool on) {
+    // Changing the flag hides the window; it comes back where it was.
+    const bool visible = window_->isVisible();
+    window_->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible) window_->show();
+  });
+  QAction* translucent = sink.AddCommand("WndTransparent", U("半透明にする"));
+  translucent->setCheckable(true);
+  connect(translucent, &QAction::toggled, this,
+          [this](bool on) { window_->setWindowOpacity(on ? 200.0 / 255.0 : 1.0); });
+  // The submenu's entries: every one of the fifty brings its copy forward.
+  for (int i = 1; i <= kMaxEntries; ++i) {
+    auto* a = new QAction(this);
+    a->setObjectName(QString("Wnd%1").arg(i));
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, a] {
+      a->setChecked(a->property("self").toBool());
+      const QString socket = a->data().toString();
+      for (const TPeer& p : bus_.CollectPeers()) {
+        if (p.socketPath == socket) Activate(p);
+      }
+    });
+    entries_ << a;
+  }
+}
+
+void TRunningCopies::RefreshWindowMenu(QMenu* menu) {
+  if (!menu) return;
+  menu->clear();
+  const QList<TPeer> peers = bus_.CollectPeers();
+  for (int i = 0; i < std::min<int>(static_cast<int>(peers.size()), kMaxEntries); ++i) {
+    QAction* a = entries_[i];
+    a->setText(RunningEntryCaption(i + 1, peers[i].caption));
+    a->setData(peers[i].socketPath);
+    a->setProperty("self", peers[i].self);
+    a->setChecked(peers[i].self);
+    menu->addAction(a);
+  }
+}
+
+void TRunningCopies::ActivateNeighbour(bool forward) { Activate(NeighbourCopy(bus_.CollectPeers(), forward)); }
+
+void TRunningCopies::Activate(const TPeer& peer) {
+  if (peer.self || peer.socketPath.isEmpty()) emit ActivateSelf();
+  else bus_.SendActivate(peer);  // the copy restores and raises itself
+}
+
+}  // namespace lumora::app

@@ -1,0 +1,571 @@
+// Fixed phrases, date, time and the calendar, and the external tools, in the
+// real window: phrase files in several codes, the calendar dialog answered on
+// its real widgets, the tool dialog, and tools that are real small scripts
+// whose arguments are read back.
+#include <QAction>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "app/analysis/sonarpanel.h"
+#include "app/commands/calendardialog.h"
+#include "app/commands/commanddialogs.h"
+#include "app/commands/phrasecommands.h"
+#include "app/commands/toolcommands.h"
+#include "app/commands/toolset.h"
+#include "app/langtools/desktop.h"
+#include "app/shell/lumoraeditor.h"
+#include "core/shell/profilefile.h"
+#include "core/text/cp932.h"
+#include "editor/view/teditor.h"
+#include "scripteddialogs.h"
+#include "windowtest.h"
+
+using namespace lumora;
+using namespace lumora::app;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Sjis(const QString& text) { return QByteArray::fromStdString(Utf8ToSjis(text.toStdString())); }
+
+// Answers the calendar and tool dialogs on their real widgets.
+class TScriptedCommandDialogs : public TCommandDialogs {
+ public:
+  std::function<bool(QDialog&)> answer;
+  int runs = 0;
+  QStringList programAnswers;
+  bool Run(QDialog& dialog) override {
+    ++runs;
+    return answer ? answer(dialog) : false;
+  }
+  QString ProgramFileName(QWidget*, const QString&) override {
+    return programAnswers.isEmpty() ? QString() : programAnswers.takeFirst();
+  }
+};
+
+class TRecordingDesktop : public TDesktop {
+ public:
+  QList<QUrl> urls;
+  void OpenUrl(const QUrl& url) override { urls << url; }
+  void StartProgram(const QString&, const QStringList&) override {}
+};
+
+// A program that writes its arguments, one "[arg]" a line, to <itself>.out
+// (complete when it appears), and the lines of a file named by TOOL_COPY.
+const char* const kArgsScript =
+    "#!/bin/sh\n"
+    "out=\"$0.out\"\n"
+    ": > \"$out.tmp\"\n"
+    "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"$out.tmp\"; done\n"
+    "mv \"$out.tmp\" \"$out\"\n";
+
+}  // namespace
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    UseTestFolders(*dir_);
+    cfg_ = dir_->path() + "/cfg/lumora";
+    dialogs_ = std::make_unique<TScriptedDialogs>();
+    commands_ = std::make_unique<TScriptedCommandDialogs>();
+    desktop_ = std::make_unique<TRecordingDesktop>();
+  }
+  void cleanup() {
+    QVERIFY2(dialogs_->unexpected == 0, qPrintable("unexpected question: " + dialogs_->LastText()));
+  }
+
+  // ---- fixed phrases ------------------------------------------------------------------------
+
+  void startUpLoadsTheShippedPhrases() {
+    auto w = Window();
+    QVERIFY(w->SplashSteps().contains(U("定型句ボタン，メニューの設定")));
+    QCOMPARE(w->Phrases().Phrase(1), U("お世話になっております。"));
+    QCOMPARE(w->Action("T1")->text(), U("お世話になっております。"));
+    QCOMPARE(w->Action("InsPhrases")->menu()->actions().first(), w->Action("T1"));
+    QCOMPARE(w->Action("InsPhrases")->statusTip(), U("定型句入力"));
+    QCOMPARE(w->Action("InsPhrases")->property("category").toString(), U("編集"));
+    QCOMPARE(w->Action("T1")->property("category").toString(), U("定型句"));
+    QCOMPARE(w->Action("InsertCalendar")->statusTip(), U("カレンダーをテキストで挿入"));
+    QCOMPARE(w->Action("InsertDate")->property("category").toString(), U("挿入"));
+  }
+
+  void thePhraseFileDecidesTheMenus() {
+    struct Case {
+      int lines;
+      int visible;  // phrase commands shown
+      bool sonota;
+    } cases[] = {{16, 16, false}, {17, 17, true}, {40, 30, true}, {0, 0, false}};
+    auto w = Window();
+    for (const Case& c : cases) {
+      QByteArray bytes;
+      for (int i = 1; i <= c.lines; ++i) bytes += Sjis(U("定型句%1\r\n").arg(i));
+      const QString path = dir_->path() + QString("/teikei%1.txt").arg(c.lines);
+      WriteBytes(path, bytes);
+      w->Phrases().LoadPhrases(path.toStdString());
+      for (int n = 1; n <= 30; ++n) {
+        QCOMPARE(w->Action(QString("T%1").arg(n))->isVisible(), n <= c.visible);
+        if (n <= c.visible) QCOMPARE(w->Phrases().Phrase(n), U("定型句%1").arg(n));
+      }
+      QCOMPARE(w->Action("Sonota")->isVisible(), c.sonota);
+    }
+    // T17..T30 sit in その他, which sits in 定型句 after T16.
+    const QList<QAction*> first = w->Action("InsPhrases")->menu()->actions();
+    QCOMPARE(first.size(), 17);
+    QCOMPARE(first.last(), w->Action("Sonota"));
+    QCOMPARE(w->Action("Sonota")->menu()->actions().first(), w->Action("T17"));
+
+    // No phrase file: the built-in phrases, all shown.
+    w->Phrases().LoadPhrases((dir_->path() + "/none.txt").toStdString());
+    QVERIFY(w->Action("T30")->isVisible());
+    QVERIFY(w->Action("Sonota")->isVisible());
+    QCOMPARE(w->Phrases().Phrase(30), U("T30"));
+  }
+
+  void phrasesReadTheSameInEveryCode() {
+    const QString text = U("お世話になっております。\r\n【訳注】\r\n\r\nＡ＆Ｂ\r\n");
+    const QString sjis = dir_->path() + "/sjis.txt";
+    const QString utf8 = dir_->path() + "/utf8.txt";
+    WriteBytes(sjis, Sjis(text));
+    WriteBytes(utf8, "\xEF\xBB\xBF" + text.toUtf8());
+    auto w = Window();
+    QStringList read[2];
+    int k = 0;
+    for (const QString& path : {sjis, utf8}) {
+      w->Phrases().LoadPhrases(path.toStdString());
+      for (int n = 1; n <= 4; ++n) read[k] << w->Phrases().Phrase(n);
+      ++k;
+    }
+    QCOMPARE(read[0], read[1]);
+    QCOMPARE(read[1].first(), U("お世話になっております。"));  // no byte-order mark in the phrase
+    QCOMPARE(read[1].at(2), QString());                         // an empty line is an empty phrase
+    QVERIFY(w->Action("T3")->isVisible());
+  }
+
+  void aPhraseGoesToEditor1AsOneStepWithAmpersandAndTab() {
+    const QString path = dir_->path() + "/teikei.txt";
+    WriteBytes(path, Sjis(U("A&B\tC\r\n")));
+    auto w = Window();
+    w->Phrases().LoadPhrases(path.toStdString());
+    // The menu shows the "&" and no tab; the phrase itself is kept whole.
+    QCOMPARE(w->Action("T1")->text(), U("A&&B C"));
+    editor::TEditor* e = w->Editor(1);
+    e->SetText("one two");
+    QVERIFY(ShowActive(*w));
+    QVERIFY(FocusOn(w->Sonar()->CBSonar));
+    e->Model().Select(4, 7);
+    w->Action("T1")->trigger();
+    QCOMPARE(QString::fromStdString(e->Text()), U("one A&B\tC\r\n"));
+    QVERIFY(e->hasFocus());
+    e->Undo();
+    QCOMPARE(e->Text(), std::string("one two"));
+  }
+
+  void dateAndTimeAreInsertedWithoutALineBreak() {
+    auto w = Window();
+    w->Phrases().SetClock([] { return TLocalDateTime{2004, 4, 1, 0, 5, 9}; });
+    editor::TEditor* e = w->Editor(1);
+    e->SetText("[]");
+    e->Model().SetCaretOffset(1);
+    w->Action("InsertDate")->trigger();
+    w->Action("InsertTime")->trigger();
+    QCOMPARE(QString::fromStdString(e->Text()), U("[2004年4月1日（木曜日）午前12時05分9秒]"));
+    e->Undo();
+    QCOMPARE(QString::fromStdString(e->Text()), U("[2004年4月1日（木曜日）]"));
+  }
+
+  void theCalendarIsPastedAsABoxAtTheCaret() {
+    auto w = Window();
+    w->Phrases().SetClock([] { return TLocalDateTime{2009, 2, 14, 12, 0, 0}; });
+    editor::TEditor* e = w->Editor(1);
+    e->SetText("abcdef\r\nxy");
+    e->Model().SetCaretRowCol(0, 3);
+    QSignalSpy inserted(&w->Phrases(), &TPhraseCommands::Inserted);
+    QDate shownAtStart;
+    commands_->answer = [&](QDialog& d) {
+      auto& c = dynamic_cast<TCalendar&>(d);
+      shownAtStart = c.MonthCalendar1->selectedDate();
+      c.MonthCalendar1->setSelectedDate(QDate(2004, 4, 20));
+      c.BitBtn1->click();
+      return d.result() == QDialog::Accepted;
+    };
+    w->Action("InsertCalendar")->trigger();
+    QCOMPARE(shownAtStart, QDate(2009, 2, 14));
+    // April 2004 begins on a Thursday: the first week starts twelve columns in.
+    const QStringList expected = {
+        U("abc2004年4月def"),
+        U("xy 日 月 火 水 木 金 土"),
+        U("               01 02 03"),
+        U("   04 05 06 07 08 09 10"),
+        U("   11 12 13 14 15 16 17"),
+        U("   18 19 20 21 22 23 24"),
+        U("   25 26 27 28 29 30"),
+    };
+    QCOMPARE(QString::fromStdString(e->Text()).split("\r\n"), expected);
+    QCOMPARE(inserted.count(), 1);
+    e->Undo();
+    QCOMPARE(e->Text(), std::string("abcdef\r\nxy"));
+
+    // English names, and 今月に戻る brings back this month; February 2009 begins on a Sunday.
+    e->SetText("");
+    commands_->answer = [](QDialog& d) {
+      auto& c = dynamic_cast<TCalendar&>(d);
+      c.MonthCalendar1->setSelectedDate(QDate(2001, 1, 1));
+      c.Button3->click();
+      c.SetItemIndex(1);
+      c.BitBtn1->click();
+      return true;
+    };
+    w->Action("InsertCalendar")->trigger();
+    QCOMPARE(QString::fromStdString(e->Text()).split("\r\n"),
+             QStringList({"2009/2", "Su Mo Tu We Th Fr Sa", "01 02 03 04 05 06 07", "08 09 10 11 12 13 14",
+                          "15 16 17 18 19 20 21", "22 23 24 25 26 27 28"}));
+
+    // Cancel inserts nothing; the edit commands still follow.
+    const std::string before = e->Text();
+    commands_->answer = [](QDialog& d) {
+      dynamic_cast<TCalendar&>(d).BitBtn2->click();
+      return false;
+    };
+    w->Action("InsertCalendar")->trigger();
+    QCOMPARE(e->Text(), before);
+    QCOMPARE(inserted.count(), 3);
+  }
+
+  // ---- external tools -------------------------------------------------------------------------
+
+  void toolCommandsFollowTheirRows() {
+    const QString tool = Script("tool.sh");
+    WriteSettings(QString("[AUX]\n1_cap=\"編集\"\n1_path=\"%1\"\n2_cap=\"\"\n2_path=\"%1\"\n").arg(tool).toUtf8());
+    auto w = Window();
+    QVERIFY(w->Action("Tool1")->isVisible());
+    QCOMPARE(w->Action("Tool1")->text(), U("編集"));
+    QCOMPARE(w->Action("Tool1")->data().toInt(), 1);
+    // A path without a caption makes no menu entry.
+    for (int n = 2; n <= 7; ++n) QVERIFY(!w->Action(QString("Tool%1").arg(n))->isVisible());
+    QCOMPARE(w->Action("ToolSetting")->property("category").toString(), U("外部ツール"));
+    QCOMPARE(w->Action("CalcExe")->property("category").toString(), U("ツール"));
+    QCOMPARE(w->Action("PrintOut")->text(), U("印刷について(&P)"));
+  }
+
+  void theToolDialogShowsAndStoresTheTable() {
+    const QString tool = Script("my tool");
+    WriteSettings(QString("[AUX]\n1_cap=\" ed \"\n1_path=\"%1\"\n1_param=\" -x \"\n1_sav=1\n").arg(tool).toUtf8());
+    auto w = Window();
+    QString shownCaption, shownParams;
+    bool shownSave = false;
+    commands_->answer = [&](QDialog& d) {
+      auto& t = dynamic_cast<TToolSet&>(d);
+      shownCaption = t.Cap[0]->text();
+      shownParams = t.Par[0]->text();
+      shownSave = t.CBSave[0]->isChecked();
+      t.Cap[2]->setText(U("三"));
+      // Typed with a full-width blank: the file has an ASCII one.
+      t.Path[2]->setText(QString(tool).replace(' ', QChar(0x3000)));
+      t.Path[4]->setText(dir_->path() + "/missing5");
+      t.Path[5]->setText(dir_->path() + "/missing6");
+      t.BitBtn1->click();
+      return d.result() == QDialog::Accepted;
+    };
+    w->Action("ToolSetting")->trigger();
+    QCOMPARE(shownCaption, U(" ed "));
+    QCOMPARE(shownParams, U(" -x "));
+    QVERIFY(shownSave);
+    // The first row whose program cannot be found, once.
+    QCOMPARE(dialogs_->Count(TMessageKind::Warning), 1);
+    QCOMPARE(dialogs_->LastText(), U("5番目のパスが正しく設定されていません。\n(%1/missing5)").arg(dir_->path()));
+    QCOMPARE(w->Tools().Table()[2].path, tool.toStdString());
+    QVERIFY(w->Action("Tool3")->isVisible());
+    QCOMPARE(w->Action("Tool3")->text(), U("三"));
+    TProfileFile stored(Ini().toStdString());
+    QCOMPARE(stored.ReadString("AUX", "3_path", ""), tool.toStdString());
+    QCOMPARE(stored.ReadString("AUX", "1_cap", ""), std::string(" ed "));
+    QVERIFY(stored.ReadBool("AUX", "1_sav", false));
+
+    // Cancel also checks the paths, and stores nothing.
+    commands_->answer = [&](QDialog& d) {
+      auto& t = dynamic_cast<TToolSet&>(d);
+      t.Cap[1]->setText(U("二"));
+      t.BitBtn2->click();
+      return d.result() == QDialog::Accepted;
+    };
+    w->Action("ToolSetting")->trigger();
+    QCOMPARE(dialogs_->Count(TMessageKind::Warning), 2);
+    QVERIFY(!w->Action("Tool2")->isVisible());
+    QCOMPARE(stored.ReadString("AUX", "2_cap", "none"), std::string());
+  }
+
+  void macroLabelsAndTheBrowseButtonFillTheFields() {
+    auto w = Window();
+    TToolSet t(TToolTable{}, *dialogs_, *commands_, w.get());
+    t.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t));
+    auto dblClick = [](QWidget* label) { QTest::mouseDClick(label, Qt::LeftButton); };
+    // No row entered yet: nothing happens.
+    dblClick(t.MacroLabels[0]);
+    for (QLineEdit* par : t.Par) QVERIFY(par->text().isEmpty());
+
+    // Entering row 3's path field makes it the row; the macro replaces the selection.
+    t.Par[2]->setText("-a OLD -b");
+    t.Path[2]->setFocus();
+    QTRY_COMPARE(t.CurrentRow(), 3);
+    t.Par[2]->setSelection(3, 3);
+    dblClick(t.MacroLabels[3]);  // "$Line   ファイルの実際のカーソル行"
+    QCOMPARE(t.Par[2]->text(), U("-a $Line -b"));
+    // The $Time label answers a single click; a double click puts it in once.
+    t.Par[2]->setText("");
+    QTest::mouseClick(t.MacroLabels[6], Qt::LeftButton);
+    QCOMPARE(t.Par[2]->text(), U("$Time"));
+    // A double click as the system delivers it: a click, then the double-click event.
+    QTest::mouseClick(t.MacroLabels[6], Qt::LeftButton);
+    dblClick(t.MacroLabels[6]);
+    QCOMPARE(t.Par[2]->text(), U("$Time$Time"));
+    // Quotes around the selection, or two at the caret.
+    t.Par[2]->setText("a $Path$File b");
+    t.Par[2]->setSelection(2, 10);
+    dblClick(t.Label27);
+    QCOMPARE(t.Par[2]->text(), U("a \"$Path$File\" b"));
+    t.Par[2]->setText("x");
+    t.Par[2]->setCursorPosition(1);
+    dblClick(t.Label27);
+    QCOMPARE(t.Par[2]->text(), U("x\"\""));
+
+    // The browse button: the chosen program replaces the path's selection and names an empty caption.
+    t.Path[3]->setText("old");
+    t.Path[3]->setFocus();
+    t.Path[3]->selectAll();
+    commands_->programAnswers << "/opt/bin/tool.exe";
+    QTest::mouseClick(t.FO[3], Qt::LeftButton);
+    QCOMPARE(t.Path[3]->text(), U("/opt/bin/tool.exe"));
+    QCOMPARE(t.Cap[3]->text(), U("tool.exe"));
+    t.Cap[4]->setText(U("名前"));
+    commands_->programAnswers << "/usr/bin/other";
+    QTest::mouseClick(t.FO[4], Qt::LeftButton);
+    QCOMPARE(t.Cap[4]->text(), U("名前"));
+    // Cancelled: nothing changes.
+    QTest::mouseClick(t.FO[5], Qt::LeftButton);
+    QVERIFY(t.Path[5]->text().isEmpty());
+    t.reject();  // the two made-up programs do not exist
+    QCOMPARE(dialogs_->Count(TMessageKind::Warning), 1);
+  }
+
+  void aToolGetsItsArgumentsWithoutAShell() {
+    const QString tool = Script("args.sh");
+    const QString doc = dir_->path() + "/my docs/a b.txt";
+    WriteBytes(doc, "first line that is long\r\nsecond line that is long\r\nthird\r\n");
+    auto w = Window();
+    w->Document().OpenDocument(doc);
+    QCOMPARE(w->DocumentPath(), doc);
+    editor::TEditor* e = w->Editor(1);
+    e->SetWordWrap(true);
+    e->SetWrapWidth(10);
+    e->Model().SetCaretRowCol(e->Model().Document().FirstRowOfLine(2), 2);
+    const QString folder = dir_->path() + "/my docs/";
+    struct Case {
+      const char* params;
+      const char* selection;  // selected at the caret's row start, or none
+      QStringList expected;
+    } cases[] = {
+        {"/j=$Line \"$Path$File\"", nullptr, {"[/j=3]", "[" + doc + "]"}},
+        {"$Col $SelTxt \"$SelTxt\" '$File' x\\ y", nullptr, {"[3]", "[]", "[$File]", "[x y]"}},
+        {"-s $SelTxt", "thi", {"[-s]", "[thi]"}},
+        {"$File;rm -rf $Path", nullptr, {"[a b.txt;rm]", "[-rf]", "[" + folder + "]"}},
+    };
+    for (const Case& c : cases) {
+      if (c.selection) {
+        const std::size_t start = e->Model().Row(e->CaretRow()).offset;
+        e->Model().Select(start, start + std::strlen(c.selection));
+      }
+      SetTool(*w, 1, tool, c.params, false);
+      QFile::remove(tool + ".out");
+      QVERIFY(w->Tools().ToolExecute(1));
+      QTRY_VERIFY(QFile::exists(tool + ".out"));
+      QCOMPARE(QString::fromUtf8(ReadBytes(tool + ".out")).split('\n', Qt::SkipEmptyParts), c.expected);
+    }
+    // With word wrap the caret's row lies below its real line.
+    e->Model().SetCaretRowCol(e->Model().Document().FirstRowOfLine(2), 0);
+    SetTool(*w, 1, tool, "$Line $ELine", false);
+    QFile::remove(tool + ".out");
+    QVERIFY(w->Tools().ToolExecute(1));
+    QTRY_VERIFY(QFile::exists(tool + ".out"));
+    const QStringList lines = QString::fromUtf8(ReadBytes(tool + ".out")).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.first(), U("[3]"));
+    QCOMPARE(lines.last(), QString("[%1]").arg(e->CaretRow() + 1));
+    QVERIFY(e->CaretRow() + 1 > 3);
+    QVERIFY(dialogs_->asked.isEmpty());
+  }
+
+  void aToolThatCannotStartIsReported() {
+    const QString plain = dir_->path() + "/plain.txt";
+    WriteBytes(plain, "not a program");
+    auto w = Window();
+    struct Case {
+      QString path;
+      QString message;
+    } cases[] = {
+        {dir_->path() + "/gone", U("設定されているファイルが見つかりませんでした。\n(%1/gone)").arg(dir_->path())},
+        {plain, U("実行できるファイルではありません。\n(%1)").arg(plain)},
+        {"no-such-program-anywhere", U("設定されているファイルが見つかりませんでした。\n(no-such-program-anywhere)")},
+    };
+    for (const Case& c : cases) {
+      SetTool(*w, 2, c.path, "", false);
+      QVERIFY(!w->Tools().ToolExecute(2));
+      QCOMPARE(dialogs_->asked.last().kind, TMessageKind::Error);
+      QCOMPARE(dialogs_->LastText(), c.message);
+    }
+    // A bare name is looked up on PATH.
+    SetTool(*w, 2, "true", "", false);
+    const int asked = static_cast<int>(dialogs_->asked.size());
+    QVERIFY(w->Tools().ToolExecute(2));
+    QCOMPARE(dialogs_->asked.size(), asked);
+  }
+
+  void aSaveFirstToolSeesTheSavedFile() {
+    const QString tool = Script("copy.sh",
+                                "#!/bin/sh\ncp \"$1\" \"$0.copy\"\nmv \"$0.copy\" \"$0.out\"\n");
+    auto w = Window();
+    editor::TEditor* e = w->Editor(1);
+    e->SetText("unsaved words");
+    SetTool(*w, 1, tool, "\"$Path$File\"", true);
+    // Untitled, and the name is not given: nothing starts, nothing is said.
+    QVERIFY(!w->Tools().ToolExecute(1));
+    QCOMPARE(dialogs_->proposedNames.size(), 1);
+    QVERIFY(dialogs_->asked.isEmpty());
+    // Named now: the tool gets the file as saved.
+    const QString doc = dir_->path() + "/saved.txt";
+    dialogs_->saveAnswers << doc;
+    QVERIFY(w->Tools().ToolExecute(1));
+    QTRY_VERIFY(QFile::exists(tool + ".out"));
+    QCOMPARE(ReadBytes(tool + ".out"), QByteArray("unsaved words"));
+    QCOMPARE(w->DocumentPath(), doc);
+  }
+
+  void otherWindowsFollowTheToolTable() {
+    auto a = Window();
+    auto b = Window();
+    const QString tool = Script("shared.sh");
+    commands_->answer = [&](QDialog& d) {
+      auto& t = dynamic_cast<TToolSet&>(d);
+      t.Cap[0]->setText(U("共有"));
+      t.Path[0]->setText(tool);
+      t.BitBtn1->click();
+      return true;
+    };
+    a->Action("ToolSetting")->trigger();
+    QTRY_VERIFY(b->Action("Tool1")->isVisible());
+    QCOMPARE(b->Action("Tool1")->text(), U("共有"));
+
+    // A table changed without a message shows when a menu of the bar opens.
+    TProfileFile file(Ini().toStdString());
+    TProfileFile::TBatch batch;
+    batch.WriteString("AUX", "4_cap", "\"four\"");
+    file.Write(batch);
+    QVERIFY(!b->Action("Tool4")->isVisible());
+    QMenu* menu = b->menuBar()->actions().first()->menu();
+    menu->popup(QPoint(0, 0));
+    menu->hide();
+    QVERIFY(b->Action("Tool4")->isVisible());
+    QCOMPARE(b->Action("Tool4")->text(), U("four"));
+  }
+
+  void calculatorAndPrintingNotice() {
+    const QString calc = Script("calc.sh", "#!/bin/sh\necho started > \"$0.out\"\n");
+    WriteSettings(QString("[Setting]\nCalculator=%1\n").arg(calc).toUtf8());
+    auto w = Window();
+    w->Action("CalcExe")->trigger();
+    QTRY_VERIFY(QFile::exists(calc + ".out"));
+
+    TProfileFile file(Ini().toStdString());
+    TProfileFile::TBatch batch;
+    batch.WriteString("Setting", "Calculator", (dir_->path() + "/nocalc").toStdString());
+    file.Write(batch);
+    w->Action("CalcExe")->trigger();
+    QCOMPARE(dialogs_->asked.last().kind, TMessageKind::Error);
+    QVERIFY(dialogs_->LastText().startsWith(U("設定されているファイルが見つかりませんでした。")));
+
+    dialogs_->answers << TAnswer::No << TAnswer::Cancel << TAnswer::Yes;
+    for (int i = 0; i < 3; ++i) w->Action("PrintOut")->trigger();
+    QCOMPARE(dialogs_->asked.last().buttons, TButtons::YesNoCancel);
+    QVERIFY(dialogs_->LastText().contains("$Path$File"));
+    QCOMPARE(desktop_->urls, QList<QUrl>({QUrl(kDefaultPrintViewerPage)}));
+  }
+
+ private:
+  std::unique_ptr<TLumoraEditor> Window() {
+    TDialogSeams seams = dialogs_->Seams();
+    seams.commands = commands_.get();
+    seams.desktop = desktop_.get();
+    return std::make_unique<TLumoraEditor>(QStringList(), seams);
+  }
+
+  QString Ini() const { return cfg_ + "/" + QCoreApplication::applicationName() + ".ini"; }
+  // Dated an hour ahead, so that it is newer than the program however recently that was built.
+  void WriteSettings(const QByteArray& text) {
+    WriteBytes(Ini(), text);
+    QFile f(Ini());
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+  }
+
+  QString Script(const QString& name, const char* body = kArgsScript) {
+    const QString path = dir_->path() + "/bin/" + name;
+    WriteBytes(path, body);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+  }
+
+  // Row n of the window's table as the dialog would leave it.
+  void SetTool(TLumoraEditor& w, int n, const QString& path, const QString& params, bool saveFirst) {
+    commands_->answer = [=](QDialog& d) {
+      auto& t = dynamic_cast<TToolSet&>(d);
+      t.Cap[n - 1]->setText("tool");
+      t.Path[n - 1]->setText(path);
+      t.Par[n - 1]->setText(params);
+      t.CBSave[n - 1]->setChecked(saveFirst);
+      t.accept();
+      return true;
+    };
+    const int warnings = dialogs_->Count(TMessageKind::Warning);
+    w.Action("ToolSetting")->trigger();
+    // A made-up path is warned about when the dialog closes; these tests want it stored all the same.
+    while (dialogs_->Count(TMessageKind::Warning) > warnings) dialogs_->asked.removeLast();
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  QString cfg_;
+  std::unique_ptr<TScriptedDialogs> dialogs_;
+  std::unique_ptr<TScriptedCommandDialogs> commands_;
+  std::unique_ptr<TRecordingDesktop> desktop_;
+};
+
+QTEST_MAIN(CommandsTest)
+#include "commands_test.moc"
