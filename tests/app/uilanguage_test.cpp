@@ -151,6 +151,9 @@ class UiLanguageTest : public QObject {
     QCOMPARE(w.Action("FileOpen")->shortcut(), QKeySequence("Ctrl+O"));  // the keys stay
     QCOMPARE(w.Action("EditSave")->objectName(), QString("EditSave"));    // and so do the names
     QCOMPARE(w.StatusText(1), QString("Insert"));
+    // Texts of the command table: a hint that repeats its caption, a numbered caption.
+    QCOMPARE(w.Action("FileNew")->statusTip(), QString("New"));
+    QCOMPARE(w.Action("Jump02")->text(), QString("Go to Bookmark 01"));
     const auto* tools = w.findChild<QTabWidget*>("ToolPanel");
     QCOMPARE(tools->tabText(0), QString("Instant Index"));
     QStringList untranslated;

@@ -127,8 +127,11 @@ void TMenuLayout::GatherCommands() {
     a->setProperty(kCategoryProperty, U(spec.category));
     if (a->statusTip().isEmpty()) {
       // A hint that only repeats the caption follows the caption's translation.
-      const bool repeatsCaption = spec.hint == WithoutAccelerator(spec.caption);
-      a->setStatusTip(repeatsCaption && T(spec.hint) == U(spec.hint) ? DefaultToolTip(T(spec.caption)) : T(spec.hint));
+      const QString hint = T(spec.hint);
+      const QString caption = T(spec.caption);
+      const bool followsCaption = spec.hint == WithoutAccelerator(spec.caption) && hint == U(spec.hint) &&
+                                  caption != U(spec.caption);
+      a->setStatusTip(followsCaption ? DefaultToolTip(caption) : hint);
     }
     if (a->toolTip() == DefaultToolTip(a->text())) a->setToolTip(a->statusTip());
     if (!a->data().isValid()) a->setData(spec.tag);
