@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n qt6-l10n-tools
   libicu-dev libre2-dev libjpeg-dev libxlsxwriter-dev
   libmecab-dev mecab mecab-ipadic-utf8
   skkdic edict

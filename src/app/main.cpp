@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "app/shell/lumoraeditor.h"
-#include "app/shell/qttranslation.h"
+#include "app/shell/uilanguage.h"
+#include "app/shell/uitext.h"
 #include "core/commands/phrases.h"
 #include "core/langtools/websearch.h"
 #include "core/settings/colourscheme.h"
@@ -16,13 +17,14 @@ int main(int argc, char** argv) {
   // The desktop matches the window to lumora.desktop (its name and icon).
   QGuiApplication::setDesktopFileName("lumora");
   QApplication::setWindowIcon(QIcon::fromTheme("lumora"));
-  lumora::app::InstallQtJapanese(app);
+  lumora::ui::InstallUiLanguage(app);
   // An incomplete installation is named once, before any window.
   for (const std::string& path :
        lumora::MissingShippedFiles(QCoreApplication::applicationDirPath().toStdString(),
                                    {lumora::kPhraseFileName, lumora::kSearchEnginesFileName,
                                     lumora::kFactorySchemeName})) {
-    std::fprintf(stderr, "lumora: 同梱のファイルが見つかりません: %s\n", path.c_str());
+    std::fputs(qPrintable(lumora::ui::U("lumora: 同梱のファイルが見つかりません: %1\n").arg(QString::fromStdString(path))),
+               stderr);
   }
   QStringList args = QApplication::arguments();
   args.removeFirst();

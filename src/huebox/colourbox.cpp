@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "app/shell/uitext.h"
+
 namespace lumora::huebox {
 namespace {
 
@@ -41,7 +43,7 @@ TColourBox::TColourBox(bool offerNone, QWidget* parent) : QComboBox(parent) {
   for (const TColourName& n : ColourNames()) {
     if (n.offered) addItem(Swatch(n.value), EntryText(n.value), n.value);
   }
-  addItem(QString::fromUtf8("その他の色..."));
+  addItem(ui::U("その他の色..."));
   SetColour(clBlack);
   connect(this, &QComboBox::activated, this, &TColourBox::OnActivated);
 }

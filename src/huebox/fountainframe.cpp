@@ -9,11 +9,12 @@
 
 #include "core/settings/colourscheme.h"
 #include "huebox/colourbox.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::huebox {
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 
 using I = TFrameItem;
 

@@ -2,10 +2,13 @@
 
 #include <QMessageBox>
 
+#include "app/shell/uilanguage.h"
+#include "app/shell/uitext.h"
+
 namespace lumora::huebox {
 
 TCloseAnswer TQtHueboxDialogs::AskSaveChanges(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Question, QString::fromUtf8("エディタ色設定"), text,
+  QMessageBox box(QMessageBox::Question, ui::U("エディタ色設定"), ui::UiMessage(text),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
@@ -17,11 +20,11 @@ TCloseAnswer TQtHueboxDialogs::AskSaveChanges(QWidget* parent, const QString& te
 }
 
 void TQtHueboxDialogs::Error(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, QString::fromUtf8("エディタ色設定"), text);
+  QMessageBox::critical(parent, ui::U("エディタ色設定"), ui::UiMessage(text));
 }
 
 void TQtHueboxDialogs::Warning(QWidget* parent, const QString& text) {
-  QMessageBox::warning(parent, QString::fromUtf8("エディタ色設定"), text);
+  QMessageBox::warning(parent, ui::U("エディタ色設定"), ui::UiMessage(text));
 }
 
 }  // namespace lumora::huebox

@@ -20,11 +20,12 @@
 #include "editor/view/teditor.h"
 #include "huebox/colourbox.h"
 #include "huebox/fountainframe.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::huebox {
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 
 // Sample files are ours, and small; a larger one is not shown whole.
 constexpr qint64 kMaxSampleSize = 1 << 20;

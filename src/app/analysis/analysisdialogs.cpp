@@ -5,6 +5,7 @@
 #include <QFileDialog>
 
 #include "app/document/documentdialogs.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
@@ -16,7 +17,7 @@ QString TQtAnalysisDialogs::StatisticsFileName(QWidget* parent, const QString& f
   const QString qtFilter = QtFilter(filter, filterIndex, &selected);
   // The file is written only when the settings dialog is confirmed, and an
   // export replaces an earlier one of the same name without asking.
-  QFileDialog dialog(parent, QString::fromUtf8("統計書き出しファイル"), folder, qtFilter);
+  QFileDialog dialog(parent, ui::U("統計書き出しファイル"), folder, qtFilter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.selectNameFilter(selected);

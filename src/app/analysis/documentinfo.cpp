@@ -6,6 +6,7 @@
 #include "app/shell/dialogs.h"
 #include "core/analysis/docinfo.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
@@ -17,8 +18,8 @@ void ShowDocumentInfo(QWidget* parent, const editor::TEditor& editor1, TMessageD
 
 void AddDocumentInfoCommand(TCommandSink& sink, QWidget* parent, const editor::TEditor* editor1,
                             TMessageDialogs& messages) {
-  QAction* a = sink.AddCommand("DocumentInfo", QString::fromUtf8("文書情報(&B)"));
-  a->setStatusTip(QString::fromUtf8("選択文字列の文書情報"));
+  QAction* a = sink.AddCommand("DocumentInfo", ui::U("文書情報(&B)"));
+  a->setStatusTip(ui::U("選択文字列の文書情報"));
   QObject::connect(a, &QAction::triggered, parent,
                    [parent, editor1, &messages] { ShowDocumentInfo(parent, *editor1, messages); });
 }

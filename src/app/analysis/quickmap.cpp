@@ -11,10 +11,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/shell/uitext.h"
+
 namespace lumora::app {
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 }  // namespace
 
 // The cells of a TQuickPick; the header row is the view's own header.

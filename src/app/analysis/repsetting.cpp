@@ -15,10 +15,11 @@
 
 #include "app/analysis/analysisdialogs.h"
 #include "core/analysis/statexport.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 }  // namespace
 
 TFormRepSetting::TFormRepSetting(TAnalysisDialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {

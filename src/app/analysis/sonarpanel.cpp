@@ -18,12 +18,13 @@
 #include "app/shell/longjob.h"
 #include "core/search/awkstr.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 
 // The picture's bytes as an image, without a copy.
 QImage ImageOf(const TSonarPicture& p) {

@@ -10,11 +10,12 @@
 
 #include "core/commands/datetext.h"
 #include "core/commands/phrases.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 }  // namespace
 
 TCalendar::TCalendar(const QDate& today, QWidget* parent) : QDialog(parent), today_(today) {

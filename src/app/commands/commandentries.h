@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/shell/commandsink.h"
+#include "app/shell/uitext.h"
 #include "core/commands/commandentry.h"
 
 namespace lumora::app {
@@ -16,8 +17,8 @@ namespace lumora::app {
 // commands) and its tag as its data.
 inline QAction* AddCommandEntry(TCommandSink& sink, const TCommandEntry& entry, const QKeySequence& key = {}) {
   const auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
-  QAction* a = sink.AddCommand(q(entry.name), q(entry.caption), key);
-  QString hint = q(entry.hint);
+  QAction* a = sink.AddCommand(q(entry.name), ui::U(entry.caption), key);
+  QString hint = entry.hint.empty() ? QString() : ui::U(entry.hint);
   if (hint.isEmpty()) hint = QString(a->text()).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&(?=.)")));
   a->setStatusTip(hint);
   a->setProperty("category", q(entry.category));

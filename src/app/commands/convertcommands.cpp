@@ -6,10 +6,11 @@
 #include "app/shell/commandsink.h"
 #include "core/commands/convertactions.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 namespace {
-QString U(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+using ui::U;
 }  // namespace
 
 bool TQtConvertDialogs::AskString(QWidget* parent, const QString& caption, const QString& prompt, QString& value) {

@@ -17,6 +17,7 @@
 #include "core/commands/convertactions.h"
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
@@ -24,8 +25,7 @@ using editor::TEditor;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-QString U(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+using ui::U;
 
 // The hint of a command that has none of its own: its caption without the accelerator.
 QString HintOf(const QString& caption) {

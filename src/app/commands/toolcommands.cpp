@@ -13,11 +13,12 @@
 #include "app/shell/dialogs.h"
 #include "core/commands/datetext.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 

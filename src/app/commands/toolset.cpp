@@ -12,12 +12,13 @@
 
 #include "app/commands/commanddialogs.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 

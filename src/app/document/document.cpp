@@ -14,12 +14,13 @@
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 
 const char* kOpenFilter =
     "すべてのファイル (*.*)|*.*|テキストファイル(*.txt)|*.txt|HTML文書(*.htm;*.html)|*.htm;*.html|"

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 
 #include "app/document/savefileoption.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
@@ -29,7 +30,7 @@ QString TQtDocumentDialogs::OpenFileName(QWidget* parent, const QString& folder,
                                          int filterIndex) {
   QString selected;
   const QString qtFilter = QtFilter(filter, filterIndex, &selected);
-  return QFileDialog::getOpenFileName(parent, QString::fromUtf8("開く"), folder, qtFilter, &selected);
+  return QFileDialog::getOpenFileName(parent, ui::U("開く"), folder, qtFilter, &selected);
 }
 
 QString ChooseFileToOpen(QWidget* parent, const QString& title, const QString& folder, const QString& windowsFilter) {
@@ -46,7 +47,7 @@ QString TQtDocumentDialogs::OpenFileNameTitled(QWidget* parent, const QString& t
 QString TQtDocumentDialogs::SaveFileName(QWidget* parent, const QString& proposed, const QString& filter) {
   QString selected;
   const QString qtFilter = QtFilter(filter, 0, &selected);
-  QFileDialog dialog(parent, QString::fromUtf8("名前を付けて保存"), proposed, qtFilter);
+  QFileDialog dialog(parent, ui::U("名前を付けて保存"), proposed, qtFilter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("txt");
   dialog.selectNameFilter(selected);

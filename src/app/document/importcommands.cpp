@@ -11,12 +11,13 @@
 #include "app/shell/longjob.h"
 #include "core/document/extract.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 
 struct TImportSpec {
   const char* name;

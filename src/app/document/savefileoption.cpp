@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/shell/uitext.h"
+
 namespace lumora::app {
 
 int CodeItemFor(TCodeKind saveCode) {
@@ -56,26 +58,26 @@ QButtonGroup* RadioGroup(QWidget* owner, QGroupBox* box, const QStringList& item
 
 TSaveFileOption::TSaveFileOption(QWidget* parent) : QDialog(parent) {
   setObjectName("TSaveFileOption");
-  setWindowTitle(QString::fromUtf8("漢字コード/改行コード指定保存"));
-  auto* kcode = new QGroupBox(QString::fromUtf8("漢字コード"), this);
+  setWindowTitle(ui::U("漢字コード/改行コード指定保存"));
+  auto* kcode = new QGroupBox(ui::U("漢字コード"), this);
   RGKCode = RadioGroup(this, kcode,
-                       {QString::fromUtf8("Shift-JIS（一般的なテキストファイル形式）"),
-                        QString::fromUtf8("JIS（インターネットで標準的）"), QString::fromUtf8("EUC（UNIXマシンで一般的）"),
-                        QString::fromUtf8("Unicode(LE)（ユニコード，リトルエンディアン）"),
-                        QString::fromUtf8("UTF-8(Unicode Transformation Format,漢字は１文字３バイト)")});
-  auto* crlf = new QGroupBox(QString::fromUtf8("改行コード"), this);
+                       {ui::U("Shift-JIS（一般的なテキストファイル形式）"),
+                        ui::U("JIS（インターネットで標準的）"), ui::U("EUC（UNIXマシンで一般的）"),
+                        ui::U("Unicode(LE)（ユニコード，リトルエンディアン）"),
+                        ui::U("UTF-8(Unicode Transformation Format,漢字は１文字３バイト)")});
+  auto* crlf = new QGroupBox(ui::U("改行コード"), this);
   RGCRLF = RadioGroup(this, crlf,
-                      {QString::fromUtf8("CR+LF（ウィンドウズの通常ファイル）"), QString::fromUtf8("CRコードのみ"),
-                       QString::fromUtf8("LFコードのみ")});
+                      {ui::U("CR+LF（ウィンドウズの通常ファイル）"), ui::U("CRコードのみ"),
+                       ui::U("LFコードのみ")});
   auto* saveType = new QGroupBox(this);
-  RGSaveType = RadioGroup(this, saveType, {QString::fromUtf8("上書き保存(&S)"), QString::fromUtf8("名前を付けて保存(&N)")});
-  auto* current = new QGroupBox(QString::fromUtf8("現在のファイル設定"), this);
+  RGSaveType = RadioGroup(this, saveType, {ui::U("上書き保存(&S)"), ui::U("名前を付けて保存(&N)")});
+  auto* current = new QGroupBox(ui::U("現在のファイル設定"), this);
   auto* cl = new QGridLayout(current);
   codeLabel_ = new QLabel(current);
   lineEndLabel_ = new QLabel(current);
-  cl->addWidget(new QLabel(QString::fromUtf8("漢字コード："), current), 0, 0);
+  cl->addWidget(new QLabel(ui::U("漢字コード："), current), 0, 0);
   cl->addWidget(codeLabel_, 0, 1);
-  cl->addWidget(new QLabel(QString::fromUtf8("改行："), current), 1, 0);
+  cl->addWidget(new QLabel(ui::U("改行："), current), 1, 0);
   cl->addWidget(lineEndLabel_, 1, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -13,12 +13,13 @@
 #include "app/shell/editorsetup.h"
 #include "app/shell/longjob.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 
 // Lines of a list as the batch counts them (CR LF, CR or LF end a line).
 int LineCount(const std::string& text) {
@@ -183,7 +184,7 @@ void TBatchLookupPanel::TakeResult(TBatchResult result, bool stopped) {
     emit StatusText(U("辞書一括検索を中断しました。"));
     return;
   }
-  emit StatusText(QString::fromUtf8(kBatchDoneText));
+  emit StatusText(U(kBatchDoneText));
 }
 
 }  // namespace lumora::app

@@ -8,6 +8,7 @@
 
 #include "core/langtools/charcodes.h"
 #include "core/langtools/urlcode.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
@@ -19,7 +20,7 @@ TCodePanel::TCodePanel(QWidget* parent) : QWidget(parent) {
   setObjectName("CodeSheet");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
-  Label1 = new QLabel(QString::fromUtf8("選択文字列"), this);
+  Label1 = new QLabel(ui::U("選択文字列"), this);
   Label1->setObjectName("Label1");
   ListView1 = new QTreeWidget(this);
   ListView1->setObjectName("ListView1");
@@ -51,7 +52,7 @@ void TCodePanel::ShowCodes(const QString& text) {
   busy_ = true;
   ListView1->setUpdatesEnabled(false);
   ListView1->clear();
-  Label1->setText(QString::fromUtf8("選択文字列（%1文字）").arg(listing.count));
+  Label1->setText(ui::U("選択文字列（%1文字）").arg(listing.count));
   QList<QTreeWidgetItem*> items;
   items.reserve(static_cast<qsizetype>(listing.rows.size()));
   for (const TCharCodeRow& r : listing.rows) {

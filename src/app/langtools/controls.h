@@ -7,17 +7,19 @@
 #include <QPushButton>
 #include <QString>
 
+#include "app/shell/uitext.h"
+
 namespace lumora::app {
 
 inline QPushButton* NewToolButton(const char* name, const char* caption, QWidget* parent) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  auto* b = new QPushButton(ui::U(caption), parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
   return b;
 }
 
 inline QCheckBox* NewToolCheckBox(const char* name, const char* caption, bool checked, QWidget* parent) {
-  auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
+  auto* c = new QCheckBox(ui::U(caption), parent);
   c->setObjectName(name);
   c->setChecked(checked);
   return c;

@@ -10,12 +10,13 @@
 #include "app/shell/commandsink.h"
 #include "app/shell/dialogs.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 
 const char* const kNoPad =
     "この環境にはIMEパッドがありません。手書きや文字一覧は，入力メソッド（fcitx5 や IBus）のメニューから使ってください。";
@@ -47,7 +48,7 @@ TKanjiTabGeometry KanjiTabLayout(QSize tab, int rowHeight, int buttonWidth) {
 TKanjiPanel::TKanjiPanel(QWidget* parent) : QWidget(parent) {
   setObjectName("TabSheet7");
   auto edit = [this](const char* name, const char* text) {
-    auto* e = new QLineEdit(U(text), this);
+    auto* e = new QLineEdit(QString::fromUtf8(text), this);  // a kanji to look up, not a caption
     e->setObjectName(name);
     return e;
   };

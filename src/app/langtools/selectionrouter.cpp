@@ -12,6 +12,7 @@
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
@@ -48,11 +49,11 @@ void TSelectionRouter::RouteSelection(const QString& text) {
 }
 
 void TSelectionRouter::AddCommands(TCommandSink& sink) {
-  QAction* encode = sink.AddCommand("ToHTTPEncode", QString::fromUtf8("漢字などをHTTP文字列に"));
-  encode->setStatusTip(QString::fromUtf8("漢字などをHTTP文字列に"));
+  QAction* encode = sink.AddCommand("ToHTTPEncode", ui::U("漢字などをHTTP文字列に"));
+  encode->setStatusTip(ui::U("漢字などをHTTP文字列に"));
   connect(encode, &QAction::triggered, this, [this] { ConvertSelectionUrl(false); });
-  QAction* decode = sink.AddCommand("ToHTTPDecode", QString::fromUtf8("HTTP文字列を通常文字列に"));
-  decode->setStatusTip(QString::fromUtf8("HTTP文字列を通常文字列に"));
+  QAction* decode = sink.AddCommand("ToHTTPDecode", ui::U("HTTP文字列を通常文字列に"));
+  decode->setStatusTip(ui::U("HTTP文字列を通常文字列に"));
   connect(decode, &QAction::triggered, this, [this] { ConvertSelectionUrl(true); });
 }
 

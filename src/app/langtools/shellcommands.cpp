@@ -14,11 +14,12 @@
 #include "app/shell/commandsink.h"
 #include "app/shell/dialogs.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 }  // namespace
 
 QByteArray RecommendationMailUrl(const std::string& homePage, const std::string& downloadPage) {

@@ -27,12 +27,13 @@
 #include "core/search/crossfile.h"
 #include "core/shell/marlini.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 
 QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 

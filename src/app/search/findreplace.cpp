@@ -18,6 +18,7 @@
 #include "app/shell/commandsink.h"
 #include "app/shell/dialogs.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
@@ -26,7 +27,7 @@ namespace Opt = editor::SearchOption;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 
 QComboBox* NewHistoryBox(QWidget* parent, const char* name) {
   auto* box = new QComboBox(parent);

@@ -16,11 +16,12 @@
 #include "editor/fountains/fountain.h"
 #include "editor/view/basiccolours.h"
 #include "editor/view/teditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 
 constexpr const char* kPresetCommands[3] = {"BkColStandard", "BKColTwilight", "BKColBlue"};
 constexpr const char* kPresetCaptions[3] = {"標準の色", "トワイライト", "ブルー"};

@@ -23,11 +23,12 @@
 #include "editor/view/accessiblenames.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 
 // Programs here carry no extension: the chooser offers every file.
 constexpr const char* kProgramFilter = "すべてのファイル(*)|*";

@@ -15,6 +15,7 @@
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
 #include "editor/view/teditorpropdialog.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
@@ -46,8 +47,8 @@ TGeneralSetting::TGeneralSetting(QWidget* window, TGeneralSettingContext context
 TGeneralSetting::~TGeneralSetting() = default;
 
 void TGeneralSetting::AddCommands(TCommandSink& sink) {
-  QAction* a = sink.AddCommand("GeneralSetting", QString::fromUtf8("全般の設定(&Z)"));
-  a->setStatusTip(QString::fromUtf8("エディタの各種設定変更"));
+  QAction* a = sink.AddCommand("GeneralSetting", ui::U("全般の設定(&Z)"));
+  a->setStatusTip(ui::U("エディタの各種設定変更"));
   connect(a, &QAction::triggered, this, &TGeneralSetting::GeneralSettingExecute);
 }
 

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/shell/uitext.h"
+
 namespace lumora::app {
 
 TMemoryFigures ReadMemoryFigures() {
@@ -66,10 +68,10 @@ TAboutBox::TAboutBox(const QString& userName, const QString& iniFilePath, const 
                      const QString& mailAddress, QWidget* parent)
     : QDialog(parent), openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
   setObjectName("TAboutBox");
-  setWindowTitle(QString::fromUtf8("バージョン情報"));
+  setWindowTitle(ui::U("バージョン情報"));
   auto* layout = new QVBoxLayout(this);
   auto add = [&](const char* text) {
-    auto* l = new QLabel(QString::fromUtf8(text), this);
+    auto* l = new QLabel(ui::U(text), this);
     layout->addWidget(l);
     return l;
   };
@@ -88,12 +90,12 @@ TAboutBox::TAboutBox(const QString& userName, const QString& iniFilePath, const 
   lbIniFilePath = new QLabel(iniFilePath, this);
   lbIniFilePath->setObjectName("lbIniFilePath");
   lbIniFilePath->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  form->addRow(QString::fromUtf8("ユーザー"), lbUser);
-  form->addRow(QString::fromUtf8("Iniファイルの所在"), lbIniFilePath);
+  form->addRow(ui::U("ユーザー"), lbUser);
+  form->addRow(ui::U("Iniファイルの所在"), lbIniFilePath);
   const TMemoryFigures m = ReadMemoryFigures();
   lbMemory = new QLabel(this);
   lbMemory->setObjectName("lbMemory");
-  lbMemory->setText(QString::fromUtf8("物理メモリ\t%1 KB\n空き物理メモリ\t%2 KB (%3 KB used)\nページングファイルの空きバイト\t%4 KB")
+  lbMemory->setText(ui::U("物理メモリ\t%1 KB\n空き物理メモリ\t%2 KB (%3 KB used)\nページングファイルの空きバイト\t%4 KB")
                         .arg(FormatThousands(m.totalKb), FormatThousands(m.availableKb),
                              FormatThousands(m.totalKb - std::min(m.totalKb, m.availableKb)),
                              FormatThousands(m.swapFreeKb)));

@@ -10,6 +10,7 @@
 #include "core/document/safewrite.h"
 #include "app/shell/menulayout.h"
 #include "core/shell/commandtable.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
@@ -27,7 +28,7 @@ TKeyboardCommands::TKeyboardCommands(QWidget* window, TCommandSink& sink, QObjec
 
 void TKeyboardCommands::AddCommands(TCommandSink& sink, TMessageDialogs& messages) {
   messages_ = &messages;
-  QAction* a = sink.AddCommand("kbdSetting", QString::fromUtf8("キーボードのカスタマイズ(&K)"));
+  QAction* a = sink.AddCommand("kbdSetting", ui::U("キーボードのカスタマイズ(&K)"));
   connect(a, &QAction::triggered, this, &TKeyboardCommands::ShowKeyboardDialog);
 }
 
@@ -50,9 +51,9 @@ void TKeyboardCommands::ShowKeyboardDialog() {
 void TKeyboardCommands::LoadKeyboardSettings() {
   const TKeyboardFileResult r = ReadKeyboardFile(path_.toStdString());
   if (r.state == TKeyboardFileState::SetAside) {
-    emit Problem(QString::fromUtf8("キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。\r") +
+    emit Problem(ui::U("キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。\r") +
                  QString::fromStdString(r.setAsidePath.empty() ? path_.toStdString() : r.setAsidePath) +
-                 QString::fromUtf8("\r既定のキー割り当てを使います。"));
+                 ui::U("\r既定のキー割り当てを使います。"));
   }
   if (r.state == TKeyboardFileState::Missing) return;
   ClearDynamicShortcuts();

@@ -11,11 +11,12 @@
 
 #include "app/shell/dialogs.h"
 #include "core/shell/commandtable.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Keys that cannot be shortcuts without Ctrl or Alt: what they type.
@@ -130,7 +131,11 @@ TfrmCustomKeyboard::TfrmCustomKeyboard(TKeyboardSettings working, TMessageDialog
   QStringList categories;
   for (const std::string& c : CommandCategories()) categories << Q(c);
   categories.sort();
-  lbCategories->addItems(categories);
+  // Shown in the window's language; the table's own name is kept for the lookup.
+  for (const QString& c : categories) {
+    auto* item = new QListWidgetItem(U(c.toStdString()), lbCategories);
+    item->setData(Qt::UserRole, c);
+  }
   lblCurrent->hide();
   lblAssignedTo->hide();
   btnAssign->setEnabled(false);
@@ -148,7 +153,7 @@ QString TfrmCustomKeyboard::SelectedCommand() const {
 
 void TfrmCustomKeyboard::ShowCategory() {
   lbCommands->clear();
-  const std::string category = lbCategories->currentItem() ? lbCategories->currentItem()->text().toStdString() : "";
+  const std::string category = lbCategories->currentItem() ? lbCategories->currentItem()->data(Qt::UserRole).toString().toStdString() : "";
   for (const TCommandSpec& c : CommandTable()) {
     if (c.category == category) lbCommands->addItem("M_" + Q(c.name));
   }
@@ -202,7 +207,7 @@ void TfrmCustomKeyboard::KeyEntered() {
   lblAssignedTo->show();
   const std::string command = CommandOfKey(working_, text);
   const TCommandSpec* spec = FindCommand(command);
-  lblAssignedTo->setText(command.empty() ? "[Unassigned]" : "[" + Q(spec ? spec->category : "") + "] M_" + Q(command));
+  lblAssignedTo->setText(command.empty() ? "[Unassigned]" : "[" + U(spec ? spec->category : "") + "] M_" + Q(command));
   btnAssign->setEnabled(lbCommands->currentRow() >= 0);
 }
 

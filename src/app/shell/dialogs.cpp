@@ -4,6 +4,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/shell/uilanguage.h"
+#include "app/shell/uitext.h"
+
 namespace lumora::app {
 namespace {
 
@@ -34,14 +37,14 @@ TAnswer RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, co
 }  // namespace
 
 TAnswer TQtMessageDialogs::Confirm(QWidget* parent, const QString& text, TButtons buttons) {
-  return RunBox(parent, QMessageBox::Question, QString::fromUtf8("確認"), text, buttons);
+  return RunBox(parent, QMessageBox::Question, ui::U("確認"), ui::UiMessage(text), buttons);
 }
 
 void TQtMessageDialogs::Show(QWidget* parent, TMessageKind kind, const QString& text, TButtons buttons) {
   switch (kind) {
-    case TMessageKind::Warning: RunBox(parent, QMessageBox::Warning, QString::fromUtf8("警告"), text, buttons); break;
-    case TMessageKind::Error: RunBox(parent, QMessageBox::Critical, QString::fromUtf8("エラー"), text, buttons); break;
-    default: RunBox(parent, QMessageBox::Information, QString::fromUtf8("ルモラ"), text, buttons); break;
+    case TMessageKind::Warning: RunBox(parent, QMessageBox::Warning, ui::U("警告"), ui::UiMessage(text), buttons); break;
+    case TMessageKind::Error: RunBox(parent, QMessageBox::Critical, ui::U("エラー"), ui::UiMessage(text), buttons); break;
+    default: RunBox(parent, QMessageBox::Information, ui::U("ルモラ"), ui::UiMessage(text), buttons); break;
   }
 }
 

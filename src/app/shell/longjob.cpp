@@ -4,6 +4,8 @@
 #include <QThread>
 #include <exception>
 
+#include "app/shell/uilanguage.h"
+
 namespace lumora::app {
 
 TLongJob::TLongJob(QProgressBar* bar, QObject* parent) : QObject(parent), bar_(bar) {
@@ -59,7 +61,7 @@ void TLongJob::ShowProgress() {
 
 void TLongJob::ShowStatus() {
   if (!context_) return;
-  for (const std::string& text : context_->TakeStatus()) emit StatusText(QString::fromStdString(text));
+  for (const std::string& text : context_->TakeStatus()) emit StatusText(ui::UiMessage(QString::fromStdString(text)));
 }
 
 void TLongJob::Finish(const std::function<void(bool)>& handOver, const QString& error) {

@@ -67,13 +67,14 @@
 #include "editor/view/accessiblenames.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 using editor::TEditor;
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 
 // What screen readers call the controls that no caption or label names.
 const editor::TAccessibleNames kAccessibleNames = {

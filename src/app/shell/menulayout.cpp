@@ -8,15 +8,36 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "app/shell/commandsink.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 namespace {
 QString U(const std::string& s) { return QString::fromStdString(s); }
+// The table's captions and hints are Japanese; the window shows them in its language.
+// Numbered captions ("しおり01に移動", "外部ツール１") are translated with the number as %1.
+QString T(const std::string& s) {
+  const QString text = QString::fromStdString(s);
+  const QString translated = ui::U(std::string_view(s));
+  if (translated != text) return translated;
+  static const QRegularExpression number(QStringLiteral("\\d+"));
+  const QRegularExpressionMatch m = number.match(text);
+  if (!m.hasMatch()) return text;
+  QString pattern = text;
+  pattern.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("%1"));
+  for (const char* known : {"しおり%1", "しおり%1に移動", "外部ツール%1"}) {
+    if (pattern != QString::fromUtf8(known)) continue;
+    QString digits;  // full-width ones as ASCII
+    for (const QChar c : m.captured()) digits += QChar('0' + c.digitValue());
+    return ui::U(known).arg(digits);
+  }
+  return text;
+}
 
 // What Qt shows as a tooltip when none was set.
 QString DefaultToolTip(const QString& text) {
@@ -24,6 +45,18 @@ QString DefaultToolTip(const QString& text) {
   t.remove("...");
   t.remove('&');
   return t.trimmed();
+}
+
+// An item's caption. The table gives some items a caption of their own that is
+// only the command's with another accelerator; in a translation the command's
+// translated caption stands instead, with the accelerator that suits it.
+QString ItemText(const TBarItem& item) {
+  const QString own = T(ItemCaption(item));
+  if (item.caption.empty() || own != QString::fromStdString(item.caption)) return own;
+  const TCommandSpec* spec = FindCommand(item.command);
+  if (!spec || WithoutAccelerator(spec->caption) != WithoutAccelerator(item.caption)) return own;
+  const QString command = T(spec->caption);
+  return command != QString::fromStdString(spec->caption) ? command : own;
 }
 }  // namespace
 
@@ -58,7 +91,7 @@ QIcon CommandIcon(const TCommandSpec& spec) {
     font.setPixelSize(size * 5 / 8);
     p.setFont(font);
     p.setPen(palette.color(QPalette::ButtonText));
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, U(spec.glyph));
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, T(spec.glyph));
     p.end();
     icon.addPixmap(pixmap);
   }
@@ -78,7 +111,7 @@ void TMenuLayout::GatherCommands() {
     QAction* a = sink_.Action(name);
     if (!a) {
       // Nobody carries it yet: shown with its caption and key, not available.
-      a = sink_.AddCommand(name, U(spec.caption), QKeySequence(U(spec.key)));
+      a = sink_.AddCommand(name, T(spec.caption), QKeySequence(U(spec.key)));
       a->setProperty(kPlaceholderProperty, true);
       a->setEnabled(false);
       if (spec.checkable) {
@@ -92,7 +125,14 @@ void TMenuLayout::GatherCommands() {
       }
     }
     a->setProperty(kCategoryProperty, U(spec.category));
-    if (a->statusTip().isEmpty()) a->setStatusTip(U(spec.hint));
+    if (a->statusTip().isEmpty()) {
+      // A hint that only repeats the caption follows the caption's translation.
+      const QString hint = T(spec.hint);
+      const QString caption = T(spec.caption);
+      const bool followsCaption = spec.hint == WithoutAccelerator(spec.caption) && hint == U(spec.hint) &&
+                                  caption != U(spec.caption);
+      a->setStatusTip(followsCaption ? DefaultToolTip(caption) : hint);
+    }
     if (a->toolTip() == DefaultToolTip(a->text())) a->setToolTip(a->statusTip());
     if (!a->data().isValid()) a->setData(spec.tag);
     if (a->icon().isNull()) a->setIcon(CommandIcon(spec));
@@ -103,13 +143,13 @@ QAction* TMenuLayout::ItemAction(const TBarItem& item, QObject* owner) {
   QAction* command = sink_.Action(U(item.command));
   if (!command) {
     // A layout naming a command this program does not have.
-    auto* missing = new QAction(U(ItemCaption(item)), owner);
+    auto* missing = new QAction(ItemText(item), owner);
     missing->setEnabled(false);
     return missing;
   }
-  if (item.caption.empty() || U(item.caption) == command->text()) return command;
+  if (item.caption.empty() || ItemText(item) == command->text()) return command;
   // The item's own caption: a stand-in that shows the command's state and runs it.
-  auto* proxy = new QAction(U(item.caption), owner);
+  auto* proxy = new QAction(ItemText(item), owner);
   auto sync = [proxy, command] {
     proxy->setEnabled(command->isEnabled());
     proxy->setCheckable(command->isCheckable());
@@ -134,7 +174,7 @@ QAction* TMenuLayout::ItemAction(const TBarItem& item, QObject* owner) {
 
 QMenu* TMenuLayout::SubMenu(const TBarItem& item, QWidget* parent) {
   QAction* command = item.command.empty() ? nullptr : sink_.Action(U(item.command));
-  const QString caption = !item.caption.empty() || !command ? U(ItemCaption(item)) : command->text();
+  const QString caption = !item.caption.empty() || !command ? ItemText(item) : command->text();
   auto* menu = new QMenu(caption, parent);
   menu->setToolTipsVisible(true);
   if (command) {

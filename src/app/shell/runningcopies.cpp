@@ -11,11 +11,12 @@
 
 #include "app/shell/commandsink.h"
 #include "app/shell/lumoraeditor.h"
+#include "app/shell/uitext.h"
 
 namespace lumora::app {
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using ui::U;
 }  // namespace
 
 TPeer NeighbourCopy(const QList<TPeer>& peers, bool forward) {

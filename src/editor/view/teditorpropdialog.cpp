@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -24,6 +25,10 @@ std::function<QColor(const QColor&, QWidget*)> TEditorPropDialog::pickColor = []
 };
 
 namespace {
+
+// The dialog's texts in the interface's language: the program installs the
+// translation, under the one context all of its texts share.
+QString U(const char* japanese) { return QCoreApplication::translate("Lumora", japanese); }
 
 struct ColorRole {
   const char* name;
@@ -68,57 +73,57 @@ void TEditorPropDialog::ShowColor(QPushButton* button, const QColor& c) {
 }
 
 TEditorPropDialog::TEditorPropDialog(const TEditorProp& p, QWidget* parent) : QDialog(parent), base_(p) {
-  setWindowTitle(QStringLiteral("エディタの詳細設定"));
+  setWindowTitle(U("エディタの詳細設定"));
   auto* tabs = new QTabWidget(this);
 
   // Display: font, ruler, left bar, marks, links, margins, undo.
   auto* display = new QWidget;
   auto* dl = new QVBoxLayout(display);
-  auto* fontBox = new QGroupBox(QStringLiteral("フォント"));
+  auto* fontBox = new QGroupBox(U("フォント"));
   auto* fl = new QFormLayout(fontBox);
   fontName_ = new QFontComboBox(this);
   fontName_->setObjectName(QStringLiteral("fontName"));
   fontName_->setCurrentFont(QFont(p.FontName));
   fontName_->setEditText(p.FontName);
   fontSize_ = Spin("fontSize", 1, 200, p.FontSize);
-  fl->addRow(QStringLiteral("フォント名(&F)"), fontName_);
-  fl->addRow(QStringLiteral("サイズ(&S)"), fontSize_);
+  fl->addRow(U("フォント名(&F)"), fontName_);
+  fl->addRow(U("サイズ(&S)"), fontSize_);
   dl->addWidget(fontBox);
 
-  auto* barBox = new QGroupBox(QStringLiteral("ルーラーと行番号"));
+  auto* barBox = new QGroupBox(U("ルーラーと行番号"));
   auto* bl = new QGridLayout(barBox);
-  bl->addWidget(Check("rulerVisible", QStringLiteral("ルーラーを表示(&R)"), p.Ruler.Visible), 0, 0);
-  bl->addWidget(Check("leftbarVisible", QStringLiteral("レフトバーを表示(&L)"), p.Leftbar.Visible), 1, 0);
-  bl->addWidget(Check("leftbarShowNumber", QStringLiteral("行番号を表示(&N)"), p.Leftbar.ShowNumber), 1, 1);
+  bl->addWidget(Check("rulerVisible", U("ルーラーを表示(&R)"), p.Ruler.Visible), 0, 0);
+  bl->addWidget(Check("leftbarVisible", U("レフトバーを表示(&L)"), p.Leftbar.Visible), 1, 0);
+  bl->addWidget(Check("leftbarShowNumber", U("行番号を表示(&N)"), p.Leftbar.ShowNumber), 1, 1);
   numberMode_ = new QComboBox(this);
   numberMode_->setObjectName(QStringLiteral("leftbarNumberMode"));
-  numberMode_->addItem(QStringLiteral("表示行ごと"));
-  numberMode_->addItem(QStringLiteral("改行ごと（実際の行）"));
+  numberMode_->addItem(U("表示行ごと"));
+  numberMode_->addItem(U("改行ごと（実際の行）"));
   numberMode_->setCurrentIndex(p.Leftbar.NumberMode == nmLine ? 1 : 0);
-  bl->addWidget(new QLabel(QStringLiteral("番号の数え方")), 2, 0);
+  bl->addWidget(new QLabel(U("番号の数え方")), 2, 0);
   bl->addWidget(numberMode_, 2, 1);
-  bl->addWidget(new QLabel(QStringLiteral("桁数")), 3, 0);
+  bl->addWidget(new QLabel(U("桁数")), 3, 0);
   bl->addWidget(Spin("leftbarColumn", 1, 12, p.Leftbar.Column), 3, 1);
   dl->addWidget(barBox);
 
-  auto* markBox = new QGroupBox(QStringLiteral("マーク"));
+  auto* markBox = new QGroupBox(U("マーク"));
   auto* ml = new QGridLayout(markBox);
-  ml->addWidget(Check("retMark", QStringLiteral("改行マーク(&K)"), p.Marks.RetMark), 0, 0);
-  ml->addWidget(Check("eofMark", QStringLiteral("EOFマーク(&E)"), p.Marks.EofMark), 0, 1);
-  ml->addWidget(Check("underlineMark", QStringLiteral("カーソル行アンダーライン(&U)"), p.Marks.Underline), 1, 0);
-  ml->addWidget(Check("viewUrl", QStringLiteral("URLを強調(&H)"), p.View.Url), 2, 0);
-  ml->addWidget(Check("viewMail", QStringLiteral("メールアドレスを強調(&M)"), p.View.Mail), 2, 1);
+  ml->addWidget(Check("retMark", U("改行マーク(&K)"), p.Marks.RetMark), 0, 0);
+  ml->addWidget(Check("eofMark", U("EOFマーク(&E)"), p.Marks.EofMark), 0, 1);
+  ml->addWidget(Check("underlineMark", U("カーソル行アンダーライン(&U)"), p.Marks.Underline), 1, 0);
+  ml->addWidget(Check("viewUrl", U("URLを強調(&H)"), p.View.Url), 2, 0);
+  ml->addWidget(Check("viewMail", U("メールアドレスを強調(&M)"), p.View.Mail), 2, 1);
   dl->addWidget(markBox);
 
-  auto* marginBox = new QGroupBox(QStringLiteral("間隔（ピクセル）"));
+  auto* marginBox = new QGroupBox(U("間隔（ピクセル）"));
   auto* gl = new QFormLayout(marginBox);
-  gl->addRow(QStringLiteral("文字間"), Spin("marginCharacter", 0, 32, p.Margin.Character));
-  gl->addRow(QStringLiteral("行間"), Spin("marginLine", 0, 64, p.Margin.Line));
-  gl->addRow(QStringLiteral("左余白"), Spin("marginLeft", 0, 200, p.Margin.Left));
-  gl->addRow(QStringLiteral("アンドゥの回数"), Spin("undoListMax", 0, 100000, p.UndoListMax));
+  gl->addRow(U("文字間"), Spin("marginCharacter", 0, 32, p.Margin.Character));
+  gl->addRow(U("行間"), Spin("marginLine", 0, 64, p.Margin.Line));
+  gl->addRow(U("左余白"), Spin("marginLeft", 0, 200, p.Margin.Left));
+  gl->addRow(U("アンドゥの回数"), Spin("undoListMax", 0, 100000, p.UndoListMax));
   dl->addWidget(marginBox);
   dl->addStretch();
-  tabs->addTab(display, QStringLiteral("表示"));
+  tabs->addTab(display, U("表示"));
 
   // Colours.
   auto* colours = new QWidget;
@@ -136,37 +141,37 @@ TEditorPropDialog::TEditorPropDialog(const TEditorProp& p, QWidget* parent) : QD
       colors_[name] = c;
       ShowColor(button, c);
     });
-    cl->addRow(QString::fromUtf8(r.caption), button);
+    cl->addRow(U(r.caption), button);
   }
-  tabs->addTab(colours, QStringLiteral("色"));
+  tabs->addTab(colours, U("色"));
 
   // Wrap.
   auto* wrap = new QWidget;
   auto* wl = new QFormLayout(wrap);
-  wl->addRow(Check("wordWrap", QStringLiteral("ワードラップ(&W)"), p.WordWrap));
-  wl->addRow(QStringLiteral("折り返し桁数"), Spin("wrapWidth", 1, 10000, p.WrapWidth));
-  wl->addRow(Check("wrapLeading", QStringLiteral("禁則処理(&O)"), p.WrapOption.Leading));
-  wl->addRow(Check("wrapFollowPunctuation", QStringLiteral("句読点のぶら下げ(&P)"), p.WrapOption.FollowPunctuation));
-  wl->addRow(Check("wrapFollowRetMark", QStringLiteral("改行マークのぶら下げ(&B)"), p.WrapOption.FollowRetMark));
-  wl->addRow(Check("wrapWordBreak", QStringLiteral("英文ワードラップ(&E)"), p.WrapOption.WordBreak));
-  tabs->addTab(wrap, QStringLiteral("折り返し"));
+  wl->addRow(Check("wordWrap", U("ワードラップ(&W)"), p.WordWrap));
+  wl->addRow(U("折り返し桁数"), Spin("wrapWidth", 1, 10000, p.WrapWidth));
+  wl->addRow(Check("wrapLeading", U("禁則処理(&O)"), p.WrapOption.Leading));
+  wl->addRow(Check("wrapFollowPunctuation", U("句読点のぶら下げ(&P)"), p.WrapOption.FollowPunctuation));
+  wl->addRow(Check("wrapFollowRetMark", U("改行マークのぶら下げ(&B)"), p.WrapOption.FollowRetMark));
+  wl->addRow(Check("wrapWordBreak", U("英文ワードラップ(&E)"), p.WrapOption.WordBreak));
+  tabs->addTab(wrap, U("折り返し"));
 
   // Caret.
   auto* caret = new QWidget;
   auto* kl = new QFormLayout(caret);
   const CaretOptions& c = p.Caret;
-  kl->addRow(Check("caretNextLine", QStringLiteral("行頭から行末，行末から行頭へ移動"), c.NextLine));
-  kl->addRow(Check("caretFreeCaret", QStringLiteral("フリーカーソル"), c.FreeCaret));
-  kl->addRow(Check("caretFreeRow", QStringLiteral("フリーロウ"), c.FreeRow));
-  kl->addRow(Check("caretKeepCaret", QStringLiteral("カーソル横位置を記憶"), c.KeepCaret));
-  kl->addRow(Check("caretLockScroll", QStringLiteral("縦スクロールでカーソル保存"), c.LockScroll));
-  kl->addRow(Check("caretAutoIndent", QStringLiteral("オートインデント"), c.AutoIndent));
-  kl->addRow(Check("caretTabIndent", QStringLiteral("タブインデント"), c.TabIndent));
-  kl->addRow(Check("caretPrevSpaceIndent", QStringLiteral("スペースでインデント"), c.PrevSpaceIndent));
-  kl->addRow(Check("caretSoftTab", QStringLiteral("タブをスペースに展開"), c.SoftTab));
-  kl->addRow(QStringLiteral("タブ幅"), Spin("caretTabSpaceCount", 1, 64, c.TabSpaceCount));
-  kl->addRow(Check("caretRowSelect", QStringLiteral("行単位選択"), c.RowSelect));
-  tabs->addTab(caret, QStringLiteral("カーソル"));
+  kl->addRow(Check("caretNextLine", U("行頭から行末，行末から行頭へ移動"), c.NextLine));
+  kl->addRow(Check("caretFreeCaret", U("フリーカーソル"), c.FreeCaret));
+  kl->addRow(Check("caretFreeRow", U("フリーロウ"), c.FreeRow));
+  kl->addRow(Check("caretKeepCaret", U("カーソル横位置を記憶"), c.KeepCaret));
+  kl->addRow(Check("caretLockScroll", U("縦スクロールでカーソル保存"), c.LockScroll));
+  kl->addRow(Check("caretAutoIndent", U("オートインデント"), c.AutoIndent));
+  kl->addRow(Check("caretTabIndent", U("タブインデント"), c.TabIndent));
+  kl->addRow(Check("caretPrevSpaceIndent", U("スペースでインデント"), c.PrevSpaceIndent));
+  kl->addRow(Check("caretSoftTab", U("タブをスペースに展開"), c.SoftTab));
+  kl->addRow(U("タブ幅"), Spin("caretTabSpaceCount", 1, 64, c.TabSpaceCount));
+  kl->addRow(Check("caretRowSelect", U("行単位選択"), c.RowSelect));
+  tabs->addTab(caret, U("カーソル"));
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
