@@ -2217,6 +2217,31 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/runningcopies.cpp"/>
+        <source>並べて表示</source>
+        <translation>Arrange</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/runningcopies.cpp"/>
+        <source>重ねて表示</source>
+        <translation>Cascade</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/runningcopies.cpp"/>
+        <source>上下に並べて表示</source>
+        <translation>Tile Vertically</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/runningcopies.cpp"/>
+        <source>左右に並べて表示</source>
+        <translation>Tile Horizontally</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/runningcopies.cpp"/>
+        <source>このデスクトップではウィンドウを並べられません</source>
+        <translation>This desktop does not let Lumora arrange windows</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/runningcopies.cpp"/>
         <source>常に最前面表示</source>
         <translation>Always on Top</translation>
     </message>
@@ -3579,26 +3604,6 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>ツールの設定</source>
         <translation>Tool Settings</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>並べて表示</source>
-        <translation>Arrange</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>重ねて表示</source>
-        <translation>Cascade</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>上下に並べて表示</source>
-        <translation>Tile Vertically</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>左右に並べて表示</source>
-        <translation>Tile Horizontally</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
