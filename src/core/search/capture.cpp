@@ -19,7 +19,7 @@ constexpr std::size_t kWordGroupFileLimit = 64u << 20;
 
 bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
-// The exact scan of one row under the carry rule (the spec of the capture):
+// The exact scan of one row under the carry rule that the capture defines:
 // adds the hits of the row and sets carry to its unmatched tail.
 class TRowScanner {
  public:
