@@ -994,9 +994,16 @@ void TLumoraEditor::AddRecentFile(const QString& path) {
   RebuildRecentMenu();
 }
 
-void TLumoraEditor::ResetMenus() {
-  menuLayout_->BuildBars(menuBar(), toolBar_, BuiltInLayout());
+void TLumoraEditor::ApplyBarLayout(const TBarLayout& layout) {
+  menuLayout_->BuildBars(menuBar(), toolBar_, layout);
   tools_->WatchMenus(menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+  RebuildRecentMenu();
+}
+
+const TBarLayout& TLumoraEditor::BarLayout() const { return menuLayout_->Layout(); }
+
+void TLumoraEditor::ResetMenus() {
+  ApplyBarLayout(BuiltInLayout());
   recentFiles_.fill(std::string());
   WriteRecentFiles();
   RebuildRecentMenu();

@@ -16,6 +16,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/instancebus.h"
 #include "core/document/marlfileunit.h"
+#include "core/shell/commandtable.h"
 #include "core/shell/marlini.h"
 
 class QAction;
@@ -176,6 +177,10 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void SetToolPanelVisible(bool on);
   // Both bars as built in, the recent files emptied and stored.
   void ResetMenus();
+  // Both bars from `layout` at once, with the recent-file lists and the menus'
+  // watchers; what the customize dialog and the layout file hand over.
+  void ApplyBarLayout(const TBarLayout& layout);
+  const TBarLayout& BarLayout() const;
   // The End command: the large-clipboard question, then close.
   void CloseEditorCommand();
 
