@@ -56,6 +56,7 @@
 #include "app/shell/editorsetup.h"
 #include "app/shell/longjob.h"
 #include "app/shell/menulayout.h"
+#include "app/shell/customizebars.h"
 #include "app/shell/customkeyboard.h"
 #include "app/shell/runningcopies.h"
 #include "app/shell/splashwindow.h"
@@ -139,7 +140,8 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
       commandDialogs_(seams.commands),
       settingsDialogs_(seams.settings),
       searchDialogs_(seams.search),
-      convertDialogs_(seams.convert) {
+      convertDialogs_(seams.convert),
+      customizeDialogs_(seams.customize) {
   if (!messages_) {
     ownMessages_ = std::make_unique<TQtMessageDialogs>();
     messages_ = ownMessages_.get();
@@ -546,6 +548,8 @@ void TLumoraEditor::BuildCommands() {
     ResetMenus();
     NotifyOtherInstances(MsgMenusReset);
   });
+  connect(AddCommand("CustomizeActionBars1", U("メニューのカスタマイズ(&C)"), QKeySequence("Ctrl+U")),
+          &QAction::triggered, this, &TLumoraEditor::ShowCustomizeBars);
   for (QAction* a : actions_) addAction(a);
 }
 
@@ -998,9 +1002,23 @@ void TLumoraEditor::ApplyBarLayout(const TBarLayout& layout) {
   menuLayout_->BuildBars(menuBar(), toolBar_, layout);
   tools_->WatchMenus(menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
   RebuildRecentMenu();
+  if (customizeBars_) customizeBars_->SetLayout(layout);
 }
 
 const TBarLayout& TLumoraEditor::BarLayout() const { return menuLayout_->Layout(); }
+
+TCustomizeBarsDialog* TLumoraEditor::CustomizeBars() const { return customizeBars_; }
+
+void TLumoraEditor::ShowCustomizeBars() {
+  if (!customizeBars_) {
+    customizeBars_ = new TCustomizeBarsDialog(BarLayout(), *this, customizeDialogs_, this);
+    customizeBars_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(customizeBars_, &TCustomizeBarsDialog::LayoutChanged, this, &TLumoraEditor::ApplyBarLayout);
+  }
+  customizeBars_->show();
+  customizeBars_->raise();
+  customizeBars_->activateWindow();
+}
 
 void TLumoraEditor::ResetMenus() {
   ApplyBarLayout(BuiltInLayout());

@@ -65,6 +65,8 @@ class TFindReplace;
 class TSearchDialogs;
 class TConvertCommands;
 class TConvertDialogs;
+class TCustomizeDialogs;
+class TCustomizeBarsDialog;
 
 inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 
@@ -94,6 +96,7 @@ struct TDialogSeams {
   TSettingsDialogs* settings = nullptr;
   TSearchDialogs* search = nullptr;    // find and replace
   TConvertDialogs* convert = nullptr;  // the conversions' input box
+  TCustomizeDialogs* customize = nullptr;  // the menu customisation's rename box
 };
 
 class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocumentHost {
@@ -181,6 +184,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   // watchers; what the customize dialog and the layout file hand over.
   void ApplyBarLayout(const TBarLayout& layout);
   const TBarLayout& BarLayout() const;
+  // The menu customisation dialog: opened, or raised when it is open; null when closed.
+  void ShowCustomizeBars();
+  TCustomizeBarsDialog* CustomizeBars() const;
   // The End command: the large-clipboard question, then close.
   void CloseEditorCommand();
 
@@ -271,6 +277,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TGeneralSetting* generalSetting_ = nullptr;
   TSearchDialogs* searchDialogs_ = nullptr;    // null: the real ones
   TConvertDialogs* convertDialogs_ = nullptr;  // null: the real ones
+  TCustomizeDialogs* customizeDialogs_ = nullptr;  // null: the real ones
+  QPointer<TCustomizeBarsDialog> customizeBars_;
   TFindReplace* findReplace_ = nullptr;
   TConvertCommands* convertCommands_ = nullptr;
   TLongJob* jobs_ = nullptr;

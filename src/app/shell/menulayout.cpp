@@ -14,6 +14,7 @@
 
 #include "app/shell/commandsink.h"
 #include "app/shell/uitext.h"
+#include "core/shell/baredit.h"
 
 namespace lumora::app {
 
@@ -47,6 +48,8 @@ QString DefaultToolTip(const QString& text) {
   return t.trimmed();
 }
 
+}  // namespace
+
 // An item's caption. The table gives some items a caption of their own that is
 // only the command's with another accelerator; in a translation the command's
 // translated caption stands instead, with the accelerator that suits it.
@@ -58,7 +61,6 @@ QString ItemText(const TBarItem& item) {
   const QString command = T(spec->caption);
   return command != QString::fromStdString(spec->caption) ? command : own;
 }
-}  // namespace
 
 bool TakeOverPlaceholder(QAction* a, const QString& caption, const QKeySequence& key) {
   if (!a || !a->property(kPlaceholderProperty).toBool()) return false;
@@ -197,7 +199,7 @@ void TMenuLayout::AddItems(QMenu* menu, const std::vector<TBarItem>& items) {
   for (const TBarItem& item : items) {
     if (item.separator) {
       menu->addSeparator();
-    } else if (!item.children.empty() || &item == reopenItem_ || &item == runningItem_) {
+    } else if (IsMenuItem(item) || &item == reopenItem_ || &item == runningItem_) {
       menu->addMenu(SubMenu(item, menu));
     } else {
       menu->addAction(ItemAction(item, menu));

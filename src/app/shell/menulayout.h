@@ -36,6 +36,9 @@ bool TakeOverPlaceholder(QAction* a, const QString& caption, const QKeySequence&
 // null icon when the table gives none.
 QIcon CommandIcon(const TCommandSpec& spec);
 
+// The caption an item of a bar shows, in the window's language.
+QString ItemText(const TBarItem& item);
+
 class TMenuLayout : public QObject {
   Q_OBJECT
  public:
