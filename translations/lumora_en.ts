@@ -1779,6 +1779,76 @@ Free physical memory&#x9;%2 KB (%3 KB used)
 Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>名前の変更</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>名前(&amp;N):</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>カスタマイズ</source>
+        <translation>Customize</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>メニューバー</source>
+        <translation>Menu Bar</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>ツールバー</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>区切り線の追加</source>
+        <translation>Add Separator</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>新しいメニュー</source>
+        <translation>New Menu</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>分類</source>
+        <translation>Categories</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>コマンド</source>
+        <translation>Commands</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>分類(&amp;G):</source>
+        <translation>Cate&amp;gories:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>コマンド(&amp;D):</source>
+        <translation>Comman&amp;ds:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>コマンドをメニューバーかツールバーへドラッグしてください。</source>
+        <translation>Drag a command onto the menu bar or the toolbar.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>区切り線</source>
+        <translation>Separator</translation>
+    </message>
+    <message>
         <location filename="../src/app/shell/customkeyboard.cpp"/>
         <source>キーボードのカスタマイズ(&amp;K)</source>
         <translation>Customize &amp;Keyboard</translation>
@@ -2122,6 +2192,11 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>ツールバー，メニューバーの設定を初期化し,履歴を消去しますか？</source>
         <translation>Reset the tool bar and menu bar and clear the history?</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>メニューのカスタマイズ(&amp;C)</source>
+        <translation>&amp;Customize Menus</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -3589,11 +3664,6 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>設</source>
         <translation>S</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>メニューのカスタマイズ(&amp;C)</source>
-        <translation>&amp;Customize Menus</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>

@@ -21,6 +21,7 @@
 #include "app/settings/formsetting.h"
 #include "app/settings/settingsdialogs.h"
 #include "app/settings/shellintegration.h"
+#include "app/shell/customizebars.h"
 #include "app/shell/lumoraeditor.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorpropdialog.h"
@@ -93,6 +94,11 @@ class AccessibilityTest : public QObject {
     QVERIFY(ShowActive(w));
     const QStringList unnamed = Unnamed(&w);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join("\n")));
+    // The menu customisation dialog lives beside it.
+    w.ShowCustomizeBars();
+    QVERIFY(QTest::qWaitForWindowExposed(w.CustomizeBars()));
+    const QStringList unnamedInDialog = Unnamed(w.CustomizeBars());
+    QVERIFY2(unnamedInDialog.isEmpty(), qPrintable(unnamedInDialog.join("\n")));
   }
 
   void everyControlOfHueboxHasAName() {

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
@@ -43,6 +44,14 @@ std::optional<TBarPath> ParsePath(const QString& text) {
   return path;
 }
 
+// Rows without a picture get an empty one, so that all captions start in line;
+// larger than any row shows it, as an icon is scaled down, never up.
+QIcon BlankIcon() {
+  QPixmap empty(64, 64);
+  empty.fill(Qt::transparent);
+  return QIcon(empty);
+}
+
 // A separator is drawn as a line; screen readers say what it is.
 const QString kSeparatorLine(16, QChar(0x2500));
 }  // namespace
@@ -72,6 +81,9 @@ TBarTree::TBarTree(TBar bar, QWidget* parent) : QTreeWidget(parent), bar_(bar) {
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::CopyAction);
+  // Long captions scroll rather than being cut short.
+  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header()->setStretchLastSection(false);
 }
 
 TBarPath TBarTree::PathOf(const QTreeWidgetItem* item) const {
@@ -146,10 +158,11 @@ TCustomizeBarsDialog::TCustomizeBarsDialog(const TBarLayout& layout, TCommandSin
   btnNewMenu->setObjectName("btnNewMenu");
   btnClose = new QPushButton(U("閉じる"), this);
   btnClose->setObjectName("btnClose");
-  for (QWidget* w : {static_cast<QWidget*>(lbCategories), static_cast<QWidget*>(lbCommands)}) {
-    w->setMinimumWidth(fontMetrics().horizontalAdvance(U("ファイル横断検索を表示")) + 40);
-  }
-  tabBars->setMinimumWidth(fontMetrics().horizontalAdvance(U("ファイル横断検索を表示(&F)")) * 3 / 2);
+  // Room for the longer captions: about fourteen full-width characters a list.
+  const int wide = fontMetrics().horizontalAdvance(QChar(0x3042));
+  lbCategories->setMinimumWidth(wide * 8);
+  lbCommands->setMinimumWidth(wide * 14);
+  tabBars->setMinimumWidth(wide * 18);
   // Screen readers name the lists by their labels and the trees by their tabs.
   lbCategories->setAccessibleName(U("分類"));
   lbCommands->setAccessibleName(U("コマンド"));
@@ -219,6 +232,7 @@ void TCustomizeBarsDialog::ShowCategory() {
   const QListWidgetItem* current = lbCategories->currentItem();
   if (!current) return;
   const std::string category = current->data(Qt::UserRole).toString().toStdString();
+  const QIcon blank = BlankIcon();
   for (const TCommandSpec& spec : CommandTable()) {
     if (spec.category != category) continue;
     const QAction* a = sink_.Action(Q(spec.name));
@@ -226,7 +240,8 @@ void TCustomizeBarsDialog::ShowCategory() {
     auto* item = new QListWidgetItem(Q(WithoutAccelerator(caption.toStdString())), lbCommands);
     item->setData(Qt::UserRole, Q(spec.name));
     item->setToolTip(a ? a->statusTip() : U(spec.hint));
-    if (a) item->setIcon(a->icon());
+    // Commands without a picture keep their captions in line with the others.
+    item->setIcon(a && !a->icon().isNull() ? a->icon() : blank);
   }
 }
 
@@ -238,10 +253,12 @@ void TCustomizeBarsDialog::ShowBar(TBar bar) {
     if ((*it)->isExpanded()) expanded.insert(PathText(tree->PathOf(*it)));
   }
   tree->clear();
+  const QIcon blank = BlankIcon();
   const auto add = [&](auto&& self, QTreeWidgetItem* parent, const std::vector<TBarItem>& items) -> void {
     for (const TBarItem& item : items) {
       auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
       node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+      node->setIcon(0, blank);
       if (item.separator) {
         node->setText(0, kSeparatorLine);
         node->setData(0, Qt::AccessibleTextRole, U("区切り線"));
@@ -250,7 +267,7 @@ void TCustomizeBarsDialog::ShowBar(TBar bar) {
       }
       node->setText(0, ItemText(item));
       if (const QAction* a = item.command.empty() ? nullptr : sink_.Action(Q(item.command))) {
-        node->setIcon(0, a->icon());
+        if (!a->icon().isNull()) node->setIcon(0, a->icon());
         node->setToolTip(0, a->statusTip());
       }
       self(self, node, item.children);
