@@ -227,6 +227,8 @@ void TLumoraEditor::BuildLayout() {
   router_->AddWordField(dictionaryPanel_->ComboBox1);
   router_->AddWordField(grepPanel_->Edit5);
   router_->AddWordField(sonarPanel_->CBSonar);
+  router_->AddWordField(kanjiPanel_->EditYomi);
+  router_->AddWordField(kanjiPanel_->EditKaki);
   editCommands_ = new TEditCommands({editors_, indexPanel_->Edit1, dictionaryPanel_->ComboBox1, capturePanel_->Edit3,
                                      grepPanel_->Edit4, grepPanel_->Edit5},
                                     *router_, *messages_, this);
