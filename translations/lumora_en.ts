@@ -2237,6 +2237,21 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>メニューとツールバーの配置ファイルが壊れているため，初期状態の配置で起動しました。&#xd;</source>
+        <translation>The file with the arrangement of the menus and the tool bar is damaged, so they start as built in.&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>&#xd;元のファイルは次の名前で残してあります。&#xd;</source>
+        <translation>&#xd;The damaged file was kept under this name:&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>メニューとツールバーの配置を保存できませんでした。&#xd;</source>
+        <translation>The arrangement of the menus and the tool bar could not be saved.&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>新しいルモラを起動できませんでした。&#xd;</source>
         <translation>A new Lumora could not be started.&#xd;</translation>
     </message>

@@ -90,7 +90,13 @@ class CodePanelTest : public QObject {
     w.CodePanel()->setCurrentIndex(1);
     e1->Model().SelectAll();
     w.EditCommands().UpdateEditCommands();
-    QCOMPARE(w.InstantIndex()->Edit1->text(), QString("abc"));
+    // Every word field of the panels takes the word.
+    for (const char* field : {"Edit1", "Edit5", "EditYomi", "EditKaki"}) {
+      QCOMPARE(w.findChild<QLineEdit*>(field)->text(), QString("abc"));
+    }
+    for (const char* field : {"ComboBox1", "CBSonar"}) {
+      QCOMPARE(w.findChild<QComboBox*>(field)->currentText(), QString("abc"));
+    }
     QCOMPARE(panel->ListView1->topLevelItemCount(), 0);
     w.CodePanel()->setCurrentIndex(0);
     w.EditCommands().UpdateEditCommands();

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <fstream>
+#include <sys/stat.h>
+#include <utime.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -23,6 +25,7 @@
 #include "app/shell/lumoraeditor.h"
 #include "app/shell/menulayout.h"
 #include "app/shell/runningcopies.h"
+#include "core/shell/barlayoutfile.h"
 #include "scripteddialogs.h"
 #include "windowtest.h"
 
@@ -47,6 +50,11 @@ class TSinkWindow : public QMainWindow, public TCommandSink {
   QAction* Action(const QString& name) const override { return actions.value(name); }
   QHash<QString, QAction*> actions;
 };
+
+void WriteBytesTo(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
 
 QMenu* TopMenu(QMenuBar* bar, const QString& caption) {
   for (QAction* a : bar->actions()) {
@@ -373,6 +381,117 @@ class CommandTableTest : public QObject {
     emit w.Bus().MessageReceived(MsgMenusReset);
     QVERIFY(layout->ReopenMenu()->actions().isEmpty());
     QCOMPARE(w.RecentFiles()[0], std::string());
+  }
+
+  void recentFilesFollowTheReopenItem() {
+    QTemporaryDir dir;
+    UseTestFolders(dir);
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    TMenuLayout* layout = w.findChild<TMenuLayout*>();
+    QStringList files;
+    // Names that differ only in case are different files here.
+    for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt", "5.txt", "6.txt", "7.txt", "a.txt", "A.txt"}) {
+      files << dir.path() + "/" + name;
+      std::ofstream(files.last().toStdString()) << "x\n";
+    }
+    // Each file opened into this window, as the document adds it to the list.
+    auto open = [&w](const QString& path) {
+      w.Action("FileClose")->trigger();
+      w.Document().OpenDocument(path);
+      QCOMPARE(w.DocumentPath(), path);
+    };
+    for (int i = 0; i < 8; ++i) open(files[i]);
+    auto shown = [](QMenu* m) {
+      QStringList paths;
+      for (QAction* a : m->actions()) paths << a->data().toString();
+      return paths;
+    };
+    QStringList expected;
+    for (int i = 7; i >= 1; --i) expected << files[i];  // the oldest dropped out
+    QCOMPARE(shown(layout->ReopenMenu()), expected);
+    QCOMPARE(shown(layout->OpenButtonMenu()), expected);
+    // The third moves to the top; the two before it move down; the rest stay.
+    open(files[5]);
+    expected = QStringList{files[5], files[7], files[6], files[4], files[3], files[2], files[1]};
+    QCOMPARE(shown(layout->ReopenMenu()), expected);
+    open(files[8]);
+    QCOMPARE(shown(layout->ReopenMenu()).mid(0, 3), (QStringList{files[8], files[5], files[7]}));
+    QCOMPARE(w.Ini().ReadRecentFiles()[2], files[7].toStdString());
+
+    // Without the Reopen item the list is left as it stands.
+    TBarLayout without = w.BarLayout();
+    auto& fileMenu = without.mainMenu[0].children;
+    std::erase_if(fileMenu, [](const TBarItem& i) { return i.command == "FileReopen"; });
+    w.ApplyBarLayout(without);
+    QVERIFY(!layout->ReopenMenu());
+    const auto before = w.RecentFiles();
+    open(files[0]);
+    QVERIFY(w.RecentFiles() == before);
+    QVERIFY(w.Ini().ReadRecentFiles() == before);
+    QCOMPARE(shown(layout->OpenButtonMenu()).first(), files[8]);
+  }
+
+  void theLayoutFileCarriesTheBarsToTheNextStart() {
+    QTemporaryDir dir;
+    UseTestFolders(dir);
+    TScriptedDialogs dialogs;
+    TBarLayout custom = BuiltInLayout();
+    custom.mainMenu[0].caption = "書類(&D)";
+    custom.mainMenu[0].children.insert(custom.mainMenu[0].children.begin(), TBarItem{"SelectAll", "全部(&Q)", {}, false});
+    custom.toolBar.erase(custom.toolBar.begin());  // FileNew
+    QString path;
+    {
+      TLumoraEditor w({}, dialogs.Seams());
+      path = w.BarLayoutPath();
+      QCOMPARE(QFileInfo(path).fileName(), "14" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".dat");
+      QVERIFY(!QFile::exists(path));
+      w.ApplyBarLayout(custom);
+      QCOMPARE(w.menuBar()->actions()[0]->text(), U("書類(&D)"));
+      ItemOf(TopMenu(w.menuBar(), U("書類(&D)")), U("全部(&Q)"))->trigger();  // counted for its command
+      w.Action("SelectAll")->trigger();
+      QVERIFY(w.close());
+    }
+    TBarLayoutFileResult saved = ReadBarLayoutFile(path.toStdString());
+    QCOMPARE(saved.state, TBarLayoutFileState::Read);
+    QVERIFY(saved.data.layout == custom);
+    QCOMPARE(saved.data.usage["SelectAll"], 2u);
+    QCOMPARE(saved.data.runs, 0u);
+    {
+      TLumoraEditor w({}, dialogs.Seams());
+      QVERIFY(w.BarLayout() == custom);
+      QCOMPARE(w.menuBar()->actions()[0]->text(), U("書類(&D)"));
+      QVERIFY(!w.findChild<QToolBar*>("ActionToolBar1")->actions().contains(w.Action("FileNew")));
+      QCOMPARE(w.BarLayoutState().runs, 1u);
+      QCOMPARE(w.BarLayoutState().usage.at("SelectAll"), 2u);
+    }
+
+    // A program newer than its settings: No keeps the user's bars, Yes starts afresh.
+    const QString ini = QString::fromStdString(TMarlIniUnit::UserFolder()) + QCoreApplication::applicationName() + ".ini";
+    struct stat program {};
+    QCOMPARE(::stat(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), &program), 0);
+    for (const TAnswer answer : {TAnswer::No, TAnswer::Yes}) {
+      struct utimbuf older {
+        program.st_mtime - 3600, program.st_mtime - 3600
+      };
+      QCOMPARE(::utime(QFile::encodeName(ini).constData(), &older), 0);
+      dialogs.answers = {answer};
+      TLumoraEditor w({}, dialogs.Seams());
+      QVERIFY(dialogs.LastText().startsWith(U("iniファイルより")));
+      QVERIFY(w.BarLayout() == (answer == TAnswer::No ? custom : BuiltInLayout()));
+      QCOMPARE(w.BarLayoutState().usage.empty(), answer == TAnswer::Yes);
+    }
+
+    // A damaged file is set aside and said; the bars are the built-in ones.
+    QFile::remove(path);
+    WriteBytesTo(path, "Lumora bar layout 1\n[MainMenu]\n\t\t\tC FileNew\n[ToolBar]\n");
+    const int warnings = dialogs.Count(TMessageKind::Warning);
+    TLumoraEditor w({}, dialogs.Seams());
+    QVERIFY(w.BarLayout() == BuiltInLayout());
+    QCOMPARE(dialogs.Count(TMessageKind::Warning), warnings + 1);
+    QVERIFY(dialogs.LastText().contains(path + ".damaged"));
+    QVERIFY(QFile::exists(path + ".damaged"));
+    QVERIFY(!QFile::exists(path));
   }
 
   void runningCopiesAreListedAndOrderedByTheirIds() {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
@@ -21,6 +22,7 @@
 
 #include "app/shell/instancebus.h"
 #include "app/shell/lumoraeditor.h"
+#include "core/shell/profilefile.h"
 #include "core/shell/windowarrange.h"
 #include "scripteddialogs.h"
 
@@ -65,6 +67,7 @@ class InstancesTest : public QObject {
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write("x\r\n");
     }
+    AheadOfThePrograms();
     TScriptedDialogs dialogs;
     TLumoraEditor w({}, dialogs.Seams());
     QList<qint64> pids{QCoreApplication::applicationPid()};
@@ -106,10 +109,7 @@ class InstancesTest : public QObject {
       f.write("x\r\n");
     }
     // The copies of the tests before have stored settings: newer than the program again.
-    QFile ini(dir_.path() + "/cfg/lumora.ini");
-    QVERIFY(ini.open(QIODevice::ReadWrite));
-    QVERIFY(ini.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
-    ini.close();
+    AheadOfThePrograms();
     TScriptedDialogs dialogs;
     TLumoraEditor w({}, dialogs.Seams());
     w.show();
@@ -158,7 +158,51 @@ class InstancesTest : public QObject {
     QCOMPARE(Find(w.Bus(), CaptionFor(files[1])).geometry, second.geometry);
     // This copy's own frame, as the window system has it.
     QVERIFY(expected(TArrangeKind::Stacked, 2).contains(w.frameGeometry().topLeft()));
-    QCOMPARE(dialogs.unexpected, 0);
+    QVERIFY2(dialogs.unexpected == 0, qPrintable(dialogs.LastText()));
+  }
+
+  // Each copy with a settings folder of its own, so that what each one did
+  // to its recent-file list can be told apart; the bus is the same.
+  void aMenuResetReachesTheOtherCopies() {
+    TInstanceBus observer;
+    QStringList inis;
+    QList<QProcess*> copies;
+    // Gone before the next test, which wants its first copy alone.
+    const auto stop = qScopeGuard([&copies] {
+      for (QProcess* p : copies) {
+        p->terminate();
+        p->waitForFinished(3000);
+      }
+    });
+    for (const char* name : {"resetA", "resetB"}) {
+      const QString folder = dir_.path() + "/" + name;
+      QVERIFY(QDir().mkpath(folder));
+      inis << folder + "/lumora.ini";
+      QFile ini(inis.last());
+      QVERIFY(ini.open(QIODevice::WriteOnly));
+      ini.write("[Files]\nR1=/x/kept.txt\n");
+      QVERIFY(ini.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+      ini.close();
+      const QString file = dir_.path() + "/" + name + ".txt";
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("x\r\n");
+      f.close();
+      copies << Start({file}, 0, folder);
+      QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid != 0, 10000);
+    }
+    AheadOfThePrograms();
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    dialogs.answers = {TAnswer::Yes};
+    w.Action("ResetMenu")->trigger();
+    for (const QString& ini : inis) {
+      QTRY_VERIFY_WITH_TIMEOUT(!QFile(ini).exists() || lumora::TProfileFile(ini.toStdString())
+                                                               .ReadString("Files", "R1", "?")
+                                                               .empty(),
+                               10000);
+      QCOMPARE(QString::fromStdString(lumora::TProfileFile(ini.toStdString()).ReadString("Files", "R7", "?")), QString());
+    }
   }
 
   void cleanupTestCase() {
@@ -218,6 +262,7 @@ class InstancesTest : public QObject {
     observer.NotifyOthers(MsgRecentFilesChanged);
     const qint64 notify = clock.restart();
     // A window opening another file asks the other copies, and tells them.
+    AheadOfThePrograms();
     TScriptedDialogs dialogs;
     TLumoraEditor w({}, dialogs.Seams());
     clock.restart();
@@ -286,9 +331,25 @@ class InstancesTest : public QObject {
     return points;
   }
   // fdLimit: the copy's RLIMIT_NOFILE, when not 0.
-  QProcess* Start(const QStringList& args, int fdLimit = 0) {
+  // The settings of the lumora copies and of this test's own windows dated
+  // ahead of both programs: one stored in the second the test program was
+  // linked would count as older and bring the reset question.
+  void AheadOfThePrograms() {
+    for (const QString& name : {QString("lumora"), QCoreApplication::applicationName()}) {
+      QFile ini(dir_.path() + "/cfg/" + name + ".ini");
+      if (!ini.exists()) continue;
+      QVERIFY(ini.open(QIODevice::ReadWrite));
+      QVERIFY(ini.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+  }
+  QProcess* Start(const QStringList& args, int fdLimit = 0, const QString& userDir = {}) {
     auto* p = new QProcess;
     p->setProgram(LUMORA_PROGRAM);
+    if (!userDir.isEmpty()) {
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("LUMORA_USER_DIR", userDir);
+      p->setProcessEnvironment(env);
+    }
     p->setArguments(args);
     if (fdLimit > 0) {
       p->setChildProcessModifier([fdLimit] {

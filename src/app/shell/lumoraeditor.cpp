@@ -229,6 +229,8 @@ void TLumoraEditor::BuildLayout() {
   router_->AddWordField(dictionaryPanel_->ComboBox1);
   router_->AddWordField(grepPanel_->Edit5);
   router_->AddWordField(sonarPanel_->CBSonar);
+  router_->AddWordField(kanjiPanel_->EditYomi);
+  router_->AddWordField(kanjiPanel_->EditKaki);
   editCommands_ = new TEditCommands({editors_, indexPanel_->Edit1, dictionaryPanel_->ComboBox1, capturePanel_->Edit3,
                                      grepPanel_->Edit4, grepPanel_->Edit5},
                                     *router_, *messages_, this);
@@ -557,6 +559,12 @@ void TLumoraEditor::BuildMenus() {
   // The table first: the context menus show the keys of commands still to come.
   menuLayout_ = new TMenuLayout(*this, this);
   menuLayout_->GatherCommands();
+  for (const TCommandSpec& spec : CommandTable()) {
+    connect(Action(QString::fromStdString(spec.name)), &QAction::triggered, this, [this, name = spec.name] {
+      std::uint32_t& n = usage_[name];
+      n = std::min(n + 1, kBarLayoutMaxCount);
+    });
+  }
   editCommands_->BuildMenus();
   toolBar_ = addToolBar("ToolBar");
   toolBar_->setObjectName("ActionToolBar1");
@@ -583,6 +591,10 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
                                                                  : QCoreApplication::applicationFilePath().toStdString());
   panels_[2]->setText("SJIS/CRLF");
   CaptureWindowBounds();
+  layoutPath_ = QString::fromStdString(BarLayoutFilePath(
+      TMarlIniUnit::UserFolder(), QCoreApplication::applicationFilePath().isEmpty()
+                                      ? std::string("lumora")
+                                      : QCoreApplication::applicationFilePath().toStdString()));
 
   bool settingsOk = true;
   // A settings file this start creates has nothing to reset.
@@ -602,8 +614,10 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
   }
   if (settingsOk) {
-    if (!firstStart && !settingsUnreadable_) CheckSettingsAge();
+    const bool reset = !firstStart && !settingsUnreadable_ && CheckSettingsAge();
     ReloadRecentFiles();
+    // Declining the reset keeps the user's own arrangement too.
+    if (!reset) LoadBarLayout();
     underlinePreference_ = editors_[0]->Marks().Underline;
     Splash(U("定型句ボタン，メニューの設定"));
     phrases_->LoadPhrases(PhraseFilePath(QCoreApplication::applicationDirPath().toStdString()));
@@ -648,14 +662,44 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   if (terminateAfterStart_) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
-void TLumoraEditor::CheckSettingsAge() {
-  if (CompareFileDates(QString::fromStdString(ini_.IniFileName()), QCoreApplication::applicationFilePath()) >= 0) return;
+bool TLumoraEditor::CheckSettingsAge() {
+  if (CompareFileDates(QString::fromStdString(ini_.IniFileName()), QCoreApplication::applicationFilePath()) >= 0) {
+    return false;
+  }
   const TAnswer a = Confirm(U("iniファイルより，実行ファイルのほうが日付が新しいようです。メニューを初期状態に戻しますか？\r\n"
                               "（「はい」を推奨。手動でもＯＫ。最近使ったファイルのリストは消去されます。"),
                             TButtons::YesNo);
-  if (a != TAnswer::Yes) return;
+  if (a != TAnswer::Yes) return false;
   ResetMenus();
   NotifyOtherInstances(MsgRecentFilesChanged);
+  return true;
+}
+
+void TLumoraEditor::LoadBarLayout() {
+  const TBarLayoutFileResult r = ReadBarLayoutFile(layoutPath_.toStdString());
+  if (r.state == TBarLayoutFileState::SetAside) {
+    ShowMessage(TMessageKind::Warning,
+                U("メニューとツールバーの配置ファイルが壊れているため，初期状態の配置で起動しました。\r") + layoutPath_ +
+                    (r.setAsidePath.empty() ? QString()
+                                            : U("\r元のファイルは次の名前で残してあります。\r") +
+                                                  QString::fromStdString(r.setAsidePath)));
+  }
+  if (r.state != TBarLayoutFileState::Read) return;
+  usage_ = r.data.usage;
+  runs_ = std::min(r.data.runs + 1, kBarLayoutMaxCount);
+  ApplyBarLayout(r.data.layout);
+}
+
+TBarLayoutState TLumoraEditor::BarLayoutState() const { return {BarLayout(), usage_, runs_}; }
+
+void TLumoraEditor::SaveBarLayout() {
+  if (startupFailed_ || layoutPath_.isEmpty()) return;
+  try {
+    WriteBarLayoutFile(layoutPath_.toStdString(), BarLayoutState());
+  } catch (const TFileError& e) {
+    ShowMessage(TMessageKind::Error,
+                U("メニューとツールバーの配置を保存できませんでした。\r") + QString::fromStdString(e.what()));
+  }
 }
 
 void TLumoraEditor::LoadSettings() {
@@ -947,6 +991,7 @@ void TLumoraEditor::closeEvent(QCloseEvent* event) {
   } catch (const std::exception& e) {
     ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
   }
+  SaveBarLayout();
   event->accept();
 }
 
@@ -987,6 +1032,8 @@ void TLumoraEditor::dropEvent(QDropEvent* event) {
 
 void TLumoraEditor::AddRecentFile(const QString& path) {
   // The newest first, each path once, seven at most; other copies hear of it.
+  // A user who took the Reopen item out of the menu wants no history kept.
+  if (!menuLayout_ || !menuLayout_->ReopenMenu()) return;
   ReloadRecentFiles();
   const std::string p = path.toStdString();
   std::vector<std::string> list{p};
@@ -1022,6 +1069,8 @@ void TLumoraEditor::ShowCustomizeBars() {
 
 void TLumoraEditor::ResetMenus() {
   ApplyBarLayout(BuiltInLayout());
+  usage_.clear();
+  runs_ = 0;
   recentFiles_.fill(std::string());
   WriteRecentFiles();
   RebuildRecentMenu();
@@ -1047,7 +1096,7 @@ void TLumoraEditor::RebuildRecentMenu() {
     if (!menu) continue;
     menu->clear();
     for (const auto& f : recentFiles_) {
-      if (f.empty()) continue;
+      if (f.empty()) break;  // the list ends at its first gap
       // The path is the item's data; its caption only shows it ("&" would mark an accelerator).
       QAction* item = menu->addAction(QString::fromStdString(f).replace('&', "&&"));
       item->setData(QString::fromStdString(f));

@@ -16,6 +16,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/instancebus.h"
 #include "core/document/marlfileunit.h"
+#include "core/shell/barlayoutfile.h"
 #include "core/shell/commandtable.h"
 #include "core/shell/marlini.h"
 
@@ -187,6 +188,10 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   // The menu customisation dialog: opened, or raised when it is open; null when closed.
   void ShowCustomizeBars();
   TCustomizeBarsDialog* CustomizeBars() const;
+  // Both bars with the usage counts and the run counter, as the layout file
+  // gets them at exit.
+  TBarLayoutState BarLayoutState() const;
+  QString BarLayoutPath() const { return layoutPath_; }
   // The End command: the large-clipboard question, then close.
   void CloseEditorCommand();
 
@@ -221,7 +226,12 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   // Window state, bounds and section "Setting" at once; a write error is shown.
   void SaveQuickSettings();
   // Start-up step 8: a program newer than its settings offers to start afresh.
-  void CheckSettingsAge();
+  // True when the menus were reset.
+  bool CheckSettingsAge();
+  // The user's bars from the layout file, the run counter one up; a damaged
+  // file is set aside and said.
+  void LoadBarLayout();
+  void SaveBarLayout();
   void OnDocumentLoaded();
   void UpdateCaretStatus(editor::TEditor* from);
   void UpdateReloadCommands(bool available, TCodeKind current);
@@ -256,6 +266,9 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TSettingValues settings_;
   TWindowBounds savedBounds_;
   std::array<std::string, TMarlIniUnit::kRecentFileCount> recentFiles_{};
+  QString layoutPath_;
+  std::map<std::string, std::uint32_t> usage_;
+  std::uint32_t runs_ = 0;
 
   // Editor1 is the window's; Editor2..Editor5 belong to their panels.
   std::array<editor::TEditor*, 5> editors_{};

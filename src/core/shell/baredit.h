@@ -19,12 +19,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/shell/barlayoutfile.h"
 #include "core/shell/commandtable.h"
 
 namespace lumora {
 
-inline constexpr std::size_t kMaxBarDepth = 8;
-inline constexpr std::size_t kMaxBarItems = 2000;
+// What the layout file accepts when it is read back.
+inline constexpr std::size_t kMaxBarDepth = kBarLayoutMaxDepth;
+inline constexpr std::size_t kMaxBarItems = kBarLayoutMaxItems;
 
 enum class TBar { MainMenu, ToolBar };
 

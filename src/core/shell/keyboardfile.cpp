@@ -100,12 +100,16 @@ std::string ReadBounded(const std::string& path, bool& tooLarge) {
   return text;
 }
 
-std::string SetAside(const std::string& path) {
+}  // namespace
+
+std::string SetAsideDamagedFile(const std::string& path) {
   std::string target = path + ".damaged";
   struct stat st {};
   for (int n = 2; ::lstat(target.c_str(), &st) == 0 && n < 1000; ++n) target = path + ".damaged" + std::to_string(n);
   return ::rename(path.c_str(), target.c_str()) == 0 ? target : std::string();
 }
+
+namespace {
 
 // The shortcut text as an INI key: "=" cannot stand in a key.
 std::string FileKey(const std::string& text) {
@@ -228,7 +232,7 @@ TKeyboardFileResult ReadKeyboardFile(const std::string& path) {
                        text.find('\0') != std::string::npos || own.size() + extra.size() > kKeyboardEntryLimit;
   if (damaged) {
     r.state = TKeyboardFileState::SetAside;
-    if (S_ISREG(st.st_mode)) r.setAsidePath = SetAside(path);
+    if (S_ISREG(st.st_mode)) r.setAsidePath = SetAsideDamagedFile(path);
     return r;
   }
   r.state = TKeyboardFileState::Read;

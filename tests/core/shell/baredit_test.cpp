@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace lumora {
 namespace {
 
@@ -20,6 +22,12 @@ TBarLayout Small() {
 
 TBarPath M(std::vector<std::size_t> i) { return {TBar::MainMenu, std::move(i)}; }
 TBarPath T(std::vector<std::size_t> i) { return {TBar::ToolBar, std::move(i)}; }
+
+// The layout file reads back exactly what an edit left.
+bool ReadsBack(const TBarLayout& l) {
+  const std::optional<TBarLayoutState> read = ParseBarLayout(BarLayoutText({l, {}, 0}));
+  return read && read->layout == l;
+}
 
 std::string NameAt(const TBarLayout& l, const TBarPath& p) {
   const TBarItem* item = ItemAt(l, p);
@@ -77,6 +85,7 @@ TEST(BarEdit, InsertsOnlyWhereTheBarsShapeAllows) {
     EXPECT_EQ(ok, c.ok) << c.why;
     if (ok) {
       EXPECT_EQ(NameAt(l, c.at), c.kind == Cmd ? "EditPaste" : c.kind == Sep ? "-" : "新しいメニュー") << c.why;
+      EXPECT_TRUE(ReadsBack(l)) << c.why;
     } else {
       EXPECT_EQ(l, Small()) << c.why;
     }
@@ -125,6 +134,7 @@ TEST(BarEdit, MovesItemsWithinAndBetweenParents) {
     EXPECT_EQ(MoveItem(l, c.from, c.to), c.ok) << c.why;
     if (c.ok) {
       EXPECT_EQ(NameAt(l, PathAfterMove(c.from, c.to)), moved) << c.why;
+      EXPECT_TRUE(ReadsBack(l)) << c.why;
     } else {
       EXPECT_EQ(l, Small()) << c.why;
     }
@@ -160,6 +170,7 @@ TEST(BarEdit, RemovesItemsWithTheirSubItems) {
 TEST(BarEdit, RenamesWithACleanCaption) {
   TBarLayout l = Small();
   ASSERT_TRUE(RenameItem(l, M({0, 2}), "開\r\nく(&K)\t\0x"));
+  EXPECT_TRUE(ReadsBack(l));
   EXPECT_EQ(ItemAt(l, M({0, 2}))->caption, "開く(&K)");
   EXPECT_EQ(ItemCaption(*ItemAt(l, M({0, 2}))), "開く(&K)");
   std::string withNul = "a";
@@ -195,10 +206,12 @@ TEST(BarEdit, KeepsTheDepthAndCountLimits) {
   path.pop_back();
   path.push_back(1);  // beside the deepest menu: still within the limit
   EXPECT_TRUE(InsertCommand(l, M(path), "FileNew"));
+  EXPECT_TRUE(ReadsBack(l));
   // Three levels of menu fit from the sixth level down, not from the seventh.
   l.mainMenu.push_back(Menu("x", {Menu("y", {Command("FileNew")})}));
   EXPECT_FALSE(MoveItem(l, M({1}), M(std::vector<std::size_t>(7, 0))));
   EXPECT_TRUE(MoveItem(l, M({1}), M(std::vector<std::size_t>(6, 0))));
+  EXPECT_TRUE(ReadsBack(l));
 
   TBarLayout full;
   full.toolBar.assign(kMaxBarItems, Command("EditCopy"));
@@ -207,6 +220,7 @@ TEST(BarEdit, KeepsTheDepthAndCountLimits) {
   EXPECT_FALSE(InsertSeparator(full, T({kMaxBarItems})));
   EXPECT_FALSE(MoveItem(full, M({0, 0}), T({0})));  // into the full bar
   EXPECT_TRUE(MoveItem(full, T({0}), T({5})));       // within it
+  EXPECT_TRUE(ReadsBack(full));
   EXPECT_TRUE(MoveItem(full, T({0}), M({0, 0})));    // out of it
   EXPECT_TRUE(InsertCommand(full, T({0}), "FileNew"));
 }
