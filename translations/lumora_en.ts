@@ -1840,8 +1840,8 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customizebars.cpp"/>
-        <source>コマンドをメニューバーかツールバーへドラッグしてください。</source>
-        <translation>Drag a command onto the menu bar or the toolbar.</translation>
+        <source>コマンドをメニューバーかツールバーへドラッグしてください（Enter キーで選んだ項目の下に追加）。</source>
+        <translation>Drag a command onto the menu bar or the toolbar (Enter adds it below the chosen item).</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customizebars.cpp"/>

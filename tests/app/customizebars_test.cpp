@@ -312,6 +312,33 @@ class CustomizeBarsTest : public QObject {
     QVERIFY(bar->actions().last()->isSeparator());
   }
 
+  void theKeyboardAloneEditsTheBars() {
+    TLumoraEditor& w = *window_;
+    w.ShowCustomizeBars();
+    TCustomizeBarsDialog* d = w.CustomizeBars();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    QTreeWidget* menus = d->tvMenuBar;
+    const int help = TopRow(menus, U("ヘルプ(&H)"));
+    menus->setCurrentItem(menus->topLevelItem(help)->child(0));
+    d->lbCategories->setCurrentRow(1);  // 編集
+    const auto all = d->lbCommands->findItems(U("すべて選択"), Qt::MatchExactly);
+    QCOMPARE(all.size(), 1);
+    d->lbCommands->setCurrentItem(all.first());
+    QVERIFY(FocusOn(d->lbCommands));
+    QTest::keyClick(d->lbCommands, Qt::Key_Return);
+    QCOMPARE(TopMenu(w.menuBar(), U("ヘルプ(&H)"))->actions().at(1), w.Action("SelectAll"));
+    QVERIFY(d->isVisible());  // Enter pressed no button
+    // Delete and F2 on the tree's item.
+    QVERIFY(FocusOn(menus));
+    QCOMPARE(menus->currentItem()->text(0), w.Action("SelectAll")->text());
+    customize_->answers = {U("全部(&Q)")};
+    QTest::keyClick(menus, Qt::Key_F2);
+    QCOMPARE(TopMenu(w.menuBar(), U("ヘルプ(&H)"))->actions().at(1)->text(), U("全部(&Q)"));
+    QTest::keyClick(menus, Qt::Key_Delete);
+    QVERIFY(!TopMenu(w.menuBar(), U("ヘルプ(&H)"))->actions().contains(w.Action("SelectAll")));
+    QCOMPARE(w.BarLayout(), BuiltInLayout());
+  }
+
   void theDialogFollowsAResetMadeElsewhere() {
     TLumoraEditor& w = *window_;
     w.ShowCustomizeBars();

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -180,12 +181,14 @@ TCustomizeBarsDialog::TCustomizeBarsDialog(const TBarLayout& layout, TCommandSin
   grid->addWidget(lbCategories, 1, 0);
   grid->addWidget(label("コマンド(&D):", lbCommands), 0, 1);
   grid->addWidget(lbCommands, 1, 1);
-  auto* hint = new QLabel(U("コマンドをメニューバーかツールバーへドラッグしてください。"), this);
+  auto* hint = new QLabel(U("コマンドをメニューバーかツールバーへドラッグしてください（Enter キーで選んだ項目の下に追加）。"), this);
   hint->setWordWrap(true);
   grid->addWidget(hint, 2, 0, 1, 2);
   grid->addWidget(tabBars, 0, 2, 3, 1);
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {btnDelete, btnRename, btnAddSeparator, btnNewMenu}) buttons->addWidget(b);
+  // Enter belongs to the lists (it adds the chosen command), never to a button.
+  for (QPushButton* b : {btnDelete, btnRename, btnAddSeparator, btnNewMenu, btnClose}) b->setAutoDefault(false);
   buttons->addStretch();
   buttons->addWidget(btnClose);
   grid->addLayout(buttons, 0, 3, 3, 1);
@@ -205,6 +208,15 @@ TCustomizeBarsDialog::TCustomizeBarsDialog(const TBarLayout& layout, TCommandSin
     connect(tree, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
   }
   connect(tabBars, &QTabWidget::currentChanged, this, [this] { UpdateButtons(); });
+  // Without a mouse: Enter on a command puts it after the chosen item; Delete
+  // and F2 on an item remove and rename it.
+  connect(lbCommands, &QListWidget::itemActivated, this, &TCustomizeBarsDialog::AddCommand);
+  for (TBarTree* tree : {tvMenuBar, tvToolBar}) {
+    connect(new QShortcut(QKeySequence::Delete, tree, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated,
+            this, &TCustomizeBarsDialog::RemoveSelected);
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), tree, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, this, &TCustomizeBarsDialog::RenameSelected);
+  }
   connect(btnDelete, &QPushButton::clicked, this, &TCustomizeBarsDialog::RemoveSelected);
   connect(btnRename, &QPushButton::clicked, this, &TCustomizeBarsDialog::RenameSelected);
   connect(btnAddSeparator, &QPushButton::clicked, this, &TCustomizeBarsDialog::AddSeparator);
@@ -374,20 +386,34 @@ void TCustomizeBarsDialog::RenameSelected() {
   Commit(RenameItem(edited, *path, caption->toStdString()), edited, path);
 }
 
-void TCustomizeBarsDialog::AddSeparator() {
+std::optional<TBarPath> TCustomizeBarsDialog::InsertionPoint() const {
   std::optional<TBarPath> at = Selected();
   if (!at) {
-    // Nothing chosen: at the end of the tool bar; the menu bar itself takes none.
-    if (CurrentTree() != tvToolBar) return;
-    at = TBarPath{TBar::ToolBar, {layout_.toolBar.size()}};
-  } else if (at->bar == TBar::MainMenu && at->indices.size() == 1) {
+    // Nothing chosen: at the end of the tool bar; the menu bar itself takes no items.
+    if (CurrentTree() != tvToolBar) return std::nullopt;
+    return TBarPath{TBar::ToolBar, {layout_.toolBar.size()}};
+  }
+  if (at->bar == TBar::MainMenu && at->indices.size() == 1) {
     // A menu of the menu bar: at its end.
     at->indices.push_back(ItemAt(layout_, *at)->children.size());
   } else {
     ++at->indices.back();
   }
+  return at;
+}
+
+void TCustomizeBarsDialog::AddSeparator() {
+  const std::optional<TBarPath> at = InsertionPoint();
+  if (!at) return;
   TBarLayout edited = layout_;
   Commit(InsertSeparator(edited, *at), edited, at);
+}
+
+void TCustomizeBarsDialog::AddCommand(const QListWidgetItem* command) {
+  const std::optional<TBarPath> at = InsertionPoint();
+  if (!at || !command) return;
+  TBarLayout edited = layout_;
+  Commit(InsertCommand(edited, *at, command->data(Qt::UserRole).toString().toStdString()), edited, at);
 }
 
 void TCustomizeBarsDialog::AddMenu() {

@@ -112,7 +112,11 @@ class TCustomizeBarsDialog : public QDialog {
   void OnDropped(TBarTree* tree, QTreeWidgetItem* menu, int index, const QMimeData* mime, bool* accepted);
   void RemoveSelected();
   void RenameSelected();
+  // Where a new item goes: after the selected one, at the end of a selected
+  // menu of the menu bar, or at the end of the tool bar when nothing is chosen.
+  std::optional<TBarPath> InsertionPoint() const;
   void AddSeparator();
+  void AddCommand(const QListWidgetItem* command);
   void AddMenu();
 
   TBarLayout layout_;
