@@ -212,6 +212,12 @@ class CustomizeBarsTest : public QObject {
     mime = ItemDrag(buttons, IndexAt(buttons, {0}));
     QVERIFY(Drop(buttons, mime.get(), QModelIndex(), buttons->topLevelItemCount()));
     QCOMPARE(bar->actions().last(), first);
+    // And from the tool bar into a menu.
+    const int view = TopRow(menus, U("表示(&I)"));
+    mime = ItemDrag(buttons, IndexAt(buttons, {buttons->topLevelItemCount() - 1}));
+    QVERIFY(Drop(menus, mime.get(), IndexAt(menus, {view}), 0));
+    QCOMPARE(TopMenu(w.menuBar(), U("表示(&I)"))->actions().first(), first);
+    QVERIFY(!bar->actions().contains(first));
 
     // 削除 takes the selected item with its sub-items.
     d->tabBars->setCurrentWidget(menus);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -149,6 +150,8 @@ TCustomizeBarsDialog::TCustomizeBarsDialog(const TBarLayout& layout, TCommandSin
   tvToolBar->setObjectName("tvToolBar");
   tabBars->addTab(tvMenuBar, U("メニューバー"));
   tabBars->addTab(tvToolBar, U("ツールバー"));
+  // An item dragged over the other tab is carried into the other bar.
+  tabBars->tabBar()->setChangeCurrentOnDrag(true);
   btnDelete = new QPushButton(U("削除"), this);
   btnDelete->setObjectName("btnDelete");
   btnRename = new QPushButton(U("名前の変更"), this);
