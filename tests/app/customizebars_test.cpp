@@ -197,6 +197,11 @@ class CustomizeBarsTest : public QObject {
     const int tools = TopRow(menus, U("外部ツール(&Y)"));
     mime = ItemDrag(menus, IndexAt(menus, {tools}));
     QVERIFY(!Drop(menus, mime.get(), IndexAt(menus, {tools}), 0));
+    // The same path from another dialog (another copy's) moves nothing here.
+    QMimeData foreign;
+    foreign.setData(kBarItemMimeType, "1-1 " + mime->data(kBarItemMimeType).split(' ').last());
+    QVERIFY(!Drop(menus, &foreign, IndexAt(menus, {help}), -1));
+    QCOMPARE(w.menuBar()->actions().size(), 8);
     QVERIFY(Drop(menus, mime.get(), IndexAt(menus, {help}), -1));
     QCOMPARE(w.menuBar()->actions().size(), 7);
     QMenu* helpMenu = TopMenu(w.menuBar(), U("ヘルプ(&H)"));

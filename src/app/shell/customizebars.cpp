@@ -1,6 +1,7 @@
 #include "app/shell/customizebars.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -74,7 +75,8 @@ QMimeData* TCommandList::mimeData(const QList<QListWidgetItem*>& items) const {
   return mime;
 }
 
-TBarTree::TBarTree(TBar bar, QWidget* parent) : QTreeWidget(parent), bar_(bar) {
+TBarTree::TBarTree(TBar bar, const QString& origin, QWidget* parent)
+    : QTreeWidget(parent), bar_(bar), origin_(origin) {
   setHeaderHidden(true);
   setColumnCount(1);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -112,7 +114,7 @@ QStringList TBarTree::mimeTypes() const { return {kCommandMimeType, kBarItemMime
 QMimeData* TBarTree::mimeData(const QList<QTreeWidgetItem*>& items) const {
   if (items.isEmpty()) return nullptr;
   auto* mime = new QMimeData;
-  mime->setData(kBarItemMimeType, PathText(PathOf(items.first())).toUtf8());
+  mime->setData(kBarItemMimeType, (origin_ + ' ' + PathText(PathOf(items.first()))).toUtf8());
   return mime;
 }
 
@@ -124,7 +126,10 @@ bool TBarTree::dropMimeData(QTreeWidgetItem* menu, int index, const QMimeData* m
 
 TCustomizeBarsDialog::TCustomizeBarsDialog(const TBarLayout& layout, TCommandSink& sink, TCustomizeDialogs* dialogs,
                                            QWidget* parent)
-    : QDialog(parent), layout_(layout), sink_(sink) {
+    : QDialog(parent),
+      layout_(layout),
+      origin_(QString("%1-%2").arg(QCoreApplication::applicationPid()).arg(reinterpret_cast<quintptr>(this))),
+      sink_(sink) {
   if (!dialogs) {
     ownDialogs_ = std::make_unique<TQtCustomizeDialogs>();
     dialogs = ownDialogs_.get();
@@ -144,9 +149,9 @@ TCustomizeBarsDialog::TCustomizeBarsDialog(const TBarLayout& layout, TCommandSin
   lbCommands->setDefaultDropAction(Qt::CopyAction);
   tabBars = new QTabWidget(this);
   tabBars->setObjectName("tabBars");
-  tvMenuBar = new TBarTree(TBar::MainMenu, tabBars);
+  tvMenuBar = new TBarTree(TBar::MainMenu, origin_, tabBars);
   tvMenuBar->setObjectName("tvMenuBar");
-  tvToolBar = new TBarTree(TBar::ToolBar, tabBars);
+  tvToolBar = new TBarTree(TBar::ToolBar, origin_, tabBars);
   tvToolBar->setObjectName("tvToolBar");
   tabBars->addTab(tvMenuBar, U("メニューバー"));
   tabBars->addTab(tvToolBar, U("ツールバー"));
@@ -365,7 +370,9 @@ void TCustomizeBarsDialog::OnDropped(TBarTree* tree, QTreeWidgetItem* menu, int 
     *accepted = InsertCommand(edited, to, name);
     Commit(*accepted, edited, to);
   } else if (mime->hasFormat(kBarItemMimeType)) {
-    const std::optional<TBarPath> from = ParsePath(QString::fromUtf8(mime->data(kBarItemMimeType)));
+    const QString text = QString::fromUtf8(mime->data(kBarItemMimeType));
+    if (text.section(' ', 0, 0) != origin_) return;
+    const std::optional<TBarPath> from = ParsePath(text.section(' ', 1));
     if (!from) return;
     *accepted = MoveItem(edited, *from, to);
     Commit(*accepted, edited, PathAfterMove(*from, to));

@@ -20,7 +20,9 @@ namespace lumora::app {
 class TCommandSink;
 
 // The drag formats: a command of the table by name, and an item of a bar by
-// its path ("bar:i/j/k"; bar 0 is the main menu, 1 the tool bar).
+// the dialog it comes from and its path ("origin bar:i/j/k"; bar 0 is the main
+// menu, 1 the tool bar). A path means nothing in another dialog or program,
+// so only the dialog that wrote it takes it.
 inline constexpr const char* kCommandMimeType = "application/x-lumora-command";
 inline constexpr const char* kBarItemMimeType = "application/x-lumora-bar-item";
 
@@ -53,7 +55,7 @@ class TCommandList : public QListWidget {
 class TBarTree : public QTreeWidget {
   Q_OBJECT
  public:
-  TBarTree(TBar bar, QWidget* parent);
+  TBarTree(TBar bar, const QString& origin, QWidget* parent);
   TBar Bar() const { return bar_; }
   TBarPath PathOf(const QTreeWidgetItem* item) const;
   QTreeWidgetItem* ItemAtPath(const TBarPath& path) const;
@@ -72,6 +74,7 @@ class TBarTree : public QTreeWidget {
 
  private:
   TBar bar_;
+  QString origin_;
 };
 
 class TCustomizeBarsDialog : public QDialog {
@@ -120,6 +123,7 @@ class TCustomizeBarsDialog : public QDialog {
   void AddMenu();
 
   TBarLayout layout_;
+  const QString origin_;  // what this dialog's drags are known by
   TCommandSink& sink_;
   std::unique_ptr<TCustomizeDialogs> ownDialogs_;
   TCustomizeDialogs* dialogs_;
