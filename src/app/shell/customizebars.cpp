@@ -207,6 +207,9 @@ TCustomizeBarsDialog::TCustomizeBarsDialog(const TBarLayout& layout, TCommandSin
     auto* item = new QListWidgetItem(U(c), lbCategories);
     item->setData(Qt::UserRole, Q(c));
   }
+  // Every category in sight at once; the commands and the bars get as much height.
+  lbCategories->setMinimumHeight(lbCategories->sizeHintForRow(0) * (lbCategories->count() + 1) +
+                                 2 * lbCategories->frameWidth());
   connect(lbCategories, &QListWidget::currentRowChanged, this, [this] { ShowCategory(); });
   for (TBarTree* tree : {tvMenuBar, tvToolBar}) {
     connect(tree, &TBarTree::Dropped, this,
