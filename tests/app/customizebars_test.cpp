@@ -350,7 +350,7 @@ class CustomizeBarsTest : public QObject {
     QCOMPARE(w.BarLayout(), BuiltInLayout());
   }
 
-  void theDialogFollowsAResetMadeElsewhere() {
+  void theDialogFollowsChangesMadeElsewhere() {
     TLumoraEditor& w = *window_;
     w.ShowCustomizeBars();
     TCustomizeBarsDialog* d = w.CustomizeBars();
@@ -364,6 +364,14 @@ class CustomizeBarsTest : public QObject {
     QCOMPARE(d->Layout(), BuiltInLayout());
     QCOMPARE(menus->topLevelItemCount(), 8);
     QCOMPARE(menus->topLevelItem(0)->text(0), U("ファイル(&F)"));
+    // A command renamed meanwhile (a tool's name set in its settings) shows so in the list.
+    d->lbCategories->setCurrentRow(7);
+    QCOMPARE(d->lbCategories->currentItem()->text(), U("外部ツール"));
+    w.Action("Tool1")->setText(U("メモ帳(&M)"));
+    QCOMPARE(d->lbCommands->item(1)->text(), U("メモ帳"));
+    d->lbCategories->setCurrentRow(0);
+    w.Action("Tool1")->setText(U("外部ツール１"));  // no longer listed: nothing to update
+    QCOMPARE(d->lbCommands->item(1)->text(), U("開く"));
   }
 
  private:

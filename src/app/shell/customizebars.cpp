@@ -251,6 +251,8 @@ void TCustomizeBarsDialog::SetLayout(const TBarLayout& layout) {
 }
 
 void TCustomizeBarsDialog::ShowCategory() {
+  delete listWatch_;
+  listWatch_ = new QObject(this);
   lbCommands->clear();
   const QListWidgetItem* current = lbCategories->currentItem();
   if (!current) return;
@@ -265,6 +267,11 @@ void TCustomizeBarsDialog::ShowCategory() {
     item->setToolTip(a ? a->statusTip() : U(spec.hint));
     // Commands without a picture keep their captions in line with the others.
     item->setIcon(a && !a->icon().isNull() ? a->icon() : blank);
+    if (!a) continue;
+    connect(a, &QAction::changed, listWatch_, [item, a] {
+      item->setText(Q(WithoutAccelerator(a->text().toStdString())));
+      item->setToolTip(a->statusTip());
+    });
   }
 }
 

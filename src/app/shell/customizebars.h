@@ -123,6 +123,9 @@ class TCustomizeBarsDialog : public QDialog {
   void AddMenu();
 
   TBarLayout layout_;
+  // Owns the connections to the listed commands, so that a caption or key
+  // changed elsewhere (tool names, phrases) shows while the dialog is open.
+  QObject* listWatch_ = nullptr;
   const QString origin_;  // what this dialog's drags are known by
   TCommandSink& sink_;
   std::unique_ptr<TCustomizeDialogs> ownDialogs_;
