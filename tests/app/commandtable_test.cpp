@@ -492,6 +492,13 @@ class CommandTableTest : public QObject {
     QVERIFY(dialogs.LastText().contains(path + ".damaged"));
     QVERIFY(QFile::exists(path + ".damaged"));
     QVERIFY(!QFile::exists(path));
+    // A layout that cannot be written is said; the window still closes.
+    QVERIFY(QDir().mkpath(path));
+    const int errors = dialogs.Count(TMessageKind::Error);
+    QVERIFY(w.close());
+    QCOMPARE(dialogs.Count(TMessageKind::Error), errors + 1);
+    QVERIFY(dialogs.LastText().startsWith(U("メニューとツールバーの配置を保存できませんでした。")));
+    QVERIFY(QFileInfo(path).isDir());
   }
 
   void runningCopiesAreListedAndOrderedByTheirIds() {
