@@ -77,15 +77,17 @@ fi
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 
 # ---- the manual page covers every command and option that --help lists ----
+# grep -q reads from a here-string: in a pipe it may stop before printf ends, and
+# pipefail would count printf's broken pipe as a missing option.
 help=$("$usr/bin/lumora-cli" --help) || fail "lumora-cli --help"
 manual=$(gzip -dc "$usr/share/man/man1/lumora-cli.1.gz" | sed 's/\\-/-/g')
 commands=$(printf '%s\n' "$help" | awk '$1 == "lumora-cli" { print $2 }')
 [ "$(printf '%s\n' "$commands" | wc -l)" -ge 10 ] || fail "lumora-cli --help lists too few commands: $commands"
 for c in $commands; do
-  printf '%s\n' "$manual" | grep -q "^\.SS \"$c " || fail "the manual page has no section for '$c'"
+  grep -q "^\.SS \"$c " <<<"$manual" || fail "the manual page has no section for '$c'"
 done
 for option in $(printf '%s\n' "$help" | grep -o -- '--[a-z][a-z-]*' | sort -u); do
-  printf '%s\n' "$manual" | grep -q -- "$option" || fail "the manual page does not mention $option"
+  grep -q -- "$option" <<<"$manual" || fail "the manual page does not mention $option"
 done
 
 # ---- lumora-cli runs from the installed tree ----
