@@ -24,6 +24,7 @@
 #include "huebox/hueboxform.h"
 #include "../huebox/scripteddialogs.h"
 #include "scripteddialogs.h"
+#include "windowtest.h"
 
 using namespace lumora;
 using namespace lumora::app;
@@ -33,13 +34,6 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 QColor Look(TColor c) { return QColor::fromRgb(static_cast<QRgb>(*ColourToRgb(c))); }
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(bytes);
-}
 
 // The nine colours the editor shows, in the order of the file keys.
 std::array<QColor, kBasicColourCount> Shown(const editor::TEditor* e) {

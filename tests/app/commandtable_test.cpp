@@ -51,11 +51,6 @@ class TSinkWindow : public QMainWindow, public TCommandSink {
   QHash<QString, QAction*> actions;
 };
 
-void WriteBytesTo(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-}
-
 QMenu* TopMenu(QMenuBar* bar, const QString& caption) {
   for (QAction* a : bar->actions()) {
     if (a->text() == caption) return a->menu();
@@ -484,7 +479,7 @@ class CommandTableTest : public QObject {
 
     // A damaged file is set aside and said; the bars are the built-in ones.
     QFile::remove(path);
-    WriteBytesTo(path, "Lumora bar layout 1\n[MainMenu]\n\t\t\tC FileNew\n[ToolBar]\n");
+    WriteBytes(path, "Lumora bar layout 1\n[MainMenu]\n\t\t\tC FileNew\n[ToolBar]\n");
     const int warnings = dialogs.Count(TMessageKind::Warning);
     TLumoraEditor w({}, dialogs.Seams());
     QVERIFY(w.BarLayout() == BuiltInLayout());

@@ -63,9 +63,7 @@ class InstancesTest : public QObject {
     QStringList files;
     for (const char* name : {"third.txt", "fourth.txt"}) {
       files << dir_.path() + "/" + name;
-      QFile f(files.last());
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("x\r\n");
+      QVERIFY(WriteText(files.last()));
     }
     AheadOfThePrograms();
     TScriptedDialogs dialogs;
@@ -104,9 +102,7 @@ class InstancesTest : public QObject {
     QStringList files;
     for (const char* name : {"fifth.txt", "sixth.txt"}) {
       files << dir_.path() + "/" + name;
-      QFile f(files.last());
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("x\r\n");
+      QVERIFY(WriteText(files.last()));
     }
     // The copies of the tests before have stored settings: newer than the program again.
     AheadOfThePrograms();
@@ -168,12 +164,7 @@ class InstancesTest : public QObject {
     QStringList inis;
     QList<QProcess*> copies;
     // Gone before the next test, which wants its first copy alone.
-    const auto stop = qScopeGuard([&copies] {
-      for (QProcess* p : copies) {
-        p->terminate();
-        p->waitForFinished(3000);
-      }
-    });
+    const auto stop = qScopeGuard([&] { StopOwn(copies); });
     for (const char* name : {"resetA", "resetB"}) {
       const QString folder = dir_.path() + "/" + name;
       QVERIFY(QDir().mkpath(folder));
@@ -184,10 +175,7 @@ class InstancesTest : public QObject {
       QVERIFY(ini.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
       ini.close();
       const QString file = dir_.path() + "/" + name + ".txt";
-      QFile f(file);
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("x\r\n");
-      f.close();
+      QVERIFY(WriteText(file));
       copies << Start({file}, 0, folder);
       QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid != 0, 10000);
     }
@@ -316,6 +304,11 @@ class InstancesTest : public QObject {
 
  private:
   // Ends a test's own copies, so that the other tests meet only theirs.
+  // A one-line text file for a copy to open.
+  static bool WriteText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("x\r\n") == 3;
+  }
   void StopOwn(const QList<QProcess*>& mine) {
     for (QProcess* p : mine) {
       p->terminate();

@@ -35,6 +35,7 @@
 #include "core/shell/runtimefolder.h"
 #include "editor/view/teditor.h"
 #include "scripteddialogs.h"
+#include "windowtest.h"
 
 using namespace lumora;
 using namespace lumora::app;
@@ -44,13 +45,6 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 QString Fixture(const char* name) { return QString(LUMORA_TEST_DATA) + "/langtools/" + name; }
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(bytes);
-}
 
 // What would have gone to the desktop and to other programs.
 class TRecordingDesktop : public TDesktop {

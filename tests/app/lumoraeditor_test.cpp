@@ -29,6 +29,7 @@
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
 #include "scripteddialogs.h"
+#include "windowtest.h"
 
 using namespace lumora;
 using namespace lumora::app;
@@ -38,12 +39,6 @@ namespace {
 QByteArray ReadBytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(bytes);
 }
 
 QByteArray Sjis(const char* utf8) { return QByteArray::fromStdString(Utf8ToSjis(utf8)); }

@@ -32,6 +32,7 @@
 #include "core/shell/marlini.h"
 #include "editor/view/teditor.h"
 #include "scripteddialogs.h"
+#include "windowtest.h"
 
 using namespace lumora;
 using namespace lumora::app;
@@ -39,13 +40,6 @@ using namespace lumora::app;
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(bytes);
-}
 
 QString Fixture(const char* name) { return QString(LUMORA_TEST_DATA) + "/extract/" + name; }
 

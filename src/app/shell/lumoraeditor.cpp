@@ -587,14 +587,13 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   settings_.MakeBackUp = false;
   settings_.WBSetRange = 0;
   editors_[0]->SetUndoListMax(100);
-  ini_.OpenIni(QCoreApplication::applicationFilePath().isEmpty() ? "lumora"
-                                                                 : QCoreApplication::applicationFilePath().toStdString());
+  const std::string program = QCoreApplication::applicationFilePath().isEmpty()
+                                  ? std::string("lumora")
+                                  : QCoreApplication::applicationFilePath().toStdString();
+  ini_.OpenIni(program);
   panels_[2]->setText("SJIS/CRLF");
   CaptureWindowBounds();
-  layoutPath_ = QString::fromStdString(BarLayoutFilePath(
-      TMarlIniUnit::UserFolder(), QCoreApplication::applicationFilePath().isEmpty()
-                                      ? std::string("lumora")
-                                      : QCoreApplication::applicationFilePath().toStdString()));
+  layoutPath_ = QString::fromStdString(BarLayoutFilePath(TMarlIniUnit::UserFolder(), program));
 
   bool settingsOk = true;
   // A settings file this start creates has nothing to reset.
@@ -1068,12 +1067,11 @@ void TLumoraEditor::ShowCustomizeBars() {
 }
 
 void TLumoraEditor::ResetMenus() {
-  ApplyBarLayout(BuiltInLayout());
   usage_.clear();
   runs_ = 0;
   recentFiles_.fill(std::string());
   WriteRecentFiles();
-  RebuildRecentMenu();
+  ApplyBarLayout(BuiltInLayout());  // with the emptied recent-file menus
 }
 
 void TLumoraEditor::WriteRecentFiles() {

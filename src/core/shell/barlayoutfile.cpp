@@ -3,11 +3,10 @@
 #include <sys/stat.h>
 
 #include <charconv>
-#include <fstream>
 #include <vector>
 
 #include "core/document/safewrite.h"
-#include "core/shell/keyboardfile.h"
+#include "core/shell/ownfiles.h"
 #include "core/text/utf8.h"
 
 namespace lumora {
@@ -139,15 +138,6 @@ class TTreeReader {
   std::size_t count_ = 0;
 };
 
-std::string ReadBounded(const std::string& path, bool& tooLarge) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text(kBarLayoutFileLimit + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  tooLarge = text.size() > kBarLayoutFileLimit;
-  return text;
-}
-
 }  // namespace
 
 std::optional<TBarLayoutState> ParseBarLayout(std::string_view text) {
@@ -227,7 +217,7 @@ TBarLayoutFileResult ReadBarLayoutFile(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return r;
   bool tooLarge = false;
-  const std::string text = S_ISREG(st.st_mode) ? ReadBounded(path, tooLarge) : std::string();
+  const std::string text = S_ISREG(st.st_mode) ? ReadOwnFile(path, kBarLayoutFileLimit, tooLarge) : std::string();
   std::optional<TBarLayoutState> parsed;
   if (S_ISREG(st.st_mode) && !tooLarge && IsValidUtf8(text) && text.find('\0') == std::string::npos) {
     parsed = ParseBarLayout(text);

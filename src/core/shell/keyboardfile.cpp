@@ -3,12 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "core/document/safewrite.h"
 #include "core/shell/commandtable.h"
+#include "core/shell/ownfiles.h"
 #include "core/shell/profilefile.h"
 #include "core/text/utf8.h"
 
@@ -87,29 +85,6 @@ bool Parse(std::string_view text, TChord& chord) {
   chord.key = text == "+" ? "+" : CanonicalKey(text);
   return !chord.key.empty();
 }
-
-std::string ReadBounded(const std::string& path, bool& tooLarge) {
-  tooLarge = false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string text;
-  text.resize(kKeyboardFileLimit + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  tooLarge = text.size() > kKeyboardFileLimit;
-  return text;
-}
-
-}  // namespace
-
-std::string SetAsideDamagedFile(const std::string& path) {
-  std::string target = path + ".damaged";
-  struct stat st {};
-  for (int n = 2; ::lstat(target.c_str(), &st) == 0 && n < 1000; ++n) target = path + ".damaged" + std::to_string(n);
-  return ::rename(path.c_str(), target.c_str()) == 0 ? target : std::string();
-}
-
-namespace {
 
 // The shortcut text as an INI key: "=" cannot stand in a key.
 std::string FileKey(const std::string& text) {
@@ -225,7 +200,7 @@ TKeyboardFileResult ReadKeyboardFile(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return r;
   bool tooLarge = false;
-  const std::string text = S_ISREG(st.st_mode) ? ReadBounded(path, tooLarge) : std::string();
+  const std::string text = S_ISREG(st.st_mode) ? ReadOwnFile(path, kKeyboardFileLimit, tooLarge) : std::string();
   const TProfileText ini(text);
   const std::vector<std::string> own = ini.Keys("DEFAULT"), extra = ini.Keys("DYNAMIC");
   const bool damaged = !S_ISREG(st.st_mode) || tooLarge || !IsValidUtf8(text) ||

@@ -54,11 +54,6 @@ std::vector<std::string> DefinedKeyList(const TKeyboardSettings& s);
 // The keys of the command table as built.
 TKeyboardSettings BuiltInKeyboardSettings();
 
-// Renames a damaged file of ours out of the way (path + ".damaged", numbered
-// when that is taken) so that the user can still look at it; the new path, or
-// "" when it could not be renamed.
-std::string SetAsideDamagedFile(const std::string& path);
-
 enum class TKeyboardFileState { Missing, Read, SetAside };
 
 struct TKeyboardFileResult {
