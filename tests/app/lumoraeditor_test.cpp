@@ -373,11 +373,15 @@ class LumoraEditorTest : public QObject {
     w.Document().SaveDocumentAs();
     QString selected;
     QCOMPARE(QtFilter(dialogs_->saveFilters.last(), 1, &selected),
-             U("テキストファイル(*.txt);;CSVファイル(*.csv);;すべてのファイル (*.*)"));
+             U("テキストファイル(*.txt);;CSVファイル(*.csv);;すべてのファイル (*)"));
     QCOMPARE(selected, U("CSVファイル(*.csv)"));
     // Qt reads the patterns from the last parentheses, separated by blanks.
     QCOMPARE(QtFilter(U("読み出し可能ファイル(*.txt;*.bat)|*.txt;*.bat|Perl関連（*.pl）|*.pl|Other|*.a;*.b"), 0, nullptr),
              U("読み出し可能ファイル(*.txt *.bat);;Perl関連(*.pl);;Other (*.a *.b)"));
+    // Words in parentheses that are no patterns stay part of the name; "*.*"
+    // lists every file, also names without a dot.
+    QCOMPARE(QtFilter(U("xlsファイル (Excel 2.1)|*.xls|すべて (*.*)|*.*"), 0, nullptr),
+             U("xlsファイル (Excel 2.1) (*.xls);;すべて (*)"));
   }
 
   void backupsBeforeOverwriting() {
