@@ -339,6 +339,7 @@ void TLumoraEditor::BuildSearchTools() {
   connect(grepPanel_, &TFileGrepPanel::StatusText, panels_[4], &QLabel::setText);
   imports_ = new TImportCommands(editors_[0], *document_, *jobs_, *messages_, *documentDialogs_, this);
   connect(imports_, &TImportCommands::Imported, editCommands_, &TEditCommands::UpdateEditCommands);
+  imports_->htmlReadable = [this] { return settings_.HtmlReadable; };
 }
 
 void TLumoraEditor::ConnectDocument() {

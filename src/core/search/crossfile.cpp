@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <condition_variable>
@@ -242,6 +243,26 @@ void SearchOneFile(const TAWKStr& re, const TCrossFileOptions& o, const std::str
         gather.Add(line);
         return !Stopped(stop);
       });
+      gather.Flush();
+      outcome.read = true;
+      return;
+    }
+    if (o.htmlReadable && IsHtmlFileName(name)) {
+      std::string loaded;
+      TMarlFileUnit unit;  // the page in whatever code it is in
+      // A page refused as binary holds no text to find, as with any file.
+      if (!unit.LoadFile(path, loaded)) {
+        outcome.read = true;
+        return;
+      }
+      const std::string readable = HtmlToReadableText(loaded);
+      loaded.clear();
+      TLineGatherer gather(searcher);
+      for (std::size_t from = 0; from <= readable.size() && !Stopped(stop);) {
+        const std::size_t end = std::min(readable.find("\r\n", from), readable.size());
+        gather.Add(std::string_view(readable).substr(from, end - from));
+        from = end + 2;
+      }
       gather.Flush();
       outcome.read = true;
       return;

@@ -151,6 +151,7 @@ void TMarlIniUnit::ReadSettings(TSettingValues& s) const {
   if (bk != -1) s.EditorBKColor = (bk == 1 || bk == 2) ? static_cast<int>(bk) : 0;
   str("RepFileName", s.RepFileName);
   integer("RepItem", s.RepItem);
+  boolean("HtmlReadable", s.HtmlReadable, true);
   str("IEPath", s.IEPath);
   str("NEPath", s.NEPath);
 }
@@ -177,6 +178,7 @@ void TMarlIniUnit::WriteSettings(const TSettingValues& s, TProfileFile::TBatch* 
   b.WriteInteger(kSetting, "EditorBKColor", s.EditorBKColor == 1 || s.EditorBKColor == 2 ? s.EditorBKColor : 0);
   b.WriteString(kSetting, "RepFileName", s.RepFileName);
   b.WriteInteger(kSetting, "RepItem", s.RepItem);
+  b.WriteBool(kSetting, "HtmlReadable", s.HtmlReadable);
   b.WriteString(kSetting, "IEPath", s.IEPath);
   b.WriteString(kSetting, "NEPath", s.NEPath);
   if (!batch) file_.Write(own);
