@@ -9,6 +9,11 @@
         <translation>Statistics Output File</translation>
     </message>
     <message>
+        <location filename="../src/app/analysis/analysisdialogs.cpp"/>
+        <source>JPEG 画像 (*.jpg *.jpeg);;PNG 画像 (*.png);;すべてのファイル (*)</source>
+        <translation>JPEG images (*.jpg *.jpeg);;PNG images (*.png);;All files (*)</translation>
+    </message>
+    <message>
         <location filename="../src/app/analysis/documentinfo.cpp"/>
         <source>文書情報(&amp;B)</source>
         <translation>Document &amp;Info</translation>
@@ -199,6 +204,26 @@
         <translation> items/</translation>
     </message>
     <message>
+        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
+        <source>読み込めなかったバイト</source>
+        <translation>unreadable bytes</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
+        <source>「</source>
+        <translation>“</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
+        <source>」</source>
+        <translation>”</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
+        <source>xls (Excel 2.1) 形式では表せない文字が %1 文字あります（最初は%2）。&#xd;すべての文字を残すには、ファイル名の拡張子を .xlsx にしてください。&#xd;表せない文字を「?」に置き換えて書き出しますか？</source>
+        <translation>The xls (Excel 2.1) format cannot hold %1 characters (the first is %2).&#xd;To keep every character, give the file name the extension .xlsx.&#xd;Write the file with those characters replaced by &quot;?&quot;?</translation>
+    </message>
+    <message>
         <location filename="../src/app/analysis/quickmap.cpp"/>
         <source>クイック検索</source>
         <translation>Quick Search</translation>
@@ -260,8 +285,43 @@
     </message>
     <message>
         <location filename="../src/app/analysis/repsetting.h"/>
-        <source>xlsファイル (Excel 2.1)|*.xls|xlsxファイル|*.xlsx|csvファイル|*.csv|すべてのファイル|*.*</source>
-        <translation>xls files (Excel 2.1)|*.xls|xlsx files|*.xlsx|csv files|*.csv|All files|*.*</translation>
+        <source>xlsxファイル|*.xlsx|xlsファイル (Excel 2.1)|*.xls|csvファイル|*.csv|すべてのファイル|*.*</source>
+        <translation>xlsx files|*.xlsx|xls files (Excel 2.1)|*.xls|csv files|*.csv|All files|*.*</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>凡例</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>点の色の意味（前の出現からの間隔）を帯に書き込む</source>
+        <translation>Explain the dot colours (the gap since the previous hit) in the caption band</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>密</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>やや密</source>
+        <translation>Nearer</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>平均</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>疎</source>
+        <translation>Far</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>&#xd;を保存できませんでした。</source>
+        <translation>&#xd;could not be saved.</translation>
     </message>
     <message>
         <location filename="../src/app/commands/calendardialog.cpp"/>
@@ -597,21 +657,6 @@ running</translation>
         <location filename="../src/app/document/document.cpp"/>
         <source>が見つかりません</source>
         <translation>was not found.</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/document.cpp"/>
-        <source>読み込めなかったバイト</source>
-        <translation>unreadable bytes</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/document.cpp"/>
-        <source>「</source>
-        <translation>“</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/document.cpp"/>
-        <source>」</source>
-        <translation>”</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
@@ -3242,11 +3287,6 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     </message>
     <message>
         <location filename="../src/core/analysis/statexport.cpp"/>
-        <source>&#xd;を保存できませんでした。</source>
-        <translation>&#xd;could not be saved.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/analysis/statexport.cpp"/>
         <source>行数が多すぎて xlsx 形式では書き出せません（1048576 行まで）。</source>
         <translation>Too many rows for the xlsx format (1048576 rows at most).</translation>
     </message>
@@ -3717,6 +3757,16 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>定型句ファイルを編集</source>
+        <translation>Edit Phrase File</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>自分用の定型句ファイルを新しいルモラで開く</source>
+        <translation>Open your own phrase file in a new Lumora window</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>しおり</source>
         <translation>Bookmark</translation>
     </message>
@@ -3859,6 +3909,10 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/commands/externaltools.cpp"/>
         <source>外部ツール７</source>
         <translation>External Tool 7</translation>
+    </message>
+    <message>
+        <source>xlsファイル (Excel 2.1)|*.xls|xlsxファイル|*.xlsx|csvファイル|*.csv|すべてのファイル|*.*</source>
+        <translation type="vanished">xls files (Excel 2.1)|*.xls|xlsx files|*.xlsx|csv files|*.csv|All files|*.*</translation>
     </message>
     <message>
         <source>-ルモラエディタ Ver1.42</source>

@@ -60,6 +60,7 @@
 #include "app/shell/customkeyboard.h"
 #include "app/shell/runningcopies.h"
 #include "app/shell/splashwindow.h"
+#include "core/commands/externaltools.h"
 #include "core/commands/phrases.h"
 #include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
@@ -373,7 +374,9 @@ void TLumoraEditor::BuildLangTools() {
   indexPanel_->layout()->setAlignment(searchBox_, Qt::AlignLeft);
   TShellContext context;
   context.documentPath = [this] { return DocumentPath(); };
-  context.browserPath = [this](bool ie) { return QString::fromStdString(ie ? settings_.IEPath : settings_.NEPath); };
+  context.browserPath = [this](bool ie) {
+    return QString::fromStdString(ExpandHomePath(ie ? settings_.IEPath : settings_.NEPath));
+  };
   context.setting = [this](const char* key, const char* fallback) {
     return ini_.File().ReadString("Setting", key, fallback);
   };
@@ -531,6 +534,12 @@ void TLumoraEditor::BuildCommands() {
   phrases_ = new TPhraseCommands(editors_[0], *commandDialogs_, this);
   phrases_->AddCommands(*this);
   connect(phrases_, &TPhraseCommands::Inserted, editCommands_, &TEditCommands::UpdateEditCommands);
+  // The phrase file is edited in a copy of its own, so that this window's
+  // document stays as it is.
+  phrases_->openInNewCopy = [this](const QString& path) {
+    if (!ActivateInstanceWithFile(path)) StartInstanceWith({path});
+  };
+  phrases_->showError = [this](const QString& m) { ShowMessage(TMessageKind::Error, m); };
   tools_ = new TToolCommands({&ini_, [this] { return !settingsUnreadable_; }, document_, editors_[0], messages_,
                               commandDialogs_, desktop_, this},
                              this);
@@ -620,7 +629,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     if (!reset) LoadBarLayout();
     underlinePreference_ = editors_[0]->Marks().Underline;
     Splash(U("定型句ボタン，メニューの設定"));
-    phrases_->LoadPhrases(PhraseFilePath(QCoreApplication::applicationDirPath().toStdString()));
+    phrases_->LoadPhraseFiles(TMarlIniUnit::UserFolder(), QCoreApplication::applicationDirPath().toStdString());
     Splash(U("各種設定"));
     // The progress bar lies over panel 2 of the status bar.
     const int left = panels_[0]->width() + panels_[1]->width() + 2;

@@ -216,6 +216,7 @@ std::vector<TCommandSpec> BuildTable() {
   b.Category("定型句");
   for (int n = 1; n <= 30; ++n) b.Add("T" + std::to_string(n), "T" + std::to_string(n));
   b.Add("Sonota", "その他");
+  b.Add("EditPhraseFile", "定型句ファイルを編集").hint = "自分用の定型句ファイルを新しいルモラで開く";
 
   b.Category("漢字コード");
   {
@@ -262,7 +263,7 @@ const char* const kMainMenu = R"(
   FileClose ImportFileFromOtherType&U [ ImportHTML&Z ImportDoc&Y ImportRTF&X ]
   EditSave FileSaveAs FileSaveSpecifyKCode&V - PrintOut CloseEditor - OpenMyDocment OpenRecentFile
 {編集(&E)} InsPhrases&O [ T1&T T2&2 T3&3 T4&4 T5&5 T6&6 T7&7 T8&8 T9&9 T10&0 T11&1 T12 T13 T14 T15 T16
-    Sonota&Y [ T17 T18&1 T19&9 T20&2 T21&T T22 T23&3 T24&4 T25&5 T26&6 T27&7 T28&8 T29 T30&0 ] ]
+    Sonota&Y [ T17 T18&1 T19&9 T20&2 T21&T T22 T23&3 T24&4 T25&5 T26&6 T27&7 T28&8 T29 T30&0 ] - EditPhraseFile&E ]
   - EditCut EditCopy EditPaste EditPasteBox&K EditBoxMode&F EditDelete&G ClearClip&V SelectAll EditUndo&Z EditRedo&W
   - BookMarkSet&D [ BookMark01&0 BookMark02&1 BookMark03&2 BookMark04&3 BookMark05&4 BookMark06&5 BookMark07&6
                     BookMark08&7 BookMark09&8 BookMark10&9 ]
