@@ -64,6 +64,8 @@ std::string SampleText(const QString& path) {
 
 TForm1::TForm1(THueboxDialogs* dialogs, const QString& dataDir, QWidget* parent)
     : QWidget(parent), dialogs_(dialogs), dataDir_(dataDir) {
+  // Previews show the desktop colours as Lumora paints them.
+  editor::UseDesktopPalette();
   if (!dialogs_) {
     ownDialogs_ = std::make_unique<TQtHueboxDialogs>();
     dialogs_ = ownDialogs_.get();

@@ -67,6 +67,7 @@
 #include "core/shell/datafiles.h"
 #include "core/text/cp932.h"
 #include "editor/view/accessiblenames.h"
+#include "editor/view/basiccolours.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
 #include "app/shell/uitext.h"
@@ -143,6 +144,8 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
       searchDialogs_(seams.search),
       convertDialogs_(seams.convert),
       customizeDialogs_(seams.customize) {
+  // The colour schemes' desktop colours follow the desktop's palette.
+  editor::UseDesktopPalette();
   if (!messages_) {
     ownMessages_ = std::make_unique<TQtMessageDialogs>();
     messages_ = ownMessages_.get();
@@ -1011,6 +1014,12 @@ bool TLumoraEditor::event(QEvent* event) {
 
 void TLumoraEditor::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) bus_->SetMinimized(isMinimized());
+  // A new desktop theme: the scheme's desktop colours are looked up again.
+  if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) && colours_ &&
+      !starting_) {
+    colours_->ApplyBasicColours(colours_->CurrentPreset());
+    colours_->LoadSyntaxColours(colours_->CurrentPreset());
+  }
   QMainWindow::changeEvent(event);
 }
 
