@@ -12,7 +12,7 @@ packages=(
   skkdic edict
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth python3
+  xvfb xauth python3 poppler-utils
   xdg-utils xdg-user-dirs libglib2.0-bin shared-mime-info desktop-file-utils appstream
 )
 

@@ -221,7 +221,7 @@
     <message>
         <location filename="../src/app/analysis/instantindexpanel.cpp"/>
         <source>xls (Excel 2.1) 形式では表せない文字が %1 文字あります（最初は%2）。&#xd;すべての文字を残すには、ファイル名の拡張子を .xlsx にしてください。&#xd;表せない文字を「?」に置き換えて書き出しますか？</source>
-        <translation>The xls (Excel 2.1) format cannot hold %1 characters (the first is %2).&#xd;To keep every character, give the file name the extension .xlsx.&#xd;Write the file with those characters replaced by &quot;?&quot;?</translation>
+        <translation>The xls (Excel 2.1) format cannot hold %1 characters (the first is %2).&#xd;To keep every character, give the file name the extension .xlsx.&#xd;Write the file with those characters replaced by "?"?</translation>
     </message>
     <message>
         <location filename="../src/app/analysis/quickmap.cpp"/>
@@ -699,6 +699,16 @@ running</translation>
         <translation>Save As</translation>
     </message>
     <message>
+        <location filename="../src/app/document/documentdialogs.cpp"/>
+        <source>PDF に書き出し</source>
+        <translation>Export to PDF</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/documentdialogs.cpp"/>
+        <source>PDFファイル (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
         <location filename="../src/app/document/importcommands.cpp"/>
         <source>ＨＴＭＬからインポート</source>
         <translation>Import from &amp;HTML</translation>
@@ -767,6 +777,28 @@ running</translation>
         <location filename="../src/app/document/importcommands.cpp"/>
         <source>HTML文書，ワード文書，リッチテキストフォーマット文書から，テキスト部分を抽出</source>
         <translation>Extract the text of HTML, Word and rich text documents</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>印刷</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>印刷プレビュー</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>使い方: lumora --print-to-pdf OUT.pdf [--wrap N] [--font-size PT] FILE</source>
+        <translation>usage: lumora --print-to-pdf OUT.pdf [--wrap N] [--font-size PT] FILE</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source> には正の数を指定します
+</source>
+        <translation> needs a positive number
+</translation>
     </message>
     <message>
         <location filename="../src/app/document/savefileoption.cpp"/>
@@ -2135,6 +2167,11 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>無題.pdf</source>
+        <translation>Untitled.pdf</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>新規作成(&amp;N)</source>
         <translation>&amp;New</translation>
     </message>
@@ -2147,6 +2184,21 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>開きなおす(&amp;R)</source>
         <translation>&amp;Reopen</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>印刷(&amp;P)…</source>
+        <translation>&amp;Print…</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>印刷プレビュー(&amp;Q)…</source>
+        <translation>Print Previe&amp;w…</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>PDF に書き出し…</source>
+        <translation>Export to PDF…</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -3539,6 +3591,26 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>入</source>
         <translation>I</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>刷</source>
+        <translation>Pr</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>文書をエディタのレイアウトで印刷する</source>
+        <translation>Print the document as the editor lays it out</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>印刷されるページを確かめる</source>
+        <translation>Look at the pages before printing them</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>印刷と同じページをPDFファイルに書き出す</source>
+        <translation>Write the printed pages to a PDF file</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <cstdio>
 
+#include "app/document/printing.h"
 #include "app/shell/lumoraeditor.h"
 #include "app/shell/uilanguage.h"
 #include "app/shell/uitext.h"
@@ -12,6 +13,14 @@
 #include "core/shell/datafiles.h"
 
 int main(int argc, char** argv) {
+  // A PDF for batch work needs no window, nor a display.
+  if (lumora::app::IsPrintToPdfCommand(argc, argv)) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName("lumora");
+    lumora::ui::InstallUiLanguage(app);
+    return lumora::app::PrintToPdfCommand(QGuiApplication::arguments().mid(1));
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("lumora");
   // The desktop matches the window to lumora.desktop (its name and icon).

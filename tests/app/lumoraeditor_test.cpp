@@ -18,6 +18,10 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QMenuBar>
+#include <QMenu>
 #include <QTest>
 #include <functional>
 
@@ -382,6 +386,46 @@ class LumoraEditorTest : public QObject {
     // lists every file, also names without a dot.
     QCOMPARE(QtFilter(U("xlsファイル (Excel 2.1)|*.xls|すべて (*.*)|*.*"), 0, nullptr),
              U("xlsファイル (Excel 2.1) (*.xls);;すべて (*)"));
+  }
+
+  // 印刷 stands before the printing notice, with no key of its own; the PDF
+  // holds the editor's pages, the text as text, and goes through the safe writer.
+  void printingAndPdfFromTheFileMenu() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    QMenu* file = w.menuBar()->actions().first()->menu();
+    QStringList captions;
+    for (QAction* a : file->actions()) captions << a->text();
+    const int print = captions.indexOf(U("印刷(&P)…"));
+    QVERIFY2(print >= 0, qPrintable(captions.join('|')));
+    QVERIFY2(print < captions.indexOf(QRegularExpression(U("^印刷について.*"))), qPrintable(captions.join("|")));
+    QVERIFY(w.Action("FilePrint")->shortcut().isEmpty());
+    QCOMPARE(w.Action("SizeSmaller")->shortcut(), QKeySequence("Ctrl+P"));
+    QVERIFY(captions.contains(U("PDF に書き出し(&D)…")) || captions.contains(U("PDF に書き出し…(&D)")));
+
+    const QString doc = dir_->path() + "/memo.txt";
+    WriteBytes(doc, U("吾輩は猫である。\n名前はまだ無い。\n").toUtf8());
+    w.Document().OpenDocument(doc);
+    const QString pdf = dir_->path() + "/memo.pdf";
+    dialogs_->pdfAnswers << "";
+    QVERIFY(!w.ExportPdf());  // cancelled: nothing written
+    QCOMPARE(dialogs_->pdfProposed, QStringList{pdf});
+    QVERIFY(!QFile::exists(pdf));
+    dialogs_->pdfAnswers << pdf;
+    w.Action("FileExportPdf")->trigger();
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5) == "%PDF-");
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(10000));
+    const QString got = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(got.contains(U("吾輩は猫である。")) && got.contains(U("名前はまだ無い。")) && got.contains("memo.txt") &&
+                 got.contains("1 / 1"),
+             qPrintable(got));
+    // A folder that does not exist: said, nothing written.
+    dialogs_->pdfAnswers << dir_->path() + "/no/such/x.pdf";
+    QVERIFY(!w.ExportPdf());
+    QCOMPARE(dialogs_->Count(TMessageKind::Error), 1);
   }
 
   void backupsBeforeOverwriting() {

@@ -82,6 +82,15 @@ QString TQtDocumentDialogs::SaveFileName(QWidget* parent, const QString& propose
   return dialog.selectedFiles().first();
 }
 
+QString TDocumentDialogs::PdfFileName(QWidget* parent, const QString& proposed) {
+  QFileDialog dialog(parent, ui::U("PDF に書き出し"), proposed, ui::U("PDFファイル (*.pdf)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("pdf");
+  if (!proposed.isEmpty()) dialog.selectFile(proposed);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
 bool TQtDocumentDialogs::SaveFileOption(QWidget* parent, const QString& codeName, const QString& lineEndName,
                                         TSaveFileOptionChoice& choice) {
   TSaveFileOption dialog(parent);

@@ -34,6 +34,7 @@
 #include "app/commands/commanddialogs.h"
 #include "app/commands/convertcommands.h"
 #include "app/commands/editcommands.h"
+#include "app/document/printing.h"
 #include "app/document/importcommands.h"
 #include "app/commands/phrasecommands.h"
 #include "app/commands/toolcommands.h"
@@ -437,12 +438,44 @@ QAction* TLumoraEditor::AddCommand(const QString& name, const QString& caption, 
   return a;
 }
 
+QString TLumoraEditor::PrintTitle() const {
+  const QString path = DocumentPath();
+  return path.isEmpty() ? U("無題") : QFileInfo(path).fileName();
+}
+
+bool TLumoraEditor::ExportPdf() {
+  const QString path = DocumentPath();
+  const QString proposed =
+      path.isEmpty() ? U("無題.pdf") : QFileInfo(path).absolutePath() + "/" + QFileInfo(path).completeBaseName() + ".pdf";
+  const QString chosen = documentDialogs_->PdfFileName(this, proposed);
+  if (chosen.isEmpty()) return false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QByteArray pdf = PdfOf(editors_[0]->Text(), PrintOptionsOf(*editors_[0], PrintTitle()));
+  QApplication::restoreOverrideCursor();
+  try {
+    WriteWholeFile(QFile::encodeName(chosen).toStdString(), pdf.toStdString());
+  } catch (const TFileError& e) {
+    ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
+    return false;
+  }
+  return true;
+}
+
 void TLumoraEditor::BuildCommands() {
   connect(AddCommand("FileNew", U("新規作成(&N)"), QKeySequence("Ctrl+N")), &QAction::triggered, this,
           [this] { StartNewInstance(); });
   connect(AddCommand("FileOpen", U("開く(&O)"), QKeySequence("Ctrl+O")), &QAction::triggered, this,
           [this] { document_->OpenWithDialog({}, true); });
   AddCommand("FileReopen", U("開きなおす(&R)"));
+  // Printing: Qt's print dialog, a preview, and a PDF, all with the pages the
+  // editor's layout gives.
+  connect(AddCommand("FilePrint", U("印刷(&P)…")), &QAction::triggered, this, [this] {
+    PrintWithDialog(this, editors_[0]->Text(), PrintOptionsOf(*editors_[0], PrintTitle()));
+  });
+  connect(AddCommand("FilePrintPreview", U("印刷プレビュー(&Q)…")), &QAction::triggered, this, [this] {
+    PrintPreview(this, editors_[0]->Text(), PrintOptionsOf(*editors_[0], PrintTitle()));
+  });
+  connect(AddCommand("FileExportPdf", U("PDF に書き出し…")), &QAction::triggered, this, &TLumoraEditor::ExportPdf);
   connect(AddCommand("OpenMyDocment", U("マイドキュメントを開く(&M)")), &QAction::triggered, this, [this] {
     if (!document_->OfferToSaveFirst()) return;
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -146,6 +146,11 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TLongJob& Jobs() { return *jobs_; }
   // Fixed phrases, date, time and calendar; the external tools; the sonar tab.
   TPhraseCommands& Phrases() { return *phrases_; }
+  // "PDF に書き出し…": the pages as a PDF, through the safe writer. False when
+  // cancelled or not written (the failure is said).
+  bool ExportPdf();
+  // The file name the printed pages carry in their header.
+  QString PrintTitle() const;
   TToolCommands& Tools() { return *tools_; }
   TSonarPanel* Sonar() const { return sonarPanel_; }
   TKeyboardCommands& Keyboard() { return *keyboard_; }

@@ -11,7 +11,7 @@ namespace {
 
 TEST(CommandTable, HoldsEveryCommandOnceInItsCategory) {
   const auto table = CommandTable();
-  ASSERT_EQ(table.size(), 208u);
+  ASSERT_EQ(table.size(), 211u);
   std::set<std::string> names;
   std::map<std::string, int> perCategory;
   const auto categories = CommandCategories();
@@ -27,7 +27,7 @@ TEST(CommandTable, HoldsEveryCommandOnceInItsCategory) {
   EXPECT_EQ(FindCommand("Wnd1"), nullptr);  // the running-copies entries are not in the table
   EXPECT_EQ(FindCommand("MRUListItem"), nullptr);
   const std::map<std::string, int> expected = {
-      {"ファイル", 16}, {"編集", 41},     {"検索", 9},   {"表示", 20},   {"文字サイズ", 13},
+      {"ファイル", 19}, {"編集", 41},     {"検索", 9},   {"表示", 20},   {"文字サイズ", 13},
       {"挿入", 5},      {"ツール", 10},   {"外部ツール", 8}, {"ウィンドウ", 11}, {"ヘルプ", 5},
       {"定型句", 32},   {"漢字コード", 5}, {"行番号", 3}, {"ブックマーク", 22}, {"カーソル移動", 8}};
   EXPECT_EQ(perCategory, expected);
@@ -116,7 +116,8 @@ TEST(CommandTable, BuiltInBars) {
   const auto& file = l.mainMenu[0].children;
   EXPECT_EQ(Shown(file), (std::vector<std::string>{"FileNew", "FileOpen", "FileReopen", "ReloadwithChar", "FileClose",
                                                    "ImportFileFromOtherType", "EditSave", "FileSaveAs",
-                                                   "FileSaveSpecifyKCode", "-", "PrintOut", "CloseEditor", "-",
+                                                   "FileSaveSpecifyKCode", "-", "FilePrint", "FilePrintPreview",
+                                                   "FileExportPdf", "PrintOut", "CloseEditor", "-",
                                                    "OpenMyDocment", "OpenRecentFile"}));
   EXPECT_EQ(ItemCaption(file[0]), "新規作成(&Y)");
   EXPECT_EQ(ItemCaption(file[1]), "開く(&O)");  // no caption of its own
