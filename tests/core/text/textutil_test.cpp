@@ -60,7 +60,12 @@ TEST(CharClass, ByCodePoint) {
       {"あ", ccHiragana},  {"ゞ", ccHiragana},  {"ヽ", ccHiragana},     {"漢", ccKanji},
       {"々", ccKanji},     {"〆", ccKanji},     {"　", ccSpace},        {"‐", ccHyphen},
       {"・", ccMiddleDot}, {"，", ccComma},     {"：", ccColon},        {"Ａ", ccSymbol},
-      {"１", ccSymbol},    {"。", ccSymbol},    {"𠮷", ccSymbol},
+      {"１", ccSymbol},    {"。", ccSymbol},
+      // Beyond code page 932 by Unicode property: every Han ideograph is a
+      // kanji (Extension A, B, compatibility ideographs), Hangul is a letter.
+      {"𠮷", ccKanji},     {"㐀", ccKanji},     {"䶵", ccKanji},        {"﨑", ccKanji},
+      {"丽", ccKanji},    {"𰀀", ccKanji},     {"한", ccLower},        {"ㄱ", ccLower},
+      {"ꀀ", ccSymbol},
   };
   for (const auto& c : cases) EXPECT_EQ(CharClassOf(CodePointAt(c.ch, 0)), c.cls) << c.ch;
 }
