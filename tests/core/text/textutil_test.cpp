@@ -14,6 +14,13 @@ TEST(ReverseString, KeepsCharactersAndCrLfWhole) {
   EXPECT_EQ(ReverseString("𠮷野家"), "家野𠮷");
   EXPECT_EQ(ReverseString("\r\r\n\n"), "\n\r\n\r");
   EXPECT_EQ(ReverseString(""), "");
+  // By grapheme cluster: an emoji keeps its skin tone, a base its combining
+  // mark, a flag its two letters, a family its joiners.
+  EXPECT_EQ(ReverseString("👍🏽x"), "x👍🏽");
+  EXPECT_EQ(ReverseString("ae\u0301o"), "oe\u0301a");
+  EXPECT_EQ(ReverseString("か\u3099き"), "きか\u3099");
+  EXPECT_EQ(ReverseString("🇯🇵と🇫🇷"), "🇫🇷と🇯🇵");
+  EXPECT_EQ(ReverseString("👨\u200D👩\u200D👧!"), "!👨\u200D👩\u200D👧");
 }
 
 TEST(SplitCommaList, Fields) {
