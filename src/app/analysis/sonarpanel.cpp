@@ -94,8 +94,9 @@ TSonarPanel::TSonarPanel(QWidget* parent) : QWidget(parent) {
   SNLegend = new QCheckBox(U("凡例"), this);
   SNLegend->setObjectName("SNLegend");
   SNLegend->setToolTip(U("点の色の意味（前の出現からの間隔）を帯に書き込む"));
-  row->addWidget(SNLegend);
+  // A row of its own: the keyword field keeps the width the tab has.
   layout->addLayout(row);
+  layout->addWidget(SNLegend, 0, Qt::AlignLeft);
   Panel8 = new QFrame(this);
   Panel8->setObjectName("Panel8");
   Panel8->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
