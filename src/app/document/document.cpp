@@ -37,6 +37,11 @@ const char* kOpenFilterWithPerl =
     "Perl関連（*.pl）|*.pl";
 const char* kSaveFilter = "テキストファイル(*.txt)|*.txt|CSVファイル（*.csv）|*.csv|すべてのファイル (*.*)|*.*";
 
+// Saves that a crash cut off and that opening or saving has just undone.
+void ShowRecovered(TMessageDialogs& messages, QWidget* parent, const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) messages.Show(parent, TMessageKind::Information, QString::fromStdString(text));
+}
+
 }  // namespace
 
 QString ProposedNameFromFirstLine(const QString& firstLine) {
@@ -111,7 +116,9 @@ bool TDocument::LoadDocument(const QString& path) {
   }
   std::string text;
   try {
-    if (!fileUnit_.LoadFile(path.toStdString(), text)) {
+    const bool loaded = fileUnit_.LoadFile(path.toStdString(), text);
+    ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
+    if (!loaded) {
       messages_.Show(host_.DialogParent(), TMessageKind::Warning, QString::fromStdString(fileUnit_.Message.text),
                      TButtons::Yes);
       return false;
@@ -148,11 +155,19 @@ bool TDocument::AfterSaved(const QString& path) {
 
 bool TDocument::SaveDocument() {
   if (!QFileInfo(path_).isFile()) return SaveDocumentAs();
+  // A save into this folder that a crash cut off is undone before the
+  // backup copies the file.
+  ShowRecovered(messages_, host_.DialogParent(), [&] {
+    std::vector<std::string> texts;
+    for (const TRecoveredSave& r : RecoverInterruptedSaves(QFileInfo(path_).absolutePath().toStdString())) {
+      texts.push_back(r.message);
+    }
+    return texts;
+  }());
   if (host_.MakeBackup()) {
-    const QFileInfo info(path_);
-    const QString backup = info.absolutePath() + "/" + info.completeBaseName() + ".BAK";
     try {
-      WriteWholeFile(backup.toStdString(), ReadWholeFile(path_.toStdString()));
+      const std::string original = path_.toStdString();
+      WriteBackupCopy(original, BackupPathFor(original));
     } catch (const TFileError& e) {
       ShowFileError(QString::fromStdString(e.what()));
       return false;
@@ -181,6 +196,7 @@ bool TDocument::WriteDocument(const QString& path) {
   const std::string text = editor_->Text();
   TEncodeReport report;
   TSaveResult r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, false, &report);
+  ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
   if (r == TSaveResult::Unencodable) {
     // The code cannot hold every character: say how many and which comes
     // first, and write nothing unless the user agrees to lose them.
@@ -198,6 +214,7 @@ bool TDocument::WriteDocument(const QString& path) {
     }
     r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, true, &report);
   }
+  ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
   ShowCode();
   if (r != TSaveResult::Saved) {
     // The fixed advice, and what the system said, since a full disk is neither of the two.
@@ -234,7 +251,9 @@ void TDocument::ReloadWithCode(TCodeKind code) {
   }
   std::string text;
   try {
-    if (!fileUnit_.LoadFileAs(path_.toStdString(), code, text)) {
+    const bool loaded = fileUnit_.LoadFileAs(path_.toStdString(), code, text);
+    ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
+    if (!loaded) {
       ShowFileError(QString::fromStdString(fileUnit_.Message.text));
       return;
     }

@@ -155,8 +155,14 @@ TCodeKind TMarlFileUnit::DetectFileCode(const std::string& path) {
   return d.code;
 }
 
+void TMarlFileUnit::NoteRecovered(const std::vector<TRecoveredSave>& found) {
+  for (const TRecoveredSave& r : found) recovered_.push_back(r.message);
+}
+
 bool TMarlFileUnit::LoadFile(const std::string& path, std::string& text) {
   Message = {};
+  // A save of this file that a crash cut off is undone before it is read.
+  NoteRecovered(RecoverInterruptedSave(path));
   switch (DetectFileCode(path)) {
     case TCodeKind::Binary:
       SetCode(TCodeKind::Binary);
@@ -251,6 +257,7 @@ std::string TMarlFileUnit::LoadByLines(const std::string& path, TCodeKind kind) 
 
 bool TMarlFileUnit::LoadFileAs(const std::string& path, TCodeKind kind, std::string& text) {
   Message = {};
+  NoteRecovered(RecoverInterruptedSave(path));
   if (!IsLoadableKind(kind)) {
     // Only a caller's mistake gets here; the document is left alone.
     Message = {TMessageKind::Error, kUnknownCodeMessage};
@@ -360,6 +367,8 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
     return true;
   };
   try {
+    const std::size_t slash = path.rfind('/');
+    NoteRecovered(RecoverInterruptedSaves(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash)));
     WriteFileWith(path, produce);
   } catch (const TFileError& e) {
     const std::string what = e.what();
