@@ -3057,13 +3057,43 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     </message>
     <message>
         <location filename="../src/core/document/safewrite.cpp"/>
-        <source>書き込む場所を確保できず、元の内容も読めないため、上書きしませんでした。</source>
-        <translation>No place to write could be made and the old content could not be read either, so the file was not overwritten.</translation>
+        <source>は前回の保存が途中で止まっていたため、保存する前の内容に戻しました。</source>
+        <translation> was being saved when the save was cut off; its content from before that save has been put back.</translation>
     </message>
     <message>
         <location filename="../src/core/document/safewrite.cpp"/>
-        <source>書き込みの途中で失敗し、元の内容に戻せませんでした。ファイルが壊れている可能性があります。</source>
-        <translation>Writing failed midway and the old content could not be restored. The file may be damaged.</translation>
+        <source>は前回の保存が途中で止まっています。保存する前の内容は次のファイルに残っています：&#xd;</source>
+        <translation> was being saved when the save was cut off. Its content from before that save is kept in this file:&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.cpp"/>
+        <source>元の内容を控えるファイル（ジャーナル）を作れないため、上書きしませんでした。</source>
+        <translation>No journal for the old content could be made, so the file was not overwritten.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.cpp"/>
+        <source>前回中断された保存の元の内容が残っているため、上書きしませんでした：</source>
+        <translation>The old content of an earlier save that was cut off is still kept, so the file was not overwritten: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.cpp"/>
+        <source>書き込みの途中で失敗し、元の内容に戻せませんでした。元の内容は次のファイルに残っています：</source>
+        <translation>Writing failed midway and the old content could not be put back. The old content is kept in this file: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.h"/>
+        <source>通常のファイルではありません（デバイス、FIFO、ソケットなど）。</source>
+        <translation>Not an ordinary file (a device, a FIFO, a socket or the like).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.h"/>
+        <source>読み取り専用になっています（書き込みの許可がありません）。</source>
+        <translation>The file is read-only (there is no permission to write it).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.h"/>
+        <source>共有フォルダーにある他のユーザーのシンボリックリンクはたどりません。</source>
+        <translation>A symbolic link of another user in a shared folder is not followed.</translation>
     </message>
     <message>
         <location filename="../src/core/document/marlfileunit.cpp"/>
@@ -3859,6 +3889,14 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/commands/externaltools.cpp"/>
         <source>外部ツール７</source>
         <translation>External Tool 7</translation>
+    </message>
+    <message>
+        <source>書き込む場所を確保できず、元の内容も読めないため、上書きしませんでした。</source>
+        <translation type="vanished">No place to write could be made and the old content could not be read either, so the file was not overwritten.</translation>
+    </message>
+    <message>
+        <source>書き込みの途中で失敗し、元の内容に戻せませんでした。ファイルが壊れている可能性があります。</source>
+        <translation type="vanished">Writing failed midway and the old content could not be restored. The file may be damaged.</translation>
     </message>
     <message>
         <source>-ルモラエディタ Ver1.42</source>
