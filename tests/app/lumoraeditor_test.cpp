@@ -425,6 +425,7 @@ class LumoraEditorTest : public QObject {
     WriteBytes(locked, "keep me\r\n");
     QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0444) == 0);
     TLumoraEditor w({}, dialogs_->Seams());
+    w.Settings().MakeBackUp = true;
     w.Document().OpenDocument(locked);
     w.Editor(1)->ReplaceSelection("lost? ");
     QVERIFY(!w.Document().SaveDocument());
@@ -432,6 +433,7 @@ class LumoraEditorTest : public QObject {
         "\"" + locked + "\"\r" +
         U("を保存できませんでした。\r読み取り専用になっているか，ファイル名が正しくありません。確認してください。")));
     QCOMPARE(ReadBytes(locked), QByteArray("keep me\r\n"));
+    QVERIFY(!QFileInfo::exists(dir_->path() + "/locked.BAK"));
     QVERIFY(w.Editor(1)->Model().Modified());
     QCOMPARE(QFile::permissions(locked) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());

@@ -155,15 +155,11 @@ bool TDocument::AfterSaved(const QString& path) {
 
 bool TDocument::SaveDocument() {
   if (!QFileInfo(path_).isFile()) return SaveDocumentAs();
-  // A save into this folder that a crash cut off is undone before the
-  // backup copies the file.
-  ShowRecovered(messages_, host_.DialogParent(), [&] {
-    std::vector<std::string> texts;
-    for (const TRecoveredSave& r : RecoverInterruptedSaves(QFileInfo(path_).absolutePath().toStdString())) {
-      texts.push_back(r.message);
-    }
-    return texts;
-  }());
+  // A save of this file that a crash cut off is undone before the backup
+  // copies the file.
+  for (const TRecoveredSave& r : RecoverInterruptedSave(path_.toStdString())) {
+    messages_.Show(host_.DialogParent(), TMessageKind::Information, QString::fromStdString(r.message));
+  }
   if (host_.MakeBackup()) {
     try {
       const std::string original = path_.toStdString();

@@ -367,9 +367,13 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
     return true;
   };
   try {
-    const std::size_t slash = path.rfind('/');
-    NoteRecovered(RecoverInterruptedSaves(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash)));
-    WriteFileWith(path, produce);
+    std::vector<TRecoveredSave> found;
+    struct TNote {
+      TMarlFileUnit& unit;
+      std::vector<TRecoveredSave>& found;
+      ~TNote() { unit.NoteRecovered(found); }  // also when the save fails
+    } note{*this, found};
+    WriteFileWith(path, produce, &found);
   } catch (const TFileError& e) {
     const std::string what = e.what();
     static constexpr std::string_view kFailed = "を保存できませんでした。";

@@ -181,23 +181,18 @@ std::vector<std::string> FolderNames(const std::string& folder) {
   return names;
 }
 
-// Our temporary files that no running writer holds and that have not changed
-// for a while: what a crash in the middle of a save left behind.
-void RemoveStaleTemporaries(const std::string& folder) {
-  const std::time_t now = std::time(nullptr);
-  for (const std::string& name : FolderNames(folder)) {
-    if (!IsTempName(name)) continue;
-    const std::string path = folder + "/" + name;
-    TFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    const int age = gStaleAge.load();
-    if (age > 0 && now - st.st_mtime < age) continue;
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    struct stat again {};
-    if (::lstat(path.c_str(), &again) == 0 && again.st_ino == st.st_ino && again.st_dev == st.st_dev) {
-      ::unlink(path.c_str());
-    }
+// One of our temporary files that no running writer holds and that has not
+// changed for a while: what a crash in the middle of a save left behind.
+void RemoveIfStale(const std::string& path, std::time_t now) {
+  TFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
+  const int age = gStaleAge.load();
+  if (age > 0 && now - st.st_mtime < age) return;
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;
+  struct stat again {};
+  if (::lstat(path.c_str(), &again) == 0 && again.st_ino == st.st_ino && again.st_dev == st.st_dev) {
+    ::unlink(path.c_str());
   }
 }
 
@@ -517,7 +512,23 @@ std::string WriteJournal(const std::string& userPath, const TTarget& t, int fd, 
   if (!WriteAllAt(tfd, header, 0) || ::fsync(tfd) != 0) SaveFailed(userPath, errno);
   const std::string journal = folder + "/" + JournalName(st.st_dev, st.st_ino);
   // Never over a journal an earlier crash left and that could not be put back.
-  if (::renameat2(AT_FDCWD, temp.path.c_str(), AT_FDCWD, journal.c_str(), RENAME_NOREPLACE) != 0) {
+  int moved = ::renameat2(AT_FDCWD, temp.path.c_str(), AT_FDCWD, journal.c_str(), RENAME_NOREPLACE);
+  if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+    // File systems without RENAME_NOREPLACE: a hard link refuses an existing
+    // name too; where there are no hard links, look first.
+    moved = ::link(temp.path.c_str(), journal.c_str());
+    if (moved == 0) {
+      ::unlink(temp.path.c_str());
+    } else if (errno != EEXIST) {
+      struct stat there {};
+      if (::lstat(journal.c_str(), &there) == 0) {
+        errno = EEXIST;
+      } else {
+        moved = ::rename(temp.path.c_str(), journal.c_str());
+      }
+    }
+  }
+  if (moved != 0) {
     if (errno == EEXIST) {
       SaveFailed(userPath, EEXIST,
                  ("前回中断された保存の元の内容が残っているため、上書きしませんでした：" + journal));
@@ -626,11 +637,44 @@ void RefuseReadOnly(const std::string& path, const TTarget& t) {
   }
 }
 
+// Once a save into folder: removes what a crash left there, and, when
+// recovered is given, undoes the saves a crash cut off (their files are put
+// back as they were before that save) and tells which.
+void TidyFolder(const std::string& folder, std::vector<TRecoveredSave>* recovered) {
+  const std::time_t now = std::time(nullptr);
+  const std::string prefix = folder == "/" ? std::string() : folder;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> journals;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) continue;
+    if (IsTempName(name)) RemoveIfStale(prefix + "/" + std::string(name), now);
+    else if (recovered && name.substr(0, kJournalPrefix.size()) == kJournalPrefix) journals.emplace_back(name);
+  }
+  ::closedir(dir);
+  if (!recovered) return;
+  for (const std::string& name : journals) {
+    const std::string journal = prefix + "/" + name;
+    std::string target;
+    AddRecovery(*recovered, RecoverJournal(journal, true, target), target, journal);
+  }
+  struct stat here {};
+  if (::stat(folder.c_str(), &here) != 0) return;
+  const std::string mine = UserJournalFolder();
+  for (const std::string& name : FolderNames(mine)) {
+    if (name.rfind(kJournalPrefix, 0) != 0) continue;
+    const std::string journal = mine + "/" + name;
+    std::string target;
+    AddRecovery(*recovered, RecoverJournal(journal, false, target, &here), target, journal);
+  }
+}
+
 bool WriteWith(const std::string& path, const std::function<bool(const TChunkSink&)>& produce,
-               const TLike* like = nullptr) {
+               const TLike* like = nullptr, std::vector<TRecoveredSave>* recovered = nullptr) {
   const TTarget t = ResolveTarget(path);
   RefuseReadOnly(path, t);
-  RemoveStaleTemporaries(FolderOf(t.path));
+  TidyFolder(FolderOf(t.path), recovered);
   if (CanReplace(t)) {
     std::string name;
     const int fd = MakeTemp(FolderOf(t.path), name);
@@ -660,7 +704,7 @@ bool WriteWith(const std::string& path, const std::function<bool(const TChunkSin
 void WriteThrough(const std::string& path, const std::function<void(const std::string&)>& write) {
   const TTarget t = ResolveTarget(path);
   RefuseReadOnly(path, t);
-  RemoveStaleTemporaries(FolderOf(t.path));
+  TidyFolder(FolderOf(t.path), nullptr);
   std::string name;
   int fd = -1;
   if (CanReplace(t)) {
@@ -690,9 +734,10 @@ void WriteThrough(const std::string& path, const std::function<void(const std::s
 
 }  // namespace
 
-bool WriteFileWith(const std::string& path, const std::function<bool(const TChunkSink&)>& produce) {
+bool WriteFileWith(const std::string& path, const std::function<bool(const TChunkSink&)>& produce,
+                   std::vector<TRecoveredSave>* recovered) {
   try {
-    return WriteWith(path, produce);
+    return WriteWith(path, produce, nullptr, recovered);
   } catch (const std::bad_alloc&) {
     SaveFailed(path, ENOMEM);
   }
@@ -731,6 +776,9 @@ void WriteBackupCopy(const std::string& path, const std::string& backup) {
     TLike like{path, {}};
     if (::fstat(in.get(), &like.st) != 0) SaveFailed(backup, errno);
     if (!S_ISREG(like.st.st_mode)) SaveFailed(backup, EINVAL, kNotRegularFileText);
+    // A file that may not be written keeps its content: its save is refused,
+    // and a backup would only carry the read-only mode over to the next one.
+    if ((like.st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return;
     WriteWith(
         backup,
         [&](const TChunkSink& sink) {
@@ -753,21 +801,7 @@ std::vector<TRecoveredSave> RecoverInterruptedSave(const std::string& path) { re
 
 std::vector<TRecoveredSave> RecoverInterruptedSaves(const std::string& folder) {
   std::vector<TRecoveredSave> out;
-  for (const std::string& name : FolderNames(folder)) {
-    if (name.rfind(kJournalPrefix, 0) != 0) continue;
-    const std::string journal = (folder == "/" ? std::string() : folder) + "/" + name;
-    std::string target;
-    AddRecovery(out, RecoverJournal(journal, true, target), target, journal);
-  }
-  struct stat here {};
-  if (::stat(folder.c_str(), &here) != 0) return out;
-  const std::string mine = UserJournalFolder();
-  for (const std::string& name : FolderNames(mine)) {
-    if (name.rfind(kJournalPrefix, 0) != 0) continue;
-    const std::string journal = mine + "/" + name;
-    std::string target;
-    AddRecovery(out, RecoverJournal(journal, false, target, &here), target, journal);
-  }
+  TidyFolder(folder, &out);
   return out;
 }
 

@@ -61,11 +61,15 @@ inline constexpr const char* kProtectedLinkText =
 // Writes prefix and bytes to path. Throws TFileError.
 void WriteWholeFile(const std::string& path, std::string_view bytes, std::string_view prefix = {});
 
+struct TRecoveredSave;
 // As WriteWholeFile, with the content handed to sink piece by piece by
 // produce. When produce returns false the file is left as it was and the
-// result is false.
+// result is false. With recovered, the saves into the same folder that a
+// crash cut off are undone first and listed there (a document's save, whose
+// window says so).
 using TChunkSink = std::function<void(std::string_view)>;
-bool WriteFileWith(const std::string& path, const std::function<bool(const TChunkSink&)>& produce);
+bool WriteFileWith(const std::string& path, const std::function<bool(const TChunkSink&)>& produce,
+                   std::vector<TRecoveredSave>* recovered = nullptr);
 
 // For a library that can only write to a file name: write receives the name of
 // a fresh empty file that nobody else can guess and writes the whole content
@@ -77,6 +81,7 @@ void WriteFileThrough(const std::string& path, const std::function<void(const st
 std::string BackupPathFor(const std::string& path);
 // Copies path to backup through the writer. The backup gets path's mode and
 // owner; when its group cannot be kept, the group's permissions are dropped.
+// A file that may not be written gets none (its save will be refused).
 // Throws TFileError.
 void WriteBackupCopy(const std::string& path, const std::string& backup);
 

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "child_process.h"
+#include "core/document/marlfileunit.h"
 
 namespace lumora {
 namespace {
@@ -418,8 +419,10 @@ TEST_F(SafeWriteTest, ACrashInTheMiddleOfAnInPlaceWriteIsUndoneFromItsJournal) {
     const std::string target = Write((folder / "doc.txt").string(), old);
     const std::string other = (folder / "link.txt").string();
     if (!locked) fs::create_hard_link(target, other);
+    const std::string second = Write((folder / "second.txt").string(), "another document");
     if (locked) {
       ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
+      ASSERT_EQ(::chown(second.c_str(), kNobody, kNobody), 0);
       ::chmod(folder.c_str(), 0555);
     }
     const fs::path journals = locked ? dir_ / "user" / "journal" : folder;
@@ -445,15 +448,26 @@ TEST_F(SafeWriteTest, ACrashInTheMiddleOfAnInPlaceWriteIsUndoneFromItsJournal) {
     EXPECT_TRUE(torn.compare(c.stopAt, old.size() - c.stopAt, old, c.stopAt) == 0);
     EXPECT_EQ(journalsLeft(), 1);
 
-    // The next open of the file (hard link), or the next save into its
-    // folder (read-only folder), finds the journal and puts the old bytes back.
+    // The next open of the file (hard link, opened by its other name), or the
+    // next save of another document into its folder (read-only folder), finds
+    // the journal, puts the old bytes back and says so.
     const int rc = RunInChild([&] {
       if (locked && !DropRootToNobody()) return 2;
-      const std::vector<TRecoveredSave> found =
-          locked ? RecoverInterruptedSaves(folder.string()) : RecoverInterruptedSave(other);
-      if (c.stopAt == 0) return found.empty() ? 0 : 3;  // nothing had changed: nothing to tell
-      if (found.size() != 1 || !found[0].restored || found[0].path.find("doc.txt") == std::string::npos) return 4;
-      return found[0].message.find("保存する前の内容に戻しました") != std::string::npos ? 0 : 5;
+      TMarlFileUnit unit;
+      std::string text;
+      if (locked) {
+        if (unit.SaveFile(second, "saved after the crash", TLineEndKind::Lf, TCodeKind::Utf) != TSaveResult::Saved) {
+          return 6;
+        }
+      } else if (!unit.LoadFile(other, text)) {
+        return 7;
+      }
+      const std::vector<std::string> told = unit.TakeRecovered();
+      if (c.stopAt == 0) return told.empty() ? 0 : 3;  // nothing had changed: nothing to tell
+      if (told.size() != 1 || told[0] != "\"" + target + "\"\r" + "は前回の保存が途中で止まっていたため、保存する前の内容に戻しました。") {
+        return 4;
+      }
+      return locked || text.rfind("保存する前の行です。", 0) == 0 ? 0 : 5;
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(Read(target) == old);
