@@ -124,7 +124,8 @@ class SettingsTest : public QObject {
     qputenv("HOME", (Dir() + "/home").toLocal8Bit());
     qputenv("PATH", path_);
     qunsetenv("XDG_CURRENT_DESKTOP");
-    qunsetenv("XDG_CONFIG_DIRS");
+    // What the system's lists say must not reach the tests.
+    qputenv("XDG_CONFIG_DIRS", (Dir() + "/etc-xdg").toLocal8Bit());
     QDir().mkpath(Dir() + "/home");
     messages_ = std::make_unique<TScriptedDialogs>();
     dialogs_ = std::make_unique<TScriptedSettingsDialogs>();
@@ -438,7 +439,6 @@ class SettingsTest : public QObject {
     QVERIFY(QDir().mkpath(Dir() + "/system"));
     QVERIFY(QFile::link("/usr/share/mime", Dir() + "/system/mime"));
     qputenv("XDG_DATA_DIRS", (Dir() + "/share:" + Dir() + "/system").toLocal8Bit());
-    qputenv("XDG_CONFIG_DIRS", (Dir() + "/etc-xdg").toLocal8Bit());
     const QString folder = Dir() + "/My Apps $HOME";
     const QString recorder = folder + "/lumora";
     WriteScript(recorder, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$RECORD_TO.tmp\"\n"
