@@ -459,6 +459,7 @@ void AddRecovery(std::vector<TRecoveredSave>& out, TRecovery r, const std::strin
   }
 }
 
+// Told by the name the file was opened with, which may be another link to it.
 std::vector<TRecoveredSave> RecoverFile(const std::string& path) {
   std::vector<TRecoveredSave> out;
   struct stat st {};
@@ -468,11 +469,11 @@ std::vector<TRecoveredSave> RecoverFile(const std::string& path) {
   if (::realpath(path.c_str(), real.data())) {
     const std::string journal = FolderOf(real.data()) + "/" + name;
     std::string target;
-    AddRecovery(out, RecoverJournal(journal, true, target), target, journal);
+    AddRecovery(out, RecoverJournal(journal, true, target), path, journal);
   }
   const std::string journal = UserJournalFolder() + "/" + name;
   std::string target;
-  AddRecovery(out, RecoverJournal(journal, false, target), target, journal);
+  AddRecovery(out, RecoverJournal(journal, false, target), path, journal);
   return out;
 }
 

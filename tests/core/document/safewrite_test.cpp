@@ -464,7 +464,7 @@ TEST_F(SafeWriteTest, ACrashInTheMiddleOfAnInPlaceWriteIsUndoneFromItsJournal) {
       }
       const std::vector<std::string> told = unit.TakeRecovered();
       if (c.stopAt == 0) return told.empty() ? 0 : 3;  // nothing had changed: nothing to tell
-      if (told.size() != 1 || told[0] != "\"" + target + "\"\r" + "は前回の保存が途中で止まっていたため、保存する前の内容に戻しました。") {
+      if (told.size() != 1 || told[0] != "\"" + (locked ? target : other) + "\"\r" + "は前回の保存が途中で止まっていたため、保存する前の内容に戻しました。") {
         return 4;
       }
       return locked || text.rfind("保存する前の行です。", 0) == 0 ? 0 : 5;
