@@ -19,7 +19,7 @@
 #include <QToolButton>
 
 #include "app/commands/editcommands.h"
-#include "app/shell/commandsink.h"
+#include "app/common/commandsink.h"
 #include "app/shell/customkeyboard.h"
 #include "app/shell/customkeyboarddialog.h"
 #include "app/shell/lumoraeditor.h"

@@ -27,7 +27,7 @@
 #include "app/analysis/quickmap.h"
 #include "app/analysis/repsetting.h"
 #include "app/analysis/wordlistview.h"
-#include "app/shell/longjob.h"
+#include "app/common/longjob.h"
 #include "app/shell/lumoraeditor.h"
 #include "biffsheet.h"
 #include "core/analysis/indexlists.h"

@@ -1,7 +1,7 @@
 // Long jobs: work on a worker thread, progress on the bar, stop, the result on
 // the GUI thread, the window painting meanwhile; and the instant index
 // analysis run as one.
-#include "app/shell/longjob.h"
+#include "app/common/longjob.h"
 
 #include <QAction>
 #include <QLabel>

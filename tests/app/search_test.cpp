@@ -27,7 +27,7 @@
 #include "app/search/filegreppanel.h"
 #include "app/search/searchdialogs.h"
 #include "app/search/strsortgrid.h"
-#include "app/shell/longjob.h"
+#include "app/common/longjob.h"
 #include "app/shell/lumoraeditor.h"
 #include "core/shell/marlini.h"
 #include "editor/view/teditor.h"

@@ -19,7 +19,7 @@
 #include "app/analysis/analysisdialogs.h"
 #include "app/analysis/sonarpanel.h"
 #include "app/commands/editcommands.h"
-#include "app/shell/longjob.h"
+#include "app/common/longjob.h"
 #include "app/shell/lumoraeditor.h"
 #include "editor/view/teditor.h"
 #include "scripteddialogs.h"

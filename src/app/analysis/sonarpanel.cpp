@@ -13,12 +13,12 @@
 #include <memory>
 
 #include "app/analysis/analysisdialogs.h"
-#include "app/langtools/controls.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/longjob.h"
+#include "app/common/controls.h"
+#include "app/common/dialogs.h"
+#include "app/common/longjob.h"
 #include "core/search/awkstr.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -12,12 +12,12 @@
 #include <QRegularExpression>
 
 #include "app/langtools/selectionrouter.h"
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
 #include "core/commands/convertactions.h"
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

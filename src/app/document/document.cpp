@@ -9,12 +9,12 @@
 #include "app/document/documentdialogs.h"
 #include "app/document/recentdocs.h"
 #include "app/document/savefileoption.h"
-#include "app/shell/dialogs.h"
+#include "app/common/dialogs.h"
 #include "app/shell/instancebus.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -8,12 +8,12 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "app/langtools/controls.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/editorsetup.h"
-#include "app/shell/longjob.h"
+#include "app/common/controls.h"
+#include "app/common/dialogs.h"
+#include "app/common/editorsetup.h"
+#include "app/common/longjob.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -8,7 +8,7 @@
 
 #include "core/langtools/charcodes.h"
 #include "core/langtools/urlcode.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -13,9 +13,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <chrono>
 
-#include "app/langtools/controls.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/editorsetup.h"
+#include "app/common/controls.h"
+#include "app/common/dialogs.h"
+#include "app/common/editorsetup.h"
 #include "core/text/cp932.h"
 #include "core/text/trim.h"
 #include "core/text/utf8.h"

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "app/langtools/controls.h"
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/controls.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -7,12 +7,12 @@
 #include <QTabWidget>
 
 #include "app/langtools/codepanel.h"
-#include "app/shell/commandsink.h"
+#include "app/common/commandsink.h"
 #include "core/langtools/urlcode.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -53,8 +53,8 @@
 #include "app/settings/colourcommands.h"
 #include "app/settings/generalsetting.h"
 #include "app/shell/aboutbox.h"
-#include "app/shell/editorsetup.h"
-#include "app/shell/longjob.h"
+#include "app/common/editorsetup.h"
+#include "app/common/longjob.h"
 #include "app/shell/menulayout.h"
 #include "app/shell/customizebars.h"
 #include "app/shell/customkeyboard.h"
@@ -68,7 +68,7 @@
 #include "editor/view/accessiblenames.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -12,8 +12,8 @@
 
 #include "app/document/document.h"
 #include "app/document/documentdialogs.h"
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
 #include "app/shell/instancebus.h"
 #include "core/document/marlfileunit.h"
 #include "core/shell/barlayoutfile.h"
