@@ -121,8 +121,8 @@ class LumoraEditorTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY2(w.Editor(1)->VisibleRows() >= 12, qPrintable(QString::number(w.Editor(1)->VisibleRows())));
-    QVERIFY(w.ToolPanel()->height() < w.Editor(1)->height());
-    QVERIFY(w.CodePanel()->width() < w.Editor(1)->width());
+    QVERIFY(w.Part<QTabWidget>("ToolPanel")->height() < w.Editor(1)->height());
+    QVERIFY(w.Part<QTabWidget>("CodePanel")->width() < w.Editor(1)->width());
   }
 
   void settingsSurviveARestart() {
@@ -615,7 +615,7 @@ class LumoraEditorTest : public QObject {
     const int width = e->width();
     const int before = e->WrapWidth();
     w.Action("CodePanelOnOFF")->trigger();
-    QVERIFY(!w.CodePanel()->isVisible());
+    QVERIFY(!w.Part<QTabWidget>("CodePanel")->isVisible());
     // The splitter gives the editor the panel's room when it lays out again.
     QTRY_VERIFY(e->width() > width);
     QVERIFY2(e->WrapWidth() > before, qPrintable(QString("%1 -> %2").arg(before).arg(e->WrapWidth())));
@@ -626,10 +626,10 @@ class LumoraEditorTest : public QObject {
   void layoutAndAboutBox() {
     TLumoraEditor w({}, dialogs_->Seams());
     QStringList tabs;
-    for (int i = 0; i < w.ToolPanel()->count(); ++i) tabs << w.ToolPanel()->tabText(i);
+    for (int i = 0; i < w.Part<QTabWidget>("ToolPanel")->count(); ++i) tabs << w.Part<QTabWidget>("ToolPanel")->tabText(i);
     QCOMPARE(tabs, (QStringList{U("インスタントインデックス"), U("文書内 語群捕捉"), U("ファイル横断検索"), U("一括辞書検索")}));
     QStringList codeTabs;
-    for (int i = 0; i < w.CodePanel()->count(); ++i) codeTabs << w.CodePanel()->tabText(i);
+    for (int i = 0; i < w.Part<QTabWidget>("CodePanel")->count(); ++i) codeTabs << w.Part<QTabWidget>("CodePanel")->tabText(i);
     QCOMPARE(codeTabs, (QStringList{U("コード"), U("辞書"), U("漢字"), U("ソナー")}));
     for (int n = 1; n <= 5; ++n) QCOMPARE(w.Editor(n)->objectName(), QString("Editor%1").arg(n));
     QCOMPARE(FormatThousands(1234567), QString("1,234,567"));

@@ -477,4 +477,17 @@ void TInstantIndexPanel::Export(const QString& fileName, int item, bool firstOnl
   if (!started) QApplication::restoreOverrideCursor();
 }
 
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TInstantIndexPanel::Caption() const { return ui::U("インスタントインデックス"); }
+
+void TInstantIndexPanel::Build(const TPanelContext& context) {
+  Attach({context.editor1, context.jobs, context.settings, context.messages, context.analysisDialogs});
+  connect(this, &TInstantIndexPanel::StatusText, this, context.status);
+}
+
+std::vector<QWidget*> TInstantIndexPanel::FocusFields() const { return {Edit1}; }
+
+void TInstantIndexPanel::ApplySettings(const TSettingValues& settings) { SetFolding(settings.Folding); }
+
 }  // namespace lumora::app

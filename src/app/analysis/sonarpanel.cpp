@@ -223,4 +223,14 @@ void TSonarPanel::SNJPGClick() {
   }
 }
 
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TSonarPanel::Caption() const { return ui::U(kSonarTabCaption); }
+
+void TSonarPanel::Build(const TPanelContext& context) {
+  Attach({context.editor1, context.jobs, context.messages, context.analysisDialogs, context.documentPath});
+}
+
+void TSonarPanel::SetKeyword(const QString& text) { CBSonar->setEditText(text); }
+
 }  // namespace lumora::app

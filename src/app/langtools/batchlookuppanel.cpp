@@ -187,4 +187,16 @@ void TBatchLookupPanel::TakeResult(TBatchResult result, bool stopped) {
   emit StatusText(U(kBatchDoneText));
 }
 
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TBatchLookupPanel::Caption() const { return ui::U("一括辞書検索"); }
+
+QString TBatchLookupPanel::Hint() const { return ui::U(kBatchTabHint); }
+
+void TBatchLookupPanel::Build(const TPanelContext& context) {
+  connect(this, &TBatchLookupPanel::StatusText, this, context.status);
+}
+
+std::vector<QWidget*> TBatchLookupPanel::FocusFields() const { return {Editor4, Editor5}; }
+
 }  // namespace lumora::app

@@ -67,4 +67,8 @@ void TCodePanel::ShowCodes(const QString& text) {
   busy_ = false;
 }
 
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TCodePanel::Caption() const { return ui::U("コード"); }
+
 }  // namespace lumora::app

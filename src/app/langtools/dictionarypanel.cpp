@@ -188,4 +188,15 @@ void TDictionaryPanel::RememberWord(const QString& word) {
   ComboBox1->setEditText(text);
 }
 
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TDictionaryPanel::Caption() const { return ui::U("辞書"); }
+
+void TDictionaryPanel::Build(const TPanelContext& context) {
+  connect(this, &TDictionaryPanel::CaptionChanged, this, [this](const QString& caption) { SetOwnTabText(this, caption); });
+  WatchMouseIn(context.editor1->viewport());
+}
+
+std::vector<QWidget*> TDictionaryPanel::FocusFields() const { return {ComboBox1, Editor2}; }
+
 }  // namespace lumora::app

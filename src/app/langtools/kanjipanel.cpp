@@ -182,4 +182,10 @@ void OpenIME(std::span<editor::TEditor* const> editors) {
   for (editor::TEditor* e : editors) e->setAttribute(Qt::WA_InputMethodEnabled, true);
 }
 
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TKanjiPanel::Caption() const { return ui::U("漢字"); }
+
+void TKanjiPanel::Build(const TPanelContext& context) { SetUp(*context.messages); }
+
 }  // namespace lumora::app

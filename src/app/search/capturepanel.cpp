@@ -311,4 +311,17 @@ void TCapturePanel::PageChanged(bool current) {
   }
 }
 
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TCapturePanel::Caption() const { return ui::U("文書内 語群捕捉"); }
+
+QString TCapturePanel::Hint() const { return ui::U(kCaptureTabHint); }
+
+void TCapturePanel::Build(const TPanelContext& context) {
+  Attach({context.editor1, context.jobs, context.messages, context.searchToolDialogs, context.underlinePreference});
+  connect(this, &TCapturePanel::StatusText, this, context.status);
+}
+
+std::vector<QWidget*> TCapturePanel::FocusFields() const { return {Edit3}; }
+
 }  // namespace lumora::app

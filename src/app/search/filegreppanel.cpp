@@ -363,4 +363,19 @@ bool TFileGrepPanel::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TFileGrepPanel::Caption() const { return ui::U("ファイル横断検索"); }
+
+QString TFileGrepPanel::Hint() const { return ui::U(kFileGrepTabHint); }
+
+void TFileGrepPanel::Build(const TPanelContext& context) {
+  Attach({context.jobs, context.messages, context.searchToolDialogs, context.openFileAtLine});
+  connect(this, &TFileGrepPanel::StatusText, this, context.status);
+}
+
+void TFileGrepPanel::SetKeyword(const QString& text) { Edit5->setText(text); }
+
+std::vector<QWidget*> TFileGrepPanel::FocusFields() const { return {Edit4, Edit5, Editor3}; }
+
 }  // namespace lumora::app
