@@ -69,7 +69,8 @@ bool MacroAt(std::string_view text, std::size_t i, const TToolContext& c, std::s
   } else if (is("$Time")) {
     value = c.time;
   } else if (is("$SelTxt")) {
-    value = c.selectedText;
+    // The document joins lines with CR LF; a Linux tool expects LF.
+    value = ReplaceAll(c.selectedText, "\r\n", "\n");
   } else if (is("$Line")) {
     value = std::to_string(c.realLine + 1);
   } else if (is("$ELine")) {
