@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/document/codec.h"
 #include "core/document/marlfileunit.h"
 
 extern char** environ;
@@ -70,7 +71,8 @@ bool MacroAt(std::string_view text, std::size_t i, const TToolContext& c, std::s
     value = c.time;
   } else if (is("$SelTxt")) {
     // The document joins lines with CR LF; a Linux tool expects LF.
-    value = ReplaceAll(c.selectedText, "\r\n", "\n");
+    value = c.selectedText;
+    ChangeCrLfInPlace(value, TLineEndKind::Lf);
   } else if (is("$Line")) {
     value = std::to_string(c.realLine + 1);
   } else if (is("$ELine")) {
