@@ -327,13 +327,23 @@ class LumoraEditorTest : public QObject {
       shownCode = c.code;
       shownEol = c.eol;
     }
-    // JIS cannot hold half-width katakana: the window asks first.
+    // JIS cannot hold half-width katakana: the window asks first, saying they
+    // become full-width, and that nothing is lost.
     dialogs_->optionAnswers << TSaveFileOptionChoice{1, 0, 0};
     dialogs_->answers << TAnswer::No;
     w.Action("FileSaveSpecifyKCode")->trigger();
-    QVERIFY(dialogs_->LastText().contains(U("2 文字")));
-    QVERIFY(dialogs_->LastText().contains(U("「ｶ」")));
+    QVERIFY(dialogs_->LastText().contains(U("半角カナ 2 文字は全角カナになります")));
+    QVERIFY(!dialogs_->LastText().contains(U("表せない文字")));
     QCOMPARE(ReadBytes(file), cases[3].bytes);  // untouched
+    // What is really lost is counted apart and named.
+    w.Editor(1)->Model().Select(0, 0);
+    w.Editor(1)->ReplaceSelection("¥𠮷¥");
+    dialogs_->answers << TAnswer::No;
+    QVERIFY(!w.Document().SaveDocument());
+    QVERIFY2(dialogs_->LastText().contains(U("表せない文字が 3 文字あります（「¥」「𠮷」）")),
+             qPrintable(dialogs_->LastText()));
+    QVERIFY(dialogs_->LastText().contains(U("半角カナ 2 文字は全角カナになります")));
+    w.Editor(1)->Undo();
     QCOMPARE(w.Document().SaveCodeKind(), TCodeKind::Jis83);  // the dialog's choice stays
     dialogs_->answers << TAnswer::Yes;
     QVERIFY(w.Document().SaveDocument());
