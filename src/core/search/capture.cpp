@@ -296,6 +296,12 @@ TCaptureResult TWordGroupCapture::Run(const std::vector<TKeywordLine>& lines,
     }
   }
 
+  // Room for every hit a plain keyword can give, so the hits are not moved as they grow.
+  std::size_t plainMost = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (plainIndex[i] >= 0) plainMost += occurrences[static_cast<std::size_t>(plainIndex[i])].size();
+  result.hits.reserve(plainMost);
+
   std::vector<std::vector<std::uint32_t>> candidates(inSet);
   bool useSet = inSet > 0 && set.Compile();
   if (useSet) {
