@@ -600,23 +600,43 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
+        <source>「%1」</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
         <source>読み込めなかったバイト</source>
         <translation>unreadable bytes</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
-        <source>「</source>
-        <translation>“</translation>
+        <source>など</source>
+        <translation> and others</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
-        <source>」</source>
-        <translation>”</translation>
+        <source>保存する漢字コード（%1）では表せない文字が %2 文字あります（%3）。&#xd;</source>
+        <translation>%2 characters cannot be written in the chosen character code (%1): %3.&#xd;</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
-        <source>保存する漢字コード（%1）では表せない文字が %2 文字あります（最初は%3）。&#xd;表せない文字を「?」に置き換えて保存しますか？</source>
-        <translation>%2 characters cannot be written in the chosen character code (%1) (the first is %3).&#xd;Save them as "?"?</translation>
+        <source>保存する漢字コード（%1）には半角カナがないため，半角カナ %2 文字は全角カナになります。&#xd;</source>
+        <translation>The chosen character code (%1) has no half-width katakana: %2 half-width katakana will become full-width.&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>全角カナにして保存しますか？</source>
+        <translation>Save them as full-width katakana?</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>表せない文字を「?」に置き換えて保存しますか？</source>
+        <translation>Save the characters that cannot be written as "?"?</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
@@ -3859,6 +3879,18 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/commands/externaltools.cpp"/>
         <source>外部ツール７</source>
         <translation>External Tool 7</translation>
+    </message>
+    <message>
+        <source>「</source>
+        <translation type="vanished">“</translation>
+    </message>
+    <message>
+        <source>」</source>
+        <translation type="vanished">”</translation>
+    </message>
+    <message>
+        <source>保存する漢字コード（%1）では表せない文字が %2 文字あります（最初は%3）。&#xd;表せない文字を「?」に置き換えて保存しますか？</source>
+        <translation type="vanished">%2 characters cannot be written in the chosen character code (%1) (the first is %3).&#xd;Save them as "?"?</translation>
     </message>
     <message>
         <source>-ルモラエディタ Ver1.42</source>

@@ -89,6 +89,11 @@ int RunConvert(const std::vector<std::string>& args) {
   if (!unit.LoadFile(files[0], text)) return Fail(unit.Message.text);
   TEncodeReport report;
   const TSaveResult r = unit.SaveFile(files[1], text, eols.at(eol), codes.at(code), lossy, &report);
+  if (r == TSaveResult::Unencodable && report.lossless()) {
+    return Fail("保存先の文字コード（" + std::string(CodeNameOf(codes.at(code))) + "）には半角カナがないため，半角カナ " +
+                std::to_string(report.widened) +
+                " 文字は全角カナになります。\r何も書き込んでいません（--lossy で全角カナにして保存します）。");
+  }
   if (r == TSaveResult::Unencodable) {
     std::size_t line, column;
     LineColumnOf(text, report.firstOffset, line, column);

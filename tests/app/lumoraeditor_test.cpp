@@ -121,8 +121,8 @@ class LumoraEditorTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY2(w.Editor(1)->VisibleRows() >= 12, qPrintable(QString::number(w.Editor(1)->VisibleRows())));
-    QVERIFY(w.ToolPanel()->height() < w.Editor(1)->height());
-    QVERIFY(w.CodePanel()->width() < w.Editor(1)->width());
+    QVERIFY(w.Part<QTabWidget>("ToolPanel")->height() < w.Editor(1)->height());
+    QVERIFY(w.Part<QTabWidget>("CodePanel")->width() < w.Editor(1)->width());
   }
 
   void settingsSurviveARestart() {
@@ -327,13 +327,23 @@ class LumoraEditorTest : public QObject {
       shownCode = c.code;
       shownEol = c.eol;
     }
-    // JIS cannot hold half-width katakana: the window asks first.
+    // JIS cannot hold half-width katakana: the window asks first, saying they
+    // become full-width, and that nothing is lost.
     dialogs_->optionAnswers << TSaveFileOptionChoice{1, 0, 0};
     dialogs_->answers << TAnswer::No;
     w.Action("FileSaveSpecifyKCode")->trigger();
-    QVERIFY(dialogs_->LastText().contains(U("2 文字")));
-    QVERIFY(dialogs_->LastText().contains(U("「ｶ」")));
+    QVERIFY(dialogs_->LastText().contains(U("半角カナ 2 文字は全角カナになります")));
+    QVERIFY(!dialogs_->LastText().contains(U("表せない文字")));
     QCOMPARE(ReadBytes(file), cases[3].bytes);  // untouched
+    // What is really lost is counted apart and named.
+    w.Editor(1)->Model().Select(0, 0);
+    w.Editor(1)->ReplaceSelection("¥𠮷¥");
+    dialogs_->answers << TAnswer::No;
+    QVERIFY(!w.Document().SaveDocument());
+    QVERIFY2(dialogs_->LastText().contains(U("表せない文字が 3 文字あります（「¥」「𠮷」）")),
+             qPrintable(dialogs_->LastText()));
+    QVERIFY(dialogs_->LastText().contains(U("半角カナ 2 文字は全角カナになります")));
+    w.Editor(1)->Undo();
     QCOMPARE(w.Document().SaveCodeKind(), TCodeKind::Jis83);  // the dialog's choice stays
     dialogs_->answers << TAnswer::Yes;
     QVERIFY(w.Document().SaveDocument());
@@ -615,7 +625,7 @@ class LumoraEditorTest : public QObject {
     const int width = e->width();
     const int before = e->WrapWidth();
     w.Action("CodePanelOnOFF")->trigger();
-    QVERIFY(!w.CodePanel()->isVisible());
+    QVERIFY(!w.Part<QTabWidget>("CodePanel")->isVisible());
     // The splitter gives the editor the panel's room when it lays out again.
     QTRY_VERIFY(e->width() > width);
     QVERIFY2(e->WrapWidth() > before, qPrintable(QString("%1 -> %2").arg(before).arg(e->WrapWidth())));
@@ -626,10 +636,10 @@ class LumoraEditorTest : public QObject {
   void layoutAndAboutBox() {
     TLumoraEditor w({}, dialogs_->Seams());
     QStringList tabs;
-    for (int i = 0; i < w.ToolPanel()->count(); ++i) tabs << w.ToolPanel()->tabText(i);
+    for (int i = 0; i < w.Part<QTabWidget>("ToolPanel")->count(); ++i) tabs << w.Part<QTabWidget>("ToolPanel")->tabText(i);
     QCOMPARE(tabs, (QStringList{U("インスタントインデックス"), U("文書内 語群捕捉"), U("ファイル横断検索"), U("一括辞書検索")}));
     QStringList codeTabs;
-    for (int i = 0; i < w.CodePanel()->count(); ++i) codeTabs << w.CodePanel()->tabText(i);
+    for (int i = 0; i < w.Part<QTabWidget>("CodePanel")->count(); ++i) codeTabs << w.Part<QTabWidget>("CodePanel")->tabText(i);
     QCOMPARE(codeTabs, (QStringList{U("コード"), U("辞書"), U("漢字"), U("ソナー")}));
     for (int n = 1; n <= 5; ++n) QCOMPARE(w.Editor(n)->objectName(), QString("Editor%1").arg(n));
     QCOMPARE(FormatThousands(1234567), QString("1,234,567"));

@@ -49,6 +49,11 @@ check "message names count and first" "保存先の文字コード（SJIS）で�
 check "lossy writes anyway" "SJIS/CRLF" "$("$cli" convert --code sjis --eol crlf --lossy rare.txt out-rare.txt)"
 check "lossy bytes" "$(printf '?野家と?\r\n' | iconv -f UTF-8 -t CP932 | hex)" "$(hex out-rare.txt)"
 
+printf 'ｶﾞｷ\n' > kana.txt
+"$cli" convert --code jis --eol lf kana.txt out-kana.txt 2> err.txt; rc=$?
+check "half-width kana into JIS ask first" "1" "$rc"
+check "kana message counts no loss" "保存先の文字コード（JIS83）には半角カナがないため，半角カナ 3 文字は全角カナになります。" "$(head -n 1 err.txt)"
+
 printf '#!/bin/sh\necho 日本語\n' > script.sh
 "$cli" convert --code utf8 --eol lf script.sh script-out.sh > /dev/null
 check "UTF-8 without a byte-order mark stays without one" "$(hex script.sh)" "$(hex script-out.sh)"

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "app/langtools/controls.h"
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/controls.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -181,5 +181,11 @@ void TKanjiPanel::AddCommands(TCommandSink& sink) {
 void OpenIME(std::span<editor::TEditor* const> editors) {
   for (editor::TEditor* e : editors) e->setAttribute(Qt::WA_InputMethodEnabled, true);
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TKanjiPanel::Caption() const { return ui::U("漢字"); }
+
+void TKanjiPanel::Build(const TPanelContext& context) { SetUp(*context.messages); }
 
 }  // namespace lumora::app

@@ -337,13 +337,7 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
       }
       TEncodeReport part;
       std::string bytes = EncodeText(text.substr(at, end - at), code, escapes, raw, &part);
-      if (!part.ok()) {
-        if (found.ok()) {
-          found.firstOffset = at + part.firstOffset;
-          found.firstChar = part.firstChar;
-        }
-        found.count += part.count;
-      }
+      found.Merge(part, at);
       if (!found.ok() && !lossy) {
         // Go on counting, but write nothing more: the file will not be replaced.
         at = end;

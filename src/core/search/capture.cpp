@@ -40,7 +40,6 @@ class TPlainPatterns {
     out_.push_back(-1);
     link_.push_back(0);
     dict_.push_back(-1);
-    depth_.push_back(0);
     for (std::size_t p = 0; p < patterns.size(); ++p) {
       int s = 0;
       for (unsigned char c : patterns[p]) {
@@ -50,7 +49,6 @@ class TPlainPatterns {
           out_.push_back(-1);
           link_.push_back(0);
           dict_.push_back(-1);
-          depth_.push_back(depth_[static_cast<std::size_t>(s)] + 1);
           next_.resize(next_.size() + 256, -1);
         }
         s = next_[static_cast<std::size_t>(s) * 256 + c];
@@ -108,7 +106,6 @@ class TPlainPatterns {
   std::vector<int> out_;    // the pattern a state spells, or -1
   std::vector<int> link_;   // longest proper suffix that is a state
   std::vector<int> dict_;   // longest proper suffix that spells a pattern, or -1
-  std::vector<int> depth_;
   std::vector<bool> reports_;
 };
 
