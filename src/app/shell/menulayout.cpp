@@ -40,6 +40,36 @@ QString T(const std::string& s) {
   return text;
 }
 
+// The item's own accelerator letter ("T1(&T)" gives T); none when it has none.
+QChar AcceleratorOf(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&') return caption[i + 1];
+    ++i;  // "&&" is an ampersand shown
+  }
+  return {};
+}
+
+// `caption` with its own accelerator replaced by `letter`; a shown "&&" stays.
+QString WithAcceleratorLetter(const QString& caption, QChar letter) {
+  // "(&X)" or its full-width form at the end.
+  static const QRegularExpression trailing(QStringLiteral("[(\\x{FF08}]&[^&][)\\x{FF09}]$"));
+  QString plain = caption;
+  plain.remove(trailing);
+  QString out;
+  for (qsizetype i = 0; i < plain.size(); ++i) {
+    if (plain[i] == '&') {
+      if (i + 1 < plain.size() && plain[i + 1] == '&') {
+        out += QStringLiteral("&&");
+        ++i;
+      }
+      continue;
+    }
+    out += plain[i];
+  }
+  return letter.isNull() ? out : out + QStringLiteral("(&") + letter + QLatin1Char(')');
+}
+
 // What Qt shows as a tooltip when none was set.
 QString DefaultToolTip(const QString& text) {
   QString t = text;
@@ -151,8 +181,27 @@ QAction* TMenuLayout::ItemAction(const TBarItem& item, QObject* owner) {
   }
   if (item.caption.empty() || ItemText(item) == command->text()) return command;
   // The item's own caption: a stand-in that shows the command's state and runs it.
-  auto* proxy = new QAction(ItemText(item), owner);
-  auto sync = [proxy, command] {
+  // Its caption is the item's while the command keeps its built-in one, and
+  // follows the command's with the item's accelerator once that changes (a
+  // phrase, a tool's name).
+  const QString own = ItemText(item);
+  const TCommandSpec* spec = FindCommand(item.command);
+  const QString builtIn = spec ? T(spec->caption) : command->text();
+  const QChar letter = AcceleratorOf(own);
+  auto* proxy = new QAction(own, owner);
+  if (spec && spec->radioGroup != 0) {
+    // Radio items of one group stay radio items in the menu that holds them.
+    const QString groupName = QStringLiteral("RadioGroup%1").arg(spec->radioGroup);
+    auto* group = owner->findChild<QActionGroup*>(groupName, Qt::FindDirectChildrenOnly);
+    if (!group) {
+      group = new QActionGroup(owner);
+      group->setObjectName(groupName);
+      group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    }
+    group->addAction(proxy);
+  }
+  auto sync = [proxy, command, own, builtIn, letter] {
+    proxy->setText(command->text() == builtIn ? own : WithAcceleratorLetter(command->text(), letter));
     proxy->setEnabled(command->isEnabled());
     proxy->setCheckable(command->isCheckable());
     proxy->setChecked(command->isChecked());
