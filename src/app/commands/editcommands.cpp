@@ -103,10 +103,6 @@ void TEditCommands::AddCommands(TCommandSink& sink) {
   box->setToolTip(box->statusTip());
   AddEditCommand("InsertCRCF", "改行を挿入", "", TEdit::LineBreak);
   AddEditCommand("InsertTab", "タブを挿入", "", TEdit::Space);
-  // The editing controls and the word fields handle these keys themselves.
-  for (const char* name : {"EditUndo", "EditRedo", "EditCut", "EditCopy", "EditPaste", "SelectAll"}) {
-    Command(name)->setShortcutContext(Qt::WidgetShortcut);
-  }
   QAction* clear = sink.AddCommand("ClearClip", U("クリップボードのクリア"));
   clear->setStatusTip(clear->text());
   connect(clear, &QAction::triggered, this, [this] {
