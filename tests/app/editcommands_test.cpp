@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -202,6 +203,34 @@ class EditCommandsTest : public QObject {
     QCOMPARE(QString::fromStdString(e1->Text()), QString("clip main"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(QString::fromStdString(e1->Text()), QString("main"));
+  }
+
+  // A right-click whose release the context menu takes leaves the next
+  // selection reaching the panels.
+  void aRightClickDoesNotStopTheSelectionReachingThePanels() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY(ShowActive(w));
+    TEditor* e1 = w.Editor(1);
+    e1->SetText("alpha beta gamma");
+    QVERIFY(FocusOn(e1));
+    QLineEdit* keyword = w.Part<TInstantIndexPanel>()->Edit1;
+    QWidget* view = e1->viewport();
+    const QPoint at = e1->PointOfRowCol(0, 2) + QPoint(1, e1->RowHeight() / 2);
+    // The press, then the menu the desktop asks for; the menu takes the release.
+    QTest::mousePress(view, Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+    QApplication::sendEvent(view, &menuEvent);
+    QMenu* menu = w.Part<TEditCommands>()->EditorMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseRelease(menu, Qt::RightButton, {}, QPoint(-5, -5));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(!w.Part<TEditCommands>()->MouseSelecting());
+    // A new selection, made with the keyboard.
+    e1->Model().SetCaretOffset(6);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(Selected(e1), QString("beta"));
+    QCOMPARE(keyword->text(), QString("beta"));
   }
 
   void mainMenuCommandsActOnTheFocusedControl() {

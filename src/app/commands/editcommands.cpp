@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QRegularExpression>
 
 #include "app/langtools/selectionrouter.h"
@@ -521,12 +522,24 @@ bool TEditCommands::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::MouseButtonPress:
-      if (inEditor1) mouseSelecting_ = true;
+      // Only the left button selects; a right press opens the context menu,
+      // which takes its release.
+      if (inEditor1) mouseSelecting_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
       break;
     case QEvent::MouseButtonRelease:
       if (isEditor) break;
       if (inEditor1) mouseSelecting_ = false;
       UpdateEditCommands();
+      break;
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+      // The button is up, whoever took its release (a drag, a popup).
+      if (inEditor1 && mouseSelecting_ &&
+          (event->type() != QEvent::MouseMove || static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)) {
+        mouseSelecting_ = false;
+      }
       break;
     default: break;
   }
