@@ -20,25 +20,7 @@ namespace lumora::app {
 
 namespace {
 QString U(const std::string& s) { return QString::fromStdString(s); }
-// The table's captions and hints are Japanese; the window shows them in its language.
-// Numbered captions ("しおり01に移動", "外部ツール１") are translated with the number as %1.
-QString T(const std::string& s) {
-  const QString text = QString::fromStdString(s);
-  const QString translated = ui::U(std::string_view(s));
-  if (translated != text) return translated;
-  static const QRegularExpression number(QStringLiteral("\\d+"));
-  const QRegularExpressionMatch m = number.match(text);
-  if (!m.hasMatch()) return text;
-  QString pattern = text;
-  pattern.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("%1"));
-  for (const char* known : {"しおり%1", "しおり%1に移動", "外部ツール%1"}) {
-    if (pattern != QString::fromUtf8(known)) continue;
-    QString digits;  // full-width ones as ASCII
-    for (const QChar c : m.captured()) digits += QChar('0' + c.digitValue());
-    return ui::U(known).arg(digits);
-  }
-  return text;
-}
+QString T(const std::string& s) { return TableText(s); }
 
 // The item's own accelerator letter ("T1(&T)" gives T); none when it has none.
 QChar AcceleratorOf(const QString& caption) {
@@ -157,14 +139,7 @@ void TMenuLayout::GatherCommands() {
       }
     }
     a->setProperty(kCategoryProperty, U(spec.category));
-    if (a->statusTip().isEmpty()) {
-      // A hint that only repeats the caption follows the caption's translation.
-      const QString hint = T(spec.hint);
-      const QString caption = T(spec.caption);
-      const bool followsCaption = spec.hint == WithoutAccelerator(spec.caption) && hint == U(spec.hint) &&
-                                  caption != U(spec.caption);
-      a->setStatusTip(followsCaption ? DefaultToolTip(caption) : hint);
-    }
+    if (a->statusTip().isEmpty()) a->setStatusTip(TableHint(spec));
     if (a->toolTip() == DefaultToolTip(a->text())) a->setToolTip(a->statusTip());
     if (!a->data().isValid()) a->setData(spec.tag);
     if (a->icon().isNull()) a->setIcon(CommandIcon(spec));
