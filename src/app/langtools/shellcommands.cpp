@@ -54,9 +54,9 @@ void TShellCommands::AddCommands(TCommandSink& sink) {
   connect(sink.AddCommand("NEBrowse"), &QAction::triggered, this, [this] { Browse(false); });
   connect(sink.AddCommand("MailAboutLumora"), &QAction::triggered, this, &TShellCommands::MailAboutLumora);
   connect(sink.AddCommand("GoToHomepage"), &QAction::triggered, this,
-          [this] { OpenWebPage("WebPage", kDefaultWebPage); });
+          [this] { OpenWebPage(THandSetting::WebPage); });
   connect(sink.AddCommand("Lumora"), &QAction::triggered, this,
-          [this] { OpenWebPage("LumoraPage", kDefaultLumoraPage); });
+          [this] { OpenWebPage(THandSetting::LumoraPage); });
   if (searchBox_) searchAction_->setEnabled(searchBox_->InternetSearch->isEnabled());
 }
 
@@ -128,10 +128,10 @@ void TShellCommands::FileNameCopy() {
 }
 
 void TShellCommands::MailAboutLumora() {
-  desktop_.OpenUrl(QUrl::fromEncoded(RecommendationMailUrl(context_.setting("WebPage", kDefaultWebPage),
-                                                           context_.setting("DownloadPage", kDefaultDownloadPage))));
+  desktop_.OpenUrl(QUrl::fromEncoded(RecommendationMailUrl(context_.setting(THandSetting::WebPage),
+                                                           context_.setting(THandSetting::DownloadPage))));
 }
 
-void TShellCommands::OpenWebPage(const char* key, const char* fallback) { OpenTarget(context_.setting(key, fallback)); }
+void TShellCommands::OpenWebPage(THandSetting page) { OpenTarget(context_.setting(page)); }
 
 }  // namespace lumora::app

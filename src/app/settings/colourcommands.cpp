@@ -151,10 +151,9 @@ const editor::TFountain& TColourCommands::Fountain(TFountainKind kind) const {
   return *fountains_[static_cast<std::size_t>(kind) - 1];
 }
 
-void TColourCommands::RestorePreset(const TProfileFile& settings) {
-  const long long stored = settings.ReadInteger("Setting", "EditorBKColor", -1);
-  if (stored == -1) return;
-  const int preset = stored == 1 || stored == 2 ? static_cast<int>(stored) : 0;
+void TColourCommands::RestorePreset(std::optional<int> stored) {
+  if (!stored) return;
+  const int preset = *stored;
   CheckPreset(preset);
   ApplyBasicColours(preset);
 }

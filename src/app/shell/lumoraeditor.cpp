@@ -363,9 +363,7 @@ void TLumoraEditor::BuildLangTools() {
   TShellContext context;
   context.documentPath = [this] { return DocumentPath(); };
   context.browserPath = [this](bool ie) { return QString::fromStdString(ie ? settings_.IEPath : settings_.NEPath); };
-  context.setting = [this](const char* key, const char* fallback) {
-    return ini_.File().ReadString("Setting", key, fallback);
-  };
+  context.setting = [this](THandSetting which) { return ini_.ReadHandSetting(which); };
   shellCommands_ = new TShellCommands(this, std::move(context), *messages_, *desktop_);
   shellCommands_->WatchEditors(editors_);
   shellCommands_->SetSearchBox(searchBox_, index->Edit1);
@@ -716,7 +714,7 @@ void TLumoraEditor::LoadSettings() {
   prop.AssignFrom(*editors_[0]);
   if (prop.Load(ini_.File(), "MainEditor", "Data")) prop.AssignTo(*editors_[0]);
   // The preset's colours from the scheme file win over those stored with the editor.
-  colours_->RestorePreset(ini_.File());
+  colours_->RestorePreset(ini_.StoredPreset());
 }
 
 void TLumoraEditor::ApplySettingsToWindow() {
@@ -898,10 +896,9 @@ void TLumoraEditor::SetToolPanelVisible(bool on) { toolTabs_->setVisible(on); }
 void TLumoraEditor::ShowAboutBox() {
   // The maker's addresses may be set in the settings file; the built-in ones
   // stand otherwise.
-  const TProfileFile& f = ini_.File();
   TAboutBox box(QString::fromStdString(TMarlIniUnit::CurrentUserName()), QString::fromStdString(ini_.IniFileName()),
-                QString::fromStdString(f.ReadString("Setting", "WebPage", kDefaultWebPage)),
-                QString::fromStdString(f.ReadString("Setting", "MailAddress", kDefaultMailAddress)), this);
+                QString::fromStdString(ini_.ReadHandSetting(THandSetting::WebPage)),
+                QString::fromStdString(ini_.ReadHandSetting(THandSetting::MailAddress)), this);
   box.exec();
 }
 
