@@ -10,7 +10,6 @@
 
 #include "app/langtools/desktop.h"
 #include "app/langtools/internetsearch.h"
-#include "app/shell/aboutbox.h"
 #include "app/common/commandsink.h"
 #include "app/common/dialogs.h"
 #include "editor/view/teditor.h"
