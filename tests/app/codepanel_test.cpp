@@ -151,6 +151,23 @@ class CodePanelTest : public QObject {
       QCOMPARE(QString::fromStdString(e1->Text()), U(c.text));
       QVERIFY(!e1->Model().CanUndo());
     }
+    // A box is converted row by row in place, in one undo step.
+    e1->SetText("ab cd\r\nef gh");
+    e1->Model().SetBoxMode(true);
+    e1->Model().SetCaretRowCol(0, 1);
+    e1->Model().SetCaretRowCol(1, 4, true);
+    w.Action("ToHTTPEncode")->trigger();
+    QCOMPARE(QString::fromStdString(e1->Text()), QString("ab+cd\r\nef+gh"));
+    e1->SetText("a%41+b\r\nc%42+d");
+    e1->Model().SetBoxMode(true);
+    e1->Model().SetCaretRowCol(0, 1);
+    e1->Model().SetCaretRowCol(1, 5, true);
+    w.Action("ToHTTPDecode")->trigger();
+    QCOMPARE(QString::fromStdString(e1->Text()), QString("aA b\r\ncB d"));
+    e1->Undo();
+    QCOMPARE(QString::fromStdString(e1->Text()), QString("a%41+b\r\nc%42+d"));
+    e1->SetBoxMode(false);
+
     // Nothing selected: nothing changes.
     e1->SetText("a b");
     w.Action("ToHTTPEncode")->trigger();

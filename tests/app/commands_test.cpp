@@ -244,6 +244,31 @@ class CommandsTest : public QObject {
              QStringList({"2009/2", "Su Mo Tu We Th Fr Sa", "01 02 03 04 05 06 07", "08 09 10 11 12 13 14",
                           "15 16 17 18 19 20 21", "22 23 24 25 26 27 28"}));
 
+    // On a wrapped line the calendar goes in as whole lines before the caret's
+    // line, in one undo step, and the paragraph stays whole.
+    const std::string paragraph = "first\r\n" + std::string(30, 'a') + " " + std::string(30, 'b') + "\r\nlast";
+    e->SetWrapToWindow(false);
+    e->SetWordWrap(true);
+    e->SetWrapWidth(20);
+    e->SetText(paragraph);
+    e->Model().SetCaretOffset(7 + 35);  // inside the second line's second row
+    QVERIFY(e->Model().CaretRow() > 1);
+    commands_->answer = [](QDialog& d) {
+      auto& c = dynamic_cast<TCalendar&>(d);
+      c.MonthCalendar1->setSelectedDate(QDate(2009, 2, 1));
+      c.SetItemIndex(1);
+      c.BitBtn1->click();
+      return true;
+    };
+    w->Action("InsertCalendar")->trigger();
+    QCOMPARE(QString::fromStdString(e->Text()).split("\r\n"),
+             QStringList({"first", "2009/2", "Su Mo Tu We Th Fr Sa", "01 02 03 04 05 06 07", "08 09 10 11 12 13 14",
+                          "15 16 17 18 19 20 21", "22 23 24 25 26 27 28",
+                          QString(30, 'a') + " " + QString(30, 'b'), "last"}));
+    e->Undo();
+    QCOMPARE(e->Text(), paragraph);
+    e->SetWordWrap(false);
+
     // Cancel inserts nothing; the edit commands still follow.
     const std::string before = e->Text();
     commands_->answer = [](QDialog& d) {
@@ -252,7 +277,7 @@ class CommandsTest : public QObject {
     };
     w->Action("InsertCalendar")->trigger();
     QCOMPARE(e->Text(), before);
-    QCOMPARE(inserted.count(), 3);
+    QCOMPARE(inserted.count(), 4);
   }
 
   // ---- external tools -------------------------------------------------------------------------

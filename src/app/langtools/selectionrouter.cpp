@@ -47,6 +47,13 @@ void TSelectionRouter::ConvertSelectionUrl(bool decode) {
   const std::string selected = m.SelectedText();
   if (selected.empty()) return;
   const std::string lines = decode ? HttpDecodeLines(selected) : HttpEncodeLines(selected);
+  if (m.BoxMode()) {
+    // A box stays a box: each row's piece is replaced by its own converted line.
+    m.PasteBox(lines);
+    editor1_->Refresh();
+    emit SelectionConverted();
+    return;
+  }
   const std::size_t start = m.SelStart();
   editor1_->ReplaceSelection(lines);
   m.Select(start, start + lines.size());
