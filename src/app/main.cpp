@@ -5,8 +5,8 @@
 
 #include "app/document/printing.h"
 #include "app/shell/lumoraeditor.h"
-#include "app/shell/uilanguage.h"
-#include "app/shell/uitext.h"
+#include "app/common/uilanguage.h"
+#include "app/common/uitext.h"
 #include "core/commands/phrases.h"
 #include "core/langtools/websearch.h"
 #include "core/settings/colourscheme.h"

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 
 #include "app/document/savefileoption.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 #include "core/document/marlfileunit.h"
 #include "core/document/safewrite.h"
 #include "editor/model/textdocument.h"

@@ -42,7 +42,7 @@ struct TCrossFileOptions {
   std::string left = "≪";
   std::string right = "≫";
   int columns = 0;                                         // KWIC lines cut to this many columns; 0: no cut
-  unsigned threads = 0;                                    // 0: as many as the machine has, at most 4
+  unsigned threads = 0;                                    // 0: one for each core the process may use
   bool htmlReadable = true;                                // HTML as its reader sees it
 };
 
