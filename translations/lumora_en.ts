@@ -191,7 +191,7 @@
     <message>
         <location filename="../src/app/analysis/instantindexpanel.cpp"/>
         <source>xls (Excel 2.1) 形式では表せない文字が %1 文字あります（最初は%2）。&#xd;すべての文字を残すには、ファイル名の拡張子を .xlsx にしてください。&#xd;表せない文字を「?」に置き換えて書き出しますか？</source>
-        <translation>The xls (Excel 2.1) format cannot hold %1 characters (the first is %2).&#xd;To keep every character, give the file name the extension .xlsx.&#xd;Write the file with those characters replaced by &quot;?&quot;?</translation>
+        <translation>The xls (Excel 2.1) format cannot hold %1 characters (the first is %2).&#xd;To keep every character, give the file name the extension .xlsx.&#xd;Write the file with those characters replaced by "?"?</translation>
     </message>
     <message>
         <location filename="../src/app/analysis/instantindexpanel.cpp"/>
@@ -647,6 +647,26 @@ running</translation>
         <location filename="../src/app/document/importcommands.cpp"/>
         <source>リッチテキスト文書(*.wri;*.rtf)|*.wri;*.rtf</source>
         <translation>Rich text documents (*.wri;*.rtf)|*.wri;*.rtf</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>レイアウト</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>ページの幅で折り返す</source>
+        <translation>Wrap at the page width</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>エディタの桁数（%1桁）で折り返す</source>
+        <translation>Wrap at the editor's column (%1 columns)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>行番号を印刷する</source>
+        <translation>Print line numbers</translation>
     </message>
     <message>
         <location filename="../src/app/document/printing.cpp"/>

@@ -22,9 +22,12 @@
 #include <QRegularExpression>
 #include <QMenuBar>
 #include <QMenu>
+#include <QRadioButton>
+#include <QCheckBox>
 #include <QTest>
 #include <functional>
 
+#include "app/document/printing.h"
 #include "app/document/recentdocs.h"
 #include "app/document/savefileoption.h"
 #include "app/shell/aboutbox.h"
@@ -432,6 +435,19 @@ class LumoraEditorTest : public QObject {
     QVERIFY2(got.contains(U("吾輩は猫である。")) && got.contains(U("名前はまだ無い。")) && got.contains("memo.txt") &&
                  got.contains("1 / 1"),
              qPrintable(got));
+    // The print dialog's layout tab: the wrap and the line numbers as chosen.
+    TPrintOptions options = PrintOptionsOf(*w.Editor(1), w.PrintTitle());
+    QCOMPARE(options.title, QString("memo.txt"));
+    TPrintLayoutTab tab(options, 40);
+    QVERIFY(tab.PageWidth->isChecked() == (options.wrapColumns == 0));
+    tab.EditorColumn->click();
+    tab.LineNumbers->setChecked(true);
+    options = tab.Apply(options);
+    QCOMPARE(options.wrapColumns, 40);
+    QVERIFY(options.lineNumbers);
+    tab.PageWidth->click();
+    QCOMPARE(tab.Apply(options).wrapColumns, 0);
+    QVERIFY(!TPrintLayoutTab(options, 0).EditorColumn->isEnabled());
     // A folder that does not exist: said, nothing written.
     dialogs_->pdfAnswers << dir_->path() + "/no/such/x.pdf";
     QVERIFY(!w.ExportPdf());

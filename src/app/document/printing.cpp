@@ -11,6 +11,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 
@@ -143,13 +146,43 @@ QByteArray PdfOf(const std::string& text, const TPrintOptions& options) {
   return bytes;
 }
 
-void PrintWithDialog(QWidget* parent, const std::string& text, const TPrintOptions& options) {
+TPrintLayoutTab::TPrintLayoutTab(const TPrintOptions& options, int editorColumns, QWidget* parent) : QWidget(parent) {
+  setObjectName("PrintLayoutTab");
+  setWindowTitle(U("レイアウト"));
+  PageWidth = new QRadioButton(U("ページの幅で折り返す"), this);
+  PageWidth->setObjectName("PageWidth");
+  EditorColumn = new QRadioButton(U("エディタの桁数（%1桁）で折り返す").arg(editorColumns), this);
+  EditorColumn->setObjectName("EditorColumn");
+  EditorColumn->setEnabled(editorColumns > 0);
+  (options.wrapColumns > 0 ? EditorColumn : PageWidth)->setChecked(true);
+  LineNumbers = new QCheckBox(U("行番号を印刷する"), this);
+  LineNumbers->setObjectName("LineNumbers");
+  LineNumbers->setChecked(options.lineNumbers);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(PageWidth);
+  layout->addWidget(EditorColumn);
+  layout->addWidget(LineNumbers);
+  layout->addStretch(1);
+  columns_ = editorColumns;
+}
+
+TPrintOptions TPrintLayoutTab::Apply(TPrintOptions options) const {
+  options.wrapColumns = EditorColumn->isChecked() ? columns_ : 0;
+  options.lineNumbers = LineNumbers->isChecked();
+  return options;
+}
+
+void PrintWithDialog(QWidget* parent, const std::string& text, const TPrintOptions& options, int editorColumns) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(options.title);
   QPrintDialog dialog(&printer, parent);
   dialog.setWindowTitle(U("印刷"));
+  // The wrap and the line numbers are chosen in the dialog, from what the
+  // editor shows.
+  auto* tab = new TPrintLayoutTab(options, editorColumns);
+  dialog.setOptionTabs({tab});
   if (dialog.exec() != QDialog::Accepted) return;
-  PaintPages(printer, text, options);
+  PaintPages(printer, text, tab->Apply(options));
 }
 
 void PrintPreview(QWidget* parent, const std::string& text, const TPrintOptions& options) {

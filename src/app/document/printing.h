@@ -11,8 +11,11 @@
 
 #include "editor/model/wraplayout.h"
 
+#include <QWidget>
+
+class QCheckBox;
 class QPagedPaintDevice;
-class QWidget;
+class QRadioButton;
 
 namespace lumora::editor {
 class TEditor;
@@ -43,8 +46,25 @@ int PaintPages(QPagedPaintDevice& device, const std::string& text, const TPrintO
 // The pages as a PDF (A4), the text as text in an embedded font.
 QByteArray PdfOf(const std::string& text, const TPrintOptions& options);
 
-// The print command: Qt's print dialog, then the pages on the chosen printer.
-void PrintWithDialog(QWidget* parent, const std::string& text, const TPrintOptions& options);
+// The print dialog's own tab: the wrap at the page's width or at the editor's
+// fixed column, and the line numbers.
+class TPrintLayoutTab : public QWidget {
+ public:
+  // editorColumns: the editor's wrap column (0: it has none).
+  TPrintLayoutTab(const TPrintOptions& options, int editorColumns, QWidget* parent = nullptr);
+  QRadioButton* PageWidth;
+  QRadioButton* EditorColumn;
+  QCheckBox* LineNumbers;
+  // options with the choices of the tab.
+  TPrintOptions Apply(TPrintOptions options) const;
+
+ private:
+  int columns_ = 0;
+};
+
+// The print command: Qt's print dialog with the layout tab, then the pages on
+// the chosen printer.
+void PrintWithDialog(QWidget* parent, const std::string& text, const TPrintOptions& options, int editorColumns);
 // A print preview (the same pages), printable from there.
 void PrintPreview(QWidget* parent, const std::string& text, const TPrintOptions& options);
 

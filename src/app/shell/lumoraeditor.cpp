@@ -458,7 +458,8 @@ void TLumoraEditor::BuildCommands() {
   // Printing: Qt's print dialog, a preview, and a PDF, all with the pages the
   // editor's layout gives.
   connect(AddCommand("FilePrint"), &QAction::triggered, this, [this] {
-    PrintWithDialog(this, editors_[0]->Text(), PrintOptionsOf(*editors_[0], PrintTitle()));
+    editor::TEditor* e = editors_[0];
+    PrintWithDialog(this, e->Text(), PrintOptionsOf(*e, PrintTitle()), e->WordWrap() ? e->WrapWidth() : 0);
   });
   connect(AddCommand("FilePrintPreview"), &QAction::triggered, this, [this] {
     PrintPreview(this, editors_[0]->Text(), PrintOptionsOf(*editors_[0], PrintTitle()));
