@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/document/marlfileunit.h"
 
@@ -36,7 +37,9 @@ std::string HtmlToText(std::string_view text);
 // their own (CR LF), table cells TAB-separated, and runs of layout whitespace
 // one space (none across a line break between East Asian characters);
 // <pre> keeps its lines and spaces.
-std::string HtmlToReadableText(std::string_view text);
+// sourceLines, when given, gets for each line of the result the line of the
+// page (1-based) its text starts on, so that a hit can be shown where it is.
+std::string HtmlToReadableText(std::string_view text, std::vector<std::size_t>* sourceLines = nullptr);
 
 // Receives one line (UTF-8, no line end); false stops the reading.
 using TExtractSink = std::function<bool(std::string_view line)>;

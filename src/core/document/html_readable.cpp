@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/document/extract.h"
 #include "core/text/cp932.h"
@@ -163,8 +164,12 @@ class TReadableWriter {
  public:
   explicit TReadableWriter(std::size_t reserve) { out_.reserve(reserve); }
 
+  // The source line (1-based) the text handed in next comes from.
+  void SetSourceLine(std::size_t line) { sourceLine_ = line; }
+
   void Text(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
+      if (s[i] == '\n') ++sourceLine_;
       if (!pre_ && IsSpace(s[i])) {
         pendingSpace_ = true;
         pendingBreak_ = pendingBreak_ || s[i] == '\n' || s[i] == '\r';
@@ -173,7 +178,10 @@ class TReadableWriter {
       }
       if (pre_ && (s[i] == '\r' || s[i] == '\n')) {
         // Inside <pre> the source's line ends are the text's.
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+          ++i;
+          ++sourceLine_;
+        }
         Break(true);
         ++i;
         continue;
@@ -190,7 +198,9 @@ class TReadableWriter {
   void Break(bool always) {
     pendingSpace_ = pendingBreak_ = false;
     if (always || !atLineStart_) {
+      if (lines_.back() == 0) lines_.back() = sourceLine_;
       out_ += "\r\n";
+      lines_.push_back(0);
       atLineStart_ = true;
       last_ = 0;
     }
@@ -205,9 +215,17 @@ class TReadableWriter {
     }
   }
 
-  std::string Take() {
+  std::string Take(std::vector<std::size_t>* sourceLines) {
     // No line of blanks at the end.
-    while (out_.size() >= 2 && out_.compare(out_.size() - 2, 2, "\r\n") == 0) out_.resize(out_.size() - 2);
+    while (out_.size() >= 2 && out_.compare(out_.size() - 2, 2, "\r\n") == 0) {
+      out_.resize(out_.size() - 2);
+      lines_.pop_back();
+    }
+    if (sourceLines) {
+      std::size_t previous = 1;
+      for (std::size_t& l : lines_) previous = l = l ? l : previous;
+      *sourceLines = std::move(lines_);
+    }
     return std::move(out_);
   }
 
@@ -218,6 +236,7 @@ class TReadableWriter {
       if (!(pendingBreak_ && IsWide(last_) && IsWide(c))) out_.push_back(' ');
     }
     pendingSpace_ = pendingBreak_ = false;
+    if (atLineStart_ && lines_.back() == 0) lines_.back() = sourceLine_;
     out_.append(bytes);
     atLineStart_ = false;
     last_ = c;
@@ -229,16 +248,21 @@ class TReadableWriter {
   bool pendingBreak_ = false;
   bool pre_ = false;
   char32_t last_ = 0;
+  std::size_t sourceLine_ = 1;
+  std::vector<std::size_t> lines_{0};  // the source line of each output line; 0 while unknown
 };
 
 }  // namespace
 
-std::string HtmlToReadableText(std::string_view text) {
+std::string HtmlToReadableText(std::string_view text, std::vector<std::size_t>* sourceLines) {
   TReadableWriter w(text.size());
   std::size_t i = 0;
   const std::size_t n = text.size();
   int preDepth = 0;
+  std::size_t counted = 0, line = 1;  // source lines before text[counted]
   while (i < n) {
+    for (; counted < i; ++counted) line += text[counted] == '\n';
+    w.SetSourceLine(line);
     const char ch = text[i];
     if (ch == '&') {
       char32_t c = 0;
@@ -313,7 +337,7 @@ std::string HtmlToReadableText(std::string_view text) {
       w.Cell();
     }
   }
-  return w.Take();
+  return w.Take(sourceLines);
 }
 
 }  // namespace lumora

@@ -106,6 +106,16 @@ TEST(HtmlToReadableText, GivesTheTextAReaderSees) {
   for (const auto& c : cases) EXPECT_EQ(HtmlToReadableText(c.html), c.text) << c.html;
 }
 
+// Each readable line knows the line of the page its text starts on.
+TEST(HtmlToReadableText, LinesKnowWhereTheyStandInThePage) {
+  std::vector<std::size_t> lines;
+  const std::string page =
+      "<html>\r\n<head><title>題</title>\r\n<style>\r\np {}\r\n</style></head>\r\n<body>\r\n<p>\r\n"
+      "  一段落\r\n</p><p>二段落<br>\r\n続き</p>\r\n<pre>a\r\nb</pre>\r\n</body></html>\r\n";
+  EXPECT_EQ(HtmlToReadableText(page, &lines), "題\r\n一段落\r\n二段落\r\n続き\r\na\r\nb");
+  EXPECT_EQ(lines, (std::vector<std::size_t>{2, 8, 9, 10, 11, 12}));
+}
+
 TEST(ReadWordDocument, LibreOfficeFilesAreReadThroughThePieceTable) {
   std::vector<std::string> lines;
   const TWordReader r = ReadWordDocument(Data("sample.doc"), [&](std::string_view l) {
