@@ -16,12 +16,14 @@ for tool in pdftoppm pdftotext pdffonts pdfinfo; do
 done
 
 # A Shift_JIS file: read in its own code, like every file the editor opens.
-printf '吾輩は猫である。名前はまだ無い。\r\nどこで生れたかとんと見当がつかぬ。\r\n' | iconv -f UTF-8 -t CP932 >"$dir/neko.txt"
+printf '吾輩は猫である。名前はまだ無い。\r\nどこで生れたかとんと見当がつかぬ。\r\n長い行を見る。\r\n' | iconv -f UTF-8 -t CP932 >"$dir/neko.txt"
 QT_QPA_PLATFORM= DISPLAY= "$lumora" --print-to-pdf "$dir/neko.pdf" "$dir/neko.txt" 2>"$dir/err" || fail "exit $? ($(cat "$dir/err"))"
 [ "$(head -c 5 "$dir/neko.pdf")" = "%PDF-" ] || fail "not a PDF"
 pdftotext -layout -f 1 -l 1 "$dir/neko.pdf" "$dir/p1.txt" || fail "pdftotext"
 grep -q '吾輩は猫である。名前はまだ無い。' "$dir/p1.txt" || fail "text not searchable: $(cat "$dir/p1.txt")"
 grep -q 'neko.txt' "$dir/p1.txt" || fail "no file name in the header"
+# 長 and 行 share their glyphs with the radicals ⻑ and ⾏: copied and searched as themselves.
+grep -q '長い行を見る。' "$dir/p1.txt" || fail "ideographs read back as radicals: $(grep '見る' "$dir/p1.txt")"
 grep -q '1 / 1' "$dir/p1.txt" || fail "no page number n / N"
 pdffonts "$dir/neko.pdf" | awk 'NR > 2 && $0 ~ /CJK/ && $0 ~ / yes / { ok = 1 } END { exit !ok }' ||
   fail "no embedded Japanese font: $(pdffonts "$dir/neko.pdf")"

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
+#include <QRawFont>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 
 #include "app/common/uitext.h"
@@ -129,6 +132,51 @@ int PaintPages(QPagedPaintDevice& device, const std::string& text, const TPrintO
   return pages;
 }
 
+namespace {
+
+// Qt writes a glyph's text (the ToUnicode map of the PDF) as the lowest code
+// point the font draws with that glyph. CJK fonts draw a Kangxi radical and
+// its ideograph with one glyph, so 行 would be copied and searched as ⾏
+// (U+2F8F) and 長 as ⻑. Each such radical in the maps is put back to the
+// ideograph of the text that has its glyph; the maps are plain text of fixed
+// width, so no offset of the file moves.
+QByteArray MendToUnicode(QByteArray pdf, const std::string& text, const QFont& font) {
+  const QRawFont raw = QRawFont::fromFont(font);
+  if (!raw.isValid()) return pdf;
+  QHash<quint32, QChar> glyphChar;  // glyph → an ideograph of the text drawn with it
+  const QString all = QString::fromStdString(text);
+  std::vector<bool> seen(0x9FFF - 0x3400 + 1, false);
+  for (QChar c : all) {
+    if (c.unicode() < 0x3400 || c.unicode() > 0x9FFF || seen[c.unicode() - 0x3400]) continue;
+    seen[c.unicode() - 0x3400] = true;
+    const QList<quint32> g = raw.glyphIndexesForString(QString(c));
+    if (!g.isEmpty() && g[0] != 0 && !glyphChar.contains(g[0])) glyphChar.insert(g[0], c);
+  }
+  QHash<QByteArray, QByteArray> mend;
+  for (char16_t r = 0x2E80; r <= 0x2FDF; ++r) {
+    const QList<quint32> g = raw.glyphIndexesForString(QString(QChar(r)));
+    if (g.isEmpty() || g[0] == 0) continue;
+    const auto it = glyphChar.constFind(g[0]);
+    if (it == glyphChar.constEnd()) continue;
+    mend.insert(QString::asprintf("<%04X>", r).toLatin1(), QString::asprintf("<%04X>", it->unicode()).toLatin1());
+  }
+  if (mend.isEmpty()) return pdf;
+  for (qsizetype from = 0;;) {
+    const qsizetype begin = pdf.indexOf("begincmap", from);
+    if (begin < 0) break;
+    const qsizetype end = pdf.indexOf("endcmap", begin);
+    if (end < 0) break;
+    for (qsizetype k = pdf.indexOf('<', begin); k >= 0 && k + 6 <= end; k = pdf.indexOf('<', k + 1)) {
+      const auto it = mend.constFind(pdf.mid(k, 6));
+      if (it != mend.constEnd()) pdf.replace(k, 6, *it);
+    }
+    from = end;
+  }
+  return pdf;
+}
+
+}  // namespace
+
 QByteArray PdfOf(const std::string& text, const TPrintOptions& options) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -143,7 +191,7 @@ QByteArray PdfOf(const std::string& text, const TPrintOptions& options) {
     PaintPages(writer, text, options);
   }
   buffer.close();
-  return bytes;
+  return MendToUnicode(std::move(bytes), text, options.font);
 }
 
 TPrintLayoutTab::TPrintLayoutTab(const TPrintOptions& options, int editorColumns, QWidget* parent) : QWidget(parent) {
