@@ -90,7 +90,7 @@ TDictionaryPanel::~TDictionaryPanel() {
 void TDictionaryPanel::OpenDictionary(TDictLinkOptions options, TMessageDialogs& messages, int openDelayMs) {
   messages_ = &messages;
   link_ = std::make_shared<TDictionaryLink>(std::move(options));
-  if (link_->Options().edictPath.empty()) return;
+  if (link_->Options().dictionaryPaths.empty()) return;
   QTimer::singleShot(openDelayMs, this, &TDictionaryPanel::StartBuiltinOpen);
 }
 
