@@ -526,7 +526,7 @@ void TLumoraEditor::BuildCommands() {
   AddDocumentInfoCommand(*this, this, editors_[0], *messages_);
   colours_->AddCommands(*this);
   shellCommands_->AddCommands(*this);
-  TKanjiPanel::AddCommands(*this);
+  kanjiPanel_->AddCommands(*this);
   phrases_ = new TPhraseCommands(editors_[0], *commandDialogs_, this);
   phrases_->AddCommands(*this);
   connect(phrases_, &TPhraseCommands::Inserted, editCommands_, &TEditCommands::UpdateEditCommands);
@@ -632,7 +632,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     }
     Splash(U("各種色設定"));
     colours_->LoadSyntaxColours(colours_->CurrentPreset());
-    if (settings_.StartIME) OpenIME(editors_);
+    if (settings_.StartIME) OpenIME(editors_, CurrentImeSwitch());
     Splash(U("サーチエンジンリスト設定"));
     for (const TUserMessage& m : searchBox_->LoadEngines(SearchEngineFileCandidates(
              TMarlIniUnit::UserFolder(), QCoreApplication::applicationDirPath().toStdString()))) {
@@ -644,8 +644,10 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
         ShippedFilePath(QCoreApplication::applicationDirPath().toStdString(), kHelpContentsFile));
   }
   // The dictionary answers even when the settings could not be read.
-  dictionaryPanel_->OpenDictionary(DefaultDictLinkOptions(ini_.IniFileName()), *messages_);
+  dictionaryPanel_->OpenDictionary(DefaultDictLinkOptions(ini_.IniFileName()), *messages_, jobs_);
   batchPanel_->SetUp(dictionaryPanel_->Link(), *jobs_, *messages_);
+  kanjiPanel_->SetImeTool(ini_.File().ReadString("Setting", "MozcTool", kDefaultMozcTool),
+                          [this] { return QString::fromStdString(editors_[0]->Model().SelectedText()); });
   delete splash_;
   splash_ = nullptr;
   panels_[3]->setText(QDate::currentDate().toString("M/d"));

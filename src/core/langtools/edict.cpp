@@ -472,16 +472,18 @@ std::optional<std::string> BuildImage(const std::string& dictPath, const std::st
   flush();
   unit.CloseLineReader();
   if (nulLine) {
-    error = dictPath + "\r" + "は壊れているか，テキストの辞書ではありません（" + std::to_string(nulLine) +
-            "行目に NUL 文字があります）。";
+    error = dictPath + "\r" + "は壊れているか，テキストの辞書ではありません（制御文字を含んでいます）。" + "\r" + "NUL: " +
+            std::to_string(nulLine);
     return std::nullopt;
   }
   // A file most of whose lines cannot be read is damaged or not a dictionary:
   // answering from the few lines that happen to parse would mislead.
   if (entries.empty() || unread * 2 > lines) {
-    error = dictPath + "\r" + "は" + DictFormName(*form) + "形式の辞書として読めません（" + std::to_string(lines) +
-            "行のうち" + std::to_string(unread) + "行が読めません。最初は" + std::to_string(firstUnread) +
-            "行目）。ファイルが壊れていないか確かめてください。";
+    // The figures on a line of their own, so that the sentences above them
+    // stay fixed texts.
+    error = dictPath + "\r" + "は辞書として読めません。ファイルが壊れていないか確かめてください。" + "\r" + DictFormName(*form) +
+            "として読めない行 " + std::to_string(unread) + "/" + std::to_string(lines) + "，最初の読めない行 " +
+            std::to_string(firstUnread);
     return std::nullopt;
   }
   auto keyText = [&](const TKeyBuild& k) { return std::string_view(blob.data() + k.off, k.len); };

@@ -116,7 +116,7 @@ std::string JisKuten(std::string_view jisHex) {
 }
 
 std::string KanjiGradeText(int grade) {
-  if (grade >= 1 && grade <= 6) return "小学校" + std::to_string(grade) + "年";
+  if (grade >= 1 && grade <= 6) return "小学校";
   if (grade == 8) return "常用（中学校以上）";
   if (grade == 9 || grade == 10) return "人名用";
   return {};

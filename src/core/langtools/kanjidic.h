@@ -34,7 +34,7 @@ std::optional<TKanjiFacts> ParseKanjidicLine(std::string_view line);
 
 // "区点 20-33" of the JIS code, "" when it is not a JIS X 0208 code.
 std::string JisKuten(std::string_view jisHex);
-// "小学校3年", "常用（中学校以上）", "人名用", "" for 0.
+// What a grade stands for: "小学校" (1..6), "常用（中学校以上）", "人名用"; "" for 0.
 std::string KanjiGradeText(int grade);
 // The facts as the tab shows them: the kanji with its readings, then its
 // meanings, then stroke count, grade and codes, a line each (CR LF).

@@ -120,7 +120,7 @@ TEST_F(DictFormsTest, DamagedOrForeignFilesAreRefusedWithAMessage) {
     const char* says;
   };
   const TCase cases[] = {
-      {"eijiro-damaged.txt", "", "英辞郎テキスト形式の辞書として読めません（15行のうち12行が読めません。最初は4行目）"},
+      {"eijiro-damaged.txt", "", "は辞書として読めません。ファイルが壊れていないか確かめてください。\r英辞郎テキストとして読めない行 12/15，最初の読めない行 4"},
       {"nul.txt", std::string("■a : \0\0\0\x01\x02 b\n■c : d\n", 18), "壊れているか，テキストの辞書ではありません"},
       {"prose.txt", "吾輩は猫である。\n名前はまだ無い。\n", "どの形式でもありません"},
       {"empty.txt", "", "どの形式でもありません"},
