@@ -1741,6 +1741,66 @@ cannot be started.</translation>
     </message>
     <message>
         <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>内蔵辞書のファイル（EDICT，英辞郎テキスト，PDIC 1行テキスト）。上から順に引きます。</source>
+        <translation>The built-in dictionary's files (EDICT, EIJIRO text, PDIC one-line text), looked up from the top down.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>辞書ファイル。上にあるものから順に引きます。</source>
+        <translation>Dictionary files, looked up from the top down.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>追加(&amp;A)...</source>
+        <translation>&amp;Add...</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>辞書ファイルを選んで一覧の最後に加えます。</source>
+        <translation>Chooses a dictionary file and adds it at the end of the list.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>削除(&amp;R)</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>選んだ辞書を一覧から外します（ファイルは消しません）。</source>
+        <translation>Takes the chosen dictionary off the list (the file stays).</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>上へ(&amp;U)</source>
+        <translation>&amp;Up</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>選んだ辞書を先に引くようにします。</source>
+        <translation>Looks the chosen dictionary up earlier.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>下へ(&amp;N)</source>
+        <translation>Dow&amp;n</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>選んだ辞書を後に引くようにします。</source>
+        <translation>Looks the chosen dictionary up later.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>空にすると，見つかった EDICT（/usr/share/edict/edict）を引きます。</source>
+        <translation>When the list is empty, the EDICT found (/usr/share/edict/edict) is looked up.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>辞書</source>
+        <translation>Dictionary</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
         <source>設定の種類</source>
         <translation>Kind of setting</translation>
     </message>
@@ -2062,11 +2122,6 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>コード</source>
         <translation>Code</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>辞書</source>
-        <translation>Dictionary</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>

@@ -407,6 +407,19 @@ void TLumoraEditor::BuildGeneralSetting() {
     underlinePreference_ = editors_[0]->Marks().Underline;
   };
   context.programPath = [this] { return programPath_.isEmpty() ? QCoreApplication::applicationFilePath() : programPath_; };
+  context.dictionaries = [this] { return dictionaryPanel_->Link() ? dictionaryPanel_->Link()->Dictionaries()
+                                                                  : std::vector<std::string>{}; };
+  context.setDictionaries = [this](const std::vector<std::string>& paths) {
+    try {
+      WriteDictionaryList(ini_.IniFileName(), paths);
+    } catch (const TFileError& e) {
+      ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
+      return;
+    }
+    // An empty list stands for the default, as at start-up.
+    dictionaryPanel_->ChangeDictionaries(ConfiguredDictionaries(ini_.IniFileName()));
+  };
+  context.startImeNote = [] { return QString::fromStdString(CurrentImeSwitch().note); };
   generalSetting_ = new TGeneralSetting(this, std::move(context), *messages_, settingsDialogs_, this);
   generalSetting_->AddCommands(*this);
 }
