@@ -3487,8 +3487,17 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>　JIS </source>
-        <translation>  JIS </translation>
+        <source>&#xd;
+　JIS </source>
+        <translation>&#xd;
+  JIS </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>&#xd;
+　Unicode </source>
+        <translation>&#xd;
+  Unicode </translation>
     </message>
     <message>
         <location filename="../src/core/langtools/kanjidic.cpp"/>
@@ -4148,6 +4157,10 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/commands/externaltools.cpp"/>
         <source>外部ツール７</source>
         <translation>External Tool 7</translation>
+    </message>
+    <message>
+        <source>　JIS </source>
+        <translation type="vanished">  JIS </translation>
     </message>
     <message>
         <source>，最初は </source>

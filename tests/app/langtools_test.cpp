@@ -341,7 +341,7 @@ class LangToolsTest : public QObject {
     if (QFile::exists(kDefaultKanjidicPath)) {
       QVERIFY2(facts.startsWith(U("漢　音: カン")), qPrintable(facts));
       QVERIFY(facts.contains(U("\n字　音: ジ　訓: あざ")));
-      QVERIFY(facts.contains(U("画数 6　学年 1（小学校）　JIS 3B7A（区点 27-90）　Unicode U+5B57")));
+      QVERIFY(facts.contains(U("画数 6　学年 1（小学校）\n　JIS 3B7A（区点 27-90）　Unicode U+5B57")));
       QCOMPARE(facts.count(U("字　音")), 1);
     }
 

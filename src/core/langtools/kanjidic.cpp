@@ -143,12 +143,12 @@ std::string KanjiFactsText(const TKanjiFacts& f) {
   out += f.grade ? std::to_string(f.grade) : "—";
   if (const std::string g = KanjiGradeText(f.grade); !g.empty()) out += "（" + g + "）";
   if (!f.jis.empty()) {
-    out += "　JIS " + f.jis;
+    out += "\r\n　JIS " + f.jis;
     if (const std::string k = JisKuten(f.jis); !k.empty()) out += "（" + k + "）";
   }
   char u[16];
   std::snprintf(u, sizeof u, "U+%04X", static_cast<unsigned>(f.unicode));
-  out += "　Unicode ";
+  out += f.jis.empty() ? "\r\n　Unicode " : "　Unicode ";
   out += u;
   return out;
 }

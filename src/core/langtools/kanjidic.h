@@ -37,7 +37,7 @@ std::string JisKuten(std::string_view jisHex);
 // What a grade stands for: "小学校" (1..6), "常用（中学校以上）", "人名用"; "" for 0.
 std::string KanjiGradeText(int grade);
 // The facts as the tab shows them: the kanji with its readings, then its
-// meanings, then stroke count, grade and codes, a line each (CR LF).
+// meanings, then stroke count and grade, then its codes, a line each (CR LF).
 std::string KanjiFactsText(const TKanjiFacts& facts);
 
 class TKanjidic {

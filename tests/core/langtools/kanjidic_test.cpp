@@ -36,7 +36,7 @@ TEST(KanjidicLine, Fields) {
   const auto bare = ParseKanjidicLine("〆 3046 U3006 S2 しめ");
   ASSERT_TRUE(bare);
   EXPECT_EQ(KanjiFactsText(*bare),
-            "〆　音: —　訓: しめ\r\n　意味: —\r\n　画数 2　学年 —　JIS 3046（区点 16-38）　Unicode U+3006");
+            "〆　音: —　訓: しめ\r\n　意味: —\r\n　画数 2　学年 —\r\n　JIS 3046（区点 16-38）　Unicode U+3006");
 }
 
 class KanjidicTest : public TempFolderTest {};
