@@ -415,6 +415,9 @@ class SettingsTest : public QObject {
     const std::vector<std::string> order{b.toStdString(), a.toStdString()};
     QCOMPARE(ReadDictionaryList(ini), order);
     QCOMPARE(w.Dictionary()->Link()->Dictionaries(), order);
+    // The new one's index is made as a long job, which says so on the status bar.
+    QTRY_COMPARE(w.StatusText(4), U("辞書の索引を作成しました。"));
+    QVERIFY(w.Dictionary()->Link()->BuiltinReady());
     // The tab answers from both, in that order, naming them.
     w.Dictionary()->CheckBox14->setChecked(false);
     w.Dictionary()->CheckBox6->setChecked(false);

@@ -107,8 +107,10 @@ void TDictionaryPanel::ChangeDictionaries(std::vector<std::string> paths) {
 void TDictionaryPanel::StartBuiltinOpen() {
   if (!link_ || link_->BuiltinReady()) return;
   // Errors, if any, are told by the first lookup that needs the dictionaries.
-  if (!jobs_) {
-    if (opener_.joinable()) return;
+  // Kept indexes open in a moment, beside the window; only making one is a
+  // long job with its progress on the status bar.
+  if (!jobs_ || !link_->NeedsIndexing()) {
+    if (opener_.joinable()) opener_.join();  // a list opened before has long been opened
     opener_ = std::thread([link = link_, stop = &stopOpening_] { link->OpenBuiltin({}, stop); });
     return;
   }

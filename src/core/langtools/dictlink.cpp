@@ -109,6 +109,15 @@ bool TDictionaryLink::BuiltinReady() const {
   return builtinTried_ || options_.dictionaryPaths.empty();
 }
 
+bool TDictionaryLink::NeedsIndexing() const {
+  std::lock_guard lock(builtinMutex_);
+  if (builtinTried_) return false;
+  for (const std::string& path : options_.dictionaryPaths) {
+    if (!TEdictDictionary::IndexIsCurrent(path, options_.indexFolder)) return true;
+  }
+  return false;
+}
+
 std::string TDictionaryLink::OpenBuiltin(const std::function<void(int)>& progress, const std::atomic<bool>* stop,
                                          const std::function<void(const std::string&)>& onFile) {
   std::lock_guard lock(builtinMutex_);

@@ -100,6 +100,8 @@ class TDictionaryLink {
   std::vector<std::string> Dictionaries() const;
   // Whether the dictionaries of the list have been opened (or tried).
   bool BuiltinReady() const;
+  // Whether opening them means making an index (a file new or changed since).
+  bool NeedsIndexing() const;
   // Opens the built-in dictionary now, on the caller's (worker) thread, so that
   // the first lookup finds its index ready. A lookup made meanwhile waits for
   // it instead of building a second index. Does nothing when it was opened (or

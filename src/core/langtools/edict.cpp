@@ -588,6 +588,19 @@ TEdictDictionary::TOpenResult TEdictDictionary::Open(const std::string& dictPath
   return result;
 }
 
+bool TEdictDictionary::IndexIsCurrent(const std::string& dictPath, const std::string& indexFolder) {
+  if (indexFolder.empty()) return false;
+  const auto id = SourceIdOf(dictPath, nullptr);
+  if (!id) return false;
+  std::error_code ec;
+  std::string canonical = std::filesystem::weakly_canonical(dictPath, ec).string();
+  if (ec) canonical = dictPath;
+  std::string indexPath = indexFolder;
+  if (indexPath.back() != '/') indexPath += '/';
+  const auto kept = TEdictIndex::MapFile(indexPath + EdictIndexFileName(dictPath));
+  return kept && kept->Describes(canonical, *id);
+}
+
 std::shared_ptr<TEdictDictionary> TEdictDictionary::FromIndexImage(std::string image) {
   auto index = TEdictIndex::FromImage(std::move(image));
   if (!index) return nullptr;

@@ -80,6 +80,10 @@ class TEdictDictionary {
   static TOpenResult Open(const std::string& dictPath, const std::string& indexFolder,
                           const std::function<void(int)>& progress = {}, const std::atomic<bool>* stop = nullptr);
 
+  // Whether the index kept in indexFolder still describes dictPath, so that
+  // Open would map it rather than build one.
+  static bool IndexIsCurrent(const std::string& dictPath, const std::string& indexFolder);
+
   // A dictionary over an index image as it is kept on disk (for tools and the
   // fuzz target); null when the image's header does not hold together.
   static std::shared_ptr<TEdictDictionary> FromIndexImage(std::string image);

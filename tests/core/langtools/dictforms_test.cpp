@@ -167,6 +167,21 @@ TEST_F(DictFormsTest, SeveralDictionariesAnswerInTheirOrderUnderTheirNames) {
   EXPECT_EQ(r.answer, "【pdic-utf8.txt】\r\nバナナ");
 }
 
+TEST_F(DictFormsTest, IndexingIsNeededOnlyForNewOrChangedFiles) {
+  const std::string file = Write("my.txt", Read(Fixture("pdic-utf8.txt")));
+  TDictLinkOptions o;
+  o.indexFolder = Path("index");
+  o.dictionaryPaths = {file};
+  EXPECT_TRUE(TDictionaryLink(o).NeedsIndexing());
+  EXPECT_EQ(TDictionaryLink(o).OpenBuiltin(), "");
+  TDictionaryLink kept(o);
+  EXPECT_FALSE(kept.NeedsIndexing());
+  Write("my.txt", Read(Fixture("pdic-utf8.txt")) + "cherry /// さくらんぼ\n");
+  EXPECT_TRUE(kept.NeedsIndexing());
+  EXPECT_EQ(kept.Lookup({"cherry", "$j", false, false}).answer, "さくらんぼ");
+  EXPECT_FALSE(kept.NeedsIndexing());
+}
+
 TEST_F(DictFormsTest, DefaultListFromTheSettings) {
   const std::string ini = Write("lumora.ini", "[Setting]\r\nDictionaryFile=/old/edict\r\n");
   EXPECT_EQ(ConfiguredDictionaries(ini), std::vector<std::string>{"/old/edict"});
