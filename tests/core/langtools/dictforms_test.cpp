@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "core/langtools/batchlookup.h"
 #include "core/langtools/dictlink.h"
 #include "core/langtools/edict.h"
 #include "langtools_fixture.h"
@@ -165,6 +166,16 @@ TEST_F(DictFormsTest, SeveralDictionariesAnswerInTheirOrderUnderTheirNames) {
   r = link.Lookup({"banana", "$j", false, false});
   EXPECT_EQ(r.notice, "");
   EXPECT_EQ(r.answer, "【pdic-utf8.txt】\r\nバナナ");
+}
+
+TEST_F(DictFormsTest, BatchLookupAsksTheSameList) {
+  TDictLinkOptions o;
+  o.indexFolder = Path("index");
+  o.dictionaryPaths = {Fixture("eijiro-sjis.txt"), Fixture("pdic-sjis.txt")};
+  TDictionaryLink link(o);
+  const TBatchResult r = RunBatchLookup(link, "fly\n\nbanana\nnone", "$w", false);
+  EXPECT_EQ(r.status, TBatchStatus::Finished);
+  EXPECT_EQ(r.AnswerText(), "【eijiro-sjis.txt】\r\nfly\r\n【pdic-sjis.txt】\r\nfly\r\n【pdic-sjis.txt】\r\nbanana\r\n");
 }
 
 TEST_F(DictFormsTest, IndexingIsNeededOnlyForNewOrChangedFiles) {
