@@ -25,7 +25,7 @@
 
 #include "app/analysis/instantindexpanel.h"
 #include "app/analysis/wordlistview.h"
-#include "app/shell/longjob.h"
+#include "app/common/longjob.h"
 #include "app/shell/lumoraeditor.h"
 #include "editor/view/teditor.h"
 

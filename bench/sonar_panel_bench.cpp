@@ -22,7 +22,7 @@
 #include <string>
 
 #include "app/analysis/sonarpanel.h"
-#include "app/shell/longjob.h"
+#include "app/common/longjob.h"
 #include "app/shell/lumoraeditor.h"
 #include "editor/view/teditor.h"
 

@@ -129,6 +129,8 @@ class SettingsTest : public QObject {
     qputenv("PATH", path_);
     qunsetenv("XDG_CURRENT_DESKTOP");
     for (const char* im : {"XMODIFIERS", "QT_IM_MODULE", "GTK_IM_MODULE"}) qunsetenv(im);
+    // What the system's lists say must not reach the tests.
+    qputenv("XDG_CONFIG_DIRS", (Dir() + "/etc-xdg").toLocal8Bit());
     QDir().mkpath(Dir() + "/home");
     messages_ = std::make_unique<TScriptedDialogs>();
     dialogs_ = std::make_unique<TScriptedSettingsDialogs>();
@@ -414,19 +416,19 @@ class SettingsTest : public QObject {
     QCOMPARE(dialogs_->programFolders.first(), QFileInfo(a).absolutePath());
     const std::vector<std::string> order{b.toStdString(), a.toStdString()};
     QCOMPARE(ReadDictionaryList(ini), order);
-    QCOMPARE(w.Dictionary()->Link()->Dictionaries(), order);
+    QCOMPARE(w.Part<TDictionaryPanel>()->Link()->Dictionaries(), order);
     // The new one's index is made as a long job, which says so on the status bar.
     QTRY_COMPARE(w.StatusText(4), U("辞書の索引を作成しました。"));
-    QVERIFY(w.Dictionary()->Link()->BuiltinReady());
+    QVERIFY(w.Part<TDictionaryPanel>()->Link()->BuiltinReady());
     // The tab answers from both, in that order, naming them.
-    w.Dictionary()->CheckBox14->setChecked(false);
-    w.Dictionary()->CheckBox6->setChecked(false);
-    w.Dictionary()->ComboBox1->setEditText("fly");
-    QTest::mouseClick(w.Dictionary()->BitBtn5, Qt::LeftButton);
-    QTRY_VERIFY(!w.Dictionary()->Searching());
-    QVERIFY2(w.Dictionary()->Editor2->Text().starts_with("【eijiro-utf8.txt】\r\nfly\r\n"),
-             w.Dictionary()->Editor2->Text().c_str());
-    QVERIFY(w.Dictionary()->Editor2->Text().find("【pdic-sjis.txt】\r\nfly") != std::string::npos);
+    w.Part<TDictionaryPanel>()->CheckBox14->setChecked(false);
+    w.Part<TDictionaryPanel>()->CheckBox6->setChecked(false);
+    w.Part<TDictionaryPanel>()->ComboBox1->setEditText("fly");
+    QTest::mouseClick(w.Part<TDictionaryPanel>()->BitBtn5, Qt::LeftButton);
+    QTRY_VERIFY(!w.Part<TDictionaryPanel>()->Searching());
+    QVERIFY2(w.Part<TDictionaryPanel>()->Editor2->Text().starts_with("【eijiro-utf8.txt】\r\nfly\r\n"),
+             w.Part<TDictionaryPanel>()->Editor2->Text().c_str());
+    QVERIFY(w.Part<TDictionaryPanel>()->Editor2->Text().find("【pdic-sjis.txt】\r\nfly") != std::string::npos);
 
     // Cancel keeps the list.
     dialogs_->onRun = [](TFormSetting& f) {
@@ -527,10 +529,12 @@ class SettingsTest : public QObject {
     if (QStandardPaths::findExecutable("xdg-mime").isEmpty() || QStandardPaths::findExecutable("gio").isEmpty()) {
       QSKIP("xdg-mime or gio is not installed");
     }
-    // The system's mime database tells a .txt file's type; an installed
-    // Lumora would be the one associated.
-    qputenv("XDG_DATA_DIRS", (Dir() + "/share:/usr/share").toLocal8Bit());
-    if (QFileInfo::exists("/usr/share/applications/lumora.desktop")) QSKIP("an installed Lumora would answer");
+    // The system's mime database tells a .txt file's type, but no installed
+    // application is seen: what else handles text/plain (or an installed
+    // Lumora) would change xdg-mime's answers.
+    QVERIFY(QDir().mkpath(Dir() + "/system"));
+    QVERIFY(QFile::link("/usr/share/mime", Dir() + "/system/mime"));
+    qputenv("XDG_DATA_DIRS", (Dir() + "/share:" + Dir() + "/system").toLocal8Bit());
     const QString folder = Dir() + "/My Apps $HOME";
     const QString recorder = folder + "/lumora";
     WriteScript(recorder, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$RECORD_TO.tmp\"\n"
@@ -558,12 +562,15 @@ class SettingsTest : public QObject {
 
     dialogs_->onRun = [](TFormSetting& f) { f.Button6->click(); };
     w.Action("GeneralSetting")->trigger();
+    // Nothing else handles text/plain, so xdg-mime still falls back to
+    // Lumora's own desktop file: the association is undone all the same.
     QCOMPARE(messages_->asked.last().kind, TMessageKind::Information);
+    QCOMPARE(messages_->LastText(), U(kUnassociatedMessage));
+    QVERIFY(!ReadAll(Dir() + "/xdgcfg/mimeapps.list").contains("lumora"));
     QProcess query;
     query.start("xdg-mime", {"query", "default", "text/plain"});
     QVERIFY(query.waitForFinished(20000));
-    QVERIFY(!query.readAllStandardOutput().contains("lumora"));
-    QVERIFY(!ReadAll(Dir() + "/xdgcfg/mimeapps.list").contains("lumora"));
+    QCOMPARE(query.readAllStandardOutput().trimmed(), QByteArray(kUserDesktopId));
   }
 
   void desktopShortcutAndSendTo() {

@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QInputDialog>
 
-#include "app/shell/commandsink.h"
+#include "app/common/commandsink.h"
 #include "core/commands/convertactions.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 namespace {

@@ -12,12 +12,13 @@
 #include <QRegularExpression>
 
 #include "app/langtools/selectionrouter.h"
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
+#include "app/common/toolpanel.h"
 #include "core/commands/convertactions.h"
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -49,18 +50,21 @@ enum TCaretMove { cmUp, cmDown, cmLeft, cmRight, cmRowStart, cmRowEnd, cmFileTop
 
 }  // namespace
 
-TEditCommands::TEditCommands(const TControls& controls, TSelectionRouter& router, TMessageDialogs& messages,
-                             QWidget* window)
-    : QObject(window), controls_(controls), router_(router), messages_(messages), window_(window) {
-  const auto& e = controls_.editors;
-  targets_ = {e[0],           controls_.edit1, controls_.comboBox1, controls_.edit3, controls_.edit4,
-              controls_.edit5, e[1],            e[2],                e[3],             e[4]};
-  for (TEditor* editor : e) {
+TEditCommands::TEditCommands(TEditor* editor1, const std::vector<TToolPanel*>& panels, TSelectionRouter& router,
+                             TMessageDialogs& messages, QWidget* window)
+    : QObject(window), editor1_(editor1), router_(router), messages_(messages), window_(window) {
+  targets_.push_back(editor1);
+  for (const TToolPanel* panel : panels) {
+    for (QWidget* field : panel->FocusFields()) targets_.push_back(field);
+  }
+  for (QWidget* target : targets_) {
+    auto* editor = qobject_cast<TEditor*>(target);
+    if (!editor) continue;
     editor->installEventFilter(this);
     editor->viewport()->installEventFilter(this);
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
-      QMenu* menu = editor == controls_.editors[0] ? editorMenu_ : editMenu2_;
+      QMenu* menu = editor == editor1_ ? editorMenu_ : editMenu2_;
       if (menu) menu->popup(editor->viewport()->mapToGlobal(pos));
     });
   }
@@ -71,9 +75,7 @@ TEditCommands::TEditCommands(const TControls& controls, TSelectionRouter& router
 QAction* TEditCommands::Command(const char* name) const { return sink_->Action(QString::fromLatin1(name)); }
 
 TEditor* TEditCommands::FocusedEditor() const {
-  if (focusTarget_ == ftEditor1) return controls_.editors[0];
-  if (focusTarget_ >= ftEditor2) return controls_.editors[static_cast<std::size_t>(focusTarget_ - ftEditor2 + 1)];
-  return nullptr;
+  return qobject_cast<TEditor*>(targets_[static_cast<std::size_t>(focusTarget_)]);
 }
 
 // ---- the command table ---------------------------------------------------------------
@@ -122,14 +124,14 @@ void TEditCommands::AddCommands(TCommandSink& sink) {
     set->setStatusTip(U("ブックマーク（%1）").arg(FullWidthNumber(n + 1)));
     set->setData(n);
     set->setCheckable(true);
-    connect(set, &QAction::triggered, this, [this, n] { ToggleBookmark(controls_.editors[0], n); });
+    connect(set, &QAction::triggered, this, [this, n] { ToggleBookmark(editor1_, n); });
     setMenu->addAction(set);
     QAction* jump = sink.AddCommand("Jump" + number, U("しおり%1に移動").arg(n, 2, 10, QChar('0')),
                                     QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + n)));
     jump->setStatusTip(HintOf(jump->text()));
     jump->setData(n);
     jump->setCheckable(true);
-    connect(jump, &QAction::triggered, this, [this, n] { JumpToBookmark(controls_.editors[0], n); });
+    connect(jump, &QAction::triggered, this, [this, n] { JumpToBookmark(editor1_, n); });
     jumpMenu->addAction(jump);
   }
   sink.AddCommand("BookMarkSet", U("ブックマーク設定"))->setMenu(setMenu);
@@ -317,7 +319,8 @@ void TEditCommands::RunOn(TEditor* e, TEdit edit) {
 
 void TEditCommands::PasteIntoField() {
   QWidget* w = targets_[static_cast<std::size_t>(focusTarget_)];
-  QLineEdit* field = w == controls_.comboBox1 ? controls_.comboBox1->lineEdit() : qobject_cast<QLineEdit*>(w);
+  auto* combo = qobject_cast<QComboBox*>(w);
+  QLineEdit* field = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(w);
   if (field) field->paste();
 }
 
@@ -382,7 +385,7 @@ void TEditCommands::UpdateEditCommands() {
     SetBoxModeChecks(e->BoxMode());
     if (!mouseSelecting_) {
       // Always the main editor's selection, whichever editor has the focus.
-      const std::string selected = controls_.editors[0]->Model().SelectedText();
+      const std::string selected = editor1_->Model().SelectedText();
       if (!selected.empty()) router_.RouteSelection(QString::fromStdString(selected));
     }
   } else {
@@ -473,7 +476,7 @@ void TEditCommands::MoveCaret(int move) {
 }
 
 void TEditCommands::SetLineNumberMode(int mode) {
-  TEditor* e1 = controls_.editors[0];
+  TEditor* e1 = editor1_;
   editor::LeftbarOptions bar = e1->Leftbar();
   bar.Visible = mode != 0;
   if (mode != 0) {
@@ -486,12 +489,12 @@ void TEditCommands::SetLineNumberMode(int mode) {
 }
 
 void TEditCommands::CheckLineNumberCommand() {
-  const editor::LeftbarOptions& bar = controls_.editors[0]->Leftbar();
+  const editor::LeftbarOptions& bar = editor1_->Leftbar();
   const int mode = !bar.Visible ? 0 : bar.NumberMode == editor::nmLine ? 2 : 1;
   lineNumbers_->actions().at(mode)->setChecked(true);
 }
 
-// ---- events of the ten controls ----------------------------------------------------------------
+// ---- events of the targets ----------------------------------------------------------------
 
 void TEditCommands::OnFocusChanged(QWidget* now) {
   // The focus may lie on a part of a control (the line edit of the combo box).
@@ -510,7 +513,7 @@ void TEditCommands::OnFocusChanged(QWidget* now) {
 bool TEditCommands::eventFilter(QObject* watched, QEvent* event) {
   // Keys reach the controls, the mouse their viewports.
   const bool isEditor = qobject_cast<TEditor*>(watched) != nullptr;
-  const bool inEditor1 = watched == controls_.editors[0]->viewport();
+  const bool inEditor1 = watched == editor1_->viewport();
   switch (event->type()) {
     case QEvent::KeyRelease:
       if (isEditor) UpdateEditCommands();

@@ -10,10 +10,10 @@
 #include "app/commands/toolset.h"
 #include "app/document/document.h"
 #include "app/langtools/desktop.h"
-#include "app/shell/dialogs.h"
+#include "app/common/dialogs.h"
 #include "core/commands/datetext.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

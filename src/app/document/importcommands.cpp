@@ -6,12 +6,12 @@
 
 #include "app/document/document.h"
 #include "app/document/documentdialogs.h"
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/longjob.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
+#include "app/common/longjob.h"
 #include "core/document/extract.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/langtools/controls.h"
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/controls.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uilanguage.h"
-#include "app/shell/uitext.h"
+#include "app/common/uilanguage.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -278,5 +278,11 @@ void OpenIME(std::span<editor::TEditor* const> editors, const TImeSwitch& ime) {
   // Owned by the main editor: it lives as long as the window.
   new TImeOpener(editors, ime);
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TKanjiPanel::Caption() const { return ui::U("漢字"); }
+
+void TKanjiPanel::Build(const TPanelContext& context) { SetUp(*context.messages); }
 
 }  // namespace lumora::app

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/toolpanel.h"
 #include "core/langtools/imetools.h"
 #include "core/langtools/kanjidic.h"
 #include "core/langtools/readings.h"
@@ -43,11 +44,18 @@ struct TKanjiTabGeometry {
 };
 TKanjiTabGeometry KanjiTabLayout(QSize tab, int rowHeight, int buttonWidth);
 
-class TKanjiPanel : public QWidget {
+class TKanjiPanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
   explicit TKanjiPanel(QWidget* parent = nullptr);
   ~TKanjiPanel() override;
+
+  // TToolPanel
+  QWidget* Widget() override { return this; }
+  TPanelPlace Place() const override { return TPanelPlace::CodeArea; }
+  QString Caption() const override;
+  void Build(const TPanelContext& context) override;
+
 
   QLineEdit* EditYomi;       // text whose readings are wanted
   QPushButton* KanjiYomi;    // "読みに変換"
@@ -65,12 +73,12 @@ class TKanjiPanel : public QWidget {
   // missing. Follows EditYomi as it changes.
   void ShowKanjiFacts();
   // Both fields; the selection router fills them.
-  void SetKeyword(const QString& text);
+  void SetKeyword(const QString& text) override;
   void ListReadings();    // KanjiYomiClick
   void ListCandidates();  // KanjiKakiClick
 
   // The input-method commands of the table, disabled until SetImeTool.
-  void AddCommands(TCommandSink& sink);
+  void AddCommands(TCommandSink& sink) override;
   // mozc_tool's path: the commands it carries are enabled, the others tell
   // why not. selection gives Editor1's selected text (RegistTango's word).
   void SetImeTool(const std::string& mozcTool, std::function<QString()> selection);

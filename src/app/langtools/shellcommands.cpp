@@ -11,10 +11,10 @@
 #include "app/langtools/desktop.h"
 #include "app/langtools/internetsearch.h"
 #include "app/shell/aboutbox.h"
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

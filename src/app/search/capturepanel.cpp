@@ -20,15 +20,16 @@
 #include <tuple>
 #include <vector>
 
-#include "app/langtools/controls.h"
+#include "app/common/controls.h"
 #include "app/search/searchdialogs.h"
 #include "app/search/strsortgrid.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/longjob.h"
+#include "app/common/dialogs.h"
+#include "app/common/longjob.h"
 #include "core/search/capture.h"
 #include "core/shell/marlini.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
+#include "app/common/qttext.h"
 
 namespace lumora::app {
 
@@ -36,16 +37,7 @@ namespace {
 
 using ui::U;
 
-QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// Puts up the busy cursor and takes it down again, whichever way the work ends.
-class TBusyCursor {
- public:
-  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 }  // namespace
 
@@ -318,5 +310,18 @@ void TCapturePanel::PageChanged(bool current) {
     ShowUnderline(links_.underlinePreference && links_.underlinePreference());
   }
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TCapturePanel::Caption() const { return ui::U("文書内 語群捕捉"); }
+
+QString TCapturePanel::Hint() const { return ui::U(kCaptureTabHint); }
+
+void TCapturePanel::Build(const TPanelContext& context) {
+  Attach({context.editor1, context.jobs, context.messages, context.searchToolDialogs, context.underlinePreference});
+  connect(this, &TCapturePanel::StatusText, this, context.status);
+}
+
+std::vector<QWidget*> TCapturePanel::FocusFields() const { return {Edit3}; }
 
 }  // namespace lumora::app

@@ -15,10 +15,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -1,4 +1,5 @@
 #include "app/search/strsortgrid.h"
+#include "app/common/qttext.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,7 +12,6 @@ namespace lumora::app {
 
 namespace {
 
-QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
 
@@ -216,13 +216,7 @@ int TStrSortGrid::CurrentRow() const {
 }
 
 std::pair<int, int> TStrSortGrid::SelectedRange() const {
-  int top = -1, bottom = -1;
-  for (const QItemSelectionRange& r : selectionModel()->selection()) {
-    if (top < 0 || r.top() < top) top = r.top();
-    if (r.bottom() > bottom) bottom = r.bottom();
-  }
-  if (top < 0) top = bottom = CurrentRow();
-  return {top, bottom};
+  return SelectedRowSpan(*this, CurrentRow());
 }
 
 std::string TStrSortGrid::RowText(int row) const {

@@ -9,14 +9,14 @@
 #include <QMenu>
 #include <QProcess>
 
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
 #include "core/settings/colourscheme.h"
 #include "core/shell/profilefile.h"
 #include "editor/fountains/fountain.h"
 #include "editor/view/basiccolours.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 namespace {

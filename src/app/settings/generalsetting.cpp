@@ -11,11 +11,11 @@
 #include "app/settings/formsetting.h"
 #include "app/settings/settingsdialogs.h"
 #include "app/settings/shellintegration.h"
-#include "app/shell/commandsink.h"
+#include "app/common/commandsink.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
 #include "editor/view/teditorpropdialog.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

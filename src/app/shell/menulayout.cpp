@@ -12,8 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/shell/commandsink.h"
-#include "app/shell/uitext.h"
+#include "app/common/commandsink.h"
+#include "app/common/uitext.h"
 #include "core/shell/baredit.h"
 
 namespace lumora::app {

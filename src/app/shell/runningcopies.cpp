@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "app/shell/commandsink.h"
+#include "app/common/commandsink.h"
 #include "app/shell/lumoraeditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -216,6 +216,9 @@ TEST(StrSortGrid, PressesAndOrder) {
   const std::vector<std::vector<std::string>> rows = {{"以"}, {"banana"}, {"唖"}, {"Apple"}, {"亜"}, {"app"}, {"𠮷"}};
   EXPECT_EQ(SortRowOrder(rows, 0, false), (std::vector<std::size_t>{5, 3, 1, 4, 2, 0, 6}));
   EXPECT_EQ(SortRowOrder(rows, 0, true), (std::vector<std::size_t>{6, 0, 2, 4, 1, 3, 5}));
+  // A second byte in a..z is no letter: フ (83 74) and ファ stay after シ (83 56).
+  const std::vector<std::vector<std::string>> kana = {{"ファイル"}, {"フ"}, {"シ"}};
+  EXPECT_EQ(SortRowOrder(kana, 0, false), (std::vector<std::size_t>{2, 1, 0}));
 }
 
 TEST(StrSortGrid, SortsMoreThanSixteenBitsOfRows) {

@@ -1,4 +1,4 @@
-#include "app/shell/editorsetup.h"
+#include "app/common/editorsetup.h"
 
 #include "editor/view/teditor.h"
 
