@@ -223,6 +223,25 @@ class LangToolsTest : public QObject {
     QCOMPARE(PeerLog().count("R ForwardSearch"), 1);
   }
 
+  void aDamagedDictionaryIsToldOnceAndTheOthersAnswer() {
+    settings_ = "[Setting]\nDictionaryFiles=" + Fixture("eijiro-damaged.txt").toUtf8() + ";" +
+                Fixture("pdic-utf8.txt").toUtf8() + "\n";
+    TLumoraEditor& w = Start();
+    auto* d = w.Part<TDictionaryPanel>();
+    d->CheckBox14->setChecked(false);
+    for (int i = 0; i < 2; ++i) {
+      d->ComboBox1->setEditText("apple");
+      QTest::keyClick(d->ComboBox1->lineEdit(), Qt::Key_Return);
+      WaitForSearch(*d);
+      QVERIFY2(d->Editor2->Text().starts_with("【pdic-utf8.txt】\r\napple\r\n"), d->Editor2->Text().c_str());
+    }
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QCOMPARE(dialogs_->asked[0].kind, TMessageKind::Warning);
+    QVERIFY(dialogs_->asked[0].text.contains(U("eijiro-damaged.txt")));
+    QVERIFY(dialogs_->asked[0].text.contains(U("は辞書として読めません。")));
+    dialogs_->asked.clear();
+  }
+
   void withoutADictionaryTheErrorNamesPdic() {
     settings_ = "[Setting]\nDictionaryFile=" + (dir_->path() + "/missing-edict").toUtf8() + "\n";
     TLumoraEditor& w = Start();

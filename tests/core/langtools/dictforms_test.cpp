@@ -176,6 +176,13 @@ TEST_F(DictFormsTest, BatchLookupAsksTheSameList) {
   const TBatchResult r = RunBatchLookup(link, "fly\n\nbanana\nnone", "$w", false);
   EXPECT_EQ(r.status, TBatchStatus::Finished);
   EXPECT_EQ(r.AnswerText(), "【eijiro-sjis.txt】\r\nfly\r\n【pdic-sjis.txt】\r\nfly\r\n【pdic-sjis.txt】\r\nbanana\r\n");
+  EXPECT_EQ(r.notice, "");
+
+  // A damaged dictionary met first by a batch is told by the batch.
+  link.SetDictionaries({Fixture("eijiro-damaged.txt"), Fixture("pdic-sjis.txt")});
+  const TBatchResult damaged = RunBatchLookup(link, "banana\napple", "$w", false);
+  EXPECT_EQ(damaged.AnswerText(), "【pdic-sjis.txt】\r\nbanana\r\n【pdic-sjis.txt】\r\napple\r\n");
+  EXPECT_NE(damaged.notice.find("eijiro-damaged.txt"), std::string::npos);
 }
 
 TEST_F(DictFormsTest, IndexingIsNeededOnlyForNewOrChangedFiles) {
