@@ -100,6 +100,9 @@ void TDictionaryPanel::OpenDictionary(TDictLinkOptions options, TMessageDialogs&
 
 void TDictionaryPanel::ChangeDictionaries(std::vector<std::string> paths) {
   if (!link_) return;
+  // An index still being made for the old list holds the link: stop it, so
+  // that the new list waits only for it to notice.
+  if (*indexing_ && jobs_) jobs_->Stop();
   link_->SetDictionaries(std::move(paths));
   StartBuiltinOpen();
 }
@@ -119,7 +122,7 @@ void TDictionaryPanel::StartBuiltinOpen() {
     QTimer::singleShot(1000, this, &TDictionaryPanel::StartBuiltinOpen);
     return;
   }
-  jobs_->Start(
+  *indexing_ = jobs_->Start(
       [link = link_](TJobContext& job) {
         std::string building;  // the dictionary whose index is being made
         std::string current;
@@ -138,7 +141,7 @@ void TDictionaryPanel::StartBuiltinOpen() {
         if (built && !job.StopRequested()) job.Status("辞書の索引を作成しました。");
         return built;
       },
-      [](bool, bool) {});
+      [indexing = indexing_](bool, bool) { *indexing = false; });
 }
 
 void TDictionaryPanel::SetKeyword(const QString& word) { ComboBox1->setEditText(word); }

@@ -91,6 +91,8 @@ class TDictionaryPanel : public QWidget, public TToolPanel {
 
   TMessageDialogs* messages_ = nullptr;
   TLongJob* jobs_ = nullptr;
+  // Whether the running long job is this panel's indexing.
+  std::shared_ptr<bool> indexing_ = std::make_shared<bool>(false);
   std::shared_ptr<TDictionaryLink> link_;
   QFutureWatcher<TDictSearchResult> watcher_;
   bool searching_ = false;

@@ -105,13 +105,16 @@ std::vector<std::string> TDictionaryLink::Dictionaries() const {
 }
 
 bool TDictionaryLink::BuiltinReady() const {
-  std::lock_guard lock(builtinMutex_);
-  return builtinTried_ || options_.dictionaryPaths.empty();
+  // Being opened by a lookup counts as ready: asking must not wait for it.
+  std::unique_lock lock(builtinMutex_, std::try_to_lock);
+  return !lock.owns_lock() || builtinTried_ || options_.dictionaryPaths.empty();
 }
 
 bool TDictionaryLink::NeedsIndexing() const {
-  std::lock_guard lock(builtinMutex_);
-  if (builtinTried_) return false;
+  // A lookup opening them now holds the lock: whoever waits for it next
+  // finds them open, so nothing is left to index here.
+  std::unique_lock lock(builtinMutex_, std::try_to_lock);
+  if (!lock.owns_lock() || builtinTried_) return false;
   for (const std::string& path : options_.dictionaryPaths) {
     if (!TEdictDictionary::IndexIsCurrent(path, options_.indexFolder)) return true;
   }

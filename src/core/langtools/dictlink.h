@@ -98,9 +98,11 @@ class TDictionaryLink {
   // them. A lookup under way finishes with the dictionaries it had.
   void SetDictionaries(std::vector<std::string> paths);
   std::vector<std::string> Dictionaries() const;
-  // Whether the dictionaries of the list have been opened (or tried).
+  // Whether the dictionaries of the list have been opened (or tried), or are
+  // being opened right now. Never waits.
   bool BuiltinReady() const;
-  // Whether opening them means making an index (a file new or changed since).
+  // Whether opening them means making an index (a file new or changed since);
+  // false while they are being opened. Never waits for an opening under way.
   bool NeedsIndexing() const;
   // Opens the built-in dictionary now, on the caller's (worker) thread, so that
   // the first lookup finds its index ready. A lookup made meanwhile waits for
