@@ -10,7 +10,7 @@
 #include "app/document/recentdocs.h"
 #include "app/document/savefileoption.h"
 #include "app/common/dialogs.h"
-#include "app/shell/instancebus.h"
+#include "app/common/instancemessages.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
 #include "editor/view/teditor.h"

@@ -211,31 +211,16 @@ void TKanjiPanel::LayOut() {
 }
 
 void TKanjiPanel::AddCommands(TCommandSink& sink) {
-  struct TImeCommand {
-    const char* name;
-    const char* caption;
-    const char* key;
-    int applet;  // the pad applet, -1 for the dialogs
-  };
-  static const TImeCommand kCommands[] = {
-      {"RegistTango", "IME単語登録(&T)", "", -1},
-      {"IMESetting", "IME全般の設定(&Z)", "", -1},
-      {"IMEDicSetting", "IME辞書/漢字の設定(&D)", "", -1},
-      {"IMEPadShow", "IMEパッド", "", -1},
-      {"IMEPADdefault", "IMEデフォルトパッド(&D)", "Ctrl+I", 0},
-      {"IMEPADsoft", "IMEソフトキーボード(&S)", "", 1},
-      {"IMEPADhand", "IME手書き(&G)", "", 2},
-      {"IMEPADstroke", "IME総画数(&K)", "", 3},
-      {"IMEPADradical", "IME部首(&B)", "", 4},
-      {"IMEPADsymbol", "IME文字一覧(&M)", "", 5},
-      {"IMEPADsound", "IME音声入力(&O)", "", 6},
-  };
+  // The table gives each its caption, key and the pad applet's number as its
+  // tag; SetImeTool says which of them mozc_tool carries.
+  const char* const kCommands[] = {"RegistTango",   "IMESetting", "IMEDicSetting", "IMEPadShow",
+                                   "IMEPADdefault", "IMEPADsoft", "IMEPADhand",    "IMEPADstroke",
+                                   "IMEPADradical", "IMEPADsymbol", "IMEPADsound"};
   sink_ = &sink;
-  for (const TImeCommand& c : kCommands) {
-    QAction* a = sink.AddCommand(c.name, U(c.caption), QKeySequence(QString::fromUtf8(c.key)));
-    a->setData(std::max(c.applet, 0));
+  for (const char* command : kCommands) {
+    QAction* a = sink.AddCommand(command);
     a->setEnabled(false);
-    const QString name = QString::fromLatin1(c.name);
+    const QString name = QString::fromLatin1(command);
     // The group item only holds the pads.
     if (name != "IMEPadShow") connect(a, &QAction::triggered, this, [this, name] { RunImeCommand(name); });
   }

@@ -47,7 +47,7 @@ TGeneralSetting::TGeneralSetting(QWidget* window, TGeneralSettingContext context
 TGeneralSetting::~TGeneralSetting() = default;
 
 void TGeneralSetting::AddCommands(TCommandSink& sink) {
-  QAction* a = sink.AddCommand("GeneralSetting", ui::U("全般の設定(&Z)"));
+  QAction* a = sink.AddCommand("GeneralSetting");
   a->setStatusTip(ui::U("エディタの各種設定変更"));
   connect(a, &QAction::triggered, this, &TGeneralSetting::GeneralSettingExecute);
 }
