@@ -68,7 +68,9 @@ TEST_F(KanjidicTest, FactsFromTheRealKanjidic) {
     EXPECT_EQ(f->jis, c.jis);
     EXPECT_EQ(f->unicode, c.unicode);
     EXPECT_NE(std::find(f->on.begin(), f->on.end(), c.on), f->on.end());
-    if (c.kun) EXPECT_NE(std::find(f->kun.begin(), f->kun.end(), c.kun), f->kun.end());
+    if (c.kun) {
+      EXPECT_NE(std::find(f->kun.begin(), f->kun.end(), c.kun), f->kun.end());
+    }
     EXPECT_NE(std::find(f->meanings.begin(), f->meanings.end(), c.meaning), f->meanings.end());
     EXPECT_EQ(f->strokes, c.strokes);
     EXPECT_EQ(f->grade, c.grade);
