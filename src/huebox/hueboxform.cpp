@@ -1,6 +1,7 @@
 #include "huebox/hueboxform.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -272,6 +273,15 @@ void TForm1::ApplyBoxesToPreviews() {
     for (int c = 0; c < kBasicColourCount; ++c) basic[c] = boxes_[static_cast<std::size_t>(p)][c]->Colour();
     editor::TEditor* e = Preview(p);
     e->SetColors(editor::WithBasicColours(e->Colors(), basic));
+  }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+    // Only once the window is built: a palette may come while it is.
+    const auto& last = boxes_[kPresetCount - 1];
+    if (last[kBasicColourCount - 1] && Preview(kPresetCount - 1)) ApplyBoxesToPreviews();
   }
 }
 
