@@ -316,7 +316,9 @@ void TLumoraEditor::BuildPanels() {
   context.jobs = jobs_;
   context.messages = messages_;
   context.settings = &settings_;
-  context.status = [label = panels_[4]](const QString& text) { label->setText(text); };
+  context.status = [label = QPointer<QLabel>(panels_[4])](const QString& text) {
+    if (label) label->setText(text);
+  };
   context.analysisDialogs = analysisDialogs_;
   context.searchToolDialogs = searchToolDialogs_;
   context.documentPath = [this] { return document_->IsUntitled() ? QString() : DocumentPath(); };
