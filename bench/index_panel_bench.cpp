@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>

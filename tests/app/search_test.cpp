@@ -99,9 +99,10 @@ class SearchTabsTest : public QObject {
     w.Part<QTabWidget>("ToolPanel")->setCurrentWidget(w.Part<TCapturePanel>());
     QVERIFY(ShowActive(w));
     TEditor1Text(w, "一行目の猫と猫\r\nここは吾輩\r\nの家\r\n最後");
-    // A blank line, a bad expression, a hit over a line end, two hits in one row.
+    // A blank line, a bad expression, a hit over a line end (which only "\n"
+    // runs over), two hits in one row.
     const QString groups = dir_->path() + "/groups.csv";
-    WriteBytes(groups, U("猫,ねこ,animal\r\n   \r\n\"[壊\",x,y\r\n吾輩の,わがはいの\r\n最後\r\n").toUtf8());
+    WriteBytes(groups, U("猫,ねこ,animal\r\n   \r\n\"[壊\",x,y\r\n吾輩の,x\r\n吾輩\\nの,わがはいの\r\n最後\r\n").toUtf8());
     TCapturePanel* c = w.Part<TCapturePanel>();
     c->Edit3->setText(groups);
     QTest::mouseClick(c->BitBtn6, Qt::LeftButton);
@@ -114,7 +115,7 @@ class SearchTabsTest : public QObject {
     const QStringList rows = GridRows(c->StrSortGrid1);
     QCOMPARE(rows, (QStringList{U("000001\t猫\tねこ\tanimal\t一行目の猫と猫\t猫"),
                                 U("000001\t猫\tねこ\tanimal\t一行目の猫と猫\t猫"),
-                                U("000002\t吾輩の\tわがはいの\t\tここは吾輩の家\t吾輩の"),
+                                U("000002\t吾輩↵の\tわがはいの\t\tここは吾輩↵の家\t吾輩\\nの"),
                                 U("000004\t最後\t\t\t最後\t最後")}));
     // The bad line once, then the finish message; the status and the underline.
     QCOMPARE(dialogs_->asked.size(), 2);
@@ -129,13 +130,13 @@ class SearchTabsTest : public QObject {
     QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       QPoint(g->horizontalHeader()->sectionViewportPosition(1) + 20, 5));
     QCOMPARE(GridRows(g).first().section('\t', 1, 1), U("猫"));
-    QCOMPARE(GridRows(g).last().section('\t', 1, 1), U("吾輩の"));
+    QCOMPARE(GridRows(g).last().section('\t', 1, 1), U("吾輩↵の"));
     QVERIFY(g->SortState().descending());
     QCOMPARE(g->Header()->SortedSection(), 1);
     const QImage down = g->Header()->grab().toImage();
     QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::RightButton, {},
                       QPoint(g->horizontalHeader()->sectionViewportPosition(1) + 20, 5));
-    QCOMPARE(GridRows(g).first().section('\t', 1, 1), U("吾輩の"));
+    QCOMPARE(GridRows(g).first().section('\t', 1, 1), U("吾輩↵の"));
     QVERIFY(!g->SortState().descending());
     const QRect arrow = g->Header()->ArrowRect(1);
     QVERIFY(down.copy(arrow) != g->Header()->grab().toImage().copy(arrow));
@@ -151,7 +152,7 @@ class SearchTabsTest : public QObject {
     // Copy: the selected rows; all rows with the header.
     g->selectRow(0);
     c->CopySelection1->trigger();
-    QCOMPARE(QApplication::clipboard()->text(), U("000002\t吾輩の\tわがはいの\t\tここは吾輩の家\t吾輩の\r\n"));
+    QCOMPARE(QApplication::clipboard()->text(), U("000002\t吾輩↵の\tわがはいの\t\tここは吾輩↵の家\t吾輩\\nの\r\n"));
     c->CopyAll1->trigger();
     const QString all = QApplication::clipboard()->text();
     QVERIFY(all.startsWith(U("発見行\tヒットした言葉\t情報\t情報2\t本文\tGrepWord\r\n000002\t")));

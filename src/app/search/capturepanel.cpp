@@ -169,10 +169,14 @@ bool TCapturePanel::BitBtn6Click() {
   // The rows as they are now: editing Editor1 during the run does no harm.
   const editor::EditorModel& m = links_.editor1->Model();
   std::vector<std::string> rows(m.RowCount());
-  for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = m.RowText(r);
+  std::vector<bool> endsLine(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    rows[r] = m.RowText(r);
+    endsLine[r] = m.Row(r).endsLine;
+  }
   auto previous = std::make_shared<TCaptureGridModel::TRows>(model_->Take());
   const bool started = links_.jobs->Start(
-      [rows = std::move(rows), path = file.toStdString()](TJobContext& job) {
+      [rows = std::move(rows), endsLine = std::move(endsLine), path = file.toStdString()](TJobContext& job) {
         TOutcome out;
         std::vector<TKeywordLine> lines;
         out.read = ReadWordGroupFile(path, lines, out.message);
@@ -180,7 +184,7 @@ bool TCapturePanel::BitBtn6Click() {
         const std::size_t total = std::max<std::size_t>(1, lines.size());
         // The status bar shows a few numbers a second, the last one always.
         auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-        const TWordGroupCapture capture(rows);
+        const TWordGroupCapture capture(rows, endsLine);
         out.result = capture.Run(
             lines,
             [&](std::size_t n) {

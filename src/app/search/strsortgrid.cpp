@@ -49,16 +49,7 @@ std::vector<std::string> TCaptureGridModel::Cells(int row) const {
 
 std::string TCaptureGridModel::CellText(int row, int column) const {
   const TCaptureHit* hit = Hit(row);
-  if (!hit) return {};
-  switch (column) {
-    case 0: return RowNumberCell(hit->row);
-    case 1: return hit->matched;
-    case 2: return hit->info1;
-    case 3: return hit->info2;
-    case 4: return hit->body;
-    case 5: return hit->keyword;
-    default: return {};
-  }
+  return hit ? HitCell(*hit, column) : std::string();
 }
 
 void TCaptureGridModel::Reorder(const std::vector<std::size_t>& order) {

@@ -84,7 +84,13 @@ TEditor::~TEditor() { model_.SetListener(nullptr); }
 // ---- listener and signals ------------------------------------------------------
 
 void TEditor::TextChanged(std::size_t firstLine) {
-  styles_.Invalidate(firstLine);
+  // States after the edit are kept until the styling settles into them again.
+  const EditorModel::TLineEdit& edit = model_.LastEdit();
+  if (edit.firstLine == firstLine && edit.lastLine != SIZE_MAX) {
+    styles_.Edited(edit.firstLine, edit.lastLine, edit.lineDelta);
+  } else {
+    styles_.Invalidate(firstLine);
+  }
   for (LineRuns* r : {&runs_, &longRuns_}) {
     if (r->line != SIZE_MAX && r->line >= firstLine) r->line = SIZE_MAX;
   }
