@@ -645,7 +645,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   TDictionaryPanel* dictionary = Panel<TDictionaryPanel>();
   dictionary->OpenDictionary(DefaultDictLinkOptions(ini_.IniFileName()), *messages_, jobs_);
   Panel<TBatchLookupPanel>()->SetUp(dictionary->Link(), *jobs_, *messages_);
-  Panel<TKanjiPanel>()->SetImeTool(ini_.File().ReadString("Setting", "MozcTool", kDefaultMozcTool),
+  Panel<TKanjiPanel>()->SetImeTool(ini_.ReadHandSetting(THandSetting::MozcTool),
                                    [this] { return QString::fromStdString(editors_[0]->Model().SelectedText()); });
   delete splash_;
   splash_ = nullptr;
