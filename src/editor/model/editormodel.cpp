@@ -442,6 +442,68 @@ std::string EditorModel::SelectedText() const {
   return out;
 }
 
+std::string EditorModel::SelectedTextHead(std::size_t maxBytes, bool* whole) const {
+  std::string out;
+  bool all = true;
+  if (HasSelection() && !boxMode_) {
+    const std::size_t from = SelStart(), to = SelEnd();
+    all = to - from <= maxBytes;
+    out = doc_.TextRange(from, all ? to : from + maxBytes);
+  } else if (HasSelection()) {
+    const Box b = BoxSelection();
+    for (std::size_t r = b.firstRow; r <= b.lastRow && all; ++r) {
+      const auto [s, e] = BoxPiece(r, b.left, b.right);
+      if (r != b.firstRow) out += "\r\n";
+      out += doc_.RowText(r).substr(s, e - s);
+      if (out.size() > maxBytes) all = false;
+    }
+    if (!all) out.resize(maxBytes);
+  }
+  if (!all) {
+    // Whole characters only: a last character cut short goes.
+    std::size_t lead = out.size();
+    while (lead > 0 && out.size() - lead < 4 && (static_cast<unsigned char>(out[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead > 0) {
+      const auto b = static_cast<unsigned char>(out[lead - 1]);
+      const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      if (out.size() - (lead - 1) < length) out.resize(lead - 1);
+    }
+  }
+  if (whole) *whole = all;
+  return out;
+}
+
+std::size_t EditorModel::SelectedCodePoints() const {
+  if (!HasSelection()) return 0;
+  auto count = [](std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  };
+  std::size_t n = 0;
+  if (!boxMode_) {
+    const std::size_t from = SelStart(), to = SelEnd();
+    std::size_t line = doc_.LineOfOffset(from);
+    std::size_t pos = doc_.LineStart(line);
+    for (TextDocument::LineCursor c(doc_, line); c.Valid() && pos < to; c.Next()) {
+      const std::string_view s = c.Text();
+      const std::size_t len = s.size() + (c.IsLast() ? 0 : 2);  // the CR LF counts two
+      const std::size_t a = from > pos ? from - pos : 0;
+      const std::size_t e = std::min(len, to - pos);
+      if (a < s.size()) n += count(s.substr(a, std::min(e, s.size()) - a));
+      if (e > s.size()) n += e - std::max(a, s.size());
+      pos += len;
+    }
+    return n;
+  }
+  const Box b = BoxSelection();
+  for (std::size_t r = b.firstRow; r <= b.lastRow; ++r) {
+    const auto [s, e] = BoxPiece(r, b.left, b.right);
+    n += count(doc_.RowText(r).substr(s, e - s)) + (r != b.firstRow ? 2 : 0);
+  }
+  return n;
+}
+
 std::size_t EditorModel::SelLength() const {
   if (!HasSelection()) return 0;
   if (!boxMode_) return doc_.Cp932OfOffset(SelEnd()) - doc_.Cp932OfOffset(SelStart());

@@ -183,6 +183,11 @@ class EditorModel {
   Box BoxSelection() const;
   // Lines joined with CR LF; a box gives its rows' pieces joined with CR LF.
   std::string SelectedText() const;
+  // The start of SelectedText, at most maxBytes and whole characters; true in
+  // *whole when that is all of it. A selection of 30 MB is not copied for it.
+  std::string SelectedTextHead(std::size_t maxBytes, bool* whole = nullptr) const;
+  // The characters (code points) of SelectedText, counted where they lie.
+  std::size_t SelectedCodePoints() const;
   // In code page 932 bytes: a line end counts two; a box counts each row's
   // piece plus two.
   std::size_t SelLength() const;

@@ -333,7 +333,8 @@ std::string TextDocument::TextRange(std::size_t from, std::size_t to) const {
     const std::size_t len = s.size() + (c.IsLast() ? 0 : 2);
     const std::size_t a = from > pos ? from - pos : 0;
     const std::size_t e = std::min(len, to - pos);
-    for (std::size_t k = a; k < e; ++k) out += k < s.size() ? s[k] : (k == s.size() ? '\r' : '\n');
+    if (a < s.size()) out.append(s.substr(a, std::min(e, s.size()) - a));
+    for (std::size_t k = std::max(a, s.size()); k < e; ++k) out += k == s.size() ? '\r' : '\n';
     pos += len;
   }
   return out;
