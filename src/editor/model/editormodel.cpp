@@ -475,32 +475,23 @@ std::string EditorModel::SelectedTextHead(std::size_t maxBytes, bool* whole) con
 
 std::size_t EditorModel::SelectedCodePoints() const {
   if (!HasSelection()) return 0;
-  auto count = [](std::string_view s) {
-    std::size_t n = 0;
-    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-  };
+  // Key releases ask again and again for the same selection.
+  TCountKey key{stamp_, SelStart(), SelEnd(), boxMode_, {}};
+  if (boxMode_) key.boxSel = BoxSelection();
+  if (countKey_ && countKey_->Same(key)) return countValue_;
+  const auto count = [](std::string_view s) { return CodePointCount(s); };
   std::size_t n = 0;
   if (!boxMode_) {
-    const std::size_t from = SelStart(), to = SelEnd();
-    std::size_t line = doc_.LineOfOffset(from);
-    std::size_t pos = doc_.LineStart(line);
-    for (TextDocument::LineCursor c(doc_, line); c.Valid() && pos < to; c.Next()) {
-      const std::string_view s = c.Text();
-      const std::size_t len = s.size() + (c.IsLast() ? 0 : 2);  // the CR LF counts two
-      const std::size_t a = from > pos ? from - pos : 0;
-      const std::size_t e = std::min(len, to - pos);
-      if (a < s.size()) n += count(s.substr(a, std::min(e, s.size()) - a));
-      if (e > s.size()) n += e - std::max(a, s.size());
-      pos += len;
+    n = doc_.CodePointsOf(SelStart(), SelEnd());
+  } else {
+    const Box b = key.boxSel;
+    for (std::size_t r = b.firstRow; r <= b.lastRow; ++r) {
+      const auto [s, e] = BoxPiece(r, b.left, b.right);
+      n += count(doc_.RowText(r).substr(s, e - s)) + (r != b.firstRow ? 2 : 0);
     }
-    return n;
   }
-  const Box b = BoxSelection();
-  for (std::size_t r = b.firstRow; r <= b.lastRow; ++r) {
-    const auto [s, e] = BoxPiece(r, b.left, b.right);
-    n += count(doc_.RowText(r).substr(s, e - s)) + (r != b.firstRow ? 2 : 0);
-  }
+  countKey_ = key;
+  countValue_ = n;
   return n;
 }
 

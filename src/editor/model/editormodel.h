@@ -330,6 +330,20 @@ class EditorModel {
   std::optional<TextMatcher> matcher_;  // the last search's, kept for the next
   EditorListener* listener_ = nullptr;
   TLineEdit lastEdit_;
+  // The last answer of SelectedCodePoints and what it was for.
+  struct TCountKey {
+    std::uint64_t stamp;
+    std::size_t from, to;
+    bool box;
+    Box boxSel;
+    bool Same(const TCountKey& k) const {
+      return stamp == k.stamp && from == k.from && to == k.to && box == k.box &&
+             (!box || (boxSel.firstRow == k.boxSel.firstRow && boxSel.lastRow == k.boxSel.lastRow &&
+                       boxSel.left == k.boxSel.left && boxSel.right == k.boxSel.right));
+    }
+  };
+  mutable std::optional<TCountKey> countKey_;
+  mutable std::size_t countValue_ = 0;
 };
 
 }  // namespace lumora::editor

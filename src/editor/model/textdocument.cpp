@@ -340,6 +340,34 @@ std::string TextDocument::TextRange(std::size_t from, std::size_t to) const {
   return out;
 }
 
+std::size_t TextDocument::CodePointsOf(std::size_t from, std::size_t to) const {
+  from = std::min(from, Length());
+  to = std::min(std::max(from, to), Length());
+  if (from == to) return 0;
+  std::size_t n = 0;
+  std::size_t b = FindBlock(kBytes, from);
+  std::size_t pos = Prefix(kBytes, b);
+  for (; b < blocks_.size() && pos < to; ++b) {
+    const Block& blk = blocks_[b];
+    const std::size_t bytes = blk.Bytes();
+    if (from <= pos && pos + bytes <= to) {
+      n += CodePointCount(blk.text) + 2 * blk.Lines();  // each line and its CR LF
+    } else {
+      for (std::size_t i = 0; i < blk.Lines(); ++i) {
+        const std::size_t at = pos + blk.start[i] + 2 * i;
+        const std::string_view s = blk.LineText(i);
+        const std::size_t a = from > at ? from - at : 0;
+        const std::size_t e = std::min(s.size() + 2, to > at ? to - at : 0);
+        if (a >= e) continue;
+        if (a < s.size()) n += CodePointCount(s.substr(a, std::min(e, s.size()) - a));
+        if (e > s.size()) n += e - std::max(a, s.size());
+      }
+    }
+    pos += bytes;
+  }
+  return n;
+}
+
 // ---- rows --------------------------------------------------------------------
 
 RowInfo TextDocument::Row(std::size_t row) const {
