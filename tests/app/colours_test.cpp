@@ -72,9 +72,7 @@ class ColoursTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     cfg_ = dir_->path() + "/cfg/lumora";
-    qputenv("LUMORA_USER_DIR", cfg_.toLocal8Bit());
-    qputenv("LUMORA_RUNTIME_DIR", (dir_->path() + "/run").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (dir_->path() + "/data").toLocal8Bit());
+    UseTestFolders(*dir_);
     dialogs_ = std::make_unique<TScriptedDialogs>();
   }
   void cleanup() {

@@ -3,6 +3,7 @@
 // its real widgets, the tool dialog, and tools that are real small scripts
 // whose arguments are read back.
 #include <QAction>
+#include <QActionGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCheckBox>
@@ -293,6 +294,76 @@ class CommandsTest : public QObject {
     QCOMPARE(w->Action("ToolSetting")->property("category").toString(), U("外部ツール"));
     QCOMPARE(w->Action("CalcExe")->property("category").toString(), U("ツール"));
     QCOMPARE(w->Action("PrintOut")->text(), U("印刷について(&P)"));
+  }
+
+  // What the user reads in the menu bar's own menus: the phrases and the tools'
+  // names with the items' accelerators, and the radio groups drawn as radio items.
+  void theMenuBarShowsPhrasesToolNamesAndRadioItems() {
+    const QString tool = Script("tool.sh");
+    WriteSettings(QString("[AUX]\n1_cap=\"編集\"\n1_path=\"%1\"\n").arg(tool).toUtf8());
+    auto w = Window();
+    QVERIFY(ShowActive(*w));
+    // Each menu opened as the user opens it, then read.
+    auto open = [](QMenu* menu) {
+      menu->popup(QPoint(10, 10));
+      QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000);
+      QStringList texts;
+      for (QAction* item : menu->actions()) texts << item->text();
+      return texts;
+    };
+    auto top = [&w](const QString& caption) -> QMenu* {
+      for (QAction* a : w->menuBar()->actions())
+        if (a->text() == caption) return a->menu();
+      return nullptr;
+    };
+    auto sub = [](QMenu* menu, const QString& caption) -> QMenu* {
+      for (QAction* a : menu->actions())
+        if (a->menu() && a->text() == caption) return a->menu();
+      return nullptr;
+    };
+    QMenu* edit = top(U("編集(&E)"));
+    QVERIFY(edit);
+    open(edit);
+    QMenu* phrases = sub(edit, U("定型句(&O)"));
+    QVERIFY(phrases);
+    const QStringList shown = open(phrases);
+    QCOMPARE(shown.first(), U("お世話になっております。(&T)"));
+    QVERIFY(!shown.contains("T1(&T)") && !shown.contains("T2(&2)"));
+    phrases->hide();
+    edit->hide();
+
+    QMenu* tools = top(U("外部ツール(&Y)"));
+    QVERIFY(tools);
+    QVERIFY(open(tools).contains(U("編集(&Y)")));
+    tools->hide();
+
+    // A phrase read later shows at once, an ampersand still shown as one.
+    const QString path = dir_->path() + "/teikei.txt";
+    WriteBytes(path, Sjis(U("A&B\r\n")));
+    w->Part<TPhraseCommands>()->LoadPhrases(path.toStdString());
+    open(edit);
+    QCOMPARE(open(phrases).first(), U("A&&B(&T)"));
+    phrases->hide();
+    edit->hide();
+
+    QMenu* view = top(U("表示(&I)"));
+    QVERIFY(view);
+    open(view);
+    for (const QString& caption : {U("色分け設定(&S)"), U("エディタの色(&E)"), U("行番号表示(&L)")}) {
+      QMenu* group = sub(view, caption);
+      QVERIFY2(group, qPrintable(caption));
+      open(group);
+      int radios = 0;
+      for (QAction* item : group->actions()) {
+        if (!item->isCheckable()) continue;
+        // What a menu draws as a radio item.
+        QVERIFY2(item->actionGroup() && item->actionGroup()->isExclusive(), qPrintable(item->text()));
+        ++radios;
+      }
+      QVERIFY2(radios >= 3, qPrintable(caption));
+      group->hide();
+    }
+    view->hide();
   }
 
   void theToolDialogShowsAndStoresTheTable() {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,9 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <map>
 
 #include "app/analysis/instantindexpanel.h"
+#include "app/shell/customkeyboard.h"
 #include "app/shell/lumoraeditor.h"
+#include "core/shell/keyboardfile.h"
 #include "editor/view/teditor.h"
 #include "scripteddialogs.h"
 #include "windowtest.h"
@@ -142,6 +146,91 @@ class EditCommandsTest : public QObject {
     Select(e1, 6, 10);
     w.Part<TEditCommands>()->UpdateEditCommands();
     QCOMPARE(keyword->text(), QString("alpha"));
+  }
+
+  // The six editing commands answer the keys the user gives them, through the
+  // window's shortcuts, on the control the menu command would act on; the
+  // built-in keys given away do nothing any more.
+  void theEditKeysAreTheCommandsKeys() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY(ShowActive(w));
+    TKeyboardCommands& keys = *w.Part<TKeyboardCommands>();
+    TKeyboardSettings s = keys.Current();
+    const std::map<std::string, std::string> given = {{"EditUndo", "Ctrl+Alt+1"}, {"EditRedo", "Ctrl+Alt+2"},
+                                                      {"EditCut", "Ctrl+Alt+3"},  {"EditCopy", "Ctrl+Alt+4"},
+                                                      {"EditPaste", "Ctrl+Alt+5"}, {"SelectAll", "Ctrl+Alt+6"}};
+    for (auto& [name, key] : s.own) {
+      if (given.count(name)) key = CanonicalShortcutText(given.at(name));
+    }
+    keys.ApplyKeyboardSettings(s);
+    TEditor* e1 = w.Editor(1);
+    QVERIFY(FocusOn(e1));
+    QTest::keyClicks(QApplication::focusWidget(), "one two");
+    auto press = [](int digit) {
+      QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Qt::Key_0 + digit),
+                      Qt::ControlModifier | Qt::AltModifier);
+    };
+    auto text = [e1] { return QString::fromStdString(e1->Text()); };
+    struct Step {
+      int digit;
+      const char* text;
+      const char* selected;
+    } steps[] = {{6, "one two", "one two"}, {4, "one two", "one two"}, {3, "", ""},
+                 {1, "one two", "one two"}, {2, "", ""},               {5, "one two", ""}};
+    for (const Step& step : steps) {
+      press(step.digit);
+      QCOMPARE(text(), QString(step.text));
+      QCOMPARE(Selected(e1), QString(step.selected));
+    }
+    QCOMPARE(QApplication::clipboard()->text(), QString("one two"));
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_X, Qt::Key_V, Qt::Key_Z, Qt::Key_Y, Qt::Key_C}) {
+      QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+    }
+    QCOMPARE(text(), QString("one two"));
+    QCOMPARE(Selected(e1), QString());
+  }
+
+  // The built-in keys act as the menu does, also while a button has the focus.
+  void theEditKeysWorkWhileAButtonHasTheFocus() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY(ShowActive(w));
+    TEditor* e1 = w.Editor(1);
+    e1->SetText("main");
+    QVERIFY(FocusOn(e1));
+    QApplication::clipboard()->setText("clip ");
+    QVERIFY(FocusOn(w.Part<TInstantIndexPanel>()->BitBtn1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(QString::fromStdString(e1->Text()), QString("clip main"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(QString::fromStdString(e1->Text()), QString("main"));
+  }
+
+  // A right-click whose release the context menu takes leaves the next
+  // selection reaching the panels.
+  void aRightClickDoesNotStopTheSelectionReachingThePanels() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY(ShowActive(w));
+    TEditor* e1 = w.Editor(1);
+    e1->SetText("alpha beta gamma");
+    QVERIFY(FocusOn(e1));
+    QLineEdit* keyword = w.Part<TInstantIndexPanel>()->Edit1;
+    QWidget* view = e1->viewport();
+    const QPoint at = e1->PointOfRowCol(0, 2) + QPoint(1, e1->RowHeight() / 2);
+    // The press, then the menu the desktop asks for; the menu takes the release.
+    QTest::mousePress(view, Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+    QApplication::sendEvent(view, &menuEvent);
+    QMenu* menu = w.Part<TEditCommands>()->EditorMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseRelease(menu, Qt::RightButton, {}, QPoint(-5, -5));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(!w.Part<TEditCommands>()->MouseSelecting());
+    // A new selection, made with the keyboard.
+    e1->Model().SetCaretOffset(6);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(Selected(e1), QString("beta"));
+    QCOMPARE(keyword->text(), QString("beta"));
   }
 
   void mainMenuCommandsActOnTheFocusedControl() {

@@ -34,6 +34,7 @@
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
 #include "scripteddialogs.h"
+#include "windowtest.h"
 
 using namespace lumora;
 using namespace lumora::app;
@@ -91,8 +92,7 @@ class InstantIndexTest : public QObject {
  private slots:
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
-    qputenv("LUMORA_USER_DIR", (dir_->path() + "/cfg").toLocal8Bit());
-    qputenv("LUMORA_RUNTIME_DIR", (dir_->path() + "/run").toLocal8Bit());
+    UseTestFolders(*dir_);
     dialogs_ = std::make_unique<TScriptedDialogs>();
     analysis_ = std::make_unique<TScriptedAnalysisDialogs>();
     OpenWindow();

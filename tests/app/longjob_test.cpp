@@ -18,6 +18,7 @@
 #include "core/analysis/wordbreak.h"
 #include "editor/view/teditor.h"
 #include "scripteddialogs.h"
+#include "windowtest.h"
 
 using namespace lumora;
 using namespace lumora::app;
@@ -127,8 +128,7 @@ class LongJobTest : public QObject {
 
   void theAnalysisCommandRunsAsALongJob() {
     QTemporaryDir dir;
-    qputenv("LUMORA_USER_DIR", (dir.path() + "/cfg").toLocal8Bit());
-    qputenv("LUMORA_RUNTIME_DIR", (dir.path() + "/run").toLocal8Bit());
+    UseTestFolders(dir);
     TScriptedDialogs dialogs;
     TLumoraEditor w({}, dialogs.Seams());
     w.Editor(1)->SetText("東京都に住む山田太郎さんはLumoraを使う。\r\n京都の鈴木花子さんも使う。\r\n");

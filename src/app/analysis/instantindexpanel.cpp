@@ -203,13 +203,13 @@ void TInstantIndexPanel::Attach(const TIndexPanelLinks& links) {
 
 void TInstantIndexPanel::AddCommands(TCommandSink& sink) {
   sink_ = &sink;
-  startCommand_ = sink.AddCommand("InstantIndexStart", U("インスタントインデックス：解析開始"));
+  startCommand_ = sink.AddCommand("InstantIndexStart");
   connect(startCommand_, &QAction::triggered, this, [this] { StartAnalysis(); });
-  nextCommand_ = sink.AddCommand("InstantIndexNext", U("インスタントインデックス：次へ"));
+  nextCommand_ = sink.AddCommand("InstantIndexNext");
   connect(nextCommand_, &QAction::triggered, this, &TInstantIndexPanel::BitBtn3Click);
-  beforeCommand_ = sink.AddCommand("InstantBefore", U("インスタントインデックス：前へ"));
+  beforeCommand_ = sink.AddCommand("InstantBefore");
   connect(beforeCommand_, &QAction::triggered, this, &TInstantIndexPanel::BitBtn4Click);
-  toukeiCommand_ = sink.AddCommand("InstantIndexToukei", U("インスタントインデックス：統計ファイル作成"));
+  toukeiCommand_ = sink.AddCommand("InstantIndexToukei");
   connect(toukeiCommand_, &QAction::triggered, this, &TInstantIndexPanel::BitBtn15Click);
   startCommand_->setStatusTip(U("文章を単語と固有名詞類に分解して一覧にする"));
   nextCommand_->setStatusTip(U("キーワードを文書の先へ検索"));

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QRegularExpression>
+#include <QMouseEvent>
 
 #include "app/langtools/selectionrouter.h"
 #include "app/common/commandsink.h"
@@ -27,14 +27,6 @@ using editor::TEditor;
 namespace {
 
 using ui::U;
-
-// The hint of a command that has none of its own: its caption without the accelerator.
-QString HintOf(const QString& caption) {
-  QString h = caption;
-  h.remove(QRegularExpression("\\(&.\\)$"));
-  h.remove('&');
-  return h;
-}
 
 // "１０" for 10: the bookmark hints count in full-width digits.
 QString FullWidthNumber(int n) {
@@ -80,35 +72,21 @@ TEditor* TEditCommands::FocusedEditor() const {
 
 // ---- the command table ---------------------------------------------------------------
 
-void TEditCommands::AddEditCommand(const char* name, const char* caption, const char* key, TEdit edit) {
-  QAction* a = sink_->AddCommand(name, U(caption), QKeySequence(QString::fromLatin1(key)));
-  a->setStatusTip(HintOf(a->text()));
-  connect(a, &QAction::triggered, this, [this, edit] { RunFromMenu(edit); });
+void TEditCommands::AddEditCommand(const char* name, TEdit edit) {
+  connect(sink_->AddCommand(name), &QAction::triggered, this, [this, edit] { RunFromMenu(edit); });
 }
 
 void TEditCommands::AddCommands(TCommandSink& sink) {
   sink_ = &sink;
-  AddEditCommand("EditUndo", "元に戻す", "Ctrl+Z", TEdit::Undo);
-  AddEditCommand("EditRedo", "やり直し", "Ctrl+Y", TEdit::Redo);
-  AddEditCommand("EditCut", "切り取り(&T)", "Ctrl+X", TEdit::Cut);
-  AddEditCommand("EditCopy", "コピー(&C)", "Ctrl+C", TEdit::Copy);
-  AddEditCommand("EditPaste", "貼り付け(&P)", "Ctrl+V", TEdit::Paste);
-  AddEditCommand("EditPasteBox", "Box貼り付け", "", TEdit::PasteBox);
-  AddEditCommand("EditDelete", "削除", "", TEdit::Delete);
-  AddEditCommand("SelectAll", "すべて選択(&Y)", "Ctrl+A", TEdit::SelectAll);
-  AddEditCommand("EditBoxMode", "Box選択モード", "", TEdit::BoxMode);
+  const std::pair<const char*, TEdit> commands[] = {
+      {"EditUndo", TEdit::Undo},        {"EditRedo", TEdit::Redo},       {"EditCut", TEdit::Cut},
+      {"EditCopy", TEdit::Copy},        {"EditPaste", TEdit::Paste},     {"EditPasteBox", TEdit::PasteBox},
+      {"EditDelete", TEdit::Delete},    {"SelectAll", TEdit::SelectAll}, {"EditBoxMode", TEdit::BoxMode},
+      {"InsertCRCF", TEdit::LineBreak}, {"InsertTab", TEdit::Space}};
+  for (const auto& [name, edit] : commands) AddEditCommand(name, edit);
   QAction* box = Command("EditBoxMode");
-  box->setCheckable(true);
-  box->setStatusTip(U("文章をブロックで範囲指定する"));
   box->setToolTip(box->statusTip());
-  AddEditCommand("InsertCRCF", "改行を挿入", "", TEdit::LineBreak);
-  AddEditCommand("InsertTab", "タブを挿入", "", TEdit::Space);
-  // The editing controls and the word fields handle these keys themselves.
-  for (const char* name : {"EditUndo", "EditRedo", "EditCut", "EditCopy", "EditPaste", "SelectAll"}) {
-    Command(name)->setShortcutContext(Qt::WidgetShortcut);
-  }
-  QAction* clear = sink.AddCommand("ClearClip", U("クリップボードのクリア"));
-  clear->setStatusTip(clear->text());
+  QAction* clear = sink.AddCommand("ClearClip");
   connect(clear, &QAction::triggered, this, [this] {
     QGuiApplication::clipboard()->clear();
     UpdateEditCommands();
@@ -119,54 +97,41 @@ void TEditCommands::AddCommands(TCommandSink& sink) {
   auto* jumpMenu = new QMenu(window_);
   for (int n = 0; n < 10; ++n) {
     const QString number = QString("%1").arg(n + 1, 2, 10, QChar('0'));
-    QAction* set = sink.AddCommand("BookMark" + number, U("しおり%1").arg(n, 2, 10, QChar('0')),
-                                   QKeySequence(Qt::CTRL | Qt::SHIFT | static_cast<Qt::Key>(Qt::Key_0 + n)));
+    QAction* set = sink.AddCommand("BookMark" + number);
     set->setStatusTip(U("ブックマーク（%1）").arg(FullWidthNumber(n + 1)));
-    set->setData(n);
     set->setCheckable(true);
     connect(set, &QAction::triggered, this, [this, n] { ToggleBookmark(editor1_, n); });
     setMenu->addAction(set);
-    QAction* jump = sink.AddCommand("Jump" + number, U("しおり%1に移動").arg(n, 2, 10, QChar('0')),
-                                    QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + n)));
-    jump->setStatusTip(HintOf(jump->text()));
-    jump->setData(n);
+    QAction* jump = sink.AddCommand("Jump" + number);
     jump->setCheckable(true);
     connect(jump, &QAction::triggered, this, [this, n] { JumpToBookmark(editor1_, n); });
     jumpMenu->addAction(jump);
   }
-  sink.AddCommand("BookMarkSet", U("ブックマーク設定"))->setMenu(setMenu);
-  sink.AddCommand("BookMarkJump", U("ブックマークに移動"))->setMenu(jumpMenu);
+  sink.AddCommand("BookMarkSet")->setMenu(setMenu);
+  sink.AddCommand("BookMarkJump")->setMenu(jumpMenu);
 
   const char* caretNames[] = {"CaretUp",  "CaretDown", "CaretLeft",    "CaretRight",
                               "CaretTop", "CaretTail", "CaretFileTop", "CaretFileEnd"};
-  const char* caretCaptions[] = {"上に移動",   "下に移動",   "左に移動",             "右に移動",
-                                 "行頭に移動", "行末に移動", "ファイルの先頭に移動", "ファイルの最後に移動"};
   for (int m = 0; m < 8; ++m) {
-    QAction* a = sink.AddCommand(caretNames[m], U(caretCaptions[m]));
-    a->setStatusTip(a->text());
-    connect(a, &QAction::triggered, this, [this, m] { MoveCaret(m); });
+    connect(sink.AddCommand(caretNames[m]), &QAction::triggered, this, [this, m] { MoveCaret(m); });
   }
 
   lineNumbers_ = new QActionGroup(this);
   lineNumbers_->setExclusive(true);
   auto* lineMenu = new QMenu(window_);
   const char* lineNames[] = {"LNothing", "LEach", "LLiteral"};
-  const char* lineCaptions[] = {"行番号なし", "行番号各行", "行番号実際行"};
   for (int mode = 0; mode < 3; ++mode) {
-    QAction* a = sink.AddCommand(lineNames[mode], U(lineCaptions[mode]));
-    a->setStatusTip(a->text());
-    a->setData(mode);
-    a->setCheckable(true);
+    QAction* a = sink.AddCommand(lineNames[mode]);
     lineNumbers_->addAction(a);
     lineMenu->addAction(a);
     connect(a, &QAction::triggered, this, [this, mode] { SetLineNumberMode(mode); });
   }
-  sink.AddCommand("DispLineNum", U("行番号表示(&L)"))->setMenu(lineMenu);
+  sink.AddCommand("DispLineNum")->setMenu(lineMenu);
 
   // The conversions' submenu command; its items are filled in BuildMenus,
   // when every conversion command exists.
   QAction* convert = sink.Action(U(kConvertMenuName));
-  if (!convert) convert = sink.AddCommand(U(kConvertMenuName), U(kConvertMenuCaption));
+  if (!convert) convert = sink.AddCommand(U(kConvertMenuName));
   if (!convert->menu()) convert->setMenu(new QMenu(window_));
 }
 
@@ -524,12 +489,24 @@ bool TEditCommands::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::MouseButtonPress:
-      if (inEditor1) mouseSelecting_ = true;
+      // Only the left button selects; a right press opens the context menu,
+      // which takes its release.
+      if (inEditor1) mouseSelecting_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
       break;
     case QEvent::MouseButtonRelease:
       if (isEditor) break;
       if (inEditor1) mouseSelecting_ = false;
       UpdateEditCommands();
+      break;
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+      // The button is up, whoever took its release (a drag, a popup).
+      if (inEditor1 && mouseSelecting_ &&
+          (event->type() != QEvent::MouseMove || static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)) {
+        mouseSelecting_ = false;
+      }
       break;
     default: break;
   }

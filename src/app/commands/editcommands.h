@@ -89,7 +89,7 @@ class TEditCommands : public QObject {
   enum class TEdit { Undo, Redo, Cut, Copy, Paste, PasteBox, Delete, SelectAll, BoxMode, LineBreak, Space };
 
   QAction* Command(const char* name) const;
-  void AddEditCommand(const char* name, const char* caption, const char* key, TEdit edit);
+  void AddEditCommand(const char* name, TEdit edit);
   void RunFromMenu(TEdit edit);
   void RunFromContextMenu(TEdit edit, QAction* item);
   void RunOn(editor::TEditor* e, TEdit edit);

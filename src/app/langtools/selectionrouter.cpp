@@ -51,10 +51,10 @@ void TSelectionRouter::RouteEditorSelection() {
 }
 
 void TSelectionRouter::AddCommands(TCommandSink& sink) {
-  QAction* encode = sink.AddCommand("ToHTTPEncode", ui::U("漢字などをHTTP文字列に"));
+  QAction* encode = sink.AddCommand("ToHTTPEncode");
   encode->setStatusTip(ui::U("漢字などをHTTP文字列に"));
   connect(encode, &QAction::triggered, this, [this] { ConvertSelectionUrl(false); });
-  QAction* decode = sink.AddCommand("ToHTTPDecode", ui::U("HTTP文字列を通常文字列に"));
+  QAction* decode = sink.AddCommand("ToHTTPDecode");
   decode->setStatusTip(ui::U("HTTP文字列を通常文字列に"));
   connect(decode, &QAction::triggered, this, [this] { ConvertSelectionUrl(true); });
 }

@@ -28,7 +28,7 @@ TKeyboardCommands::TKeyboardCommands(QWidget* window, TCommandSink& sink, QObjec
 
 void TKeyboardCommands::AddCommands(TCommandSink& sink, TMessageDialogs& messages) {
   messages_ = &messages;
-  QAction* a = sink.AddCommand("kbdSetting", ui::U("キーボードのカスタマイズ(&K)"));
+  QAction* a = sink.AddCommand("kbdSetting");
   connect(a, &QAction::triggered, this, &TKeyboardCommands::ShowKeyboardDialog);
 }
 

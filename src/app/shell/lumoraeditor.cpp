@@ -363,9 +363,7 @@ void TLumoraEditor::BuildLangTools() {
   TShellContext context;
   context.documentPath = [this] { return DocumentPath(); };
   context.browserPath = [this](bool ie) { return QString::fromStdString(ie ? settings_.IEPath : settings_.NEPath); };
-  context.setting = [this](const char* key, const char* fallback) {
-    return ini_.File().ReadString("Setting", key, fallback);
-  };
+  context.setting = [this](THandSetting which) { return ini_.ReadHandSetting(which); };
   shellCommands_ = new TShellCommands(this, std::move(context), *messages_, *desktop_);
   shellCommands_->WatchEditors(editors_);
   shellCommands_->SetSearchBox(searchBox_, index->Edit1);
@@ -397,6 +395,21 @@ void TLumoraEditor::BuildGeneralSetting() {
     underlinePreference_ = editors_[0]->Marks().Underline;
   };
   context.programPath = [this] { return programPath_.isEmpty() ? QCoreApplication::applicationFilePath() : programPath_; };
+  context.dictionaries = [this] {
+    TDictionaryPanel* dictionary = Panel<TDictionaryPanel>();
+    return dictionary->Link() ? dictionary->Link()->Dictionaries() : std::vector<std::string>{};
+  };
+  context.setDictionaries = [this](const std::vector<std::string>& paths) {
+    try {
+      WriteDictionaryList(ini_.IniFileName(), paths);
+    } catch (const TFileError& e) {
+      ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
+      return;
+    }
+    // An empty list stands for the default, as at start-up.
+    Panel<TDictionaryPanel>()->ChangeDictionaries(ConfiguredDictionaries(ini_.IniFileName()));
+  };
+  context.startImeNote = [] { return QString::fromStdString(CurrentImeSwitch().note); };
   generalSetting_ = new TGeneralSetting(this, std::move(context), *messages_, settingsDialogs_, this);
   generalSetting_->AddCommands(*this);
 }
@@ -421,36 +434,36 @@ QAction* TLumoraEditor::AddCommand(const QString& name, const QString& caption, 
 }
 
 void TLumoraEditor::BuildCommands() {
-  connect(AddCommand("FileNew", U("新規作成(&N)"), QKeySequence("Ctrl+N")), &QAction::triggered, this,
+  connect(AddCommand("FileNew"), &QAction::triggered, this,
           [this] { StartNewInstance(); });
-  connect(AddCommand("FileOpen", U("開く(&O)"), QKeySequence("Ctrl+O")), &QAction::triggered, this,
+  connect(AddCommand("FileOpen"), &QAction::triggered, this,
           [this] { document_->OpenWithDialog({}, true); });
-  AddCommand("FileReopen", U("開きなおす(&R)"));
-  connect(AddCommand("OpenMyDocment", U("マイドキュメントを開く(&M)")), &QAction::triggered, this, [this] {
+  AddCommand("FileReopen");
+  connect(AddCommand("OpenMyDocment"), &QAction::triggered, this, [this] {
     if (!document_->OfferToSaveFirst()) return;
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (docs.isEmpty() || !QFileInfo(docs).isDir()) docs = QDir::homePath();
     document_->OpenWithDialog(docs, false);
   });
-  connect(AddCommand("OpenRecentFile", U("最近使ったファイルを開く(&R)")), &QAction::triggered, this, [this] {
+  connect(AddCommand("OpenRecentFile"), &QAction::triggered, this, [this] {
     if (!document_->OfferToSaveFirst()) return;
     // The desktop keeps no folder of recent documents: start where the most
     // recently used one lies.
     const QStringList recent = RecentlyUsedDocuments(1);
     document_->OpenWithDialog(recent.isEmpty() ? QDir::homePath() : QFileInfo(recent.first()).absolutePath(), false);
   });
-  connect(AddCommand("FileClose", U("閉じる(&C)")), &QAction::triggered, this, [this] { document_->CloseDocument(); });
-  connect(AddCommand("EditSave", U("上書き保存(&S)"), QKeySequence("Ctrl+S")), &QAction::triggered, this, [this] {
+  connect(AddCommand("FileClose"), &QAction::triggered, this, [this] { document_->CloseDocument(); });
+  connect(AddCommand("EditSave"), &QAction::triggered, this, [this] {
     document_->SaveDocument();
     editors_[0]->setFocus();
   });
-  connect(AddCommand("FileSaveAs", U("名前を付けて保存(&A)")), &QAction::triggered, this, [this] {
+  connect(AddCommand("FileSaveAs"), &QAction::triggered, this, [this] {
     document_->SaveDocumentAs();
     editors_[0]->setFocus();
   });
-  connect(AddCommand("FileSaveSpecifyKCode", U("漢字/改行コード指定保存")), &QAction::triggered, this,
+  connect(AddCommand("FileSaveSpecifyKCode"), &QAction::triggered, this,
           [this] { document_->SaveWithCodeAndLineEnd(); });
-  QAction* reload = AddCommand("ReloadwithChar", U("コード指定再読み込み"));
+  QAction* reload = AddCommand("ReloadwithChar");
   reload->setEnabled(false);
   connect(reload, &QAction::triggered, this, [this] { document_->ReloadWithCode(TCodeKind::Sjis); });
   reload->setData(0);
@@ -459,14 +472,10 @@ void TLumoraEditor::BuildCommands() {
                                                      {"KCodeEUC", TCodeKind::Euc},
                                                      {"KCodeUnicodeLE", TCodeKind::Unicode},
                                                      {"KCodeUTF8", TCodeKind::Utf}};
-  const char* codeCaptions[] = {"SJIS", "JIS", "EUC", "UnicodeLE", "UTF8"};
-  int number = 0;
   for (const auto& [name, kind] : codes) {
-    QAction* a = AddCommand(name, QString::fromUtf8(codeCaptions[number]));
-    a->setData(number++);
-    connect(a, &QAction::triggered, this, [this, k = kind] { document_->ReloadWithCode(k); });
+    connect(AddCommand(name), &QAction::triggered, this, [this, k = kind] { document_->ReloadWithCode(k); });
   }
-  connect(AddCommand("CloseEditor", U("終了(&X)")), &QAction::triggered, this, [this] { CloseEditorCommand(); });
+  connect(AddCommand("CloseEditor"), &QAction::triggered, this, [this] { CloseEditorCommand(); });
 
   editCommands_->AddCommands(*this);
   router_->AddCommands(*this);
@@ -482,36 +491,34 @@ void TLumoraEditor::BuildCommands() {
     });
   }
 
-  QAction* codePanel = AddCommand("CodePanelOnOFF", U("コード／辞書パネルを表示(&C)"));
+  QAction* codePanel = AddCommand("CodePanelOnOFF");
   codePanel->setCheckable(true);
   codePanel->setChecked(true);
   connect(codePanel, &QAction::triggered, this, [this](bool on) {
     SetCodePanelVisible(on);
     SaveQuickSettings();
   });
-  QAction* toolPanel = AddCommand("ToolPanelOnOff", U("ツールパネルを表示(&T)"));
+  QAction* toolPanel = AddCommand("ToolPanelOnOff");
   toolPanel->setCheckable(true);
   toolPanel->setChecked(true);
   connect(toolPanel, &QAction::triggered, this, [this](bool on) {
     SetToolPanelVisible(on);
     SaveQuickSettings();
   });
-  QAction* statusBarCommand = AddCommand("ShowStatusBar", U("ステータスバーの表示"));
+  QAction* statusBarCommand = AddCommand("ShowStatusBar");
   statusBarCommand->setCheckable(true);
   statusBarCommand->setChecked(true);
   connect(statusBarCommand, &QAction::toggled, statusBar(), &QWidget::setVisible);
   const char* tabCommands[] = {"mnuInstantIndex", "mnuGogunHosoku", "mnuFileGrep", "mnuIkkatu"};
-  const char* tabCaptions[] = {"インスタントインデックスを表示(&I)", "文書内　語群捕捉を表示(&G)", "ファイル横断検索を表示(&F)",
-                               "一括辞書検索を表示(&I)"};
   for (int i = 0; i < 4; ++i) {
-    connect(AddCommand(tabCommands[i], U(tabCaptions[i])), &QAction::triggered, this, [this, i] {
+    connect(AddCommand(tabCommands[i]), &QAction::triggered, this, [this, i] {
       toolTabs_->setCurrentIndex(i);
       SetToolPanelVisible(true);
       actions_.value("ToolPanelOnOff")->setChecked(true);
     });
   }
-  connect(AddCommand("HelpAbout", U("バージョン情報(&A)")), &QAction::triggered, this, [this] { ShowAboutBox(); });
-  connect(AddCommand("HelpContents1", U("目次(&C)")), &QAction::triggered, this, [this] { ShowHelpContents(); });
+  connect(AddCommand("HelpAbout"), &QAction::triggered, this, [this] { ShowAboutBox(); });
+  connect(AddCommand("HelpContents1"), &QAction::triggered, this, [this] { ShowHelpContents(); });
   for (TToolPanel* panel : toolPanels_) panel->AddCommands(*this);
   AddDocumentInfoCommand(*this, this, editors_[0], *messages_);
   colours_->AddCommands(*this);
@@ -533,13 +540,13 @@ void TLumoraEditor::BuildCommands() {
   runningCopies_ = new TRunningCopies(this, *bus_, this);
   runningCopies_->AddCommands(*this);
   connect(runningCopies_, &TRunningCopies::ActivateSelf, this, &TLumoraEditor::OnActivateRequested);
-  connect(AddCommand("ResetMenu", U("メニューを初期状態に戻す(&R)")), &QAction::triggered, this, [this] {
+  connect(AddCommand("ResetMenu"), &QAction::triggered, this, [this] {
     // No and Cancel (and a closed box) change nothing in any copy.
     if (Confirm(U("ツールバー，メニューバーの設定を初期化し,履歴を消去しますか？"), TButtons::YesNoCancel) != TAnswer::Yes) return;
     ResetMenus();
     NotifyOtherInstances(MsgMenusReset);
   });
-  connect(AddCommand("CustomizeActionBars1", U("メニューのカスタマイズ(&C)"), QKeySequence("Ctrl+U")),
+  connect(AddCommand("CustomizeActionBars1"),
           &QAction::triggered, this, &TLumoraEditor::ShowCustomizeBars);
   for (QAction* a : actions_) addAction(a);
 }
@@ -621,7 +628,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     }
     Splash(U("各種色設定"));
     colours_->LoadSyntaxColours(colours_->CurrentPreset());
-    if (settings_.StartIME) OpenIME(editors_);
+    if (settings_.StartIME) OpenIME(editors_, CurrentImeSwitch());
     Splash(U("サーチエンジンリスト設定"));
     for (const TUserMessage& m : searchBox_->LoadEngines(SearchEngineFileCandidates(
              TMarlIniUnit::UserFolder(), QCoreApplication::applicationDirPath().toStdString()))) {
@@ -634,8 +641,10 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   }
   // The dictionary answers even when the settings could not be read.
   TDictionaryPanel* dictionary = Panel<TDictionaryPanel>();
-  dictionary->OpenDictionary(DefaultDictLinkOptions(ini_.IniFileName()), *messages_);
+  dictionary->OpenDictionary(DefaultDictLinkOptions(ini_.IniFileName()), *messages_, jobs_);
   Panel<TBatchLookupPanel>()->SetUp(dictionary->Link(), *jobs_, *messages_);
+  Panel<TKanjiPanel>()->SetImeTool(ini_.File().ReadString("Setting", "MozcTool", kDefaultMozcTool),
+                                   [this] { return QString::fromStdString(editors_[0]->Model().SelectedText()); });
   delete splash_;
   splash_ = nullptr;
   panels_[3]->setText(QDate::currentDate().toString("M/d"));
@@ -722,7 +731,7 @@ void TLumoraEditor::LoadSettings() {
   prop.AssignFrom(*editors_[0]);
   if (prop.Load(ini_.File(), "MainEditor", "Data")) prop.AssignTo(*editors_[0]);
   // The preset's colours from the scheme file win over those stored with the editor.
-  colours_->RestorePreset(ini_.File());
+  colours_->RestorePreset(ini_.StoredPreset());
 }
 
 void TLumoraEditor::ApplySettingsToWindow() {
@@ -904,10 +913,9 @@ void TLumoraEditor::SetToolPanelVisible(bool on) { toolTabs_->setVisible(on); }
 void TLumoraEditor::ShowAboutBox() {
   // The maker's addresses may be set in the settings file; the built-in ones
   // stand otherwise.
-  const TProfileFile& f = ini_.File();
   TAboutBox box(QString::fromStdString(TMarlIniUnit::CurrentUserName()), QString::fromStdString(ini_.IniFileName()),
-                QString::fromStdString(f.ReadString("Setting", "WebPage", kDefaultWebPage)),
-                QString::fromStdString(f.ReadString("Setting", "MailAddress", kDefaultMailAddress)), this);
+                QString::fromStdString(ini_.ReadHandSetting(THandSetting::WebPage)),
+                QString::fromStdString(ini_.ReadHandSetting(THandSetting::MailAddress)), this);
   box.exec();
 }
 

@@ -119,6 +119,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   bool SettingsUnreadable() const { return settingsUnreadable_; }
   QString StatusText(int panel) const;
   QAction* Action(const QString& name) const override { return actions_.value(name); }
+  using TCommandSink::AddCommand;
   QAction* AddCommand(const QString& name, const QString& caption, const QKeySequence& key = {}) override;
   TInstanceBus& Bus() { return *bus_; }
   TMarlIniUnit& Ini() { return ini_; }

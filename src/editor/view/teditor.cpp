@@ -1052,6 +1052,13 @@ void TEditor::keyPressEvent(QKeyEvent* e) {
   const bool shift = mods & Qt::ShiftModifier;
   const bool ctrl = mods & Qt::ControlModifier;
   bool scroll = true;
+  const bool editKey = e == QKeySequence::Undo || e == QKeySequence::Redo || (ctrl && e->key() == Qt::Key_Y) ||
+                       e == QKeySequence::Cut || e == QKeySequence::Copy || e == QKeySequence::Paste ||
+                       e == QKeySequence::SelectAll;
+  if (editKey && !ownEditKeys_) {
+    e->ignore();
+    return;
+  }
   if (e == QKeySequence::Undo) Undo();
   else if (e == QKeySequence::Redo || (ctrl && e->key() == Qt::Key_Y)) Redo();
   else if (e == QKeySequence::Cut) Cut();
