@@ -116,6 +116,15 @@ class CodePanelTest : public QObject {
     QCOMPARE(panel->ListView1->topLevelItemCount(), 100);
     QCOMPARE(w.Part<TInstantIndexPanel>()->Edit1->text(), text.left(20));
     QCOMPARE(w.findChild<QComboBox*>("ComboBox1")->currentText(), text.left(20));
+    // A selection of many lines: counted where it lies, CR LF as two.
+    QString lines;
+    for (int i = 0; i < 3000; ++i) lines += QChar(0x3041 + i % 80) + QString(i % 40 == 39 ? "\r\n" : "");
+    w.Editor(1)->SetText(lines.toStdString());
+    w.Editor(1)->Model().SelectAll();
+    w.Part<TEditCommands>()->UpdateEditCommands();
+    QCOMPARE(panel->Label1->text(), U("選択文字列（%1文字）").arg(lines.size()));
+    QCOMPARE(panel->ListView1->topLevelItemCount(), 100);
+    QCOMPARE(w.Part<TInstantIndexPanel>()->Edit1->text(), lines.left(20));
     // 248 bytes are still a word.
     w.Editor(1)->SetText(text.left(124).toStdString());
     w.Editor(1)->Model().SelectAll();

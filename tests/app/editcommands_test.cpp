@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -203,6 +204,33 @@ class EditCommandsTest : public QObject {
     QCOMPARE(QString::fromStdString(e1->Text()), QString("clip main"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(QString::fromStdString(e1->Text()), QString("main"));
+  }
+
+  // The panel list puts each panel in its area in tab order, and the router
+  // hands the selection to every panel's word fields.
+  void everyPanelStandsInItsTabAndHearsTheSelection() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY(ShowActive(w));
+    auto captions = [&w](const char* area) {
+      QStringList out;
+      const QTabWidget* tabs = w.Part<QTabWidget>(area);
+      for (int i = 0; i < tabs->count(); ++i) out << tabs->tabText(i);
+      return out;
+    };
+    QCOMPARE(captions("CodePanel"), QStringList({U("コード"), U("辞書"), U("漢字"), U("ソナー")}));
+    QCOMPARE(captions("ToolPanel"),
+             QStringList({U("インスタントインデックス"), U("文書内 語群捕捉"), U("ファイル横断検索"), U("一括辞書検索")}));
+    TEditor* e1 = w.Editor(1);
+    e1->SetText("alpha beta");
+    QVERIFY(FocusOn(e1));
+    Select(e1, 6, 10);
+    QTest::keyClick(e1, Qt::Key_Shift);
+    for (const char* name : {"Edit1", "Edit5", "EditYomi", "EditKaki"}) {
+      QCOMPARE(w.findChild<QLineEdit*>(name)->text(), QString("beta"));
+    }
+    for (const char* name : {"ComboBox1", "CBSonar"}) {
+      QCOMPARE(w.findChild<QComboBox*>(name)->currentText(), QString("beta"));
+    }
   }
 
   // A right-click whose release the context menu takes leaves the next

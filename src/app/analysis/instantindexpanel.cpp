@@ -196,12 +196,6 @@ void TInstantIndexPanel::Panel6Resize() {
   }
 }
 
-void TInstantIndexPanel::Attach(const TIndexPanelLinks& links) {
-  links_ = links;
-  if (links_.settings) CheckBox2->setChecked(links_.settings->Folding);
-  if (links_.jobs) connect(links_.jobs, &TLongJob::RunningChanged, this, &TInstantIndexPanel::UpdateCommands);
-}
-
 void TInstantIndexPanel::AddCommands(TCommandSink& sink) {
   sink_ = &sink;
   startCommand_ = sink.AddCommand("InstantIndexStart");
@@ -414,7 +408,7 @@ void TInstantIndexPanel::CopyRows(bool all) {
 }
 
 void TInstantIndexPanel::QuickMapClick(int tag) {
-  if (!links_.dialogs) return;
+  if (!links_.analysisDialogs) return;
   const TWordListView* source = List(tag >= 1 && tag <= 3 ? tag + 1 : 1);
   std::unique_ptr<TFormquickMap> dialog;
   {
@@ -422,7 +416,7 @@ void TInstantIndexPanel::QuickMapClick(int tag) {
     dialog = std::make_unique<TFormquickMap>(
         BuildQuickPick(source->Grid(), Edit1->text().toStdString(), collation_), window());
   }
-  if (!links_.dialogs->Run(*dialog)) return;
+  if (!links_.analysisDialogs->Run(*dialog)) return;
   Edit1->setText(dialog->QuickMapChoice());
   BitBtn2Click();
 }
@@ -430,9 +424,9 @@ void TInstantIndexPanel::QuickMapClick(int tag) {
 // ---- statistics export -----------------------------------------------------------
 
 void TInstantIndexPanel::BitBtn15Click() {
-  if (!analysisReady_ || !links_.dialogs || !links_.settings) return;
+  if (!analysisReady_ || !links_.analysisDialogs || !links_.settings) return;
   TSettingValues& s = *links_.settings;
-  TFormRepSetting dialog(*links_.dialogs, window());
+  TFormRepSetting dialog(*links_.analysisDialogs, window());
   if (!s.RepFileName.empty()) {
     dialog.Edit4->setText(QString::fromStdString(s.RepFileName));
     dialog.TypeName->setCurrentIndex(s.RepItem >= 0 && s.RepItem <= 3 ? s.RepItem : 0);
@@ -440,7 +434,7 @@ void TInstantIndexPanel::BitBtn15Click() {
     dialog.TypeName->setCurrentIndex(0);
     dialog.Edit4->setText(U(kDefaultStatisticsFile));
   }
-  if (!links_.dialogs->Run(dialog)) return;
+  if (!links_.analysisDialogs->Run(dialog)) return;
   s.RepFileName = dialog.Edit4->text().toStdString();
   s.RepItem = dialog.TypeName->currentIndex();
   Export(dialog.Edit4->text(), s.RepItem, dialog.ListUp->isChecked());
@@ -499,7 +493,9 @@ void TInstantIndexPanel::Export(const QString& fileName, int item, bool firstOnl
 QString TInstantIndexPanel::Caption() const { return ui::U("インスタントインデックス"); }
 
 void TInstantIndexPanel::Build(const TPanelContext& context) {
-  Attach({context.editor1, context.jobs, context.settings, context.messages, context.analysisDialogs});
+  links_ = context;
+  if (links_.settings) CheckBox2->setChecked(links_.settings->Folding);
+  if (links_.jobs) connect(links_.jobs, &TLongJob::RunningChanged, this, &TInstantIndexPanel::UpdateCommands);
   connect(this, &TInstantIndexPanel::StatusText, this, context.status);
 }
 

@@ -39,15 +39,6 @@ class TLongJob;
 class TMessageDialogs;
 class TWordListView;
 
-// What the panel uses of the window.
-struct TIndexPanelLinks {
-  editor::TEditor* editor1 = nullptr;  // the document
-  TLongJob* jobs = nullptr;
-  TSettingValues* settings = nullptr;  // WBSetRange, Folding, RepFileName, RepItem
-  TMessageDialogs* messages = nullptr;
-  TAnalysisDialogs* dialogs = nullptr;
-};
-
 class TInstantIndexPanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
@@ -63,7 +54,6 @@ class TInstantIndexPanel : public QWidget, public TToolPanel {
   void ApplySettings(const TSettingValues& settings) override;
 
 
-  void Attach(const TIndexPanelLinks& links);
   // InstantIndexStart, InstantIndexNext, InstantBefore, InstantIndexToukei.
   void AddCommands(TCommandSink& sink) override;
 
@@ -157,7 +147,7 @@ class TInstantIndexPanel : public QWidget, public TToolPanel {
   void Export(const QString& fileName, int item, bool firstOnly);
   void UpdateCommands();
 
-  TIndexPanelLinks links_;
+  TPanelContext links_;  // what the panel uses of the window
   TCommandSink* sink_ = nullptr;
   QAction* startCommand_ = nullptr;
   QAction* nextCommand_ = nullptr;

@@ -116,13 +116,6 @@ TSonarPanel::TSonarPanel(QWidget* parent) : QWidget(parent) {
   connect(Image1, &TSonarImage::doubleClicked, this, &TSonarPanel::Image1DblClick);
 }
 
-void TSonarPanel::Attach(const TSonarLinks& links) {
-  links_ = links;
-  if (links_.jobs) {
-    connect(links_.jobs, &TLongJob::RunningChanged, SNResearch, [this](bool running) { SNResearch->setEnabled(!running); });
-  }
-}
-
 bool TSonarPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Panel8 && event->type() == QEvent::Resize) {
     Image1->setGeometry(Panel8->contentsRect());
@@ -267,7 +260,7 @@ void TSonarPanel::Image1DblClick() {
 void TSonarPanel::SNJPGClick() {
   const QString keyword = keyword_.isEmpty() ? CBSonar->currentText() : keyword_;
   const QString path =
-      links_.dialogs->SonarFileName(this, QString::fromStdString(SonarSaveFileName(keyword.toStdString())));
+      links_.analysisDialogs->SonarFileName(this, QString::fromStdString(SonarSaveFileName(keyword.toStdString())));
   if (path.isEmpty()) return;
   if (picture_.width <= 0 || picture_.height <= 0) {
     Image1->setGeometry(Panel8->contentsRect());
@@ -296,7 +289,10 @@ void TSonarPanel::SNJPGClick() {
 QString TSonarPanel::Caption() const { return ui::U(kSonarTabCaption); }
 
 void TSonarPanel::Build(const TPanelContext& context) {
-  Attach({context.editor1, context.jobs, context.messages, context.analysisDialogs, context.documentPath});
+  links_ = context;
+  if (links_.jobs) {
+    connect(links_.jobs, &TLongJob::RunningChanged, SNResearch, [this](bool running) { SNResearch->setEnabled(!running); });
+  }
 }
 
 void TSonarPanel::SetKeyword(const QString& text) { CBSonar->setEditText(text); }

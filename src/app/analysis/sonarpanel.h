@@ -51,15 +51,6 @@ class TSonarImage : public QWidget {
   const TSonarPicture* picture_ = nullptr;
 };
 
-struct TSonarLinks {
-  editor::TEditor* editor1 = nullptr;
-  TLongJob* jobs = nullptr;
-  TMessageDialogs* messages = nullptr;
-  TAnalysisDialogs* dialogs = nullptr;
-  // The document's path; empty for an untitled one.
-  std::function<QString()> documentPath;
-};
-
 class TSonarPanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
@@ -80,7 +71,6 @@ class TSonarPanel : public QWidget, public TToolPanel {
   QFrame* Panel8;           // frame of the picture; its resize redraws
   TSonarImage* Image1;
 
-  void Attach(const TSonarLinks& links);
 
   // Searches the document for CBSonar's text on a worker thread, then draws.
   // False when no search started (an invalid expression, an empty keyword,
@@ -106,7 +96,7 @@ class TSonarPanel : public QWidget, public TToolPanel {
   void DrawCaption();
   void DrawLegend(QPainter& painter, const QFont& font, int captionEnd);
 
-  TSonarLinks links_;
+  TPanelContext links_;  // what the panel uses of the window
   TSonarHits hits_;
   QString keyword_;  // of the stored occurrences
   std::vector<TSonarDot> dots_;

@@ -350,8 +350,7 @@ void TEditCommands::UpdateEditCommands() {
     SetBoxModeChecks(e->BoxMode());
     if (!mouseSelecting_) {
       // Always the main editor's selection, whichever editor has the focus.
-      const std::string selected = editor1_->Model().SelectedText();
-      if (!selected.empty()) router_.RouteSelection(QString::fromStdString(selected));
+      router_.RouteEditorSelection();
     }
   } else {
     for (const char* name : {"EditCut", "EditDelete", "EditCopy", "EditUndo", "EditRedo"}) {

@@ -3,13 +3,14 @@
 #include <QAction>
 #include <QRegularExpression>
 
+#include "app/common/qttext.h"
 #include "app/common/uitext.h"
 #include "core/shell/commandtable.h"
 
 namespace lumora::app {
 
 QString TableText(std::string_view japanese) {
-  const QString text = QString::fromUtf8(japanese.data(), static_cast<qsizetype>(japanese.size()));
+  const QString text = FromUtf8(japanese);
   const QString translated = ui::U(japanese);
   if (translated != text) return translated;
   static const QRegularExpression number(QStringLiteral("\\d+"));

@@ -6,7 +6,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
+#include <string>
+
 #include "app/common/toolpanel.h"
+#include "core/langtools/charcodes.h"
 
 class QLabel;
 class QTreeWidget;
@@ -32,8 +36,12 @@ class TCodePanel : public QWidget, public TToolPanel {
   // Lists the characters of text (of a long one, its start). A text equal to
   // the one listed last is not listed again.
   void ShowCodes(const QString& text);
+  // The same for a text of count characters that starts with head (see
+  // ListCharCodes): a long selection is not copied whole for it.
+  void ShowCodes(const std::string& head, std::size_t count);
 
  private:
+  void ShowListing(const TCharCodeListing& listing);
   QString lastListed_;
   bool busy_ = false;
 };

@@ -33,6 +33,23 @@ void TSelectionRouter::RouteSelection(const QString& text) {
   }
 }
 
+void TSelectionRouter::RouteEditorSelection() {
+  // Enough for the word (under 249 bytes) and the listed 100 characters.
+  constexpr std::size_t kHeadBytes = 1024;
+  const editor::EditorModel& m = editor1_->Model();
+  bool whole = false;
+  const std::string head = m.SelectedTextHead(kHeadBytes, &whole);
+  if (head.empty()) return;
+  if (whole) {
+    RouteSelection(QString::fromStdString(head));
+    return;
+  }
+  // Over 1024 bytes is over 249 code page 932 bytes: the panels get its start.
+  const QString value = QString::fromStdString(std::string(TakeCodePoints(head, kWordStartChars)));
+  for (TToolPanel* panel : panels_) panel->SetKeyword(value);
+  if (codePanel_ && IsCurrentTab(codePanel_)) codePanel_->ShowCodes(head, m.SelectedCodePoints());
+}
+
 void TSelectionRouter::AddCommands(TCommandSink& sink) {
   QAction* encode = sink.AddCommand("ToHTTPEncode");
   encode->setStatusTip(ui::U("漢字などをHTTP文字列に"));

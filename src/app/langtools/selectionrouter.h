@@ -28,6 +28,8 @@ class TSelectionRouter : public QObject {
   // every panel and, while the code tab is showing, lists the codes of
   // Editor1's selection.
   void RouteSelection(const QString& text);
+  // The same for Editor1's selection, of which only the start is copied.
+  void RouteEditorSelection();
 
   // ToHTTPEncode and ToHTTPDecode.
   void AddCommands(TCommandSink& sink);

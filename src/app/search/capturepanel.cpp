@@ -145,12 +145,6 @@ TCapturePanel::TCapturePanel(QWidget* parent) : QWidget(parent), model_(new TCap
 
 TCapturePanel::~TCapturePanel() = default;
 
-void TCapturePanel::Attach(const TCapturePanelLinks& links) {
-  links_ = links;
-  if (links_.jobs) connect(links_.jobs, &TLongJob::RunningChanged, this, &TCapturePanel::UpdateCommands);
-  UpdateCommands();
-}
-
 void TCapturePanel::ApplySettings(const TSettingValues& settings) {
   if (!settings.SearchList.empty()) Edit3->setText(QString::fromStdString(settings.SearchList));
 }
@@ -285,10 +279,10 @@ void TCapturePanel::Button2Click() {
 }
 
 void TCapturePanel::SpeedButton2Click() {
-  if (!links_.dialogs) return;
+  if (!links_.searchToolDialogs) return;
   const QString current = Edit3->text();
   const QString folder = current.contains('/') ? QFileInfo(current).absolutePath() : QCoreApplication::applicationDirPath();
-  const QString chosen = links_.dialogs->OpenFileName(window(), U("開く"), folder, U(kWordGroupFilter));
+  const QString chosen = links_.searchToolDialogs->OpenFileName(window(), U("開く"), folder, U(kWordGroupFilter));
   if (!chosen.isEmpty()) Edit3->setText(chosen);
 }
 
@@ -322,7 +316,9 @@ QString TCapturePanel::Caption() const { return ui::U("文書内 語群捕捉");
 QString TCapturePanel::Hint() const { return ui::U(kCaptureTabHint); }
 
 void TCapturePanel::Build(const TPanelContext& context) {
-  Attach({context.editor1, context.jobs, context.messages, context.searchToolDialogs, context.underlinePreference});
+  links_ = context;
+  if (links_.jobs) connect(links_.jobs, &TLongJob::RunningChanged, this, &TCapturePanel::UpdateCommands);
+  UpdateCommands();
   connect(this, &TCapturePanel::StatusText, this, context.status);
 }
 

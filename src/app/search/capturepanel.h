@@ -37,16 +37,6 @@ inline constexpr const char* kCaptureTabHint =
 // The Tips box, its lines separated by CR.
 extern const char* const kCaptureTips;
 
-// What the panel uses of the window.
-struct TCapturePanelLinks {
-  editor::TEditor* editor1 = nullptr;
-  TLongJob* jobs = nullptr;
-  TMessageDialogs* messages = nullptr;
-  TSearchToolDialogs* dialogs = nullptr;
-  // Whether the user's editor settings show the caret-row underline.
-  std::function<bool()> underlinePreference;
-};
-
 class TCapturePanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
@@ -62,7 +52,6 @@ class TCapturePanel : public QWidget, public TToolPanel {
   std::vector<QWidget*> FocusFields() const override;
 
 
-  void Attach(const TCapturePanelLinks& links);
   // Edit3 from "SearchList", and back.
   void ApplySettings(const TSettingValues& settings) override;
   void ReadSettings(TSettingValues& settings) const override;
@@ -103,7 +92,7 @@ class TCapturePanel : public QWidget, public TToolPanel {
   void UpdateCommands();
   void ShowUnderline(bool on);
 
-  TCapturePanelLinks links_;
+  TPanelContext links_;  // what the panel uses of the window
   TCaptureGridModel* model_;
   bool running_ = false;
   bool current_ = false;  // this tab is the tool panel's current one

@@ -159,12 +159,6 @@ TFileGrepPanel::TFileGrepPanel(QWidget* parent) : QWidget(parent) {
 
 TFileGrepPanel::~TFileGrepPanel() = default;
 
-void TFileGrepPanel::Attach(const TFileGrepPanelLinks& links) {
-  links_ = links;
-  if (links_.jobs) connect(links_.jobs, &TLongJob::RunningChanged, this, &TFileGrepPanel::UpdateCommands);
-  UpdateCommands();
-}
-
 int TFileGrepPanel::DisplayMethod() const { return RadioGrep->isChecked() ? 1 : 0; }
 
 void TFileGrepPanel::SetDisplayMethod(int index) { (index == 1 ? RadioGrep : RadioKwic)->setChecked(true); }
@@ -332,8 +326,8 @@ void TFileGrepPanel::Finish(TCrossFileResult result, bool stopped) {
 // ---- folder choice and the way back to a file ---------------------------------------
 
 void TFileGrepPanel::SpeedButton1Click() {
-  if (!links_.dialogs) return;
-  const QString chosen = links_.dialogs->FolderOrFile(window(), U(kSearchFolderTitle), Edit4->text());
+  if (!links_.searchToolDialogs) return;
+  const QString chosen = links_.searchToolDialogs->FolderOrFile(window(), U(kSearchFolderTitle), Edit4->text());
   if (!chosen.isEmpty()) Edit4->setText(chosen);
 }
 
@@ -348,7 +342,7 @@ bool TFileGrepPanel::OpenResultLine(std::size_t editorLine) {
     emit StatusText(U("ワード文書とリッチテキストはエディタで開けません。"));
     return true;
   }
-  if (links_.openAtLine) links_.openAtLine(QFile::decodeName(QByteArray::fromStdString(path)), s.line);
+  if (links_.openFileAtLine) links_.openFileAtLine(QFile::decodeName(QByteArray::fromStdString(path)), s.line);
   return true;
 }
 
@@ -372,7 +366,9 @@ QString TFileGrepPanel::Caption() const { return ui::U("ファイル横断検索
 QString TFileGrepPanel::Hint() const { return ui::U(kFileGrepTabHint); }
 
 void TFileGrepPanel::Build(const TPanelContext& context) {
-  Attach({context.jobs, context.messages, context.searchToolDialogs, context.openFileAtLine});
+  links_ = context;
+  if (links_.jobs) connect(links_.jobs, &TLongJob::RunningChanged, this, &TFileGrepPanel::UpdateCommands);
+  UpdateCommands();
   connect(this, &TFileGrepPanel::StatusText, this, context.status);
 }
 

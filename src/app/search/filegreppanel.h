@@ -39,15 +39,6 @@ class TSearchToolDialogs;
 inline constexpr const char* kFileGrepTabHint =
     "あるキーワードの含まれている文章をすべてリストアップします。（正規表現も可。）";
 
-// What the panel uses of the window.
-struct TFileGrepPanelLinks {
-  TLongJob* jobs = nullptr;
-  TMessageDialogs* messages = nullptr;
-  TSearchToolDialogs* dialogs = nullptr;
-  // Opens a text file with the caret on a line (1-based).
-  std::function<void(const QString& path, std::size_t line)> openAtLine;
-};
-
 class TFileGrepPanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
@@ -64,7 +55,6 @@ class TFileGrepPanel : public QWidget, public TToolPanel {
   std::vector<QWidget*> FocusFields() const override;
 
 
-  void Attach(const TFileGrepPanelLinks& links);
   // The controls from the settings ("FileGrep", "FileMask", "SubFolder",
   // "DisplayMethod", "GrepLeft", "BracketLeft", "BracketRight"), and back.
   void ApplySettings(const TSettingValues& settings) override;
@@ -116,7 +106,7 @@ class TFileGrepPanel : public QWidget, public TToolPanel {
   void SetRunning(bool on);
   void UpdateCommands();
 
-  TFileGrepPanelLinks links_;
+  TPanelContext links_;  // what the panel uses of the window
   std::shared_ptr<TOutput> output_;
   QTimer outputTimer_;
   std::vector<std::string> sourcePaths_;

@@ -321,7 +321,9 @@ void TLumoraEditor::BuildPanels() {
   context.jobs = jobs_;
   context.messages = messages_;
   context.settings = &settings_;
-  context.status = [label = panels_[4]](const QString& text) { label->setText(text); };
+  context.status = [label = QPointer<QLabel>(panels_[4])](const QString& text) {
+    if (label) label->setText(text);
+  };
   context.analysisDialogs = analysisDialogs_;
   context.searchToolDialogs = searchToolDialogs_;
   context.documentPath = [this] { return document_->IsUntitled() ? QString() : DocumentPath(); };
@@ -690,7 +692,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   TDictionaryPanel* dictionary = Panel<TDictionaryPanel>();
   dictionary->OpenDictionary(DefaultDictLinkOptions(ini_.IniFileName()), *messages_, jobs_);
   Panel<TBatchLookupPanel>()->SetUp(dictionary->Link(), *jobs_, *messages_);
-  Panel<TKanjiPanel>()->SetImeTool(ini_.File().ReadString("Setting", "MozcTool", kDefaultMozcTool),
+  Panel<TKanjiPanel>()->SetImeTool(ini_.ReadHandSetting(THandSetting::MozcTool),
                                    [this] { return QString::fromStdString(editors_[0]->Model().SelectedText()); });
   delete splash_;
   splash_ = nullptr;

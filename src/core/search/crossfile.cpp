@@ -343,6 +343,8 @@ class TOrderedPool {
         std::unique_ptr<TJob> job = std::move(jobs_.front());
         jobs_.pop_front();
         --firstUntaken_;  // a delivered job was taken
+        // After a stop no further file counts as read, also one read ahead.
+        if (Stopped(stop_)) continue;
         lock.unlock();
         deliver(job->outcome);
         lock.lock();

@@ -3,7 +3,10 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "core/commands/commandentry.h"
 #include "core/commands/convertactions.h"
+#include "core/commands/externaltools.h"
+#include "core/commands/phrases.h"
 
 namespace lumora {
 
@@ -13,18 +16,6 @@ const char* const kCategories[] = {"ファイル", "編集",     "検索",      
                                    "挿入",     "ツール",   "外部ツール", "ウィンドウ", "ヘルプ",
                                    "定型句",   "漢字コード", "行番号",     "ブックマーク", "カーソル移動"};
 
-std::string FullWidthDigits(int n) {
-  std::string s;
-  for (char c : std::to_string(n)) {
-    // U+FF10 + digit, three bytes in UTF-8.
-    const unsigned cp = 0xFF10u + static_cast<unsigned>(c - '0');
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 class TTableBuilder {
@@ -33,6 +24,16 @@ class TTableBuilder {
 
   void Category(const char* c) { category_ = c; }
   // Adds a command; the hint defaults to the caption without its accelerator.
+  // A row whose caption, hint and tag its subsystem's own list holds.
+  TCommandSpec& Add(std::span<const TCommandEntry> list, std::string_view name) {
+    for (const TCommandEntry& e : list) {
+      if (e.name != name) continue;
+      TCommandSpec& s = Add(std::string(e.name), std::string(e.caption), {}, e.tag);
+      if (!e.hint.empty()) s.hint = e.hint;
+      return s;
+    }
+    throw std::logic_error("no command " + std::string(name) + " in its subsystem's list");
+  }
   TCommandSpec& Add(std::string name, std::string caption, std::string key = {}, int tag = 0) {
     TCommandSpec s;
     s.name = std::move(name);
@@ -87,7 +88,7 @@ std::vector<TCommandSpec> BuildTable() {
   Icon(b.Add("FilePrint", "印刷(&P)…"), "document-print", "刷").hint = "文書をエディタのレイアウトで印刷する";
   b.Add("FilePrintPreview", "印刷プレビュー(&Q)…").hint = "印刷されるページを確かめる";
   Icon(b.Add("FileExportPdf", "PDF に書き出し…"), "application-pdf", "P").hint = "印刷と同じページをPDFファイルに書き出す";
-  Icon(b.Add("PrintOut", "印刷について(&P)"), "document-print", "印");
+  Icon(b.Add(ToolActions(), "PrintOut"), "document-print", "印");
   Icon(b.Add("CloseEditor", "終了(&X)"), "application-exit", "終");
 
   b.Category("編集");
@@ -103,7 +104,7 @@ std::vector<TCommandSpec> BuildTable() {
   Icon(b.Add("ClearClip", "クリップボードのクリア"), "edit-clear", "消");
   disabled(b.Add("FileNameCopy", "ファイルパスをクリップボードにコピー(&L)"));
   Icon(b.Add("DocumentInfo", "文書情報(&B)"), "document-properties", "情");
-  Icon(b.Add("InsPhrases", "定型句"), "insert-text", "定");
+  Icon(b.Add(PhraseActions(), "InsPhrases"), "insert-text", "定");
   b.Add("IMEPadShow", "IMEパッド");
   Icon(b.Add("IMEPADdefault", "IMEデフォルトパッド(&D)", "Ctrl+I"), "input-keyboard", "パ");
   {
@@ -165,9 +166,9 @@ std::vector<TCommandSpec> BuildTable() {
   }
 
   b.Category("挿入");
-  Icon(b.Add("InsertDate", "日付の挿入"), "x-office-calendar", "日");
-  Icon(b.Add("InsertTime", "時間の挿入"), "appointment-new", "時");
-  Icon(b.Add("InsertCalendar", "カレンダーの挿入"), "office-calendar", "暦");
+  Icon(b.Add(PhraseActions(), "InsertDate"), "x-office-calendar", "日");
+  Icon(b.Add(PhraseActions(), "InsertTime"), "appointment-new", "時");
+  Icon(b.Add(PhraseActions(), "InsertCalendar"), "office-calendar", "暦");
   b.Add("InsertCRCF", "改行を挿入");
   b.Add("InsertTab", "タブを挿入");
 
@@ -175,7 +176,7 @@ std::vector<TCommandSpec> BuildTable() {
   b.Add("RegistTango", "IME単語登録(&T)");
   b.Add("IMESetting", "IME全般の設定(&Z)");
   b.Add("IMEDicSetting", "IME辞書/漢字の設定(&D)");
-  Icon(b.Add("CalcExe", "電卓を起動"), "accessories-calculator", "電");
+  Icon(b.Add(ToolActions(), "CalcExe"), "accessories-calculator", "電");
   Icon(b.Add("IEBrowse", "IEで閲覧(&I)"), "web-browser", "Ｉ").hint = "現在のファイルを，インターネットエクスプローラーで表示";
   Icon(b.Add("NEBrowse", "NEで閲覧(&N)"), "internet-web-browser", "Ｎ").hint =
       "現在開いているファイルをネットスケープナビゲーターで表示";
@@ -185,8 +186,8 @@ std::vector<TCommandSpec> BuildTable() {
   Icon(b.Add("kbdSetting", "キーボードのカスタマイズ(&K)"), "preferences-desktop-keyboard", "鍵");
 
   b.Category("外部ツール");
-  b.Add("ToolSetting", "ツールの設定");
-  for (int n = 1; n <= 7; ++n) b.Add("Tool" + std::to_string(n), "外部ツール" + FullWidthDigits(n), {}, n);
+  b.Add(ToolActions(), "ToolSetting");
+  for (int n = 1; n <= 7; ++n) b.Add(ToolActions(), "Tool" + std::to_string(n));
 
   b.Category("ウィンドウ");
   check(b.Add("WndAlwaysForeGround", "常に最前面表示"));
@@ -209,9 +210,10 @@ std::vector<TCommandSpec> BuildTable() {
   Icon(b.Add("MailAboutLumora", "友人に「ルモラエディタ」を知らせる"), "mail-send", "便");
 
   b.Category("定型句");
-  for (int n = 1; n <= 30; ++n) b.Add("T" + std::to_string(n), "T" + std::to_string(n));
-  b.Add("Sonota", "その他");
-  b.Add("EditPhraseFile", "定型句ファイルを編集").hint = "自分用の定型句ファイルを新しいルモラで開く";
+  // The phrase commands carry their phrase as data, so the table gives them no number.
+  for (int n = 1; n <= 30; ++n) b.Add(PhraseActions(), "T" + std::to_string(n)).tag = 0;
+  b.Add(PhraseActions(), "Sonota");
+  b.Add(PhraseActions(), "EditPhraseFile");
 
   b.Category("漢字コード");
   {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <variant>
 
+#include "core/langtools/imetools.h"
+
 namespace lumora {
 namespace {
 
@@ -203,6 +205,7 @@ std::string TMarlIniUnit::ReadHandSetting(THandSetting which) const {
       {"WebPage", kDefaultWebPage},           {"MailAddress", kDefaultMailAddress},
       {"LumoraPage", kDefaultLumoraPage},     {"DownloadPage", kDefaultDownloadPage},
       {"PrintViewerPage", kDefaultPrintViewerPage}, {"Calculator", ""},
+      {"MozcTool", kDefaultMozcTool},
   };
   const TKey& k = kHandKeys[static_cast<int>(which)];
   return file_.ReadString(kSetting, k.key, k.unset);

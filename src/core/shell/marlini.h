@@ -57,7 +57,8 @@ inline constexpr const char* kDefaultMailAddress = "lumora@example.org";
 inline constexpr const char* kDefaultLumoraPage = "https://lumora.example.org/lumora/";
 inline constexpr const char* kDefaultDownloadPage = "https://lumora.example.org/download/";
 inline constexpr const char* kDefaultPrintViewerPage = "https://kate-editor.org/get-it/";
-enum class THandSetting { WebPage, MailAddress, LumoraPage, DownloadPage, PrintViewerPage, Calculator };
+// (The input method's tool, MozcTool, is unset at kDefaultMozcTool of core/langtools/imetools.h.)
+enum class THandSetting { WebPage, MailAddress, LumoraPage, DownloadPage, PrintViewerPage, Calculator, MozcTool };
 
 struct TToolSlot {
   std::string path, caption, params;
