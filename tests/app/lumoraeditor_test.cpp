@@ -527,6 +527,52 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(dialogs_->asked.size(), 2);
   }
 
+  // Files that are not there or are no document are said as such, also from a
+  // window that holds text and from the command line; a reload with a chosen
+  // code answers an outside change.
+  void missingFilesAndOtherNodesAreSaid() {
+    const QString fake = dir_->path() + "/fake-lumora";
+    const QString log = dir_->path() + "/started.log";
+    WriteBytes(fake, ("#!/bin/sh\necho started >> '" + log + "'\n").toUtf8());
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString fifo = dir_->path() + "/pipe.txt";
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString gone = dir_->path() + "/gone.txt";
+    {
+      TLumoraEditor w({}, dialogs_->Seams());
+      w.SetProgramPath(fake);
+      w.Document().OpenDocument(fifo);
+      QCOMPARE(dialogs_->LastText(),
+               fifo + "\r" + U("は通常のファイルではないため，開けません（フォルダー、デバイス、FIFO、ソケットなど）。"));
+      QCOMPARE(w.DocumentPath(), U("無題"));
+      // A recent file that no longer exists, chosen while the window holds text.
+      w.Editor(1)->ReplaceSelection("some text");
+      w.Document().OpenDocument(gone);
+      QCOMPARE(dialogs_->LastText(), gone + "\r" + U("が見つかりません"));
+      QCOMPARE(dialogs_->beeps, 2);
+      QTest::qWait(300);
+      QVERIFY(!QFile::exists(log));  // no new copy was started for it
+      w.Editor(1)->Model().SetModified(false);
+    }
+    TLumoraEditor fromCommandLine({gone}, dialogs_->Seams());
+    QCOMPARE(dialogs_->LastText(), gone + "\r" + U("が見つかりません"));
+    QCOMPARE(fromCommandLine.DocumentPath(), U("無題"));
+
+    const QString file = dir_->path() + "/euc.txt";
+    WriteBytes(file, "abc\r\n");
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().OpenDocument(file);
+    WriteBytes(file, "changed\r\n");
+    struct utimbuf later {
+      time(nullptr) + 5, time(nullptr) + 5
+    };
+    ::utime(QFile::encodeName(file).constData(), &later);
+    QVERIFY(w.Document().ChangedOutside());
+    w.Action("KCodeEUC")->trigger();
+    QCOMPARE(QString::fromStdString(w.Editor(1)->Text()), QString("changed\r\n"));
+    QVERIFY(!w.Document().ChangedOutside());  // no question comes, so the chosen code stays
+  }
+
   void droppedFilesAndNewCopies() {
     // A stand-in for the program records how it is started.
     const QString log = dir_->path() + "/started.log";

@@ -70,6 +70,12 @@ void TDocument::ShowFileError(const QString& text) { messages_.Show(host_.Dialog
 
 void TDocument::ReportMissing(const QString& path) {
   messages_.Beep();
+  if (QFileInfo::exists(path)) {
+    // A FIFO, a device or a folder is there, but it is no document.
+    messages_.Show(host_.DialogParent(), TMessageKind::Warning,
+                   path + "\r" + U("は通常のファイルではないため，開けません（フォルダー、デバイス、FIFO、ソケットなど）。"));
+    return;
+  }
   messages_.Show(host_.DialogParent(), TMessageKind::Information, path + "\r" + U("が見つかりません"));
 }
 
@@ -93,6 +99,11 @@ bool TDocument::IsDocumentModified() const {
 void TDocument::OpenDocument(const QString& path) {
   if (host_.ActivateInstanceWithFile(path)) {
     if (path_ != path) host_.SetTerminateAfterStart();
+    return;
+  }
+  if (!QFileInfo(path).isFile()) {
+    // Said here, not left to a new copy that would open untitled without a word.
+    ReportMissing(path);
     return;
   }
   if (IsDocumentModified() || editor_->Model().TextLength() > 0) {
@@ -122,6 +133,11 @@ bool TDocument::LoadDocument(const QString& path) {
   }
   editor_->SetText(text);
   path_ = path;
+  if (fileUnit_.Grew) {
+    messages_.Show(host_.DialogParent(), TMessageKind::Information,
+                   path + "\r" + U("は読み込んでいる間に大きくなりました（ほかのプログラムが書き込んでいるようです）。"
+                                   "読み込みを始めたときの大きさまでを読み込みました。"));
+  }
   host_.AddRecentFile(path);
   ShowCode();
   emit ReloadCommandsChanged(true, fileUnit_.CodeKind);
@@ -246,6 +262,8 @@ void TDocument::ReloadWithCode(TCodeKind code) {
   ShowCode();
   emit ReloadCommandsChanged(true, code);
   editor_->Model().SetModified(false);
+  // The file as read now: a change from outside that came before is answered.
+  RecordStamp();
   emit Reloaded();
 }
 

@@ -793,12 +793,12 @@ void TLumoraEditor::ApplyCommandLine(const QStringList& args) {
       ParseCommandLine(list, [](const std::string& a) { return QFileInfo(QString::fromStdString(a)).isFile(); });
   if (!cl.ok) return;  // a malformed command line is ignored as a whole
   const QString file = QString::fromStdString(cl.fileName);
-  if (file.isEmpty() || !QFileInfo(file).isFile()) {
-    // Nothing to open: this copy stays as the untitled document rather than
-    // starting yet another, empty one.
-    return;
-  }
+  // Nothing to open: this copy stays as the untitled document rather than
+  // starting yet another, empty one.
+  if (file.isEmpty()) return;
   const QString path = ExpandLongPathName(file);
+  // A name that is no file is said (OpenDocument tells which), and the copy
+  // stays untitled.
   document_->OpenDocument(path);
   if (DocumentPath() != path) return;  // shown elsewhere
   TEditor* e = editors_[0];
