@@ -24,6 +24,7 @@
 #include "app/shell/lumoraeditor.h"
 #include "core/shell/profilefile.h"
 #include "core/shell/windowarrange.h"
+#include "editor/view/teditor.h"
 #include "scripteddialogs.h"
 
 using namespace lumora::app;
@@ -233,6 +234,64 @@ class InstancesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!notified.isEmpty(), 5000);
     QCOMPARE(notified.first().first().toInt(), int(MsgRecentFilesChanged));
     QCOMPARE(observer.CollectPeers().size(), 3);  // the two copies and the observer
+  }
+
+  // Two copies started at the same moment for the same file, five times over:
+  // one shows it, the other brings that one forward and ends. A large file
+  // keeps the first busy loading while the second looks for it.
+  void copiesStartedTogetherOpenAFileOnce() {
+    TInstanceBus observer;
+    QByteArray text;
+    while (text.size() < (24 << 20)) text += "同じ時に開かれるファイルの一行\r\n";
+    for (int round = 0; round < 5; ++round) {
+      const QString file = dir_.path() + QString("/together%1.txt").arg(round);
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      QCOMPARE(f.write(text), text.size());
+      f.close();
+      AheadOfThePrograms();
+      QList<QProcess*> pair;
+      const auto stop = qScopeGuard([&] { StopOwn(pair); });
+      pair << Start({file}) << Start({file});
+      QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid != 0, 20000);
+      // The one that does not show it ends by itself.
+      QTRY_VERIFY_WITH_TIMEOUT(pair[0]->state() == QProcess::NotRunning || pair[1]->state() == QProcess::NotRunning,
+                               20000);
+      const QProcess* ended = pair[0]->state() == QProcess::NotRunning ? pair[0] : pair[1];
+      QCOMPARE(ended->exitCode(), 0);
+      int shown = 0;
+      for (const TPeer& p : observer.CollectPeers()) shown += p.caption == CaptionFor(file);
+      QCOMPARE(shown, 1);
+    }
+  }
+
+  // Save As onto the file another copy shows asks first; No writes nothing.
+  void saveAsOntoAFileAnotherCopyShowsAsksFirst() {
+    const QString file = dir_.path() + "/shown-elsewhere.txt";
+    QVERIFY(WriteText(file));
+    TInstanceBus observer;
+    QList<QProcess*> mine;
+    const auto stop = qScopeGuard([&] { StopOwn(mine); });
+    mine << Start({file});
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid != 0, 10000);
+    AheadOfThePrograms();
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    w.Editor(1)->ReplaceSelection("other text");
+    dialogs.saveAnswers << file;
+    dialogs.answers << TAnswer::No;
+    QVERIFY(!w.Document().SaveDocumentAs());
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(dialogs.LastText(), "\"" + file + "\"\r" + QString::fromUtf8("はほかのルモラで開いています。\r上書きしてもよろしいですか？"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("x\r\n"));
+    QVERIFY(w.Document().IsUntitled());
+    // Yes writes it.
+    dialogs.saveAnswers << file;
+    dialogs.answers << TAnswer::Yes;
+    QVERIFY(w.Document().SaveDocumentAs());
+    w.Editor(1)->Model().SetModified(false);
   }
 
   void aStoppedCopyCostsTheOthersNoTime() {

@@ -110,7 +110,13 @@ void TDocument::OpenDocument(const QString& path) {
     // A window that shows text never loads another file.
     host_.StartNewInstance(path);
   } else {
-    LoadDocument(path);
+    // The file is this copy's before a byte is read: a copy started at the
+    // same moment for it finds the claim and brings this one forward.
+    if (!host_.ClaimFile(path, true)) {
+      host_.SetTerminateAfterStart();
+      return;
+    }
+    if (!LoadDocument(path)) host_.ClaimFile(IsUntitled() ? QString() : path_, false);
   }
   host_.NotifyOtherInstances(MsgRecentFilesChanged);
 }
@@ -152,6 +158,7 @@ bool TDocument::LoadDocument(const QString& path) {
 }
 
 bool TDocument::AfterSaved(const QString& path) {
+  if (path != path_) host_.ClaimFile(path, false);
   path_ = path;
   host_.AddRecentFile(path_);
   RecordStamp();
@@ -189,6 +196,14 @@ bool TDocument::SaveDocumentAs() {
   if (QFileInfo(proposed).suffix().isEmpty()) proposed += ".txt";
   const QString chosen = dialogs_.SaveFileName(host_.DialogParent(), proposed, U(kSaveFilter));
   if (chosen.isEmpty()) return false;
+  // Written over under another copy's eyes, that copy's text and the file
+  // would part ways: the user decides. No, or a closed box, writes nothing.
+  if (const QString target = ExpandLongPathName(chosen); target != path_ && host_.OtherCopyShows(target) &&
+      messages_.Confirm(host_.DialogParent(),
+                        "\"" + target + "\"\r" + U("はほかのルモラで開いています。\r上書きしてもよろしいですか？"),
+                        TButtons::YesNo) != TAnswer::Yes) {
+    return false;
+  }
   if (!WriteDocument(chosen)) return false;
   return AfterSaved(ExpandLongPathName(chosen));
 }
@@ -283,6 +298,7 @@ void TDocument::CloseDocument() {
   editor_->Model().SetModified(false);
   path_ = U(kUntitled);
   stamp_ = 0;
+  host_.ClaimFile(QString(), false);
   emit PathChanged();
   emit ReloadCommandsChanged(false, TCodeKind::Ascii);
 }

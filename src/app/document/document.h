@@ -29,6 +29,12 @@ class TDocumentHost {
   virtual void StartNewInstance(const QString& path) = 0;
   virtual void NotifyOtherInstances(int message) = 0;
   virtual void AddRecentFile(const QString& path) = 0;
+  // Claims the file for this copy before it is loaded or saved under that
+  // name (an empty path gives the claim up). False when another copy holds
+  // it: that copy was asked forward when bringForward is set.
+  virtual bool ClaimFile(const QString& path, bool bringForward) = 0;
+  // Another running copy shows, or is opening, this file.
+  virtual bool OtherCopyShows(const QString& path) = 0;
   // The file this copy was started for is shown by another copy.
   virtual void SetTerminateAfterStart() = 0;
   virtual bool MakeBackup() const = 0;

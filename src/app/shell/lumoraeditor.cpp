@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -865,6 +867,49 @@ bool TLumoraEditor::ActivateInstanceWithFile(const QString& path) {
 }
 
 void TLumoraEditor::NotifyOtherInstances(int message) { bus_->NotifyOthers(message); }
+
+std::string TLumoraEditor::ClaimFolder() const {
+  // Beside the sockets: every copy that can find this one finds its claims too.
+  return bus_->IsListening() ? QFile::encodeName(QFileInfo(bus_->SocketPath()).absolutePath()).toStdString()
+                             : std::string();
+}
+
+bool TLumoraEditor::ClaimFile(const QString& path, bool bringForward) {
+  if (path.isEmpty() || path == U(kUntitled)) {
+    claim_.Release();
+    return true;
+  }
+  const std::string file = QFile::encodeName(path).toStdString();
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    std::string holder;
+    const TFileClaim::TResult r = claim_.Claim(ClaimFolder(), file, bus_->SocketPath().toStdString(), &holder);
+    if (r != TFileClaim::TResult::HeldByOther) return true;
+    if (!bringForward) return false;
+    // Another copy is opening the file or shows it: it comes forward instead.
+    if (!holder.empty()) {
+      for (const TPeer& p : bus_->CollectPeers()) {
+        if (!p.self && p.socketPath.toStdString() == holder) {
+          bus_->SendActivate(p);
+          return false;
+        }
+      }
+    }
+    // A copy that holds the claim but cannot be reached (stopped, or out of
+    // descriptors) keeps nobody from the file for long.
+    if (waited.elapsed() > TInstanceBus::kAnswerMs * 10) return true;
+    QThread::msleep(50);
+  }
+}
+
+bool TLumoraEditor::OtherCopyShows(const QString& path) {
+  if (claim_.HeldElsewhere(ClaimFolder(), QFile::encodeName(path).toStdString())) return true;
+  for (const TPeer& p : bus_->CollectPeers()) {
+    if (!p.self && p.caption == CaptionFor(path)) return true;
+  }
+  return false;
+}
 
 void TLumoraEditor::OnActivateRequested() {
   // Asked forward, this copy counts as the latest active also where the

@@ -18,6 +18,7 @@
 #include "core/document/marlfileunit.h"
 #include "core/shell/barlayoutfile.h"
 #include "core/shell/commandtable.h"
+#include "core/shell/fileclaim.h"
 #include "core/shell/marlini.h"
 
 class QAction;
@@ -207,6 +208,10 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
  private:
   // TDocumentHost
   void AddRecentFile(const QString& path) override;
+  bool ClaimFile(const QString& path, bool bringForward) override;
+  bool OtherCopyShows(const QString& path) override;
+  // The folder the claims of this copy's files live in.
+  std::string ClaimFolder() const;
   void SetTerminateAfterStart() override { terminateAfterStart_ = true; }
   bool MakeBackup() const override { return settings_.MakeBackUp; }
   QWidget* DialogParent() override { return this; }
@@ -263,6 +268,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TCommandDialogs* commandDialogs_;
   std::unique_ptr<TInstanceBus> bus_;
   TMarlIniUnit ini_;
+  TFileClaim claim_;  // on the document this copy shows
   TSettingValues settings_;
   TWindowBounds savedBounds_;
   std::array<std::string, TMarlIniUnit::kRecentFileCount> recentFiles_{};
