@@ -378,6 +378,31 @@ class CommandTableTest : public QObject {
     QCOMPARE(w.RecentFiles()[0], std::string());
   }
 
+  // A file name with a line break is one entry, shown on one line, that
+  // opens that very file.
+  void aFileNameWithALineBreakIsOneRecentEntry() {
+    QTemporaryDir dir;
+    UseTestFolders(dir);
+    const QString odd = dir.path() + "/new\nline.txt";
+    QFile f(odd);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("text\r\n");
+    f.close();
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    TMenuLayout* layout = w.findChild<TMenuLayout*>();
+    w.Document().OpenDocument(odd);
+    QCOMPARE(w.DocumentPath(), odd);
+    w.Document().OpenDocument(odd);  // again: still one entry
+    emit w.Bus().MessageReceived(MsgRecentFilesChanged);
+    QCOMPARE(layout->ReopenMenu()->actions().size(), 1);
+    QAction* item = layout->ReopenMenu()->actions().first();
+    QCOMPARE(item->data().toString(), odd);
+    QVERIFY(!item->text().contains('\n'));
+    QCOMPARE(w.Ini().ReadRecentFiles()[0], odd.toStdString());
+    QCOMPARE(w.Ini().ReadRecentFiles()[1], std::string());
+  }
+
   void recentFilesFollowTheReopenItem() {
     QTemporaryDir dir;
     UseTestFolders(dir);

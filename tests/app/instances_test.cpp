@@ -265,6 +265,37 @@ class InstancesTest : public QObject {
     }
   }
 
+  // Seven copies started together, as "open with" of seven files does, with a
+  // settings folder of their own: every file ends up in the recent list.
+  void copiesStartedTogetherKeepEveryRecentFile() {
+    const QString folder = dir_.path() + "/recent7";
+    QVERIFY(QDir().mkpath(folder));
+    const QString ini = folder + "/lumora.ini";
+    {
+      QFile f(ini);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("[Files]\n");
+      QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+    TInstanceBus observer;
+    QStringList files;
+    QList<QProcess*> copies;
+    const auto stop = qScopeGuard([&] { StopOwn(copies); });
+    for (int k = 0; k < 7; ++k) {
+      files << dir_.path() + QString("/recent%1.txt").arg(k);
+      QVERIFY(WriteText(files.last()));
+    }
+    for (const QString& f : files) copies << Start({f}, 0, folder);
+    for (const QString& f : files) QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(f)).pid != 0, 20000);
+    QStringList stored;
+    for (int n = 1; n <= 7; ++n) {
+      stored << QString::fromStdString(
+          lumora::TProfileFile(ini.toStdString()).ReadString("Files", "R" + std::to_string(n), ""));
+    }
+    stored.sort();
+    QCOMPARE(stored, files);
+  }
+
   // Save As onto the file another copy shows asks first; No writes nothing.
   void saveAsOntoAFileAnotherCopyShowsAsksFirst() {
     const QString file = dir_.path() + "/shown-elsewhere.txt";

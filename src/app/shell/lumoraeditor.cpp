@@ -1078,14 +1078,14 @@ void TLumoraEditor::AddRecentFile(const QString& path) {
   // The newest first, each path once, seven at most; other copies hear of it.
   // A user who took the Reopen item out of the menu wants no history kept.
   if (!menuLayout_ || !menuLayout_->ReopenMenu()) return;
-  ReloadRecentFiles();
-  const std::string p = path.toStdString();
-  std::vector<std::string> list{p};
-  for (const auto& f : recentFiles_) {
-    if (!f.empty() && f != p) list.push_back(f);
+  if (settingsUnreadable_) return;
+  try {
+    // Read, changed and written under the settings lock: copies that open
+    // files at the same moment each keep their entry.
+    recentFiles_ = ini_.AddRecentFile(path.toStdString());
+  } catch (const TFileError& e) {
+    ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
   }
-  for (std::size_t i = 0; i < recentFiles_.size(); ++i) recentFiles_[i] = i < list.size() ? list[i] : std::string();
-  WriteRecentFiles();
   RebuildRecentMenu();
 }
 
@@ -1141,7 +1141,12 @@ void TLumoraEditor::RebuildRecentMenu() {
     for (const auto& f : recentFiles_) {
       if (f.empty()) break;  // the list ends at its first gap
       // The path is the item's data; its caption only shows it ("&" would mark an accelerator).
-      QAction* item = menu->addAction(QString::fromStdString(f).replace('&', "&&"));
+      QString shown = QString::fromStdString(f).replace('&', "&&");
+      // A line break in a file name would break the item in two.
+      for (QChar& c : shown) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QChar(0x21B5);
+      }
+      QAction* item = menu->addAction(shown);
       item->setData(QString::fromStdString(f));
       item->setIcon(QIcon::fromTheme("document-open-recent"));
       connect(item, &QAction::triggered, this, [this, item] { document_->OpenDocument(item->data().toString()); });
