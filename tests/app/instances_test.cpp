@@ -359,36 +359,37 @@ class InstancesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid == a->processId(), 5000);
   }
 
-  void aCopyOutOfDescriptorsStaysOnTheBus() {
+  // A flood of connections cannot take a copy's last descriptors: it keeps
+  // a reserve for its window, and goes on answering meanwhile, so a second
+  // copy of its file still hands the file to it.
+  void aFloodOfConnectionsLeavesACopyDescriptors() {
     const QString file = dir_.path() + "/starved.txt";
-    const int limit = 32;
+    const int limit = 40;
     TInstanceBus observer;
     QProcess* a = Start({file}, limit);
-    // Shown and painted first: Qt's painting starts threads, which cannot be
-    // had without descriptors either.
+    // Shown and painted first: Qt's painting starts threads, which need descriptors too.
     QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).geometry.isValid(), 10000);
     QTest::qWait(1000);
     const QString socket = Find(observer, CaptionFor(file)).socketPath;
 
-    // Every connection it accepts costs it a descriptor, until it has none left.
     std::vector<std::unique_ptr<QLocalSocket>> flood;
     for (int i = 0; i < 2 * TInstanceBus::kMaxConnections; ++i) {
       flood.push_back(std::make_unique<QLocalSocket>());
       flood.back()->connectToServer(socket);
       QVERIFY(flood.back()->waitForConnected(1000));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(AllDescriptorsInUse(a->processId(), limit), 5000);
-    flood.clear();
-
-    // With descriptors free again it answers, and a second copy of its file
-    // hands the file to it instead of opening it again.
-    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid == a->processId(), 5000);
+    QTest::qWait(500);
+    QVERIFY(FreeDescriptors(a->processId(), limit) >= TInstanceBus::kReserveDescriptors - 1);
+    // Still flooded, it answers, and the second copy of its file ends.
+    AheadOfThePrograms();
     QProcess* b = Start({file});
     QVERIFY(b->waitForFinished(10000));
     QCOMPARE(b->exitCode(), 0);
     int shown = 0;
     for (const TPeer& p : observer.CollectPeers()) shown += p.caption == CaptionFor(file);
     QCOMPARE(shown, 1);
+    QVERIFY(FreeDescriptors(a->processId(), limit) >= TInstanceBus::kReserveDescriptors - 1);
+    flood.clear();
     QCOMPARE(a->state(), QProcess::Running);
   }
 
@@ -446,13 +447,12 @@ class InstancesTest : public QObject {
     processes_ << p;
     return p;
   }
-  // Every descriptor number below the limit is taken: the next accept fails.
-  static bool AllDescriptorsInUse(qint64 pid, int limit) {
+  // How many descriptor numbers below the limit the process has free.
+  static int FreeDescriptors(qint64 pid, int limit) {
     const QStringList open = QDir(QString("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::System);
-    for (int n = 0; n < limit; ++n) {
-      if (!open.contains(QString::number(n))) return false;
-    }
-    return true;
+    int free = 0;
+    for (int n = 0; n < limit; ++n) free += !open.contains(QString::number(n));
+    return free;
   }
   // The state letter of a process, as the system shows it.
   static char State(qint64 pid) {
