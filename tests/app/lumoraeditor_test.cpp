@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QLocalSocket>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -525,6 +526,33 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(QString::fromStdString(w.Editor(1)->Text()), QString("second version\r\n"));
     comeBack();
     QCOMPARE(dialogs_->asked.size(), 2);
+  }
+
+  // A stored size of two thousand million pixels, a place on a monitor that
+  // is gone, a frame another copy asks for that no screen holds: the window
+  // stays on the screens and no larger than them.
+  void geometryIsFittedToTheScreens() {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    WriteSettingsFile(cfg_ + "/" + QCoreApplication::applicationName() + ".ini",
+                      "[Size]\nMainWidth=2000000000\nMainHeight=2000000000\nMainXPosition=0\nMainYPosition=0\n");
+    {
+      TLumoraEditor w({}, dialogs_->Seams());
+      QVERIFY(w.width() <= screen.width() && w.height() <= screen.height());
+    }
+    WriteSettingsFile(cfg_ + "/" + QCoreApplication::applicationName() + ".ini",
+                      "[Size]\nMainWidth=400\nMainHeight=300\nMainXPosition=-50000\nMainYPosition=90000\n");
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY(screen.intersects(QRect(w.pos(), w.size())));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QLocalSocket s;
+    s.connectToServer(w.Bus().SocketPath());
+    QVERIFY(s.waitForConnected(1000));
+    s.write("GEOMETRY 0,0,65536,65536\n");
+    QVERIFY(s.waitForReadyRead(2000));
+    QCOMPARE(s.readLine().trimmed(), QByteArray("OK"));
+    QTRY_VERIFY(w.width() > 400);
+    QVERIFY(w.frameGeometry().width() <= screen.width() && w.frameGeometry().height() <= screen.height());
   }
 
   // Files that are not there or are no document are said as such, also from a

@@ -66,6 +66,7 @@
 #include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
 #include "core/shell/datafiles.h"
+#include "core/shell/windowarrange.h"
 #include "core/text/cp932.h"
 #include "editor/view/accessiblenames.h"
 #include "editor/view/teditor.h"
@@ -116,6 +117,16 @@ int CompareFileDates(const QString& a, const QString& b) {
   if (sa.st_mtime < sb.st_mtime) return -2;
   if (sa.st_mtime == sb.st_mtime) return -1;
   return 1;
+}
+
+QRect FitOnAvailableScreens(const QRect& frame) {
+  std::vector<TArrangeRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect a = screen->availableGeometry();
+    areas.push_back({a.x(), a.y(), a.width(), a.height()});
+  }
+  const TArrangeRect r = FitOnScreens({frame.x(), frame.y(), frame.width(), frame.height()}, areas);
+  return QRect(r.x, r.y, r.width, r.height);
 }
 
 TFirstSizes FirstStartSizes(int fontPixels, const QSize& screen) {
@@ -720,8 +731,10 @@ void TLumoraEditor::LoadSettings() {
   if (IsOnlyInstance()) {
     TWindowBounds b{y(), x(), height(), width()};
     ini_.ReadWindowBounds(b);
-    resize(b.width, b.height);
-    move(b.left, b.top);  // the frame's place, as it was saved
+    // On the screens as they are now, whatever the file says.
+    const QRect fitted = FitOnAvailableScreens(QRect(b.left, b.top, b.width, b.height));
+    resize(fitted.size());
+    move(fitted.topLeft());  // the frame's place, as it was saved
   }
   CaptureWindowBounds();
   const int state = ini_.ReadWindowState();

@@ -77,6 +77,10 @@ QString CaptionFor(const QString& documentPath);
 // 0 when either file is missing; -2 A older than B, -1 same time, 1 A newer.
 int CompareFileDates(const QString& a, const QString& b);
 
+// A frame made to fit the available area of the screens there are now (see
+// FitOnScreens): stored bounds and frames other copies ask for.
+QRect FitOnAvailableScreens(const QRect& frame);
+
 // The window's first size when no bounds are stored: the design sizes (window
 // 755 by 507, tool panel 212, code panel 185, pixels at 96 dpi with a 12-pixel
 // font) scaled with the font, within a sensible share of the screen.
