@@ -325,6 +325,23 @@ class InstancesTest : public QObject {
     w.Editor(1)->Model().SetModified(false);
   }
 
+  // The usage goes to the terminal, with no window and no display.
+  void helpIsPrintedOnTheTerminal() {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("QT_QPA_PLATFORM", "xcb");  // a window would fail without a display
+    env.insert("LANG", "ja_JP.UTF-8");
+    p.setProcessEnvironment(env);
+    p.start(LUMORA_PROGRAM, {"--help"});
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    QVERIFY2(out.contains("lumora [/J=") && out.contains("/JL=n") && out.contains("--help"), qPrintable(out));
+  }
+
   void aStoppedCopyCostsTheOthersNoTime() {
     const QString file = dir_.path() + "/stopped.txt";
     TInstanceBus observer;
