@@ -239,6 +239,16 @@ class CommandTableTest : public QObject {
     QCOMPARE(dialogs.Count(TMessageKind::Warning), 1);
     QCOMPARE(w.Keyboard().DynamicSCTList().size(), 0);
     QCOMPARE(w.Action("FileNew")->shortcut(), QKeySequence("Ctrl+N"));
+    QVERIFY(dialogs.LastText().startsWith(U("キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。\r") + kbd +
+                                          ".damaged"));
+
+    // A FIFO in its place cannot be renamed out of the way, and is not said to be.
+    QCOMPARE(::mkfifo(QFile::encodeName(kbd).constData(), 0600), 0);
+    emit w.Bus().MessageReceived(MsgKeyboardChanged);
+    QCOMPARE(dialogs.Count(TMessageKind::Warning), 2);
+    QCOMPARE(dialogs.LastText(), U("キーボードの設定ファイルが壊れているか通常のファイルではないため，使いませんでした。\r") + kbd +
+                                     U("\r既定のキー割り当てを使います。"));
+    QVERIFY(QFileInfo::exists(kbd));
   }
 
   void theKeyboardDialogAssignsAndRemovesKeys() {
