@@ -595,8 +595,23 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
+        <source>は通常のファイルではないため，開けません（フォルダー、デバイス、FIFO、ソケットなど）。</source>
+        <translation>is not an ordinary file (a folder, device, FIFO or socket) and cannot be opened.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
         <source>が見つかりません</source>
         <translation>was not found.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>は読み込んでいる間に大きくなりました（ほかのプログラムが書き込んでいるようです）。読み込みを始めたときの大きさまでを読み込みました。</source>
+        <translation>grew while it was being read (another program seems to be writing it). It was read up to the size it had when reading began.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>はほかのルモラで開いています。&#xd;上書きしてもよろしいですか？</source>
+        <translation>is open in another Lumora window.&#xd;Overwrite it anyway?</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
@@ -889,6 +904,11 @@ running</translation>
         <translation>Follow the clipboard</translation>
     </message>
     <message>
+        <location filename="../src/app/langtools/internetsearch.cpp"/>
+        <source>サーチエンジンの登録が正しくない行が %1 行あります。最初の %2 行は次のとおりです。</source>
+        <translation>%1 lines of the search engine list are not valid entries. The first %2 are:</translation>
+    </message>
+    <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
         <source>この環境にはIMEパッドがありません。手書きや文字一覧は，入力メソッド（fcitx5 や IBus）のメニューから使ってください。</source>
         <translation>This desktop has no IME pad. Use the menu of your input method (fcitx5 or IBus) for handwriting and character tables.</translation>
@@ -1077,6 +1097,25 @@ running</translation>
         <location filename="../src/app/langtools/shellcommands.h"/>
         <source>ブラウザのパスが設定されていません。［ツール-&gt;全般の設定-&gt;ブラウザの設定］で設定してください。</source>
         <translation>The browser's path is not set. Set it in [Tools-&gt;General Settings-&gt;Browsers].</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main.cpp"/>
+        <source>使い方: lumora [/J=n | /JL=n | /JE] [ファイル]
+ファイル（または空の文書）をウィンドウで開きます。ほかのルモラが表示しているファイルは，そのルモラを前面に出します。
+  /J=n    表示行 n にカーソルを置く
+  /JL=n   ファイルの n 行目にカーソルを置く
+  /JE     文章の最後にカーソルを置く
+  --help  この説明を表示して終わる
+オプションは / でも - でも書け，大文字小文字を区別しません。
+</source>
+        <translation>Usage: lumora [/J=n | /JL=n | /JE] [FILE]
+Opens FILE (or an empty document) in a window. A file that another Lumora shows brings that Lumora to the front.
+  /J=n    put the caret on display row n
+  /JL=n   put the caret on line n of the file
+  /JE     put the caret at the end of the text
+  --help  print this and exit
+Options may be written with / or -, in any case.
+</translation>
     </message>
     <message>
         <location filename="../src/app/main.cpp"/>
@@ -1855,13 +1894,18 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboard.cpp"/>
-        <source>キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。&#xd;</source>
-        <translation>The keyboard settings file is damaged; it was not used and was kept under another name.&#xd;</translation>
+        <source>キーボードの設定ファイルが壊れているか通常のファイルではないため，使いませんでした。&#xd;</source>
+        <translation>The keyboard settings file is damaged or not an ordinary file, and was not used.&#xd;</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboard.cpp"/>
         <source>&#xd;既定のキー割り当てを使います。</source>
         <translation>&#xd;The default keys are used.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboard.cpp"/>
+        <source>キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。&#xd;</source>
+        <translation>The keyboard settings file is damaged; it was not used and was kept under another name.&#xd;</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
@@ -1932,6 +1976,11 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/dialogs.cpp"/>
         <source>ルモラ</source>
         <translation>Lumora</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/longjob.cpp"/>
+        <source>メモリが足りないため，処理を最後まで行えませんでした。</source>
+        <translation>There was not enough memory to finish the work.</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -2703,8 +2752,18 @@ cannot be read</translation>
     </message>
     <message>
         <location filename="../src/huebox/hueboxform.cpp"/>
+        <source>個人用Iniファイルが通常のファイルではないため，読み込まずにデフォルト設定で起動しました。</source>
+        <translation>The personal ini file is not an ordinary file; it was not read, and the default settings are used.</translation>
+    </message>
+    <message>
+        <location filename="../src/huebox/hueboxform.cpp"/>
         <source>個人用Iniファイルがまだ作成されていません。デフォルト設定で起動しました。</source>
         <translation>No personal ini file has been created yet. Started with the default settings.</translation>
+    </message>
+    <message>
+        <location filename="../src/huebox/hueboxform.cpp"/>
+        <source>は通常のファイルではないため，読み込めません。</source>
+        <translation>is not an ordinary file and cannot be read.</translation>
     </message>
     <message>
         <location filename="../src/huebox/hueboxform.cpp"/>
