@@ -528,6 +528,43 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(dialogs_->asked.size(), 2);
   }
 
+  // A large file is read aside: the window goes on painting (and handling
+  // what is not the user's input) while it comes in, and another open meanwhile
+  // goes to a new copy rather than into the loading window.
+  void aLargeFileLoadsWhileTheWindowPaints() {
+    const QString file = dir_->path() + "/large.txt";
+    {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      const QByteArray line = QString::fromUtf8("大きなファイルの一行です。\r\n").toUtf8();
+      QByteArray block;
+      while (block.size() < (1 << 20)) block += line;
+      for (int i = 0; i < 48; ++i) f.write(block);
+    }
+    const QString fake = dir_->path() + "/fake-lumora";
+    const QString log = dir_->path() + "/started.log";
+    WriteBytes(fake, ("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + log + "'\n").toUtf8());
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString other = dir_->path() + "/other.txt";
+    WriteBytes(other, "other\r\n");
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.SetProgramPath(fake);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    bool sawLoading = false;
+    QTimer::singleShot(0, &w, [&] {
+      sawLoading = w.Document().Loading();
+      w.repaint();
+      if (sawLoading) w.Document().OpenDocument(other);
+    });
+    QVERIFY(w.Document().LoadDocument(file));
+    QVERIFY(sawLoading);
+    QCOMPARE(w.DocumentPath(), file);
+    QVERIFY(w.Editor(1)->Model().TextLength() > (40u << 20));
+    QTRY_VERIFY(QFile::exists(log));
+    QTRY_COMPARE(QString::fromUtf8(ReadBytes(log)).trimmed(), other);
+  }
+
   // A stored size of two thousand million pixels, a place on a monitor that
   // is gone, a frame another copy asks for that no screen holds: the window
   // stays on the screens and no larger than them.

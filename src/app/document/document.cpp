@@ -2,9 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <exception>
+#include <optional>
+#include <thread>
 
 #include "app/document/documentdialogs.h"
 #include "app/document/recentdocs.h"
@@ -36,6 +41,42 @@ const char* kOpenFilterWithPerl =
     "*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr;*.pl|"
     "Perl関連（*.pl）|*.pl";
 const char* kSaveFilter = "テキストファイル(*.txt)|*.txt|CSVファイル（*.csv）|*.csv|すべてのファイル (*.*)|*.*";
+
+// A file larger than this is read on a thread of its own while the window
+// goes on painting (a file of a few megabytes reads in a blink).
+constexpr qint64 kReadAsideBytes = 4 << 20;
+
+// Runs read (which may throw) on a worker thread when the file is large, and
+// meanwhile lets the window paint and the bus be answered; what the user
+// types or clicks waits until the file is in. Small files are read at once.
+template <class Read>
+auto ReadKeepingTheWindowAlive(const QString& path, Read read) -> decltype(read()) {
+  if (QFileInfo(path).size() <= kReadAsideBytes) return read();
+  std::optional<decltype(read())> result;
+  std::exception_ptr failure;
+  QEventLoop loop;
+  std::thread worker([&] {
+    try {
+      result.emplace(read());
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  QApplication::restoreOverrideCursor();
+  if (failure) std::rethrow_exception(failure);
+  return std::move(*result);
+}
+
+// Marks a document as loading for as long as it lives.
+struct TLoading {
+  explicit TLoading(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TLoading() { flag_ = false; }
+  bool& flag_;
+};
 
 }  // namespace
 
@@ -106,8 +147,8 @@ void TDocument::OpenDocument(const QString& path) {
     ReportMissing(path);
     return;
   }
-  if (IsDocumentModified() || editor_->Model().TextLength() > 0) {
-    // A window that shows text never loads another file.
+  if (loading_ || IsDocumentModified() || editor_->Model().TextLength() > 0) {
+    // A window that shows text (or is loading a file) never loads another file.
     host_.StartNewInstance(path);
   } else {
     // The file is this copy's before a byte is read: a copy started at the
@@ -122,13 +163,16 @@ void TDocument::OpenDocument(const QString& path) {
 }
 
 bool TDocument::LoadDocument(const QString& path) {
+  if (loading_) return false;  // asked again while a large file is read aside
   if (!QFileInfo(path).isFile()) {
     ReportMissing(path);
     return false;
   }
   std::string text;
   try {
-    if (!fileUnit_.LoadFile(path.toStdString(), text)) {
+    const std::string file = path.toStdString();
+    const TLoading busy(loading_);
+    if (!ReadKeepingTheWindowAlive(path, [&] { return fileUnit_.LoadFile(file, text); })) {
       messages_.Show(host_.DialogParent(), TMessageKind::Warning, QString::fromStdString(fileUnit_.Message.text),
                      TButtons::Yes);
       return false;
@@ -254,6 +298,7 @@ void TDocument::SaveWithCodeAndLineEnd() {
 }
 
 void TDocument::ReloadWithCode(TCodeKind code) {
+  if (loading_) return;
   if (!QFileInfo(path_).isFile()) {
     ReportMissing(path_);
     return;
@@ -265,7 +310,9 @@ void TDocument::ReloadWithCode(TCodeKind code) {
   }
   std::string text;
   try {
-    if (!fileUnit_.LoadFileAs(path_.toStdString(), code, text)) {
+    const std::string file = path_.toStdString();
+    const TLoading busy(loading_);
+    if (!ReadKeepingTheWindowAlive(path_, [&] { return fileUnit_.LoadFileAs(file, code, text); })) {
       ShowFileError(QString::fromStdString(fileUnit_.Message.text));
       return;
     }

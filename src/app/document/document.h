@@ -61,6 +61,8 @@ class TDocument : public QObject {
   QString CodeStatus() const;
 
   bool IsDocumentModified() const;
+  // A large file is being read; the window paints meanwhile, but loads nothing else.
+  bool Loading() const { return loading_; }
   void OpenDocument(const QString& path);
   // False when nothing was loaded (missing, refused, unreadable).
   bool LoadDocument(const QString& path);
@@ -108,6 +110,7 @@ class TDocument : public QObject {
   qint64 stamp_ = 0;
   TCodeKind saveCode_ = TCodeKind::Sjis;
   TLineEndKind saveLineEnd_ = TLineEndKind::CrLf;
+  bool loading_ = false;  // a file is being read (the window goes on painting meanwhile)
 };
 
 }  // namespace lumora::app
