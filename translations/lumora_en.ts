@@ -904,6 +904,11 @@ running</translation>
         <translation>Follow the clipboard</translation>
     </message>
     <message>
+        <location filename="../src/app/langtools/dictionarypanel.cpp"/>
+        <source>メモリが足りないため，辞書を引けませんでした。</source>
+        <translation>There was not enough memory to look the word up.</translation>
+    </message>
+    <message>
         <location filename="../src/app/langtools/internetsearch.cpp"/>
         <source>サーチエンジンの登録が正しくない行が %1 行あります。最初の %2 行は次のとおりです。</source>
         <translation>%1 lines of the search engine list are not valid entries. The first %2 are:</translation>
@@ -3322,6 +3327,11 @@ PDIC 互換の辞書プログラムを使うときは，先に起動しておい
         <translation>No PDIC (Personal Dictionary, by TaN) compatible dictionary is running, and the built-in dictionary cannot be used either.&#xd;
 To use the built-in dictionary, install the edict package (/usr/share/edict/edict) or name an EDICT dictionary file in DictionaryFile of [Setting] in the settings file.&#xd;
 To use a PDIC compatible dictionary program, start it first.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/dictlink.cpp"/>
+        <source>を読み込むためのメモリが足りません。</source>
+        <translation>cannot be read: not enough memory.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/dictlink.cpp"/>

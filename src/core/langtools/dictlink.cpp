@@ -1,5 +1,8 @@
 #include "core/langtools/dictlink.h"
 
+#include <new>
+#include <stdexcept>
+
 #include <sys/stat.h>
 #include <unicode/uchar.h>
 
@@ -79,10 +82,28 @@ void TDictionaryLink::SetBuiltin(std::shared_ptr<const TEdictDictionary> diction
   builtinTried_ = true;
 }
 
+namespace {
+
+// The dictionary opens on a thread of its own: running out of memory there
+// is its error, told in Japanese, not the end of the program.
+auto OpenEdict(const std::string& path, const std::string& indexFolder, const std::function<void(int)>& progress,
+               const std::atomic<bool>* stop) -> decltype(TEdictDictionary::Open(path, indexFolder, progress, stop)) {
+  try {
+    return TEdictDictionary::Open(path, indexFolder, progress, stop);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  decltype(TEdictDictionary::Open(path, indexFolder, progress, stop)) failed{};
+  failed.error = path + "\r" + "を読み込むためのメモリが足りません。";
+  return failed;
+}
+
+}  // namespace
+
 std::string TDictionaryLink::OpenBuiltin(const std::function<void(int)>& progress, const std::atomic<bool>* stop) {
   std::lock_guard lock(builtinMutex_);
   if (builtinTried_ || options_.edictPath.empty()) return builtinError_;
-  auto opened = TEdictDictionary::Open(options_.edictPath, options_.indexFolder, progress, stop);
+  auto opened = OpenEdict(options_.edictPath, options_.indexFolder, progress, stop);
   if (!opened.dictionary && stop && stop->load()) return {};
   builtin_ = opened.dictionary;
   builtinError_ = opened.error;
@@ -93,7 +114,7 @@ std::string TDictionaryLink::OpenBuiltin(const std::function<void(int)>& progres
 std::shared_ptr<const TEdictDictionary> TDictionaryLink::Builtin(std::string* error) {
   std::lock_guard lock(builtinMutex_);
   if (!builtinTried_ && !options_.edictPath.empty()) {
-    auto opened = TEdictDictionary::Open(options_.edictPath, options_.indexFolder);
+    auto opened = OpenEdict(options_.edictPath, options_.indexFolder, {}, nullptr);
     builtin_ = opened.dictionary;
     builtinError_ = opened.error;
   }
