@@ -991,6 +991,11 @@ void TLumoraEditor::ShowHelpContents() {
   QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile_));
 }
 
+QWidget* TLumoraEditor::DialogParent() {
+  if (splash_) splash_->hide();
+  return this;
+}
+
 TAnswer TLumoraEditor::Confirm(const QString& text, TButtons buttons) {
   if (splash_) splash_->hide();
   return messages_->Confirm(this, text, buttons);

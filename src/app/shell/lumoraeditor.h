@@ -218,7 +218,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   std::string ClaimFolder() const;
   void SetTerminateAfterStart() override { terminateAfterStart_ = true; }
   bool MakeBackup() const override { return settings_.MakeBackUp; }
-  QWidget* DialogParent() override { return this; }
+  // A box of the document's shown during start-up is not to stand beside the splash.
+  QWidget* DialogParent() override;
 
   void RunStartup(const QStringList& args);
   void Splash(const QString& step);
