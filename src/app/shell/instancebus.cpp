@@ -30,6 +30,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -194,7 +195,11 @@ std::vector<TExchange> ExchangeOffThread(std::vector<TExchange> exchanges) {
   std::future<void> finished = done->get_future();
   try {
     std::thread([work, done] {
-      Exchange(*work, TInstanceBus::kAnswerMs);
+      try {
+        Exchange(*work, TInstanceBus::kAnswerMs);
+      } catch (const std::bad_alloc&) {
+        for (TExchange& x : *work) x.state = TExchange::Failed;  // out of memory: nobody answered
+      }
       done->set_value();
     }).detach();
   } catch (const std::system_error&) {
@@ -610,7 +615,11 @@ QFuture<int> TInstanceBus::NotifyOthers(int message) const {
   QFuture<int> reached = promise->future();
   promise->start();
   auto post = [notes = std::move(notes), promise]() mutable {
-    Exchange(notes, kAnswerMs);
+    try {
+      Exchange(notes, kAnswerMs);
+    } catch (const std::bad_alloc&) {
+      for (TExchange& x : notes) x.state = TExchange::Failed;
+    }
     promise->addResult(static_cast<int>(std::count_if(notes.begin(), notes.end(), [](const TExchange& x) {
       return x.state == TExchange::Answered && x.reply == "OK";
     })));
