@@ -325,6 +325,30 @@ class InstancesTest : public QObject {
     w.Editor(1)->Model().SetModified(false);
   }
 
+  // Ten thousand menu-reset notifications at once: the copy resets once or
+  // twice, and soon comes forward when asked.
+  void aFloodOfNotificationsLeavesACopyResponsive() {
+    const QString file = dir_.path() + "/flooded.txt";
+    QVERIFY(WriteText(file));
+    TInstanceBus observer;
+    QList<QProcess*> mine;
+    const auto stop = qScopeGuard([&] { StopOwn(mine); });
+    mine << Start({file});
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).geometry.isValid(), 10000);
+    const TPeer copy = Find(observer, CaptionFor(file));
+    QLocalSocket s;
+    s.connectToServer(copy.socketPath);
+    QVERIFY(s.waitForConnected(1000));
+    QByteArray flood;
+    for (int i = 0; i < 10000; ++i) flood += "NOTIFY 1126\n";
+    s.write(flood);
+    QByteArray replies;
+    while (replies.count('\n') < 10000 && s.waitForReadyRead(5000)) replies += s.readAll();
+    QCOMPARE(replies.count("OK\n"), 10000);
+    QVERIFY(observer.SendActivate(copy));
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).activeStamp > copy.activeStamp, 20000);
+  }
+
   // The usage goes to the terminal, with no window and no display.
   void helpIsPrintedOnTheTerminal() {
     QProcess p;
