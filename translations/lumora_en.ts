@@ -10,11 +10,6 @@
     </message>
     <message>
         <location filename="../src/app/analysis/documentinfo.cpp"/>
-        <source>文書情報(&amp;B)</source>
-        <translation>Document &amp;Info</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/documentinfo.cpp"/>
         <source>選択文字列の文書情報</source>
         <translation>Document information of the selection</translation>
     </message>
@@ -135,26 +130,6 @@
     </message>
     <message>
         <location filename="../src/app/analysis/instantindexpanel.cpp"/>
-        <source>インスタントインデックス：解析開始</source>
-        <translation>Instant Index: Analyze</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
-        <source>インスタントインデックス：次へ</source>
-        <translation>Instant Index: Next</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
-        <source>インスタントインデックス：前へ</source>
-        <translation>Instant Index: Previous</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
-        <source>インスタントインデックス：統計ファイル作成</source>
-        <translation>Instant Index: Write Statistics File</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
         <source>文章を単語と固有名詞類に分解して一覧にする</source>
         <translation>Break the text into words and proper nouns and list them</translation>
     </message>
@@ -197,6 +172,11 @@
         <location filename="../src/app/analysis/instantindexpanel.cpp"/>
         <source>項目/</source>
         <translation> items/</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
+        <source>インスタントインデックス</source>
+        <translation>Instant Index</translation>
     </message>
     <message>
         <location filename="../src/app/analysis/quickmap.cpp"/>
@@ -270,13 +250,18 @@
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>元に戻す</source>
-        <translation>Undo</translation>
+        <source>ブックマーク（%1）</source>
+        <translation>Bookmark (%1)</translation>
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>やり直し</source>
-        <translation>Redo</translation>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/editcommands.cpp"/>
+        <source>やり直し(&amp;R)</source>
+        <translation>&amp;Redo</translation>
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
@@ -292,141 +277,6 @@
         <location filename="../src/app/commands/editcommands.cpp"/>
         <source>貼り付け(&amp;P)</source>
         <translation>&amp;Paste</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>Box貼り付け</source>
-        <translation>Box Paste</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>削除</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>すべて選択(&amp;Y)</source>
-        <translation>Select &amp;All</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>Box選択モード</source>
-        <translation>Box Selection Mode</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>文章をブロックで範囲指定する</source>
-        <translation>Select the text as a rectangular block</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>改行を挿入</source>
-        <translation>Insert Line Break</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>タブを挿入</source>
-        <translation>Insert Tab</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>クリップボードのクリア</source>
-        <translation>Clear the Clipboard</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>しおり%1</source>
-        <translation>Bookmark %1</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ブックマーク（%1）</source>
-        <translation>Bookmark (%1)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>しおり%1に移動</source>
-        <translation>Go to Bookmark %1</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ブックマーク設定</source>
-        <translation>Set Bookmark</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ブックマークに移動</source>
-        <translation>Go to Bookmark</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>上に移動</source>
-        <translation>Move Up</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>下に移動</source>
-        <translation>Move Down</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>左に移動</source>
-        <translation>Move Left</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>右に移動</source>
-        <translation>Move Right</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行頭に移動</source>
-        <translation>Move to Line Start</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行末に移動</source>
-        <translation>Move to Line End</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ファイルの先頭に移動</source>
-        <translation>Move to Start of File</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ファイルの最後に移動</source>
-        <translation>Move to End of File</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行番号なし</source>
-        <translation>No Line Numbers</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行番号各行</source>
-        <translation>Line Numbers per Row</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行番号実際行</source>
-        <translation>Line Numbers per Line</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行番号表示(&amp;L)</source>
-        <translation>&amp;Line Numbers</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>元に戻す(&amp;U)</source>
-        <translation>&amp;Undo</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>やり直し(&amp;R)</source>
-        <translation>&amp;Redo</translation>
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
@@ -462,6 +312,11 @@
         <location filename="../src/app/commands/editcommands.cpp"/>
         <source>選択文字列でシェル起動</source>
         <translation>Open the Selection with the Desktop</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/editcommands.cpp"/>
+        <source>文書情報(&amp;B)</source>
+        <translation>Document &amp;Info</translation>
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
@@ -579,6 +434,46 @@ running</translation>
         <translation>All files (*)</translation>
     </message>
     <message>
+        <location filename="../src/app/common/commandsink.cpp"/>
+        <source>しおり%1</source>
+        <translation>Bookmark %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/commandsink.cpp"/>
+        <source>しおり%1に移動</source>
+        <translation>Go to Bookmark %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/commandsink.cpp"/>
+        <source>外部ツール%1</source>
+        <translation>External Tool %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/dialogs.cpp"/>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/dialogs.cpp"/>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/dialogs.cpp"/>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/dialogs.cpp"/>
+        <source>ルモラ</source>
+        <translation>Lumora</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/longjob.cpp"/>
+        <source>メモリが足りないため，処理を最後まで行えませんでした。</source>
+        <translation>There was not enough memory to finish the work.</translation>
+    </message>
+    <message>
         <location filename="../src/app/document/document.cpp"/>
         <source>すべてのファイル (*.*)|*.*|テキストファイル(*.txt)|*.txt|HTML文書(*.htm;*.html)|*.htm;*.html|アセンブラ関連(*.asm;*.inc)|*.asm;*.inc|C言語関連(*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java関連(*.java;*.h)|*.java;*.h|Delphi関連(*.pas;*.dpr)|*.pas;*.dpr|読み出し可能ファイル(*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr</source>
         <translation>All files (*.*)|*.*|Text files (*.txt)|*.txt|HTML documents (*.htm;*.html)|*.htm;*.html|Assembler (*.asm;*.inc)|*.asm;*.inc|C/C++ (*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java (*.java;*.h)|*.java;*.h|Delphi (*.pas;*.dpr)|*.pas;*.dpr|Readable files (*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr</translation>
@@ -615,23 +510,43 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
+        <source>「%1」</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
         <source>読み込めなかったバイト</source>
         <translation>unreadable bytes</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
-        <source>「</source>
-        <translation>“</translation>
+        <source>など</source>
+        <translation> and others</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
-        <source>」</source>
-        <translation>”</translation>
+        <source>保存する漢字コード（%1）では表せない文字が %2 文字あります（%3）。&#xd;</source>
+        <translation>%2 characters cannot be written in the chosen character code (%1): %3.&#xd;</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
-        <source>保存する漢字コード（%1）では表せない文字が %2 文字あります（最初は%3）。&#xd;表せない文字を「?」に置き換えて保存しますか？</source>
-        <translation>%2 characters cannot be written in the chosen character code (%1) (the first is %3).&#xd;Save them as "?"?</translation>
+        <source>保存する漢字コード（%1）には半角カナがないため，半角カナ %2 文字は全角カナになります。&#xd;</source>
+        <translation>The chosen character code (%1) has no half-width katakana: %2 half-width katakana will become full-width.&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>全角カナにして保存しますか？</source>
+        <translation>Save them as full-width katakana?</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>表せない文字を「?」に置き換えて保存しますか？</source>
+        <translation>Save the characters that cannot be written as "?"?</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
@@ -670,16 +585,6 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/importcommands.cpp"/>
-        <source>ＨＴＭＬからインポート</source>
-        <translation>Import from &amp;HTML</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>HTML文書のテキスト部分を文書の最後に追加</source>
-        <translation>Add the text of an HTML document at the end</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
         <source>HTMLからのインポート</source>
         <translation>Import from HTML</translation>
     </message>
@@ -687,16 +592,6 @@ running</translation>
         <location filename="../src/app/document/importcommands.cpp"/>
         <source>HTML文書(*.htm;*.html)|*.htm;*.html</source>
         <translation>HTML documents (*.htm;*.html)|*.htm;*.html</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>ワード文書からインポート</source>
-        <translation>Import from &amp;Word</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>ワード文書のテキスト部分を文書の最後に追加</source>
-        <translation>Add the text of a Word document at the end</translation>
     </message>
     <message>
         <location filename="../src/app/document/importcommands.cpp"/>
@@ -710,16 +605,6 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/importcommands.cpp"/>
-        <source>リッチテキストからインポート</source>
-        <translation>Import from &amp;Rich Text</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>リッチテキスト文書のテキスト部分を文書の最後に追加</source>
-        <translation>Add the text of a rich text document at the end</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
         <source>リッチテキスト文書からのインポート</source>
         <translation>Import from a rich text document</translation>
     </message>
@@ -727,16 +612,6 @@ running</translation>
         <location filename="../src/app/document/importcommands.cpp"/>
         <source>リッチテキスト文書(*.wri;*.rtf)|*.wri;*.rtf</source>
         <translation>Rich text documents (*.wri;*.rtf)|*.wri;*.rtf</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>他形式からインポート</source>
-        <translation>Import from Other Formats</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>HTML文書，ワード文書，リッチテキストフォーマット文書から，テキスト部分を抽出</source>
-        <translation>Extract the text of HTML, Word and rich text documents</translation>
     </message>
     <message>
         <location filename="../src/app/document/savefileoption.cpp"/>
@@ -874,6 +749,11 @@ running</translation>
         <translation>Batch dictionary search stopped.</translation>
     </message>
     <message>
+        <location filename="../src/app/langtools/batchlookuppanel.cpp"/>
+        <source>一括辞書検索</source>
+        <translation>Batch Dictionary Search</translation>
+    </message>
+    <message>
         <location filename="../src/app/langtools/batchlookuppanel.h"/>
         <source>PDIC（パーソナルディクショナリー）の中から一括して検索します。</source>
         <translation>Searches a PDIC (Personal Dictionary) for many words at once.</translation>
@@ -887,6 +767,11 @@ running</translation>
         <location filename="../src/app/langtools/codepanel.cpp"/>
         <source>選択文字列（%1文字）</source>
         <translation>Selection (%1 characters)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/codepanel.cpp"/>
+        <source>コード</source>
+        <translation>Code</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/dictionarypanel.cpp"/>
@@ -907,6 +792,11 @@ running</translation>
         <location filename="../src/app/langtools/dictionarypanel.cpp"/>
         <source>メモリが足りないため，辞書を引けませんでした。</source>
         <translation>There was not enough memory to look the word up.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/dictionarypanel.cpp"/>
+        <source>辞書</source>
+        <translation>Dictionary</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/internetsearch.cpp"/>
@@ -937,61 +827,6 @@ running</translation>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
         <source>漢字に変換</source>
         <translation>To Kanji</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME単語登録(&amp;T)</source>
-        <translation>IME Word Regis&amp;tration</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME全般の設定(&amp;Z)</source>
-        <translation>IME General Settings (&amp;Z)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME辞書/漢字の設定(&amp;D)</source>
-        <translation>IME &amp;Dictionary/Kanji Settings</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IMEパッド</source>
-        <translation>IME Pad</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IMEデフォルトパッド(&amp;D)</source>
-        <translation>IME &amp;Default Pad</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IMEソフトキーボード(&amp;S)</source>
-        <translation>IME &amp;Soft Keyboard</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME手書き(&amp;G)</source>
-        <translation>IME Handwritin&amp;g</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME総画数(&amp;K)</source>
-        <translation>IME Stro&amp;ke Count</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME部首(&amp;B)</source>
-        <translation>IME Radicals (&amp;B)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME文字一覧(&amp;M)</source>
-        <translation>IME Character &amp;Map</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME音声入力(&amp;O)</source>
-        <translation>IME V&amp;oice Input</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/selectionrouter.cpp"/>
@@ -1032,71 +867,6 @@ running</translation>
         <location filename="../src/app/langtools/shellcommands.cpp"/>
         <source>ルモラエディタ</source>
         <translation>Lumora Editor</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>キーワードを検索エンジンで検索</source>
-        <translation>Search the keyword with a search engine</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>インスタントインデックス内のキーワードで検索</source>
-        <translation>Search with the keyword in the instant index</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>ファイルパスをクリップボードにコピー(&amp;L)</source>
-        <translation>Copy File Path to C&amp;lipboard</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>ファイルパスをクリップボードにコピー</source>
-        <translation>Copy the file path to the clipboard</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>IEで閲覧(&amp;I)</source>
-        <translation>View in &amp;IE</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>現在のファイルを，インターネットエクスプローラーで表示</source>
-        <translation>Show the current file in Internet Explorer</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>NEで閲覧(&amp;N)</source>
-        <translation>View in &amp;NE</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>現在開いているファイルをネットスケープナビゲーターで表示</source>
-        <translation>Show the current file in Netscape Navigator</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>友人に「ルモラエディタ」を知らせる</source>
-        <translation>Tell a Friend about "Lumora Editor"</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>作者のホームページ(&amp;H)</source>
-        <translation>Author's &amp;Home Page</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>作者のホームページを表示</source>
-        <translation>Show the author's home page</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>「ルモラエディタ」ページ(&amp;E)</source>
-        <translation>"Lumora &amp;Editor" Page</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>ルモラエディタのページ</source>
-        <translation>The Lumora Editor page</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/shellcommands.h"/>
@@ -1153,6 +923,11 @@ Options may be written with / or -, in any case.
         <location filename="../src/app/search/capturepanel.cpp"/>
         <source>語群ファイルを選ぶ</source>
         <translation>Choose a word list file</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/capturepanel.cpp"/>
+        <source>文書内 語群捕捉</source>
+        <translation>Word Group Capture</translation>
     </message>
     <message>
         <location filename="../src/app/search/capturepanel.h"/>
@@ -1223,6 +998,11 @@ Options may be written with / or -, in any case.
         <location filename="../src/app/search/filegreppanel.cpp"/>
         <source>ワード文書とリッチテキストはエディタで開けません。</source>
         <translation>Word and rich text documents cannot be opened in the editor.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>ファイル横断検索</source>
+        <translation>Cross-File Search</translation>
     </message>
     <message>
         <location filename="../src/app/search/filegreppanel.h"/>
@@ -1306,51 +1086,6 @@ Options may be written with / or -, in any case.
     </message>
     <message>
         <location filename="../src/app/search/findreplace.cpp"/>
-        <source>確認</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>検索(&amp;W)</source>
-        <translation>Find... (&amp;W)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>通常の文書検索</source>
-        <translation>Find in the document</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>前方再検索(&amp;X)</source>
-        <translation>Find Ne&amp;xt</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>設定したキーワードでさらに先を検索</source>
-        <translation>Find the keyword further on</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>後方再検索(&amp;Y)</source>
-        <translation>Find Previous (&amp;Y)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>設定したキーワードで後方を再検索</source>
-        <translation>Find the keyword backwards</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>置換(&amp;Z)</source>
-        <translation>Replace... (&amp;Z)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>キーワードの置換</source>
-        <translation>Replace the keyword</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
         <source>検索文字列  ' </source>
         <translation>Search text  ' </translation>
     </message>
@@ -1380,51 +1115,6 @@ was not found.</translation>
         <location filename="../src/app/search/searchdialogs.h"/>
         <source>検索フォルダ／ファイルの選択</source>
         <translation>Choose the folder/file to search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>標準の色</source>
-        <translation>Standard Colours</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>トワイライト</source>
-        <translation>Twilight</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>ブルー</source>
-        <translation>Blue</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>エディタの色(&amp;E)</source>
-        <translation>&amp;Editor Colours</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>色分け設定(&amp;S)</source>
-        <translation>Colour &amp;Scheme Settings</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>大きくする(&amp;O)</source>
-        <translation>Lar&amp;ger</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>小さくする（&amp;S)</source>
-        <translation>&amp;Smaller</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>文字サイズ(&amp;M)</source>
-        <translation>Text Si&amp;ze</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>数値指定</source>
-        <translation>Enter a Size</translation>
     </message>
     <message>
         <location filename="../src/app/settings/colourcommands.cpp"/>
@@ -1775,11 +1465,6 @@ cannot be started.</translation>
     </message>
     <message>
         <location filename="../src/app/settings/generalsetting.cpp"/>
-        <source>全般の設定(&amp;Z)</source>
-        <translation>General Settings (&amp;Z)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/generalsetting.cpp"/>
         <source>エディタの各種設定変更</source>
         <translation>Change the editor's settings</translation>
     </message>
@@ -1849,6 +1534,11 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
         <source>区切り線の追加</source>
         <translation>Add Separator</translation>
     </message>
@@ -1891,11 +1581,6 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/customizebars.cpp"/>
         <source>区切り線</source>
         <translation>Separator</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/customkeyboard.cpp"/>
-        <source>キーボードのカスタマイズ(&amp;K)</source>
-        <translation>Customize &amp;Keyboard</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboard.cpp"/>
@@ -1966,26 +1651,6 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
         <source>登録済みです。まず削除してください。</source>
         <translation>Already assigned. Remove it first.</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/dialogs.cpp"/>
-        <source>警告</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/dialogs.cpp"/>
-        <source>エラー</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/dialogs.cpp"/>
-        <source>ルモラ</source>
-        <translation>Lumora</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/longjob.cpp"/>
-        <source>メモリが足りないため，処理を最後まで行えませんでした。</source>
-        <translation>There was not enough memory to finish the work.</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -2099,36 +1764,6 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>コード</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>辞書</source>
-        <translation>Dictionary</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>インスタントインデックス</source>
-        <translation>Instant Index</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>文書内 語群捕捉</source>
-        <translation>Word Group Capture</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ファイル横断検索</source>
-        <translation>Cross-File Search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>一括辞書検索</source>
-        <translation>Batch Dictionary Search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>上書き</source>
         <translation>Overwrite</translation>
     </message>
@@ -2144,113 +1779,8 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>新規作成(&amp;N)</source>
-        <translation>&amp;New</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>開く(&amp;O)</source>
-        <translation>&amp;Open...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>開きなおす(&amp;R)</source>
-        <translation>&amp;Reopen</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>マイドキュメントを開く(&amp;M)</source>
-        <translation>Open &amp;My Documents...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>最近使ったファイルを開く(&amp;R)</source>
-        <translation>Open &amp;Recent File...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>閉じる(&amp;C)</source>
-        <translation>&amp;Close</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>名前を付けて保存(&amp;A)</source>
-        <translation>Save &amp;As...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>漢字/改行コード指定保存</source>
-        <translation>Save with Character Code and Line End...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>コード指定再読み込み</source>
-        <translation>Reload with Character Code</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>終了(&amp;X)</source>
-        <translation>E&amp;xit</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>コード／辞書パネルを表示(&amp;C)</source>
-        <translation>Show &amp;Code/Dictionary Panel</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ツールパネルを表示(&amp;T)</source>
-        <translation>Show &amp;Tool Panel</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ステータスバーの表示</source>
-        <translation>Show Status Bar</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>インスタントインデックスを表示(&amp;I)</source>
-        <translation>Show &amp;Instant Index</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>文書内　語群捕捉を表示(&amp;G)</source>
-        <translation>Show Word &amp;Group Capture</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ファイル横断検索を表示(&amp;F)</source>
-        <translation>Show &amp;File Search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>一括辞書検索を表示(&amp;I)</source>
-        <translation>Show Batch D&amp;ictionary Search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>バージョン情報(&amp;A)</source>
-        <translation>&amp;About</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>目次(&amp;C)</source>
-        <translation>&amp;Contents</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>メニューを初期状態に戻す(&amp;R)</source>
-        <translation>&amp;Reset Menus</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>ツールバー，メニューバーの設定を初期化し,履歴を消去しますか？</source>
         <translation>Reset the tool bar and menu bar and clear the history?</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>メニューのカスタマイズ(&amp;C)</source>
-        <translation>&amp;Customize Menus</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -2326,11 +1856,6 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/menulayout.cpp"/>
-        <source>外部ツール%1</source>
-        <translation>External Tool %1</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/menulayout.cpp"/>
         <source>開きなおす</source>
         <translation>Reopen</translation>
     </message>
@@ -2341,58 +1866,8 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>次のルモラ</source>
-        <translation>Next Lumora</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>前のルモラ</source>
-        <translation>Previous Lumora</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>すべて表示</source>
-        <translation>Show All</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>すべて最小化</source>
-        <translation>Minimize All</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>並べて表示</source>
-        <translation>Arrange</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>重ねて表示</source>
-        <translation>Cascade</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>上下に並べて表示</source>
-        <translation>Tile Vertically</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>左右に並べて表示</source>
-        <translation>Tile Horizontally</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
         <source>このデスクトップではウィンドウを並べられません</source>
         <translation>This desktop does not let Lumora arrange windows</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>常に最前面表示</source>
-        <translation>Always on Top</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>半透明にする</source>
-        <translation>Translucent</translation>
     </message>
     <message>
         <location filename="../src/huebox/colourbox.cpp"/>
@@ -3121,13 +2596,43 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     </message>
     <message>
         <location filename="../src/core/document/safewrite.cpp"/>
-        <source>書き込む場所を確保できず、元の内容も読めないため、上書きしませんでした。</source>
-        <translation>No place to write could be made and the old content could not be read either, so the file was not overwritten.</translation>
+        <source>は前回の保存が途中で止まっていたため、保存する前の内容に戻しました。</source>
+        <translation> was being saved when the save was cut off; its content from before that save has been put back.</translation>
     </message>
     <message>
         <location filename="../src/core/document/safewrite.cpp"/>
-        <source>書き込みの途中で失敗し、元の内容に戻せませんでした。ファイルが壊れている可能性があります。</source>
-        <translation>Writing failed midway and the old content could not be restored. The file may be damaged.</translation>
+        <source>は前回の保存が途中で止まっています。保存する前の内容は次のファイルに残っています：&#xd;</source>
+        <translation> was being saved when the save was cut off. Its content from before that save is kept in this file:&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.cpp"/>
+        <source>元の内容を控えるファイル（ジャーナル）を作れないため、上書きしませんでした。</source>
+        <translation>No journal for the old content could be made, so the file was not overwritten.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.cpp"/>
+        <source>前回中断された保存の元の内容が残っているため、上書きしませんでした：</source>
+        <translation>The old content of an earlier save that was cut off is still kept, so the file was not overwritten: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.cpp"/>
+        <source>書き込みの途中で失敗し、元の内容に戻せませんでした。元の内容は次のファイルに残っています：</source>
+        <translation>Writing failed midway and the old content could not be put back. The old content is kept in this file: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.h"/>
+        <source>通常のファイルではありません（デバイス、FIFO、ソケットなど）。</source>
+        <translation>Not an ordinary file (a device, a FIFO, a socket or the like).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.h"/>
+        <source>読み取り専用になっています（書き込みの許可がありません）。</source>
+        <translation>The file is read-only (there is no permission to write it).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.h"/>
+        <source>共有フォルダーにある他のユーザーのシンボリックリンクはたどりません。</source>
+        <translation>A symbolic link of another user in a shared folder is not followed.</translation>
     </message>
     <message>
         <location filename="../src/core/document/marlfileunit.cpp"/>
@@ -3176,16 +2681,6 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     </message>
     <message>
         <location filename="../src/core/commands/convertactions.cpp"/>
-        <source>小文字に</source>
-        <translation>To Lower Case</translation>
-    </message>
-    <message>
-        <location filename="../src/core/commands/convertactions.cpp"/>
-        <source>選択文字を小文字に変換</source>
-        <translation>Convert the selection to lower case</translation>
-    </message>
-    <message>
-        <location filename="../src/core/commands/convertactions.cpp"/>
         <source>大文字に</source>
         <translation>To Upper Case</translation>
     </message>
@@ -3193,6 +2688,16 @@ has colour scheme data that are damaged and could not be read. Starting with no 
         <location filename="../src/core/commands/convertactions.cpp"/>
         <source>選択文字を大文字に変換</source>
         <translation>Convert the selection to upper case</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/convertactions.cpp"/>
+        <source>小文字に</source>
+        <translation>To Lower Case</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/convertactions.cpp"/>
+        <source>選択文字を小文字に変換</source>
+        <translation>Convert the selection to lower case</translation>
     </message>
     <message>
         <location filename="../src/core/commands/convertactions.cpp"/>
@@ -3241,16 +2746,6 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     </message>
     <message>
         <location filename="../src/core/commands/convertactions.cpp"/>
-        <source>選択部分を並べ替え（ソート）</source>
-        <translation>Sort the Selection</translation>
-    </message>
-    <message>
-        <location filename="../src/core/commands/convertactions.cpp"/>
-        <source>複数選択文字列を並べ替え</source>
-        <translation>Sort the selected lines</translation>
-    </message>
-    <message>
-        <location filename="../src/core/commands/convertactions.cpp"/>
         <source>連番</source>
         <translation>Numbering</translation>
     </message>
@@ -3283,6 +2778,16 @@ has colour scheme data that are damaged and could not be read. Starting with no 
         <location filename="../src/core/commands/convertactions.cpp"/>
         <source>追加文字列</source>
         <translation>Text to add</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/convertactions.cpp"/>
+        <source>選択部分を並べ替え（ソート）</source>
+        <translation>Sort the Selection</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/convertactions.cpp"/>
+        <source>複数選択文字列を並べ替え</source>
+        <translation>Sort the selected lines</translation>
     </message>
     <message>
         <location filename="../src/core/commands/convertactions.cpp"/>
@@ -3536,8 +3041,18 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>新規作成(&amp;N)</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>新</source>
         <translation>N</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>開く(&amp;O)</source>
+        <translation>&amp;Open...</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3546,8 +3061,28 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>開きなおす(&amp;R)</source>
+        <translation>&amp;Reopen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>履</source>
         <translation>R</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>マイドキュメントを開く(&amp;M)</source>
+        <translation>Open &amp;My Documents...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>最近使ったファイルを開く(&amp;R)</source>
+        <translation>Open &amp;Recent File...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>閉じる(&amp;C)</source>
+        <translation>&amp;Close</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3561,13 +3096,68 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>名前を付けて保存(&amp;A)</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>名</source>
         <translation>A</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>漢字/改行コード指定保存</source>
+        <translation>Save with Character Code and Line End...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>コード指定再読み込み</source>
+        <translation>Reload with Character Code</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>他形式からインポート</source>
+        <translation>Import from Other Formats</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>入</source>
         <translation>I</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>HTML文書，ワード文書，リッチテキストフォーマット文書から，テキスト部分を抽出</source>
+        <translation>Extract the text of HTML, Word and rich text documents</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ＨＴＭＬからインポート</source>
+        <translation>Import from &amp;HTML</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>HTML文書のテキスト部分を文書の最後に追加</source>
+        <translation>Add the text of an HTML document at the end</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ワード文書からインポート</source>
+        <translation>Import from &amp;Word</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ワード文書のテキスト部分を文書の最後に追加</source>
+        <translation>Add the text of a Word document at the end</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>リッチテキストからインポート</source>
+        <translation>Import from &amp;Rich Text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>リッチテキスト文書のテキスト部分を文書の最後に追加</source>
+        <translation>Add the text of a rich text document at the end</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3581,13 +3171,28 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>終</source>
         <translation>X</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>元に戻す</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>戻</source>
         <translation>U</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>やり直し</source>
+        <translation>Redo</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3611,8 +3216,28 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>Box貼り付け</source>
+        <translation>Box Paste</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>削</source>
         <translation>D</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>Box選択モード</source>
+        <translation>Box Selection Mode</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>文章をブロックで範囲指定する</source>
+        <translation>Select the text as a rectangular block</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>すべて選択(&amp;Y)</source>
+        <translation>Select &amp;All</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3621,8 +3246,18 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>クリップボードのクリア</source>
+        <translation>Clear the Clipboard</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>消</source>
         <translation>E</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ファイルパスをクリップボードにコピー(&amp;L)</source>
+        <translation>Copy File Path to C&amp;lipboard</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3636,8 +3271,53 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IMEパッド</source>
+        <translation>IME Pad</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IMEデフォルトパッド(&amp;D)</source>
+        <translation>IME &amp;Default Pad</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>パ</source>
         <translation>P</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IMEソフトキーボード(&amp;S)</source>
+        <translation>IME &amp;Soft Keyboard</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME手書き(&amp;G)</source>
+        <translation>IME Handwritin&amp;g</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME総画数(&amp;K)</source>
+        <translation>IME Stro&amp;ke Count</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME部首(&amp;B)</source>
+        <translation>IME Radicals (&amp;B)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME文字一覧(&amp;M)</source>
+        <translation>IME Character &amp;Map</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME音声入力(&amp;O)</source>
+        <translation>IME V&amp;oice Input</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>検索(&amp;W)</source>
+        <translation>Find... (&amp;W)</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3646,8 +3326,78 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>通常の文書検索</source>
+        <translation>Find in the document</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>前方再検索(&amp;X)</source>
+        <translation>Find Ne&amp;xt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>設定したキーワードでさらに先を検索</source>
+        <translation>Find the keyword further on</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>後方再検索(&amp;Y)</source>
+        <translation>Find Previous (&amp;Y)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>設定したキーワードで後方を再検索</source>
+        <translation>Find the keyword backwards</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>置換(&amp;Z)</source>
+        <translation>Replace... (&amp;Z)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>置</source>
         <translation>R</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>キーワードの置換</source>
+        <translation>Replace the keyword</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>キーワードを検索エンジンで検索</source>
+        <translation>Search the keyword with a search engine</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス内のキーワードで検索</source>
+        <translation>Search with the keyword in the instant index</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス：解析開始</source>
+        <translation>Instant Index: Analyze</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス：次へ</source>
+        <translation>Instant Index: Next</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス：前へ</source>
+        <translation>Instant Index: Previous</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス：統計ファイル作成</source>
+        <translation>Instant Index: Write Statistics File</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>コード／辞書パネルを表示(&amp;C)</source>
+        <translation>Show &amp;Code/Dictionary Panel</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3656,8 +3406,23 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ツールパネルを表示(&amp;T)</source>
+        <translation>Show &amp;Tool Panel</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>ツ</source>
         <translation>T</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ステータスバーの表示</source>
+        <translation>Show Status Bar</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックスを表示(&amp;I)</source>
+        <translation>Show &amp;Instant Index</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3666,8 +3431,18 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>文書内　語群捕捉を表示(&amp;G)</source>
+        <translation>Show Word &amp;Group Capture</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>捕</source>
         <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ファイル横断検索を表示(&amp;F)</source>
+        <translation>Show &amp;File Search</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3676,8 +3451,28 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>一括辞書検索を表示(&amp;I)</source>
+        <translation>Show Batch D&amp;ictionary Search</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>辞</source>
         <translation>D</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行番号表示(&amp;L)</source>
+        <translation>&amp;Line Numbers</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>文字サイズ(&amp;M)</source>
+        <translation>Text Si&amp;ze</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>色分け設定(&amp;S)</source>
+        <translation>Colour &amp;Scheme Settings</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3686,13 +3481,48 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>エディタの色(&amp;E)</source>
+        <translation>&amp;Editor Colours</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>標準の色</source>
+        <translation>Standard Colours</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>トワイライト</source>
+        <translation>Twilight</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ブルー</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>大きくする(&amp;O)</source>
+        <translation>Lar&amp;ger</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>大</source>
         <translation>+</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>小さくする（&amp;S)</source>
+        <translation>&amp;Smaller</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>小</source>
         <translation>-</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>数値指定</source>
+        <translation>Enter a Size</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3726,6 +3556,31 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>改行を挿入</source>
+        <translation>Insert Line Break</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>タブを挿入</source>
+        <translation>Insert Tab</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME単語登録(&amp;T)</source>
+        <translation>IME Word Regis&amp;tration</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME全般の設定(&amp;Z)</source>
+        <translation>IME General Settings (&amp;Z)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME辞書/漢字の設定(&amp;D)</source>
+        <translation>IME &amp;Dictionary/Kanji Settings</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>電卓を起動</source>
         <translation>Calculator</translation>
     </message>
@@ -3736,8 +3591,23 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IEで閲覧(&amp;I)</source>
+        <translation>View in &amp;IE</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>Ｉ</source>
         <translation>I</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>現在のファイルを，インターネットエクスプローラーで表示</source>
+        <translation>Show the current file in Internet Explorer</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>NEで閲覧(&amp;N)</source>
+        <translation>View in &amp;NE</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3746,8 +3616,33 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>現在開いているファイルをネットスケープナビゲーターで表示</source>
+        <translation>Show the current file in Netscape Navigator</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>全般の設定(&amp;Z)</source>
+        <translation>General Settings (&amp;Z)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>設</source>
         <translation>S</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>メニューのカスタマイズ(&amp;C)</source>
+        <translation>&amp;Customize Menus</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>メニューを初期状態に戻す(&amp;R)</source>
+        <translation>&amp;Reset Menus</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>キーボードのカスタマイズ(&amp;K)</source>
+        <translation>Customize &amp;Keyboard</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3761,8 +3656,68 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>常に最前面表示</source>
+        <translation>Always on Top</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>半透明にする</source>
+        <translation>Translucent</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>並べて表示</source>
+        <translation>Arrange</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>重ねて表示</source>
+        <translation>Cascade</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>上下に並べて表示</source>
+        <translation>Tile Vertically</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>左右に並べて表示</source>
+        <translation>Tile Horizontally</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>すべて表示</source>
+        <translation>Show All</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>すべて最小化</source>
+        <translation>Minimize All</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>次のルモラ</source>
+        <translation>Next Lumora</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>前のルモラ</source>
+        <translation>Previous Lumora</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>目次(&amp;C)</source>
+        <translation>&amp;Contents</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>目</source>
         <translation>?</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>&amp;About</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3771,8 +3726,33 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>作者のホームページ(&amp;H)</source>
+        <translation>Author's &amp;Home Page</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>家</source>
         <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>作者のホームページを表示</source>
+        <translation>Show the author's home page</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>「ルモラエディタ」ページ(&amp;E)</source>
+        <translation>"Lumora &amp;Editor" Page</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ルモラエディタのページ</source>
+        <translation>The Lumora Editor page</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>友人に「ルモラエディタ」を知らせる</source>
+        <translation>Tell a Friend about "Lumora Editor"</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3786,6 +3766,31 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行番号なし</source>
+        <translation>No Line Numbers</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行番号各行</source>
+        <translation>Line Numbers per Row</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行番号実際行</source>
+        <translation>Line Numbers per Line</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ブックマーク設定</source>
+        <translation>Set Bookmark</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ブックマークに移動</source>
+        <translation>Go to Bookmark</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>しおり</source>
         <translation>Bookmark</translation>
     </message>
@@ -3793,6 +3798,46 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>に移動</source>
         <translation>Go to</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>上に移動</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>下に移動</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>左に移動</source>
+        <translation>Move Left</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>右に移動</source>
+        <translation>Move Right</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行頭に移動</source>
+        <translation>Move to Line Start</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行末に移動</source>
+        <translation>Move to Line End</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ファイルの先頭に移動</source>
+        <translation>Move to Start of File</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ファイルの最後に移動</source>
+        <translation>Move to End of File</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3928,6 +3973,30 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/commands/externaltools.cpp"/>
         <source>外部ツール７</source>
         <translation>External Tool 7</translation>
+    </message>
+    <message>
+        <source>ファイルパスをクリップボードにコピー</source>
+        <translation type="vanished">Copy the file path to the clipboard</translation>
+    </message>
+    <message>
+        <source>書き込む場所を確保できず、元の内容も読めないため、上書きしませんでした。</source>
+        <translation type="vanished">No place to write could be made and the old content could not be read either, so the file was not overwritten.</translation>
+    </message>
+    <message>
+        <source>書き込みの途中で失敗し、元の内容に戻せませんでした。ファイルが壊れている可能性があります。</source>
+        <translation type="vanished">Writing failed midway and the old content could not be restored. The file may be damaged.</translation>
+    </message>
+    <message>
+        <source>「</source>
+        <translation type="vanished">“</translation>
+    </message>
+    <message>
+        <source>」</source>
+        <translation type="vanished">”</translation>
+    </message>
+    <message>
+        <source>保存する漢字コード（%1）では表せない文字が %2 文字あります（最初は%3）。&#xd;表せない文字を「?」に置き換えて保存しますか？</source>
+        <translation type="vanished">%2 characters cannot be written in the chosen character code (%1) (the first is %3).&#xd;Save them as "?"?</translation>
     </message>
     <message>
         <source>-ルモラエディタ Ver1.42</source>

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/langtools/controls.h"
-#include "app/shell/uitext.h"
+#include "app/common/controls.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -368,7 +368,9 @@ TEST_F(FileUnitTest, AFileThatGrowsWhileItLoadsIsReadToItsSizeAtTheStart) {
     EXPECT_GE(read + 2, before) << CodeNameOf(code);
     // Between looking at the size and opening the file a chunk or two may come.
     EXPECT_LE(read, before + 2 * kChunk) << CodeNameOf(code);
-    if (after > read + 2 * kChunk) EXPECT_TRUE(unit.Grew) << CodeNameOf(code);
+    if (after > read + 2 * kChunk) {
+      EXPECT_TRUE(unit.Grew) << CodeNameOf(code);
+    }
     fs::remove(path);
   }
 }

@@ -1,4 +1,4 @@
-#include "app/shell/longjob.h"
+#include "app/common/longjob.h"
 
 #include <QProgressBar>
 #include <QThread>
@@ -6,8 +6,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/shell/uilanguage.h"
-#include "app/shell/uitext.h"
+#include "app/common/uilanguage.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
