@@ -790,6 +790,16 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/dictionarypanel.cpp"/>
+        <source>辞書の索引を作成中: </source>
+        <translation>Indexing the dictionary: </translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/dictionarypanel.cpp"/>
+        <source>辞書の索引を作成しました。</source>
+        <translation>The dictionary index has been made.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/dictionarypanel.cpp"/>
         <source>メモリが足りないため，辞書を引けませんでした。</source>
         <translation>There was not enough memory to look the word up.</translation>
     </message>
@@ -805,16 +815,6 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>この環境にはIMEパッドがありません。手書きや文字一覧は，入力メソッド（fcitx5 や IBus）のメニューから使ってください。</source>
-        <translation>This desktop has no IME pad. Use the menu of your input method (fcitx5 or IBus) for handwriting and character tables.</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>この環境ではIMEのダイアログを開けません。単語登録や辞書の設定は，入力メソッド（fcitx5 や IBus）の設定ツールで行ってください。</source>
-        <translation>The IME dialogs cannot be opened on this desktop. Register words and set up dictionaries in the settings tool of your input method (fcitx5 or IBus).</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
         <source>漢字</source>
         <translation>Kanji</translation>
     </message>
@@ -827,6 +827,21 @@ running</translation>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
         <source>漢字に変換</source>
         <translation>To Kanji</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>kanjidic による漢字の情報（音訓・意味・画数・学年・JIS・Unicode）</source>
+        <translation>What kanjidic says of each kanji (readings, meanings, strokes, grade, JIS, Unicode)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>（漢字がありません）</source>
+        <translation>(no kanji)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>入力メソッドのツールを起動できませんでした。</source>
+        <translation>The input method tool could not be started.</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/selectionrouter.cpp"/>
@@ -1457,6 +1472,61 @@ cannot be started.</translation>
         <location filename="../src/app/settings/formsetting.cpp"/>
         <source>ブラウザの設定</source>
         <translation>Browsers</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>内蔵辞書のファイル（EDICT，英辞郎テキスト，PDIC 1行テキスト）。上から順に引きます。</source>
+        <translation>The built-in dictionary's files (EDICT, EIJIRO text, PDIC one-line text), looked up from the top down.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>辞書ファイル。上にあるものから順に引きます。</source>
+        <translation>Dictionary files, looked up from the top down.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>追加(&amp;A)...</source>
+        <translation>&amp;Add...</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>辞書ファイルを選んで一覧の最後に加えます。</source>
+        <translation>Chooses a dictionary file and adds it at the end of the list.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>削除(&amp;R)</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>選んだ辞書を一覧から外します（ファイルは消しません）。</source>
+        <translation>Takes the chosen dictionary off the list (the file stays).</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>上へ(&amp;U)</source>
+        <translation>&amp;Up</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>選んだ辞書を先に引くようにします。</source>
+        <translation>Looks the chosen dictionary up earlier.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>下へ(&amp;N)</source>
+        <translation>Dow&amp;n</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>選んだ辞書を後に引くようにします。</source>
+        <translation>Looks the chosen dictionary up later.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>空にすると，見つかった EDICT（/usr/share/edict/edict）を引きます。</source>
+        <translation>When the list is empty, the EDICT found (/usr/share/edict/edict) is looked up.</translation>
     </message>
     <message>
         <location filename="../src/app/settings/formsetting.cpp"/>
@@ -2827,11 +2897,11 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     <message>
         <location filename="../src/core/langtools/dictlink.cpp"/>
         <source>PDIC（Personal Dictionary，作者 TaN 氏）互換の辞書が起動していません。内蔵辞書も使えません。&#xd;
-内蔵辞書を使うには edict パッケージ（/usr/share/edict/edict）を入れるか，設定ファイルの [Setting] DictionaryFile に EDICT 形式の辞書ファイルを指定してください。&#xd;
+内蔵辞書を使うには edict パッケージ（/usr/share/edict/edict）を入れるか，設定の「辞書」ページで辞書ファイル（EDICT，英辞郎テキスト，PDIC 1行テキスト）を指定してください。&#xd;
 PDIC 互換の辞書プログラムを使うときは，先に起動しておいてください。</source>
-        <translation>No PDIC (Personal Dictionary, by TaN) compatible dictionary is running, and the built-in dictionary cannot be used either.&#xd;
-To use the built-in dictionary, install the edict package (/usr/share/edict/edict) or name an EDICT dictionary file in DictionaryFile of [Setting] in the settings file.&#xd;
-To use a PDIC compatible dictionary program, start it first.</translation>
+        <translation>No PDIC-compatible dictionary (Personal Dictionary, by TaN) is running, and the built-in dictionary cannot be used.&#xd;
+For the built-in dictionary, install the edict package (/usr/share/edict/edict) or name dictionary files (EDICT, EIJIRO text, PDIC one-line text) on the "Dictionaries" page of the settings.&#xd;
+To use a PDIC-compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/dictlink.cpp"/>
@@ -2882,18 +2952,246 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/edict.cpp"/>
+        <source>は壊れているか，テキストの辞書ではありません（制御文字を含んでいます）。</source>
+        <translation>is damaged or not a text dictionary (it holds control characters).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/edict.cpp"/>
+        <source>は辞書ではありません（EDICT，英辞郎テキスト，PDIC 1行テキストのどの形式でもありません）。</source>
+        <translation>is not a dictionary (neither EDICT, EIJIRO text nor PDIC one-line text).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/edict.cpp"/>
         <source>辞書の索引作りを中断しました。</source>
         <translation>Building the dictionary index was stopped.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/edict.cpp"/>
-        <source>は EDICT 形式の辞書ではありません。</source>
-        <translation>is not a dictionary in EDICT format.</translation>
+        <source>は辞書として読めません。ファイルが壊れていないか確かめてください。</source>
+        <translation>cannot be read as a dictionary. Check whether the file is damaged.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/edict.cpp"/>
+        <source>として読めない行 </source>
+        <translation> lines not readable: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/edict.cpp"/>
+        <source>，最初の読めない行 </source>
+        <translation>, the first at line </translation>
     </message>
     <message>
         <location filename="../src/core/langtools/edict.cpp"/>
         <source>は辞書として大きすぎます。</source>
         <translation>is too large for a dictionary.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/dictforms.cpp"/>
+        <source>英辞郎テキスト</source>
+        <translation>EIJIRO text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/dictforms.cpp"/>
+        <source>PDIC 1行テキスト</source>
+        <translation>PDIC one-line text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>区点 </source>
+        <translation>kuten </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>小学校</source>
+        <translation>primary school year </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>常用（中学校以上）</source>
+        <translation>jōyō (secondary school)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>人名用</source>
+        <translation>for names</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　音: </source>
+        <translation>  On: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　訓: </source>
+        <translation>  Kun: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　名乗り: </source>
+        <translation>  Nanori: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>&#xd;
+　意味: </source>
+        <translation>&#xd;
+  Meanings: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>&#xd;
+　画数 </source>
+        <translation>&#xd;
+  Strokes </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　学年 </source>
+        <translation>  Grade </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>&#xd;
+　JIS </source>
+        <translation>&#xd;
+  JIS </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>&#xd;
+　Unicode </source>
+        <translation>&#xd;
+  Unicode </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　Unicode </source>
+        <translation>  Unicode </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>漢字の情報（音訓・意味・画数・学年・コード）は kanjidic パッケージのファイルから読みます。</source>
+        <translation>The kanji facts (readings, meanings, strokes, grade, codes) are read from the file of the kanjidic package.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>が見つかりません。</source>
+        <translation>was not found.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>kanjidic パッケージを入れてください。</source>
+        <translation>Install the kanjidic package.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>はファイルではありません。</source>
+        <translation>is not a file.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>は kanjidic として大きすぎます。</source>
+        <translation>is too large for kanjidic.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>は kanjidic の形式ではありません。</source>
+        <translation>is not in the kanjidic form.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には手書き文字入力がないため，使えません。Debian の mozc-utils-gui は手書きと文字パレットを含みません。</source>
+        <translation>Not available: this mozc_tool has no handwriting pad. Debian's mozc-utils-gui comes without handwriting and the character palette.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には文字パレットがないため，使えません。Debian の mozc-utils-gui は手書きと文字パレットを含みません。</source>
+        <translation>Not available: this mozc_tool has no character palette. Debian's mozc-utils-gui comes without handwriting and the character palette.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の単語登録を開きます。選択した語（なければクリップボードの語）をクリップボードに置いて渡します。</source>
+        <translation>Opens Mozc's word registration. The selected word (else the clipboard's) is handed over on the clipboard.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には単語登録がないため，使えません。</source>
+        <translation>Not available: this mozc_tool has no word registration.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc のプロパティ（全般の設定）を開きます。</source>
+        <translation>Opens Mozc's properties (general settings).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool にはプロパティの画面がないため，使えません。</source>
+        <translation>Not available: this mozc_tool has no properties dialog.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の辞書ツールを開きます。</source>
+        <translation>Opens Mozc's dictionary tool.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には辞書ツールがないため，使えません。</source>
+        <translation>Not available: this mozc_tool has no dictionary tool.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の手書き文字入力を開きます。</source>
+        <translation>Opens Mozc's handwriting pad.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の文字パレットを開きます。</source>
+        <translation>Opens Mozc's character palette.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この機能は mozc-utils-gui パッケージの mozc_tool が開きます。mozc-utils-gui を入れると使えます。</source>
+        <translation>This is opened by mozc_tool of the mozc-utils-gui package. Install mozc-utils-gui to use it.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc にはこの入力パッドに当たる機能がないため，使えません。</source>
+        <translation>Not available: Mozc has nothing like this input pad.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の入力パッド</source>
+        <translation>Mozc's input pads</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には入力パッド（手書き，文字パレット）がないため，使えません。</source>
+        <translation>Not available: this mozc_tool has no input pads (handwriting, character palette).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>入力メソッドは fcitx5 ですが，fcitx5-remote が見つからないため，起動時にオンにできません。</source>
+        <translation>The input method is fcitx5, but fcitx5-remote was not found, so it cannot be switched on at start-up.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>入力メソッドは IBus ですが，ibus コマンドが見つからないため，起動時にオンにできません。</source>
+        <translation>The input method is IBus, but the ibus command was not found, so it cannot be switched on at start-up.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>fcitx5 も IBus も動いていないため，起動時に入力メソッドをオンにできません。</source>
+        <translation>Neither fcitx5 nor IBus is running, so the input method cannot be switched on at start-up.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/shelltarget.cpp"/>
@@ -3977,6 +4275,34 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     <message>
         <source>ファイルパスをクリップボードにコピー</source>
         <translation type="vanished">Copy the file path to the clipboard</translation>
+    </message>
+    <message>
+        <source>この環境にはIMEパッドがありません。手書きや文字一覧は，入力メソッド（fcitx5 や IBus）のメニューから使ってください。</source>
+        <translation type="vanished">This desktop has no IME pad. Use the menu of your input method (fcitx5 or IBus) for handwriting and character tables.</translation>
+    </message>
+    <message>
+        <source>　JIS </source>
+        <translation type="vanished">  JIS </translation>
+    </message>
+    <message>
+        <source>，最初は </source>
+        <translation type="vanished">, first at line </translation>
+    </message>
+    <message>
+        <source>この環境ではIMEのダイアログを開けません。単語登録や辞書の設定は，入力メソッド（fcitx5 や IBus）の設定ツールで行ってください。</source>
+        <translation type="vanished">The IME dialogs cannot be opened on this desktop. Register words and set up dictionaries in the settings tool of your input method (fcitx5 or IBus).</translation>
+    </message>
+    <message>
+        <source>PDIC（Personal Dictionary，作者 TaN 氏）互換の辞書が起動していません。内蔵辞書も使えません。&#xd;
+内蔵辞書を使うには edict パッケージ（/usr/share/edict/edict）を入れるか，設定ファイルの [Setting] DictionaryFile に EDICT 形式の辞書ファイルを指定してください。&#xd;
+PDIC 互換の辞書プログラムを使うときは，先に起動しておいてください。</source>
+        <translation type="vanished">No PDIC (Personal Dictionary, by TaN) compatible dictionary is running, and the built-in dictionary cannot be used either.&#xd;
+To use the built-in dictionary, install the edict package (/usr/share/edict/edict) or name an EDICT dictionary file in DictionaryFile of [Setting] in the settings file.&#xd;
+To use a PDIC compatible dictionary program, start it first.</translation>
+    </message>
+    <message>
+        <source>は EDICT 形式の辞書ではありません。</source>
+        <translation type="vanished">is not a dictionary in EDICT format.</translation>
     </message>
     <message>
         <source>書き込む場所を確保できず、元の内容も読めないため、上書きしませんでした。</source>
