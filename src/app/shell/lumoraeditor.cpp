@@ -1008,7 +1008,8 @@ void TLumoraEditor::OnApplicationStateChanged(Qt::ApplicationState state) {
 }
 
 void TLumoraEditor::CheckOutsideChange() {
-  if (askingOutsideChange_ || starting_) return;
+  // Not while a file is being read aside: the question waits for the next time.
+  if (askingOutsideChange_ || starting_ || document_->Loading()) return;
   if (!document_->ChangedOutside()) return;
   askingOutsideChange_ = true;
   const TAnswer a = Confirm(U("編集中のファイルが，ほかのアプリケーションで変更されました。\r現在の変更を破棄して読み込み直しますか？"),
