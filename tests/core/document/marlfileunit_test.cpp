@@ -351,9 +351,12 @@ TEST_F(FileUnitTest, AFileThatGrowsWhileItLoadsIsReadToItsSizeAtTheStart) {
       ::_exit(0);
     }
     struct stat st {};
-    do {
+    for (int wait = 0;; ++wait) {  // until the writer is at work (ten seconds at most)
       ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    } while (static_cast<std::size_t>(st.st_size) <= 16 * kChunk);  // the writer is at work
+      if (static_cast<std::size_t>(st.st_size) > 16 * kChunk) break;
+      ASSERT_LT(wait, 10000);
+      ::usleep(1000);
+    }
     const std::size_t before = static_cast<std::size_t>(st.st_size);
     TMarlFileUnit unit;
     std::string text;

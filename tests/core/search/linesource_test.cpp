@@ -97,9 +97,12 @@ TEST(LineStretchReader, AFileThatGrowsIsReadToItsSizeWhenOpened) {
     ::_exit(0);
   }
   struct stat st {};
-  do {
+  for (int wait = 0;; ++wait) {  // until the writer is at work (ten seconds at most)
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  } while (static_cast<std::size_t>(st.st_size) <= 8 * chunk.size());
+    if (static_cast<std::size_t>(st.st_size) > 8 * chunk.size()) break;
+    ASSERT_LT(wait, 10000);
+    ::usleep(1000);
+  }
   const std::size_t before = static_cast<std::size_t>(st.st_size);
   std::size_t read = 0;
   {
