@@ -469,6 +469,11 @@ running</translation>
         <translation>Lumora</translation>
     </message>
     <message>
+        <location filename="../src/app/common/longjob.cpp"/>
+        <source>メモリが足りないため，処理を最後まで行えませんでした。</source>
+        <translation>There was not enough memory to finish the work.</translation>
+    </message>
+    <message>
         <location filename="../src/app/document/document.cpp"/>
         <source>すべてのファイル (*.*)|*.*|テキストファイル(*.txt)|*.txt|HTML文書(*.htm;*.html)|*.htm;*.html|アセンブラ関連(*.asm;*.inc)|*.asm;*.inc|C言語関連(*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java関連(*.java;*.h)|*.java;*.h|Delphi関連(*.pas;*.dpr)|*.pas;*.dpr|読み出し可能ファイル(*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr</source>
         <translation>All files (*.*)|*.*|Text files (*.txt)|*.txt|HTML documents (*.htm;*.html)|*.htm;*.html|Assembler (*.asm;*.inc)|*.asm;*.inc|C/C++ (*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java (*.java;*.h)|*.java;*.h|Delphi (*.pas;*.dpr)|*.pas;*.dpr|Readable files (*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr</translation>
@@ -485,8 +490,23 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
+        <source>は通常のファイルではないため，開けません（フォルダー、デバイス、FIFO、ソケットなど）。</source>
+        <translation>is not an ordinary file (a folder, device, FIFO or socket) and cannot be opened.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
         <source>が見つかりません</source>
         <translation>was not found.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>は読み込んでいる間に大きくなりました（ほかのプログラムが書き込んでいるようです）。読み込みを始めたときの大きさまでを読み込みました。</source>
+        <translation>grew while it was being read (another program seems to be writing it). It was read up to the size it had when reading began.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>はほかのルモラで開いています。&#xd;上書きしてもよろしいですか？</source>
+        <translation>is open in another Lumora window.&#xd;Overwrite it anyway?</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
@@ -780,8 +800,18 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/dictionarypanel.cpp"/>
+        <source>メモリが足りないため，辞書を引けませんでした。</source>
+        <translation>There was not enough memory to look the word up.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/dictionarypanel.cpp"/>
         <source>辞書</source>
         <translation>Dictionary</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/internetsearch.cpp"/>
+        <source>サーチエンジンの登録が正しくない行が %1 行あります。最初の %2 行は次のとおりです。</source>
+        <translation>%1 lines of the search engine list are not valid entries. The first %2 are:</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
@@ -857,6 +887,25 @@ running</translation>
         <location filename="../src/app/langtools/shellcommands.h"/>
         <source>ブラウザのパスが設定されていません。［ツール-&gt;全般の設定-&gt;ブラウザの設定］で設定してください。</source>
         <translation>The browser's path is not set. Set it in [Tools-&gt;General Settings-&gt;Browsers].</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main.cpp"/>
+        <source>使い方: lumora [/J=n | /JL=n | /JE] [ファイル]
+ファイル（または空の文書）をウィンドウで開きます。ほかのルモラが表示しているファイルは，そのルモラを前面に出します。
+  /J=n    表示行 n にカーソルを置く
+  /JL=n   ファイルの n 行目にカーソルを置く
+  /JE     文章の最後にカーソルを置く
+  --help  この説明を表示して終わる
+オプションは / でも - でも書け，大文字小文字を区別しません。
+</source>
+        <translation>Usage: lumora [/J=n | /JL=n | /JE] [FILE]
+Opens FILE (or an empty document) in a window. A file that another Lumora shows brings that Lumora to the front.
+  /J=n    put the caret on display row n
+  /JL=n   put the caret on line n of the file
+  /JE     put the caret at the end of the text
+  --help  print this and exit
+Options may be written with / or -, in any case.
+</translation>
     </message>
     <message>
         <location filename="../src/app/main.cpp"/>
@@ -1605,13 +1654,18 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboard.cpp"/>
-        <source>キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。&#xd;</source>
-        <translation>The keyboard settings file is damaged; it was not used and was kept under another name.&#xd;</translation>
+        <source>キーボードの設定ファイルが壊れているか通常のファイルではないため，使いませんでした。&#xd;</source>
+        <translation>The keyboard settings file is damaged or not an ordinary file, and was not used.&#xd;</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboard.cpp"/>
         <source>&#xd;既定のキー割り当てを使います。</source>
         <translation>&#xd;The default keys are used.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboard.cpp"/>
+        <source>キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。&#xd;</source>
+        <translation>The keyboard settings file is damaged; it was not used and was kept under another name.&#xd;</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
@@ -2248,8 +2302,18 @@ cannot be read</translation>
     </message>
     <message>
         <location filename="../src/huebox/hueboxform.cpp"/>
+        <source>個人用Iniファイルが通常のファイルではないため，読み込まずにデフォルト設定で起動しました。</source>
+        <translation>The personal ini file is not an ordinary file; it was not read, and the default settings are used.</translation>
+    </message>
+    <message>
+        <location filename="../src/huebox/hueboxform.cpp"/>
         <source>個人用Iniファイルがまだ作成されていません。デフォルト設定で起動しました。</source>
         <translation>No personal ini file has been created yet. Started with the default settings.</translation>
+    </message>
+    <message>
+        <location filename="../src/huebox/hueboxform.cpp"/>
+        <source>は通常のファイルではないため，読み込めません。</source>
+        <translation>is not an ordinary file and cannot be read.</translation>
     </message>
     <message>
         <location filename="../src/huebox/hueboxform.cpp"/>
@@ -2838,6 +2902,11 @@ PDIC 互換の辞書プログラムを使うときは，先に起動しておい
         <translation>No PDIC-compatible dictionary (Personal Dictionary, by TaN) is running, and the built-in dictionary cannot be used.&#xd;
 For the built-in dictionary, install the edict package (/usr/share/edict/edict) or name dictionary files (EDICT, EIJIRO text, PDIC one-line text) on the "Dictionaries" page of the settings.&#xd;
 To use a PDIC-compatible dictionary program, start it first.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/dictlink.cpp"/>
+        <source>を読み込むためのメモリが足りません。</source>
+        <translation>cannot be read: not enough memory.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/dictlink.cpp"/>
