@@ -524,6 +524,11 @@ running</translation>
         <translation>Lumora</translation>
     </message>
     <message>
+        <location filename="../src/app/common/longjob.cpp"/>
+        <source>メモリが足りないため，処理を最後まで行えませんでした。</source>
+        <translation>There was not enough memory to finish the work.</translation>
+    </message>
+    <message>
         <location filename="../src/app/document/document.cpp"/>
         <source>すべてのファイル (*.*)|*.*|テキストファイル(*.txt)|*.txt|HTML文書(*.htm;*.html)|*.htm;*.html|アセンブラ関連(*.asm;*.inc)|*.asm;*.inc|C言語関連(*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java関連(*.java;*.h)|*.java;*.h|Delphi関連(*.pas;*.dpr)|*.pas;*.dpr|読み出し可能ファイル(*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr</source>
         <translation>All files (*.*)|*.*|Text files (*.txt)|*.txt|HTML documents (*.htm;*.html)|*.htm;*.html|Assembler (*.asm;*.inc)|*.asm;*.inc|C/C++ (*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java (*.java;*.h)|*.java;*.h|Delphi (*.pas;*.dpr)|*.pas;*.dpr|Readable files (*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr</translation>
@@ -540,8 +545,23 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
+        <source>は通常のファイルではないため，開けません（フォルダー、デバイス、FIFO、ソケットなど）。</source>
+        <translation>is not an ordinary file (a folder, device, FIFO or socket) and cannot be opened.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
         <source>が見つかりません</source>
         <translation>was not found.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>は読み込んでいる間に大きくなりました（ほかのプログラムが書き込んでいるようです）。読み込みを始めたときの大きさまでを読み込みました。</source>
+        <translation>grew while it was being read (another program seems to be writing it). It was read up to the size it had when reading began.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>はほかのルモラで開いています。&#xd;上書きしてもよろしいですか？</source>
+        <translation>is open in another Lumora window.&#xd;Overwrite it anyway?</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
@@ -877,8 +897,18 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/dictionarypanel.cpp"/>
+        <source>メモリが足りないため，辞書を引けませんでした。</source>
+        <translation>There was not enough memory to look the word up.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/dictionarypanel.cpp"/>
         <source>辞書</source>
         <translation>Dictionary</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/internetsearch.cpp"/>
+        <source>サーチエンジンの登録が正しくない行が %1 行あります。最初の %2 行は次のとおりです。</source>
+        <translation>%1 lines of the search engine list are not valid entries. The first %2 are:</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
@@ -954,6 +984,29 @@ running</translation>
         <location filename="../src/app/langtools/shellcommands.h"/>
         <source>ブラウザのパスが設定されていません。［ツール-&gt;全般の設定-&gt;ブラウザの設定］で設定してください。</source>
         <translation>The browser's path is not set. Set it in [Tools-&gt;General Settings-&gt;Browsers].</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main.cpp"/>
+        <source>使い方: lumora [/J=n | /JL=n | /JE] [ファイル]
+ファイル（または空の文書）をウィンドウで開きます。ほかのルモラが表示しているファイルは，そのルモラを前面に出します。
+  /J=n    表示行 n にカーソルを置く
+  /JL=n   ファイルの n 行目にカーソルを置く
+  /JE     文章の最後にカーソルを置く
+  --help  この説明を表示して終わる
+オプションは / でも - でも書け，大文字小文字を区別しません。
+lumora --print-to-pdf OUT.pdf [--wrap N] [--font-size PT] ファイル
+  ウィンドウを開かずに，印刷するページを PDF に書き出す
+</source>
+        <translation>Usage: lumora [/J=n | /JL=n | /JE] [FILE]
+Opens FILE (or an empty document) in a window. A file that another Lumora shows brings that Lumora to the front.
+  /J=n    put the caret on display row n
+  /JL=n   put the caret on line n of the file
+  /JE     put the caret at the end of the text
+  --help  print this and exit
+Options may be written with / or -, in any case.
+lumora --print-to-pdf OUT.pdf [--wrap N] [--font-size PT] FILE
+  writes the printed pages to a PDF without opening a window
+</translation>
     </message>
     <message>
         <location filename="../src/app/main.cpp"/>
@@ -1702,13 +1755,18 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboard.cpp"/>
-        <source>キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。&#xd;</source>
-        <translation>The keyboard settings file is damaged; it was not used and was kept under another name.&#xd;</translation>
+        <source>キーボードの設定ファイルが壊れているか通常のファイルではないため，使いませんでした。&#xd;</source>
+        <translation>The keyboard settings file is damaged or not an ordinary file, and was not used.&#xd;</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboard.cpp"/>
         <source>&#xd;既定のキー割り当てを使います。</source>
         <translation>&#xd;The default keys are used.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboard.cpp"/>
+        <source>キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。&#xd;</source>
+        <translation>The keyboard settings file is damaged; it was not used and was kept under another name.&#xd;</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
@@ -2350,8 +2408,18 @@ cannot be read</translation>
     </message>
     <message>
         <location filename="../src/huebox/hueboxform.cpp"/>
+        <source>個人用Iniファイルが通常のファイルではないため，読み込まずにデフォルト設定で起動しました。</source>
+        <translation>The personal ini file is not an ordinary file; it was not read, and the default settings are used.</translation>
+    </message>
+    <message>
+        <location filename="../src/huebox/hueboxform.cpp"/>
         <source>個人用Iniファイルがまだ作成されていません。デフォルト設定で起動しました。</source>
         <translation>No personal ini file has been created yet. Started with the default settings.</translation>
+    </message>
+    <message>
+        <location filename="../src/huebox/hueboxform.cpp"/>
+        <source>は通常のファイルではないため，読み込めません。</source>
+        <translation>is not an ordinary file and cannot be read.</translation>
     </message>
     <message>
         <location filename="../src/huebox/hueboxform.cpp"/>
@@ -2935,6 +3003,11 @@ PDIC 互換の辞書プログラムを使うときは，先に起動しておい
         <translation>No PDIC-compatible dictionary (Personal Dictionary, by TaN) is running, and the built-in dictionary cannot be used.&#xd;
 For the built-in dictionary, install the edict package (/usr/share/edict/edict) or name dictionary files (EDICT, EIJIRO text, PDIC one-line text) on the "Dictionaries" page of the settings.&#xd;
 To use a PDIC-compatible dictionary program, start it first.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/dictlink.cpp"/>
+        <source>を読み込むためのメモリが足りません。</source>
+        <translation>cannot be read: not enough memory.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/dictlink.cpp"/>
@@ -3522,11 +3595,6 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>印刷について(&amp;P)</source>
-        <translation>About &amp;Printing</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>印</source>
         <translation>P</translation>
     </message>
@@ -3887,28 +3955,13 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>日付の挿入</source>
-        <translation>Insert Date</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>日</source>
         <translation>D</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>時間の挿入</source>
-        <translation>Insert Time</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>時</source>
         <translation>T</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>カレンダーの挿入</source>
-        <translation>Insert Calendar</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3939,11 +3992,6 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>IME辞書/漢字の設定(&amp;D)</source>
         <translation>IME &amp;Dictionary/Kanji Settings</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>電卓を起動</source>
-        <translation>Calculator</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -4009,11 +4057,6 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>鍵</source>
         <translation>K</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>ツールの設定</source>
-        <translation>Tool Settings</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -4119,21 +4162,6 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>便</source>
         <translation>M</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>その他</source>
-        <translation>Other</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>定型句ファイルを編集</source>
-        <translation>Edit Phrase File</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>自分用の定型句ファイルを新しいルモラで開く</source>
-        <translation>Open your own phrase file in a new Lumora window</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -4297,8 +4325,23 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/commands/phrases.cpp"/>
+        <source>その他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>日付の挿入</source>
+        <translation>Insert Date</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
         <source>今日の日付を挿入</source>
         <translation>Insert today's date</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>時間の挿入</source>
+        <translation>Insert Time</translation>
     </message>
     <message>
         <location filename="../src/core/commands/phrases.cpp"/>
@@ -4307,8 +4350,23 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/commands/phrases.cpp"/>
+        <source>カレンダーの挿入</source>
+        <translation>Insert Calendar</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
         <source>カレンダーをテキストで挿入</source>
         <translation>Insert a calendar as text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>定型句ファイルを編集</source>
+        <translation>Edit Phrase File</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>自分用の定型句ファイルを新しいルモラで開く</source>
+        <translation>Open your own phrase file in a new Lumora window</translation>
     </message>
     <message>
         <location filename="../src/core/commands/externaltools.cpp"/>
@@ -4344,6 +4402,21 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/commands/externaltools.cpp"/>
         <source>外部ツール７</source>
         <translation>External Tool 7</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>ツールの設定</source>
+        <translation>Tool Settings</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>電卓を起動</source>
+        <translation>Calculator</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>印刷について(&amp;P)</source>
+        <translation>About &amp;Printing</translation>
     </message>
     <message>
         <source>xlsファイル (Excel 2.1)|*.xls|xlsxファイル|*.xlsx|csvファイル|*.csv|すべてのファイル|*.*</source>

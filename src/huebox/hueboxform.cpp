@@ -229,8 +229,13 @@ bool TForm1::LoadScheme() {
   const QString user = UserFile();
   const bool haveUser = QFileInfo(user).isFile();
   const QString path = haveUser ? user : FactoryFile();
-  Label1->setText(haveUser ? "IniFile:" + user
-                           : U("個人用Iniファイルがまだ作成されていません。デフォルト設定で起動しました。"));
+  // Something that is no file (a FIFO, a folder) in the file's place is not
+  // "no file yet".
+  const bool notAFile = !haveUser && QFileInfo::exists(user);
+  Label1->setText(haveUser    ? "IniFile:" + user
+                  : notAFile ? U("個人用Iniファイルが通常のファイルではないため，読み込まずにデフォルト設定で起動しました。")
+                             : U("個人用Iniファイルがまだ作成されていません。デフォルト設定で起動しました。"));
+  if (notAFile) dialogs_->Warning(this, user + "\r" + U("は通常のファイルではないため，読み込めません。"));
   // With no file at all, the colours we ship rather than black on black.
   // A reload starts afresh too, so that it discards every unsaved change.
   TColourScheme scheme = QFileInfo(path).isFile() ? StartScheme() : BuiltInScheme();

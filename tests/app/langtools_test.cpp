@@ -478,6 +478,20 @@ class LangToolsTest : public QObject {
     QCOMPARE(w.Action("IMEPADdefault")->shortcut(), QKeySequence("Ctrl+I"));
   }
 
+  // Two hundred thousand lines without a URL: one box for all, with the count
+  // and the first names, before the window appears.
+  void manyBadSearchEngineLinesAreSaidOnce() {
+    QByteArray list = "Good,https://example.org/?q=*KEYWORD*\r\n";
+    // Short lines: the list may not be larger than a megabyte.
+    for (int i = 0; i < 200000; ++i) list += (i < 5 ? "Broken" + QByteArray::number(i) : QByteArray("b")) + "\r\n";
+    WriteBytes(cfg_ + "/SearchEngines.txt", list);
+    TLumoraEditor& w = Start();
+    QCOMPARE(dialogs_->Count(TMessageKind::Warning), 1);
+    QCOMPARE(dialogs_->asked[0].text, U("サーチエンジンの登録が正しくない行が 200000 行あります。最初の 5 行は次のとおりです。"
+                                        "\r[Broken0]\r[Broken1]\r[Broken2]\r[Broken3]\r[Broken4]"));
+    QCOMPARE(w.Part<TInternetSearchBox>()->CBSearchEngine->count(), 200001);
+  }
+
   void internetSearchSendsTheKeywordAsShiftJis() {
     WriteBytes(cfg_ + "/SearchEngines.txt",
                U("; engines\r\n\r\nLower,https://example.org/s?q=*keyword*&again=*KEYWORD*\r\nBroken\r\n").toUtf8());

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QLocalSocket>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -664,6 +665,116 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(QString::fromStdString(w.Editor(1)->Text()), QString("second version\r\n"));
     comeBack();
     QCOMPARE(dialogs_->asked.size(), 2);
+  }
+
+  // A large file is read aside: the window goes on painting (and handling
+  // what is not the user's input) while it comes in, and another open meanwhile
+  // goes to a new copy rather than into the loading window.
+  void aLargeFileLoadsWhileTheWindowPaints() {
+    const QString file = dir_->path() + "/large.txt";
+    {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      const QByteArray line = QString::fromUtf8("大きなファイルの一行です。\r\n").toUtf8();
+      QByteArray block;
+      while (block.size() < (1 << 20)) block += line;
+      for (int i = 0; i < 48; ++i) f.write(block);
+    }
+    const QString fake = dir_->path() + "/fake-lumora";
+    const QString log = dir_->path() + "/started.log";
+    WriteBytes(fake, ("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + log + "'\n").toUtf8());
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString other = dir_->path() + "/other.txt";
+    WriteBytes(other, "other\r\n");
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.SetProgramPath(fake);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    bool sawLoading = false;
+    QTimer::singleShot(0, &w, [&] {
+      sawLoading = w.Document().Loading();
+      w.repaint();
+      if (sawLoading) w.Document().OpenDocument(other);
+    });
+    QVERIFY(w.Document().LoadDocument(file));
+    QVERIFY(sawLoading);
+    QCOMPARE(w.DocumentPath(), file);
+    QVERIFY(w.Editor(1)->Model().TextLength() > (40u << 20));
+    QTRY_VERIFY(QFile::exists(log));
+    QTRY_COMPARE(QString::fromUtf8(ReadBytes(log)).trimmed(), other);
+  }
+
+  // A stored size of two thousand million pixels, a place on a monitor that
+  // is gone, a frame another copy asks for that no screen holds: the window
+  // stays on the screens and no larger than them.
+  void geometryIsFittedToTheScreens() {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    WriteSettingsFile(cfg_ + "/" + QCoreApplication::applicationName() + ".ini",
+                      "[Size]\nMainWidth=2000000000\nMainHeight=2000000000\nMainXPosition=0\nMainYPosition=0\n");
+    {
+      TLumoraEditor w({}, dialogs_->Seams());
+      QVERIFY(w.width() <= screen.width() && w.height() <= screen.height());
+    }
+    WriteSettingsFile(cfg_ + "/" + QCoreApplication::applicationName() + ".ini",
+                      "[Size]\nMainWidth=400\nMainHeight=300\nMainXPosition=-50000\nMainYPosition=90000\n");
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY(screen.intersects(QRect(w.pos(), w.size())));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QLocalSocket s;
+    s.connectToServer(w.Bus().SocketPath());
+    QVERIFY(s.waitForConnected(1000));
+    s.write("GEOMETRY 0,0,65536,65536\n");
+    QVERIFY(s.waitForReadyRead(2000));
+    QCOMPARE(s.readLine().trimmed(), QByteArray("OK"));
+    QTRY_VERIFY(w.width() > 400);
+    QVERIFY(w.frameGeometry().width() <= screen.width() && w.frameGeometry().height() <= screen.height());
+  }
+
+  // Files that are not there or are no document are said as such, also from a
+  // window that holds text and from the command line; a reload with a chosen
+  // code answers an outside change.
+  void missingFilesAndOtherNodesAreSaid() {
+    const QString fake = dir_->path() + "/fake-lumora";
+    const QString log = dir_->path() + "/started.log";
+    WriteBytes(fake, ("#!/bin/sh\necho started >> '" + log + "'\n").toUtf8());
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString fifo = dir_->path() + "/pipe.txt";
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString gone = dir_->path() + "/gone.txt";
+    {
+      TLumoraEditor w({}, dialogs_->Seams());
+      w.SetProgramPath(fake);
+      w.Document().OpenDocument(fifo);
+      QCOMPARE(dialogs_->LastText(),
+               fifo + "\r" + U("は通常のファイルではないため，開けません（フォルダー、デバイス、FIFO、ソケットなど）。"));
+      QCOMPARE(w.DocumentPath(), U("無題"));
+      // A recent file that no longer exists, chosen while the window holds text.
+      w.Editor(1)->ReplaceSelection("some text");
+      w.Document().OpenDocument(gone);
+      QCOMPARE(dialogs_->LastText(), gone + "\r" + U("が見つかりません"));
+      QCOMPARE(dialogs_->beeps, 2);
+      QTest::qWait(300);
+      QVERIFY(!QFile::exists(log));  // no new copy was started for it
+      w.Editor(1)->Model().SetModified(false);
+    }
+    TLumoraEditor fromCommandLine({gone}, dialogs_->Seams());
+    QCOMPARE(dialogs_->LastText(), gone + "\r" + U("が見つかりません"));
+    QCOMPARE(fromCommandLine.DocumentPath(), U("無題"));
+
+    const QString file = dir_->path() + "/euc.txt";
+    WriteBytes(file, "abc\r\n");
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().OpenDocument(file);
+    WriteBytes(file, "changed\r\n");
+    struct utimbuf later {
+      time(nullptr) + 5, time(nullptr) + 5
+    };
+    ::utime(QFile::encodeName(file).constData(), &later);
+    QVERIFY(w.Document().ChangedOutside());
+    w.Action("KCodeEUC")->trigger();
+    QCOMPARE(QString::fromStdString(w.Editor(1)->Text()), QString("changed\r\n"));
+    QVERIFY(!w.Document().ChangedOutside());  // no question comes, so the chosen code stays
   }
 
   void droppedFilesAndNewCopies() {

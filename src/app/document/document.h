@@ -29,6 +29,12 @@ class TDocumentHost {
   virtual void StartNewInstance(const QString& path) = 0;
   virtual void NotifyOtherInstances(int message) = 0;
   virtual void AddRecentFile(const QString& path) = 0;
+  // Claims the file for this copy before it is loaded or saved under that
+  // name (an empty path gives the claim up). False when another copy holds
+  // it: that copy was asked forward when bringForward is set.
+  virtual bool ClaimFile(const QString& path, bool bringForward) = 0;
+  // Another running copy shows, or is opening, this file.
+  virtual bool OtherCopyShows(const QString& path) = 0;
   // The file this copy was started for is shown by another copy.
   virtual void SetTerminateAfterStart() = 0;
   virtual bool MakeBackup() const = 0;
@@ -55,6 +61,8 @@ class TDocument : public QObject {
   QString CodeStatus() const;
 
   bool IsDocumentModified() const;
+  // A large file is being read; the window paints meanwhile, but loads nothing else.
+  bool Loading() const { return loading_; }
   void OpenDocument(const QString& path);
   // False when nothing was loaded (missing, refused, unreadable).
   bool LoadDocument(const QString& path);
@@ -102,6 +110,7 @@ class TDocument : public QObject {
   qint64 stamp_ = 0;
   TCodeKind saveCode_ = TCodeKind::Sjis;
   TLineEndKind saveLineEnd_ = TLineEndKind::CrLf;
+  bool loading_ = false;  // a file is being read (the window goes on painting meanwhile)
 };
 
 }  // namespace lumora::app

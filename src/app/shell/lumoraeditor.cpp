@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -67,6 +69,7 @@
 #include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
 #include "core/shell/datafiles.h"
+#include "core/shell/windowarrange.h"
 #include "core/text/cp932.h"
 #include "editor/view/accessiblenames.h"
 #include "editor/view/basiccolours.h"
@@ -118,6 +121,16 @@ int CompareFileDates(const QString& a, const QString& b) {
   if (sa.st_mtime < sb.st_mtime) return -2;
   if (sa.st_mtime == sb.st_mtime) return -1;
   return 1;
+}
+
+QRect FitOnAvailableScreens(const QRect& frame) {
+  std::vector<TArrangeRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect a = screen->availableGeometry();
+    areas.push_back({a.x(), a.y(), a.width(), a.height()});
+  }
+  const TArrangeRect r = FitOnScreens({frame.x(), frame.y(), frame.width(), frame.height()}, areas);
+  return QRect(r.x, r.y, r.width, r.height);
 }
 
 TFirstSizes FirstStartSizes(int fontPixels, const QSize& screen) {
@@ -766,8 +779,10 @@ void TLumoraEditor::LoadSettings() {
   if (IsOnlyInstance()) {
     TWindowBounds b{y(), x(), height(), width()};
     ini_.ReadWindowBounds(b);
-    resize(b.width, b.height);
-    move(b.left, b.top);  // the frame's place, as it was saved
+    // On the screens as they are now, whatever the file says.
+    const QRect fitted = FitOnAvailableScreens(QRect(b.left, b.top, b.width, b.height));
+    resize(fitted.size());
+    move(fitted.topLeft());  // the frame's place, as it was saved
   }
   CaptureWindowBounds();
   const int state = ini_.ReadWindowState();
@@ -838,12 +853,12 @@ void TLumoraEditor::ApplyCommandLine(const QStringList& args) {
       ParseCommandLine(list, [](const std::string& a) { return QFileInfo(QString::fromStdString(a)).isFile(); });
   if (!cl.ok) return;  // a malformed command line is ignored as a whole
   const QString file = QString::fromStdString(cl.fileName);
-  if (file.isEmpty() || !QFileInfo(file).isFile()) {
-    // Nothing to open: this copy stays as the untitled document rather than
-    // starting yet another, empty one.
-    return;
-  }
+  // Nothing to open: this copy stays as the untitled document rather than
+  // starting yet another, empty one.
+  if (file.isEmpty()) return;
   const QString path = ExpandLongPathName(file);
+  // A name that is no file is said (OpenDocument tells which), and the copy
+  // stays untitled.
   document_->OpenDocument(path);
   if (DocumentPath() != path) return;  // shown elsewhere
   TEditor* e = editors_[0];
@@ -911,6 +926,49 @@ bool TLumoraEditor::ActivateInstanceWithFile(const QString& path) {
 
 void TLumoraEditor::NotifyOtherInstances(int message) { bus_->NotifyOthers(message); }
 
+std::string TLumoraEditor::ClaimFolder() const {
+  // Beside the sockets: every copy that can find this one finds its claims too.
+  return bus_->IsListening() ? QFile::encodeName(QFileInfo(bus_->SocketPath()).absolutePath()).toStdString()
+                             : std::string();
+}
+
+bool TLumoraEditor::ClaimFile(const QString& path, bool bringForward) {
+  if (path.isEmpty() || path == U(kUntitled)) {
+    claim_.Release();
+    return true;
+  }
+  const std::string file = QFile::encodeName(path).toStdString();
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    std::string holder;
+    const TFileClaim::TResult r = claim_.Claim(ClaimFolder(), file, bus_->SocketPath().toStdString(), &holder);
+    if (r != TFileClaim::TResult::HeldByOther) return true;
+    if (!bringForward) return false;
+    // Another copy is opening the file or shows it: it comes forward instead.
+    if (!holder.empty()) {
+      for (const TPeer& p : bus_->CollectPeers()) {
+        if (!p.self && p.socketPath.toStdString() == holder) {
+          bus_->SendActivate(p);
+          return false;
+        }
+      }
+    }
+    // A copy that holds the claim but cannot be reached (stopped, or out of
+    // descriptors) keeps nobody from the file for long.
+    if (waited.elapsed() > TInstanceBus::kAnswerMs * 10) return true;
+    QThread::msleep(50);
+  }
+}
+
+bool TLumoraEditor::OtherCopyShows(const QString& path) {
+  if (claim_.HeldElsewhere(ClaimFolder(), QFile::encodeName(path).toStdString())) return true;
+  for (const TPeer& p : bus_->CollectPeers()) {
+    if (!p.self && p.caption == CaptionFor(path)) return true;
+  }
+  return false;
+}
+
 void TLumoraEditor::OnActivateRequested() {
   // Asked forward, this copy counts as the latest active also where the
   // desktop does not let it take the focus.
@@ -977,6 +1035,11 @@ void TLumoraEditor::ShowHelpContents() {
   QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile_));
 }
 
+QWidget* TLumoraEditor::DialogParent() {
+  if (splash_) splash_->hide();
+  return this;
+}
+
 TAnswer TLumoraEditor::Confirm(const QString& text, TButtons buttons) {
   if (splash_) splash_->hide();
   return messages_->Confirm(this, text, buttons);
@@ -994,7 +1057,8 @@ void TLumoraEditor::OnApplicationStateChanged(Qt::ApplicationState state) {
 }
 
 void TLumoraEditor::CheckOutsideChange() {
-  if (askingOutsideChange_ || starting_) return;
+  // Not while a file is being read aside: the question waits for the next time.
+  if (askingOutsideChange_ || starting_ || document_->Loading()) return;
   if (!document_->ChangedOutside()) return;
   askingOutsideChange_ = true;
   const TAnswer a = Confirm(U("編集中のファイルが，ほかのアプリケーションで変更されました。\r現在の変更を破棄して読み込み直しますか？"),
@@ -1083,14 +1147,14 @@ void TLumoraEditor::AddRecentFile(const QString& path) {
   // The newest first, each path once, seven at most; other copies hear of it.
   // A user who took the Reopen item out of the menu wants no history kept.
   if (!menuLayout_ || !menuLayout_->ReopenMenu()) return;
-  ReloadRecentFiles();
-  const std::string p = path.toStdString();
-  std::vector<std::string> list{p};
-  for (const auto& f : recentFiles_) {
-    if (!f.empty() && f != p) list.push_back(f);
+  if (settingsUnreadable_) return;
+  try {
+    // Read, changed and written under the settings lock: copies that open
+    // files at the same moment each keep their entry.
+    recentFiles_ = ini_.AddRecentFile(path.toStdString());
+  } catch (const TFileError& e) {
+    ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
   }
-  for (std::size_t i = 0; i < recentFiles_.size(); ++i) recentFiles_[i] = i < list.size() ? list[i] : std::string();
-  WriteRecentFiles();
   RebuildRecentMenu();
 }
 
@@ -1146,7 +1210,12 @@ void TLumoraEditor::RebuildRecentMenu() {
     for (const auto& f : recentFiles_) {
       if (f.empty()) break;  // the list ends at its first gap
       // The path is the item's data; its caption only shows it ("&" would mark an accelerator).
-      QAction* item = menu->addAction(QString::fromStdString(f).replace('&', "&&"));
+      QString shown = QString::fromStdString(f).replace('&', "&&");
+      // A line break in a file name would break the item in two.
+      for (QChar& c : shown) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QChar(0x21B5);
+      }
+      QAction* item = menu->addAction(shown);
       item->setData(QString::fromStdString(f));
       item->setIcon(QIcon::fromTheme("document-open-recent"));
       connect(item, &QAction::triggered, this, [this, item] { document_->OpenDocument(item->data().toString()); });

@@ -90,13 +90,30 @@ bool IsLoadableKind(TCodeKind k) {
 
 namespace {
 
-std::string ReadWhole(const std::string& path) {
-  TFd fd(OpenForReading(path));
+// A file that tells no size (the system's own files under /proc tell 0) is
+// read up to this much.
+constexpr std::size_t kUnsizedLimit = 16u << 20;
+
+// How much of a file is read: the size it has when reading begins.
+std::size_t ReadLimit(int fd) {
   struct stat st {};
-  const std::size_t size = ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  return ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : kUnsizedLimit;
+}
+
+// Whether the file holds more now than the size it had when reading began.
+bool GrewSince(int fd, std::size_t size) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > size;
+}
+
+// The file as it was when reading began: a file that another program is still
+// writing is read up to the size it had then (grew tells whether it had more
+// by the end), so a log that grows without end cannot keep the reader going.
+std::string ReadWhole(const std::string& path, bool* grew = nullptr) {
+  TFd fd(OpenForReading(path));
+  const std::size_t size = ReadLimit(fd.get());
   // Room for the CR that a file with LF line ends gains per line once loaded.
-  std::string out = BigBuffer(size + size / 8 + 16);
-  // Read straight into the buffer; a file that grows meanwhile is read on to its end.
+  std::string out = BigBuffer(size == kUnsizedLimit ? 4096 : size + size / 8 + 16);
   out.resize(size);
   std::size_t got = 0;
   while (got < size) {
@@ -109,7 +126,7 @@ std::string ReadWhole(const std::string& path) {
     got += static_cast<std::size_t>(r);
   }
   out.resize(got);
-  if (got == size && !ReadAll(fd.get(), out, SIZE_MAX)) ThrowOpenError(path, errno);
+  if (grew) *grew = GrewSince(fd.get(), size);
   return out;
 }
 
@@ -180,15 +197,17 @@ bool TMarlFileUnit::LoadFile(const std::string& path, std::string& text) {
 
 std::string TMarlFileUnit::LoadByLines(const std::string& path, TCodeKind kind) {
   TFd fd(OpenForReading(path));
-  struct stat st {};
-  const std::size_t size = ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  const std::size_t size = ReadLimit(fd.get());
   // UTF-8 of a two-byte code takes up to half as much again, and line ends may gain a CR.
-  const std::size_t expect = (kind == TCodeKind::Utf ? size : size + size / 2) + size / 8 + 64;
+  const std::size_t known = size == kUnsizedLimit ? 4096 : size;
+  const std::size_t expect = (kind == TCodeKind::Utf ? known : known + known / 2) + known / 8 + 64;
   std::string text = BigBuffer(expect);
   std::string buffer;
   constexpr std::size_t kStretch = 1u << 20;
   buffer.reserve(kStretch * 2);
   bool first = true, eof = false, lineEndKnown = false;
+  std::size_t total = 0;  // read so far; never more than the size at the start
+  Grew = false;
   // buffer[0, scanned) is known to hold no line break that can end a stretch,
   // so a long line is searched once, not again with every read.
   std::size_t scanned = 0;
@@ -197,14 +216,21 @@ std::string TMarlFileUnit::LoadByLines(const std::string& path, TCodeKind kind) 
   while (!eof || !buffer.empty()) {
     if (!eof) {
       const std::size_t have = buffer.size();
-      buffer.resize(have + kStretch);
-      ssize_t got;
-      do {
-        got = ::read(fd.get(), buffer.data() + have, kStretch);
-      } while (got < 0 && errno == EINTR);
+      const std::size_t want = std::min(kStretch, size - total);
+      buffer.resize(have + want);
+      ssize_t got = 0;
+      if (want > 0) {
+        do {
+          got = ::read(fd.get(), buffer.data() + have, want);
+        } while (got < 0 && errno == EINTR);
+      }
       if (got < 0) ThrowOpenError(path, errno);
       buffer.resize(have + static_cast<std::size_t>(got));
-      if (got == 0) eof = true;
+      total += static_cast<std::size_t>(got);
+      if (got == 0 || total >= size) {
+        eof = true;
+        Grew = GrewSince(fd.get(), size);
+      }
     }
     // A stretch ends after a line break: in these codes a CR or LF byte is
     // never part of a character, so no character is cut.
@@ -279,7 +305,7 @@ bool TMarlFileUnit::LoadAs(const std::string& path, TCodeKind kind, std::string&
     text = std::move(decoded);
     return true;
   }
-  std::string bytes = ReadWhole(path);
+  std::string bytes = ReadWhole(path, &Grew);
   std::string_view body = bytes;
   FileHasBom = kind == TCodeKind::Unicode && body.substr(0, kUtf16Bom.size()) == kUtf16Bom;
   if (kind == TCodeKind::Unicode) body = SkipPrefix(body, kUtf16Bom);

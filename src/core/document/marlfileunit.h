@@ -45,6 +45,9 @@ class TMarlFileUnit {
   // Whether the file last loaded or saved starts with a byte-order mark. A
   // UTF-8 file without one is saved without one as long as it stays UTF-8.
   bool FileHasBom = false;
+  // The file last loaded held more by the end of reading than when reading
+  // began (another program is writing it): only what it held then was read.
+  bool Grew = false;
   // What the last refused operation has to tell the user.
   TUserMessage Message;
   // Saves cut off by a crash that LoadFile, LoadFileAs and SaveFile found and

@@ -3,8 +3,11 @@
 #include <sched.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <chrono>
+#include <new>
+#include <stdexcept>
 #include <cstring>
 #include <condition_variable>
 #include <cstdio>
@@ -287,6 +290,16 @@ void SearchOneFile(const TAWKStr& re, const TCrossFileOptions& o, const std::str
     }
   } catch (const TFileError& e) {
     outcome.unreadable = {path, e.error()};
+  } catch (const std::bad_alloc&) {
+    // On a worker thread nothing above would catch it: the file is told as
+    // one that could not be read, and the search goes on with the next.
+    outcome.lines.clear();
+    outcome.lineNumbers.clear();
+    outcome.unreadable = {path, ENOMEM};
+  } catch (const std::length_error&) {
+    outcome.lines.clear();
+    outcome.lineNumbers.clear();
+    outcome.unreadable = {path, ENOMEM};
   }
 }
 

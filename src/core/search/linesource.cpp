@@ -15,6 +15,7 @@ namespace lumora {
 namespace {
 
 constexpr std::size_t kLongestCut = 64u << 20;  // a stretch without a line end is cut here
+constexpr std::uint64_t kUnsizedLimit = 16u << 20;  // read of a file whose size shows 0
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
@@ -48,10 +49,18 @@ TLineStretchReader::~TLineStretchReader() {
 }
 
 bool TLineStretchReader::Fill() {
+  // The file as it was when it was opened: one that another program goes on
+  // writing is not read without end (one that tells no size, as under /proc,
+  // up to kUnsizedLimit).
+  const std::uint64_t limit = fileSize_ > 0 ? fileSize_ : kUnsizedLimit;
+  if (readSoFar_ >= limit) {
+    eof_ = true;
+    return true;
+  }
   // No more room than the file has left (small files are the common case).
-  const std::uint64_t left = fileSize_ > readSoFar_ ? fileSize_ - readSoFar_ : 0;
+  const std::uint64_t left = limit - readSoFar_;
   const std::size_t want = static_cast<std::size_t>(
-      std::min<std::uint64_t>(std::max<std::size_t>(std::min(stretch_, kLongestCut), 65536), left + 4096));
+      std::min<std::uint64_t>(std::min<std::uint64_t>(std::max<std::size_t>(std::min(stretch_, kLongestCut), 65536), left + 4096), left));
   const std::size_t have = buffer_.size();
   buffer_.resize(have + want);
   ssize_t got;

@@ -109,6 +109,11 @@ class TMarlIniUnit {
   // "Files": R1..R7. A caption that is a single blank is written empty.
   std::array<std::string, kRecentFileCount> ReadRecentFiles() const;
   void WriteRecentFiles(const std::array<std::string, kRecentFileCount>& files);
+  // Puts path at the top of the list as the file holds it now (each path
+  // once, seven at most), in one step under the settings lock; the new list.
+  // A path that a plain value cannot hold (a line break, outer blanks) is
+  // stored as a file URL and read back as the path.
+  std::array<std::string, kRecentFileCount> AddRecentFile(const std::string& path);
 
   // "AUX": n_path, n_cap, n_param (written in double quotes, so their blanks
   // survive) and n_sav.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bytes.h"
+#include "wordfile.h"
 #include "core/text/cp932.h"
 
 namespace lumora {
@@ -134,6 +135,28 @@ TEST(ReadWordDocument, LibreOfficeFilesAreReadThroughThePieceTable) {
   int handed = 0;
   ReadWordDocument(Data("sample.doc"), [&](std::string_view) { return ++handed < 2; });
   EXPECT_EQ(handed, 2);
+}
+
+TEST(ReadWordDocument, APieceTableCannotYieldMoreTextThanTheDocumentHolds) {
+  using testing_support::WordPieceDocument;
+  // An honest piece table: the text once.
+  const std::string once = WordPieceDocument("first line\rsecond\r", 1);
+  const auto lines = Lines([&](const TExtractSink& s) { EXPECT_EQ(ReadWordDocument(TMemoryBytes(once), s), TWordReader::PieceTable); });
+  EXPECT_EQ(lines, (std::vector<std::string>{"first line", "second"}));
+  // Twenty thousand pieces over the same 2,000 bytes would be 40 million
+  // characters from a file of a few hundred kilobytes; no document holds
+  // more characters than its text stream has bytes.
+  std::string text;
+  while (text.size() < 2000) text += "the same line again\r";
+  const std::string bomb = WordPieceDocument(text, 20000);
+  std::size_t total = 0;
+  EXPECT_EQ(ReadWordDocument(TMemoryBytes(bomb), [&](std::string_view l) {
+              total += l.size() + 1;
+              return true;
+            }),
+            TWordReader::PieceTable);
+  EXPECT_GT(total, text.size() / 2);
+  EXPECT_LE(total, bomb.size());
 }
 
 // A compound-document file as the fixed-offset readers see it: the header

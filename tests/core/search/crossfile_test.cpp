@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <random>
 #include <tuple>
 
+#include "child_process.h"
 #include "core/document/codec.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
@@ -300,6 +302,41 @@ TEST_F(SearchTree, WholeFileSearchGivesTheLinesOfALineByLineSearch) {
       EXPECT_EQ(got, expected) << expr;
     }
   }
+}
+
+TEST_F(SearchTree, RunningOutOfMemoryOnAWorkerSkipsTheFileNotTheProgram) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+  // One line of 400 KB with a hit every two bytes: every KWIC line of it
+  // holds the rest of the line, far more than the 256 MB the child may have.
+  std::string line;
+  while (line.size() < 400000) line += "ab";
+  Put("a-big.txt", line + "\n");
+  Put("b-small.txt", "one ab here\n");
+  const int rc = testing_support::RunInChild([&] {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (256u << 20);
+    const rlimit limit{room, room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return 3;
+    TCrossFileOptions o;
+    o.pattern = "ab";
+    o.path = root_.string();
+    o.masks = {"*.txt"};
+    o.threads = 2;
+    std::size_t small = 0;
+    const TCrossFileResult r = RunCrossFileSearch(o, TOutputSink([&](std::string_view out) {
+                                                    small += out.find("b-small.txt(1)") == 0;
+                                                  }));
+    // The big file was searched after all, or told as one that could not be
+    // read for lack of memory; either way the next file was searched.
+    for (const TUnreadable& u : r.unreadable) {
+      if (u.error != ENOMEM) return 4;
+    }
+    return small == 1 ? 0 : 5;
+  }, 60);
+  EXPECT_EQ(rc, 0);
 }
 
 TEST_F(SearchTree, StopInvalidExpressionsAndEmptyFields) {

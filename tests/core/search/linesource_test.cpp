@@ -1,9 +1,12 @@
 #include "core/search/linesource.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -70,6 +73,47 @@ TEST(LineStretchReader, GivesTheLinesOfTheLineReader) {
     EXPECT_EQ(ByStretches(path, 4096), expected) << name;
     EXPECT_EQ(ByStretches(path, 8u << 20), expected) << name;
   }
+  fs::remove_all(dir);
+}
+
+TEST(LineStretchReader, AFileThatGrowsIsReadToItsSizeWhenOpened) {
+  // Another process appends a megabyte at a time (128 in all) meanwhile.
+  const fs::path dir = fs::temp_directory_path() / ("lumora-lines-grow-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string path = (dir / "log.txt").string();
+  std::string chunk;
+  while (chunk.size() < (1u << 20)) chunk += std::string(1023, 'x') + "\n";
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int k = 0; k < 8; ++k) out << chunk;
+  }
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    for (int k = 0; k < 128 && fd >= 0; ++k) {
+      if (::write(fd, chunk.data(), chunk.size()) < 0) break;
+    }
+    ::_exit(0);
+  }
+  struct stat st {};
+  for (int wait = 0;; ++wait) {  // until the writer is at work (ten seconds at most)
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    if (static_cast<std::size_t>(st.st_size) > 8 * chunk.size()) break;
+    ASSERT_LT(wait, 10000);
+    ::usleep(1000);
+  }
+  const std::size_t before = static_cast<std::size_t>(st.st_size);
+  std::size_t read = 0;
+  {
+    TLineStretchReader reader(path);
+    std::string s;
+    while (reader.Next(s)) read += s.size();
+  }
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  EXPECT_GE(read, before);
+  EXPECT_LE(read, before + 2 * chunk.size());  // a chunk or two may come before it opens
   fs::remove_all(dir);
 }
 
