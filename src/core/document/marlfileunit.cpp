@@ -387,13 +387,13 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
     return true;
   };
   try {
-    std::vector<TRecoveredSave> found;
+    std::vector<TRecoveredSave> recovered;
     struct TNote {
       TMarlFileUnit& unit;
-      std::vector<TRecoveredSave>& found;
-      ~TNote() { unit.NoteRecovered(found); }  // also when the save fails
-    } note{*this, found};
-    WriteFileWith(path, produce, &found);
+      std::vector<TRecoveredSave>& recovered;
+      ~TNote() { unit.NoteRecovered(recovered); }  // also when the save fails
+    } note{*this, recovered};
+    WriteFileWith(path, produce, &recovered);
   } catch (const TFileError& e) {
     const std::string what = e.what();
     static constexpr std::string_view kFailed = "を保存できませんでした。";
