@@ -144,10 +144,55 @@ TRawBytes TMarlFileUnit::RawPolicyFor(TCodeKind code) const {
   return Family(code) == Family(TextCode) ? TRawBytes::Keep : TRawBytes::Report;
 }
 
+namespace {
+
+// The detection sample, and in the default mode the whole-file UTF-8 check,
+// read a piece at a time so that no copy of a large file is held for it. The
+// check stops at the first byte that is not UTF-8, so a legacy file costs
+// little more than its sample.
+std::string ReadHeadAndCheck(const std::string& path, TDetectMode mode, std::uint64_t& fileSize, bool& utf8Text) {
+  TFd fd(OpenForReading(path));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) ThrowOpenError(path, errno);
+  std::string head;
+  if (!ReadAll(fd.get(), head, kSampleSize)) ThrowOpenError(path, errno);
+  std::uint64_t seen = head.size();
+  utf8Text = false;
+  const bool bom = head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xEF\xBB\xBF", 0) == 0;
+  if (mode == TDetectMode::Utf8First && !bom) {
+    TUtf8Check check;
+    check.Feed(head);
+    bool end = head.size() < kSampleSize;
+    constexpr std::size_t kPiece = 1u << 20;
+    std::string piece(kPiece, '\0');
+    while (!end && check.Valid()) {
+      std::size_t got = 0;
+      while (got < kPiece) {
+        const ssize_t r = ::read(fd.get(), piece.data() + got, kPiece - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) ThrowOpenError(path, errno);
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+      }
+      seen += got;
+      end = got < kPiece;
+      check.Feed(std::string_view(piece).substr(0, got));
+    }
+    check.Finish(end);
+    utf8Text = check.LooksLikeText();
+  }
+  fileSize = std::max<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), seen);
+  return head;
+}
+
+}  // namespace
+
 TCodeKind TMarlFileUnit::DetectFileCode(const std::string& path) {
   std::uint64_t size = 0;
-  const std::string head = ReadFileHead(path, kSampleSize, size);
-  const TDetection d = DetectBytes(head, size);
+  bool utf8Text = false;
+  const TDetectMode mode = DetectModeSetting();
+  const std::string head = ReadHeadAndCheck(path, mode, size, utf8Text);
+  const TDetection d = DetectBytesChecked(head, size, mode, utf8Text);
   CodeKind = d.code;
   CodeName = d.codeName;
   LineEndKind = d.lineEnd;
