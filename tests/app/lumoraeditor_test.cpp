@@ -86,7 +86,8 @@ class LumoraEditorTest : public QObject {
     }
     QVERIFY(f.Read("MainEditor", "Data_c").has_value());
     QCOMPARE(w.windowTitle(), U("無題-ルモラエディタ Ver1.42"));
-    QCOMPARE(w.StatusText(2), QString("SJIS/CRLF"));
+    // A new document is saved as the locale's text is kept.
+    QCOMPARE(w.StatusText(2), QString(LocaleUsesUtf8() ? "UTF/LF" : "SJIS/CRLF"));
     QCOMPARE(w.StatusText(1), U("挿入"));
     // Month and day without leading zeros.
     const auto monthDay = [](const QDate& d) { return QString::number(d.month()) + "/" + QString::number(d.day()); };

@@ -339,7 +339,7 @@ TEncodeReport TMarlFileUnit::CheckEncodable(std::string_view text, TCodeKind cod
 }
 
 TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view text, TLineEndKind lineEnd,
-                                    TCodeKind code, bool lossy, TEncodeReport* report) {
+                                    TCodeKind code, bool lossy, TEncodeReport* report, TUtf8Bom utf8Bom) {
   Message = {};
   const TLineEndKind source = DetectLineEnd(text);
   const bool convert = source != TLineEndKind::None && source != lineEnd;
@@ -347,7 +347,9 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
   const TRawBytes raw = RawPolicyFor(code);
   // A UTF-8 file that had no byte-order mark keeps having none: on Linux most
   // have none, and a mark would break a script's first line.
-  const bool keepWithoutBom = code == TCodeKind::Utf && CodeKind == TCodeKind::Utf && !FileHasBom;
+  const bool keepWithoutBom =
+      code == TCodeKind::Utf && (utf8Bom == TUtf8Bom::Without ||
+                                 (utf8Bom == TUtf8Bom::AsFile && CodeKind == TCodeKind::Utf && !FileHasBom));
   const std::string_view bom = code == TCodeKind::Unicode                 ? kUtf16Bom
                                : code == TCodeKind::Utf && !keepWithoutBom ? kUtf8Bom
                                                                           : std::string_view{};

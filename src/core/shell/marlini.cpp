@@ -1,5 +1,9 @@
 #include "core/shell/marlini.h"
 
+#include <langinfo.h>
+
+#include <cstring>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,6 +157,21 @@ void TMarlIniUnit::ReadSettings(TSettingValues& s) const {
   integer("RepItem", s.RepItem);
   str("IEPath", s.IEPath);
   str("NEPath", s.NEPath);
+  boolean("DetectUtf8First", s.DetectUtf8First, true);
+  integer("NewFileCode", s.NewFileCode);
+  if (s.NewFileCode < -1 || s.NewFileCode > 5) s.NewFileCode = -1;
+  integer("NewFileLineEnd", s.NewFileLineEnd);
+  if (s.NewFileLineEnd < -1 || s.NewFileLineEnd > 2) s.NewFileLineEnd = -1;
+}
+
+bool LocaleUsesUtf8() {
+  const char* set = ::nl_langinfo(CODESET);
+  return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
+}
+
+void NewFileDefaults(bool utf8Locale, int& codeItem, int& lineEndItem) {
+  codeItem = utf8Locale ? 5 : 0;
+  lineEndItem = utf8Locale ? 2 : 0;
 }
 
 void TMarlIniUnit::WriteSettings(const TSettingValues& s, TProfileFile::TBatch* batch) {
@@ -179,6 +198,9 @@ void TMarlIniUnit::WriteSettings(const TSettingValues& s, TProfileFile::TBatch* 
   b.WriteInteger(kSetting, "RepItem", s.RepItem);
   b.WriteString(kSetting, "IEPath", s.IEPath);
   b.WriteString(kSetting, "NEPath", s.NEPath);
+  b.WriteBool(kSetting, "DetectUtf8First", s.DetectUtf8First);
+  b.WriteInteger(kSetting, "NewFileCode", s.NewFileCode);
+  b.WriteInteger(kSetting, "NewFileLineEnd", s.NewFileLineEnd);
   if (!batch) file_.Write(own);
 }
 
