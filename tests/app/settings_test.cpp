@@ -129,6 +129,7 @@ class SettingsTest : public QObject {
     dialogs_ = std::make_unique<TScriptedSettingsDialogs>();
   }
   void cleanup() {
+    SetDetectModeSetting(TDetectMode::Utf8First);  // one rule per process: leave it as found
     QVERIFY2(messages_->unexpected == 0, qPrintable("unexpected question: " + messages_->LastText()));
   }
 
@@ -270,6 +271,58 @@ class SettingsTest : public QObject {
     };
     again.Action("GeneralSetting")->trigger();
     QVERIFY(ran);
+  }
+
+  // The code options of the file page: the user turns "UTF-8 first" off and
+  // picks EUC and CR LF for new documents; a file reopened is read by the
+  // classic rule, every other reader of the process follows, and a restart
+  // keeps all three.
+  void codeSettingsReachTheReadersAndLast() {
+    const QString fox = Dir() + "/fox.txt";
+    WriteBytes(fox, QByteArray("fox \xE7\x8C\xAB\n"));  // fox 猫
+    {
+      TLumoraEditor w({}, Seams());
+      QCOMPARE(DetectModeSetting(), TDetectMode::Utf8First);
+      w.Document().OpenDocument(fox);
+      QCOMPARE(w.StatusText(2), QString("UTF/LF"));
+      QCOMPARE(QString::fromStdString(w.Editor(1)->Text()), U("fox 猫\r\n"));
+      QVERIFY(ShowActive(w));
+      dialogs_->onRun = [](TFormSetting& f) {
+        f.show();
+        f.PageControl1->setCurrentIndex(1);  // ファイル
+        QVERIFY(f.chkDetectUtf8First->isVisible());
+        QVERIFY(f.chkDetectUtf8First->isChecked());
+        QTest::mouseClick(f.chkDetectUtf8First, Qt::LeftButton);
+        f.cmbNewFileCode->setCurrentIndex(2);     // EUC
+        f.cmbNewFileLineEnd->setCurrentIndex(0);  // CR+LF
+        QTest::mouseClick(f.OKButton, Qt::LeftButton);
+      };
+      w.Action("GeneralSetting")->trigger();
+      QCOMPARE(DetectModeSetting(), TDetectMode::Classic);
+      const TProfileFile file(w.Ini().IniFileName());
+      QCOMPARE(file.ReadBool("Setting", "DetectUtf8First", true), false);
+      QCOMPARE(file.ReadInteger("Setting", "NewFileCode", -1), 2LL);
+      // Reopened, the same file is what the classic rule makes of it.
+      w.Action("FileClose")->trigger();
+      w.Document().OpenDocument(fox);
+      QCOMPARE(w.StatusText(2), QString("SJIS/LF"));
+      QCOMPARE(QString::fromStdString(w.Editor(1)->Text()), U("fox 迪ｫ\r\n"));
+    }
+    TLumoraEditor again({}, Seams());
+    QCOMPARE(DetectModeSetting(), TDetectMode::Classic);
+    QCOMPARE(again.StatusText(2), QString("EUC/CRLF"));  // the new document's code
+    bool ran = false;
+    dialogs_->onRun = [&](TFormSetting& f) {
+      ran = true;
+      QVERIFY(!f.chkDetectUtf8First->isChecked());
+      QCOMPARE(f.cmbNewFileCode->currentIndex(), 2);
+      QCOMPARE(f.cmbNewFileLineEnd->currentIndex(), 0);
+      f.chkDetectUtf8First->setChecked(true);
+      f.OKButton->click();
+    };
+    again.Action("GeneralSetting")->trigger();
+    QVERIFY(ran);
+    QCOMPARE(DetectModeSetting(), TDetectMode::Utf8First);
   }
 
   void cancelChangesNothingButStoresTheEditorsView() {
