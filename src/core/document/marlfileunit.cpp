@@ -439,11 +439,9 @@ void TMarlFileUnit::OpenReader(const std::string& path) {
   const std::string bytes = ReadWhole(path);
   std::string_view body = bytes;
   if (kind == TCodeKind::Unicode) {
-    readerTerminator_ = LineEndKind == TLineEndKind::Cr ? '\r' : '\n';
     readerTrim_ = true;
     readerText_ = DecodeBytes(SkipPrefix(body, kUtf16Bom), kind);
   } else {
-    readerTerminator_ = '\n';
     readerTrim_ = false;
     if (kind == TCodeKind::Utf) body = SkipPrefix(body, kUtf8Bom);
     readerText_ = DecodeBytes(body, kind == TCodeKind::Binary ? TCodeKind::Sjis : kind);
@@ -454,22 +452,21 @@ void TMarlFileUnit::OpenReader(const std::string& path) {
 
 std::string TMarlFileUnit::ReadLine() {
   if (!readerOpen_ || readerPos_ >= readerText_.size()) return {};
-  std::size_t end = readerText_.find(readerTerminator_, readerPos_);
-  const std::size_t next = end == std::string::npos ? readerText_.size() : end + 1;
-  if (end == std::string::npos) end = readerText_.size();
-  std::string_view line(readerText_.data() + readerPos_, end - readerPos_);
+  // A line ends at CR LF, LF or a lone CR alike: files from every system
+  // give the same lines.
+  const char* b = readerText_.data();
+  const char* e = b + readerText_.size();
+  const char* at = FindEither(b + readerPos_, e, '\r', '\n');
+  const std::size_t end = static_cast<std::size_t>(at - b);
+  std::size_t next = end;
+  if (at != e) next += (*at == '\r' && at + 1 != e && at[1] == '\n') ? 2 : 1;
+  std::string_view line(b + readerPos_, end - readerPos_);
   readerPos_ = next;
   if (readerTrim_) {
     while (!line.empty() && static_cast<unsigned char>(line.front()) <= 0x20) line.remove_prefix(1);
     while (!line.empty() && static_cast<unsigned char>(line.back()) <= 0x20) line.remove_suffix(1);
-    return std::string(line);
   }
-  std::string out;
-  out.reserve(line.size());
-  for (char c : line) {
-    if (c != '\r') out.push_back(c);
-  }
-  return out;
+  return std::string(line);
 }
 
 bool TMarlFileUnit::AtEndOfFile() const { return !readerOpen_ || readerPos_ >= readerText_.size(); }

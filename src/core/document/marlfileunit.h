@@ -94,7 +94,6 @@ class TMarlFileUnit {
   std::size_t readerPos_ = 0;
   bool readerOpen_ = false;
   bool readerTrim_ = false;
-  char readerTerminator_ = '\n';
 };
 
 // Reads a whole file. Throws TFileError, also for a node that is not an
