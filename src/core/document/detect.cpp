@@ -18,7 +18,7 @@ std::atomic<TDetectMode> gMode{TDetectMode::Utf8First};
 // its neighbours.
 enum : int {
   kEdge = 0,       // start or end of the file
-  kAsciiWord = 1,  // ASCII letter or digit
+  kAsciiWord = 1,  // ASCII letter
   kAsciiOther = 2,
   kKana = 3,       // kana, CJK punctuation, full-width forms, half-width katakana
   kKanji = 4,      // an ideograph code page 932 holds
@@ -31,10 +31,12 @@ enum : int {
   kOther = 11,     // other scripts: text only in runs of their own
   kBad = 12,       // C1 controls, private use, non-characters, rare blocks
   kRareKanji = 13, // an ideograph outside code page 932
+  kAsciiDigit = 14,
 };
 
 int AsciiClass(unsigned char b) {
-  return ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') || (b >= '0' && b <= '9') ? kAsciiWord : kAsciiOther;
+  if ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') return kAsciiWord;
+  return b >= '0' && b <= '9' ? kAsciiDigit : kAsciiOther;
 }
 
 int ClassOf(char32_t c) {
@@ -96,9 +98,9 @@ bool ReadsAsText(char32_t sign, int c, int prev, int next) {
     case kLatin:
       // é in "café" or "à" alone; never an accented letter beside kana or Hebrew.
       if (Either(prev, next, {kKana, kKanji, kRareKanji, kGreekCyr, kHangul, kOther, kBad, kLatinSign})) return false;
-      // Standing alone, only a letter that is a word of its own ("à", "è",
-      // "é") or the whole text: any other lone accented letter is what an EUC
-      // kanji between blanks reads as.
+      // Standing alone (or after a digit), only a letter that is a word of
+      // its own ("à", "è", "é") or the whole text: any other is what an EUC
+      // kanji reads as ("2026年" in EUC-JP is "2026ǯ").
       if (Either(prev, next, {kAsciiWord, kLatin, kMark})) return true;
       if (prev == kEdge && next == kEdge) return sign < 0x100;
       return sign == 0xE0 || sign == 0xE8 || sign == 0xE9 || sign == 0xF2 || sign == 0xF9 || sign == 0xEC ||
@@ -109,7 +111,7 @@ bool ReadsAsText(char32_t sign, int c, int prev, int next) {
       auto odd = [](int k) { return In(k, {kLatin, kLatinSign, kGreekCyr, kHangul, kMark, kOther, kBad, kRareKanji}); };
       if (odd(prev) && odd(next)) return false;
       return sign == 0xA9 || sign == 0xAE || sign == 0xA7 ||
-             Either(prev, next, {kAsciiWord, kLatin, kSymbol, kKana, kKanji});
+             Either(prev, next, {kAsciiWord, kAsciiDigit, kLatin, kSymbol, kKana, kKanji});
     }
     case kGreekCyr: return !Either(prev, next, {kKana, kKanji, kRareKanji, kLatin, kLatinSign, kHangul, kOther, kBad});
     case kHangul: return Either(prev, next, {kHangul}) && !Either(prev, next, {kKana, kKanji, kLatin, kBad});

@@ -59,6 +59,8 @@ TEST(DetectFile, EdgeCases) {
       {"only two-byte sequences", "Copyright © 2024 Jörg Müller, Zoë\n", "EUC", "UTF", "LF"},
       // Legacy bytes that happen to be valid UTF-8 keep their classic answer.
       {"EUC kanji that read as UTF-8 \"ñ\"", std::string("jiffy ") + Bytes({0xC3, 0xB1}), "EUC", "EUC", "CRLF"},
+      {"EUC 年 after a year, which reads as UTF-8 \"2026ǯ\"", std::string("ar 2026-04\n2026") + Bytes({0xC7, 0xAF}),
+       "EUC", "EUC", "LF"},
       {"half-width kana pairs that read as Latin and Cyrillic", Bytes({'x', 0xC3, 0xBD, 0xD0, 0xB1, 0xC4, 0xB7, '\n'}),
        "EUC", "EUC", "LF"},
   };
