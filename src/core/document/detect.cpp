@@ -195,6 +195,40 @@ bool TUtf8Check::Feed(std::string_view bytes) {
   }
   const std::string_view s(bytes);
   while (i < n) {
+    if (good_ >= kSettled) {
+      // The verdict stands: only well-formedness is left to check, in a loop
+      // of its own that skips ASCII 32 bytes at a time and most Japanese
+      // characters (three bytes, no overlong or surrogate to rule out) with
+      // two masks.
+      while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+          if (i + 32 <= n && Ascii32(p + i)) {
+            i += 32;
+          } else {
+            ++i;
+          }
+          continue;
+        }
+        if (c >= 0xE1 && c != 0xED && c <= 0xEF && i + 2 < n && ((p[i + 1] & 0xC0) | ((p[i + 2] & 0xC0) >> 2)) == 0xA0) {
+          i += 3;
+          continue;
+        }
+        const std::size_t len = Utf8SeqLength(c);
+        if (len == 1) {
+          valid_ = false;
+          return false;
+        }
+        if (i + len > n) break;  // split between pieces: the general path keeps it
+        char32_t cp = 0;
+        if (WellFormedUtf8At(s, i, cp) == 0) {
+          valid_ = false;
+          return false;
+        }
+        i += len;
+      }
+      if (i >= n) break;
+    }
     if (i + 32 <= n && Ascii32(p + i)) {
       if (hasWaiting_) Settle(AsciiClass(p[i]));
       prevClass_ = AsciiClass(p[i + 31]);
