@@ -8,7 +8,9 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QInputMethodEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QDate>
@@ -315,6 +317,8 @@ class LumoraEditorTest : public QObject {
         {2, 1, QByteArray("\xB4\xC1\xBB\xFA\xA4\xC8\x8E\xB6\x8E\xC5\r\xC6\xF3\xB9\xD4\xCC\xDC\r"), "EUC/CR"},
         {3, 0, QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(u"漢字とｶﾅ\r\n二行目\r\n"), 24), "Unicode/CRLF"},
         {4, 2, QByteArray("\xEF\xBB\xBF") + U("漢字とｶﾅ\n二行目\n").toUtf8(), "UTF/LF"},
+        {5, 2, U("漢字とｶﾅ\n二行目\n").toUtf8(), "UTF/LF"},  // UTF-8 without a mark
+        {4, 0, QByteArray("\xEF\xBB\xBF") + U("漢字とｶﾅ\r\n二行目\r\n").toUtf8(), "UTF/CRLF"},
     };
     int shownCode = 0, shownEol = 0;  // the file was Shift_JIS with CR LF
     for (const auto& c : cases) {
@@ -334,7 +338,7 @@ class LumoraEditorTest : public QObject {
     w.Action("FileSaveSpecifyKCode")->trigger();
     QVERIFY(dialogs_->LastText().contains(U("2 文字")));
     QVERIFY(dialogs_->LastText().contains(U("「ｶ」")));
-    QCOMPARE(ReadBytes(file), cases[3].bytes);  // untouched
+    QCOMPARE(ReadBytes(file), cases[5].bytes);  // untouched
     QCOMPARE(w.Document().SaveCodeKind(), TCodeKind::Jis83);  // the dialog's choice stays
     dialogs_->answers << TAnswer::Yes;
     QVERIFY(w.Document().SaveDocument());
@@ -715,6 +719,67 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(w.DocumentPath(), file);
     QCOMPARE(dialogs_->Count(TMessageKind::Error), 1);
     QVERIFY(QDir().rmdir(ini));
+  }
+
+  // The choice of UTF-8 without a mark is the document's save code: the
+  // next plain save keeps it, and the dialog opens on it again.
+  void utf8WithoutAMarkStaysTheSaveCode() {
+    const QString file = dir_->path() + "/nomark.txt";
+    WriteBytes(file, Sjis("一行\r\n"));
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().OpenDocument(file);
+    dialogs_->optionAnswers << TSaveFileOptionChoice{5, 2, 0};
+    w.Action("FileSaveSpecifyKCode")->trigger();
+    QCOMPARE(ReadBytes(file), U("一行\n").toUtf8());
+    QVERIFY(ShowActive(w));
+    QVERIFY(FocusOn(w.Editor(1)));
+    QTest::keyClicks(w.Editor(1), "x");
+    w.Action("EditSave")->trigger();
+    QCOMPARE(ReadBytes(file), U("x一行\n").toUtf8());
+    w.Action("FileSaveSpecifyKCode")->trigger();  // cancelled
+    QCOMPARE(dialogs_->optionShown.last().code, 5);
+  }
+
+  // A file read as ASCII that gains Japanese is written as UTF-8 without a
+  // mark, and the status bar says so; the classic rule keeps Shift_JIS.
+  void anAsciiFileThatGainsJapaneseIsSavedAsUtf8() {
+    for (TDetectMode mode : {TDetectMode::Utf8First, TDetectMode::Classic}) {
+      SetDetectModeSetting(mode);
+      const QString file = dir_->path() + "/plain.txt";
+      WriteBytes(file, "plain\n");
+      TLumoraEditor w({}, dialogs_->Seams());
+      SetDetectModeSetting(mode);  // the window set the built-in rule as it started
+      w.Document().OpenDocument(file);
+      QCOMPARE(w.StatusText(2), QString("ASCII/LF"));
+      QVERIFY(ShowActive(w));
+      QVERIFY(FocusOn(w.Editor(1)));
+      // Japanese arrives as the input method's commit.
+      QInputMethodEvent commit;
+      commit.setCommitString(U("猫"));
+      QApplication::sendEvent(QApplication::focusWidget(), &commit);
+      w.Action("EditSave")->trigger();
+      if (mode == TDetectMode::Utf8First) {
+        QCOMPARE(ReadBytes(file), U("猫plain\n").toUtf8());
+        QCOMPARE(w.StatusText(2), QString("UTF/LF"));
+      } else {
+        QCOMPARE(ReadBytes(file), Sjis("猫plain\n"));
+      }
+    }
+    SetDetectModeSetting(TDetectMode::Utf8First);
+  }
+
+  void theSaveDialogOffersUtf8WithAndWithoutAMark() {
+    TSaveFileOption dialog;
+    const QList<QRadioButton*> radios = dialog.findChildren<QRadioButton*>();
+    QStringList captions;
+    for (QRadioButton* r : radios) captions << r->text();
+    QVERIFY(captions.contains(U("UTF-8(Unicode Transformation Format,漢字は１文字３バイト)")));
+    QVERIFY(captions.contains(U("UTF-8（BOMなし，Linuxで一般的）")));
+    dialog.SetChoice({5, 2, 0});
+    QCOMPARE(dialog.Choice().code, 5);
+    QCOMPARE(CodeKindOfItem(5), TCodeKind::Utf);
+    QCOMPARE(Utf8BomOfItem(5), TUtf8Bom::Without);
+    QCOMPARE(Utf8BomOfItem(4), TUtf8Bom::With);
   }
 
   void reloadCommandsFollowTheSavedCode() {
