@@ -4,6 +4,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/document/kanjicode.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
@@ -136,6 +140,25 @@ inline bool Ascii32(const unsigned char* p) {
 
 inline bool Cont(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+// How many of the next five characters at p are whole three-byte ones in a
+// row (leads E1–EF but ED, each followed by two continuation bytes), as
+// Japanese prose mostly is; 16 bytes must be readable.
+inline std::size_t JapaneseRun(const unsigned char* p) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i cont = _mm_cmplt_epi8(v, _mm_set1_epi8(-64));  // 80–BF
+  __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-32)), _mm_cmplt_epi8(v, _mm_set1_epi8(-16)));  // E1–EF
+  lead = _mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xED))), lead);
+  const unsigned wrong = ((static_cast<unsigned>(_mm_movemask_epi8(cont)) ^ 0x6DB6u) |
+                          (static_cast<unsigned>(_mm_movemask_epi8(lead)) ^ 0x1249u)) & 0x7FFFu;
+  return wrong == 0 ? 5 : static_cast<std::size_t>(__builtin_ctz(wrong)) / 3;
+#else
+  std::size_t k = 0;
+  while (k < 5 && p[3 * k] >= 0xE1 && p[3 * k] <= 0xEF && p[3 * k] != 0xED && Cont(p[3 * k + 1]) && Cont(p[3 * k + 2])) ++k;
+  return k;
+#endif
+}
+
 }  // namespace
 
 TDetectMode DetectModeSetting() { return gMode.load(std::memory_order_relaxed); }
@@ -205,10 +228,25 @@ bool TUtf8Check::Feed(std::string_view bytes) {
         if (c < 0x80) {
           if (i + 32 <= n && Ascii32(p + i)) {
             i += 32;
-          } else {
-            ++i;
+            continue;
           }
+#if defined(__SSE2__)
+          // Over the ASCII before the next non-ASCII byte at once.
+          if (i + 16 <= n) {
+            const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+            i += high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+            continue;
+          }
+#endif
+          ++i;
           continue;
+        }
+        if (c >= 0xE1 && i + 16 <= n) {
+          const std::size_t run = JapaneseRun(p + i);
+          if (run > 0) {
+            i += 3 * run;
+            continue;
+          }
         }
         if (c >= 0xE1 && c != 0xED && c <= 0xEF && i + 2 < n && ((p[i + 1] & 0xC0) | ((p[i + 2] & 0xC0) >> 2)) == 0xA0) {
           i += 3;

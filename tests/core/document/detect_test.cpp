@@ -99,6 +99,41 @@ TEST_F(DetectFiles, LegacyFilesKeepTheirClassicAnswer) {
   }
 }
 
+// Past the first few thousand characters the check only tests well-formedness,
+// by blocks: it must agree with a plain validator on long texts with a fault
+// anywhere, whole or fed in pieces.
+TEST(Utf8Check, LongTextsAgreeWithAPlainValidator) {
+  std::string base;
+  for (int i = 0; i < 3000; ++i) base += i % 5 == 0 ? "Linux の設定、" : "名前はまだ無い。";
+  std::mt19937 rng(517);
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes = base;
+    const int faults = round % 4;  // 0: left whole
+    for (int k = 0; k < faults; ++k) {
+      const std::size_t at = rng() % bytes.size();
+      switch (rng() % 4) {
+        case 0: bytes[at] = static_cast<char>(0x80 + rng() % 0x80); break;  // any high byte
+        case 1: bytes.erase(at, 1); break;                                  // a character cut short
+        case 2: bytes.insert(at, 1, static_cast<char>(0xED)); break;        // surrogate lead
+        default: bytes[at] = static_cast<char>(rng() % 0x80); break;        // ASCII inside a character
+      }
+    }
+    const bool valid = IsValidUtf8(bytes);
+    TUtf8Check whole;
+    whole.Feed(bytes);
+    whole.Finish(true);
+    ASSERT_EQ(whole.Valid(), valid) << round;
+    TUtf8Check pieces;
+    const std::size_t piece = 1 + rng() % 5000;
+    for (std::size_t i = 0; i < bytes.size(); i += piece) pieces.Feed(std::string_view(bytes).substr(i, piece));
+    pieces.Finish(true);
+    ASSERT_EQ(pieces.Valid(), valid) << round;
+    if (faults == 0) {
+      EXPECT_TRUE(whole.LooksLikeText());
+    }
+  }
+}
+
 // Characters of the project's own Japanese prose: the sample text and the
 // manual's pages without their markup.
 std::u32string ProjectProse() {
