@@ -178,6 +178,8 @@ class SettingsTest : public QObject {
           {"Button3", "ファイルマネージャーの右クリック->「送る」に追加", "右クリック［送る］で，ルモラエディタが選択可能になります。"},
           {"Button5", "ルモラエディタのショートカットをデスクトップに追加", "ＰＣ画面に，ルモラエディタのスタートアイコンを作成"},
           {"Button6", ".txt関連付け解除", ".txtファイルを，元のアプリケーションに関連付けます。"},
+          {"chkDetectUtf8First", "UTF-8を優先して文字コードを判定する(&U)",
+           "ファイル全体がUTF-8として読めるときはUTF-8として開きます。オフにすると，先頭の2049バイトで判定する従来の方法になります。"},
           {"chkWordWrap", "ワードラップを行なう(&W)", ""},
           {"chkFollowRetMark", "改行文字は，前の行にぶらさげる（&B）", "改行だけの空白行ができなくします。"},
           {"chkFollowPunctuation", "句読点は，前の行にぶらさげる(&P)", "句読点を前の行にぶら下げて表示します。"},
@@ -202,6 +204,13 @@ class SettingsTest : public QObject {
       QCOMPARE(f.RGWordBreakEngine->button(0)->text(), U("常に，文章全体を分解する。"));
       QCOMPARE(f.RGWordBreakEngine->button(1)->text(), U("選択部分のみ分解する。"));
       QCOMPARE(f.RGWordBreakEngine->checkedId(), 0);
+      // The code group of the file page: the new document's code offers both UTF-8 forms.
+      QCOMPARE(f.chkDetectUtf8First->parentWidget()->objectName(), QString("GroupBoxCode"));
+      QStringList codes;
+      for (int i = 0; i < f.cmbNewFileCode->count(); ++i) codes << f.cmbNewFileCode->itemText(i);
+      QCOMPARE(codes, QStringList({"Shift-JIS", "JIS", "EUC", "Unicode(LE)", U("UTF-8（BOM付き）"), U("UTF-8（BOMなし）")}));
+      QCOMPARE(f.cmbNewFileLineEnd->count(), 3);
+      QVERIFY(f.chkDetectUtf8First->isChecked());
       // The options after the first sit in the group "オプション".
       QCOMPARE(f.chkWindowAdjust->parentWidget()->objectName(), QString("GroupBox3"));
       QCOMPARE(qobject_cast<QGroupBox*>(f.chkWindowAdjust->parentWidget())->title(), U("オプション"));
