@@ -163,7 +163,7 @@ std::string ReadHeadAndCheck(const std::string& path, TDetectMode mode, std::uin
     TUtf8Check check;
     check.Feed(head);
     bool end = head.size() < kSampleSize;
-    constexpr std::size_t kPiece = 1u << 20;
+    constexpr std::size_t kPiece = 256u << 10;  // stays in the cache between the read and the check
     std::string piece(kPiece, '\0');
     while (!end && check.Valid()) {
       std::size_t got = 0;
