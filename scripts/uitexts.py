@@ -28,6 +28,7 @@ UI_FOLDERS = ["src/app", "src/huebox"]
 OTHER_FILES = [
     "src/editor/view/teditorpropdialog.cpp",
     "src/core/document/safewrite.cpp",
+    "src/core/document/safewrite.h",
     "src/core/document/marlfileunit.cpp",
     "src/core/commands/convertactions.cpp",
     "src/core/commands/convertactions.h",

@@ -199,6 +199,11 @@
         <translation> items/</translation>
     </message>
     <message>
+        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
+        <source>インスタントインデックス</source>
+        <translation>Instant Index</translation>
+    </message>
+    <message>
         <location filename="../src/app/analysis/quickmap.cpp"/>
         <source>クイック検索</source>
         <translation>Quick Search</translation>
@@ -579,6 +584,26 @@ running</translation>
         <translation>All files (*)</translation>
     </message>
     <message>
+        <location filename="../src/app/common/dialogs.cpp"/>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/dialogs.cpp"/>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/dialogs.cpp"/>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/dialogs.cpp"/>
+        <source>ルモラ</source>
+        <translation>Lumora</translation>
+    </message>
+    <message>
         <location filename="../src/app/document/document.cpp"/>
         <source>すべてのファイル (*.*)|*.*|テキストファイル(*.txt)|*.txt|HTML文書(*.htm;*.html)|*.htm;*.html|アセンブラ関連(*.asm;*.inc)|*.asm;*.inc|C言語関連(*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java関連(*.java;*.h)|*.java;*.h|Delphi関連(*.pas;*.dpr)|*.pas;*.dpr|読み出し可能ファイル(*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr</source>
         <translation>All files (*.*)|*.*|Text files (*.txt)|*.txt|HTML documents (*.htm;*.html)|*.htm;*.html|Assembler (*.asm;*.inc)|*.asm;*.inc|C/C++ (*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java (*.java;*.h)|*.java;*.h|Delphi (*.pas;*.dpr)|*.pas;*.dpr|Readable files (*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr</translation>
@@ -600,23 +625,43 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
+        <source>「%1」</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
         <source>読み込めなかったバイト</source>
         <translation>unreadable bytes</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
-        <source>「</source>
-        <translation>“</translation>
+        <source>など</source>
+        <translation> and others</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
-        <source>」</source>
-        <translation>”</translation>
+        <source>保存する漢字コード（%1）では表せない文字が %2 文字あります（%3）。&#xd;</source>
+        <translation>%2 characters cannot be written in the chosen character code (%1): %3.&#xd;</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
-        <source>保存する漢字コード（%1）では表せない文字が %2 文字あります（最初は%3）。&#xd;表せない文字を「?」に置き換えて保存しますか？</source>
-        <translation>%2 characters cannot be written in the chosen character code (%1) (the first is %3).&#xd;Save them as "?"?</translation>
+        <source>保存する漢字コード（%1）には半角カナがないため，半角カナ %2 文字は全角カナになります。&#xd;</source>
+        <translation>The chosen character code (%1) has no half-width katakana: %2 half-width katakana will become full-width.&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>全角カナにして保存しますか？</source>
+        <translation>Save them as full-width katakana?</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>表せない文字を「?」に置き換えて保存しますか？</source>
+        <translation>Save the characters that cannot be written as "?"?</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
@@ -864,6 +909,11 @@ running</translation>
         <translation>Batch dictionary search stopped.</translation>
     </message>
     <message>
+        <location filename="../src/app/langtools/batchlookuppanel.cpp"/>
+        <source>一括辞書検索</source>
+        <translation>Batch Dictionary Search</translation>
+    </message>
+    <message>
         <location filename="../src/app/langtools/batchlookuppanel.h"/>
         <source>PDIC（パーソナルディクショナリー）の中から一括して検索します。</source>
         <translation>Searches a PDIC (Personal Dictionary) for many words at once.</translation>
@@ -879,6 +929,11 @@ running</translation>
         <translation>Selection (%1 characters)</translation>
     </message>
     <message>
+        <location filename="../src/app/langtools/codepanel.cpp"/>
+        <source>コード</source>
+        <translation>Code</translation>
+    </message>
+    <message>
         <location filename="../src/app/langtools/dictionarypanel.cpp"/>
         <source>前方</source>
         <translation>Prefix</translation>
@@ -892,6 +947,11 @@ running</translation>
         <location filename="../src/app/langtools/dictionarypanel.cpp"/>
         <source>クリップボード連動</source>
         <translation>Follow the clipboard</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/dictionarypanel.cpp"/>
+        <source>辞書</source>
+        <translation>Dictionary</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
@@ -1116,6 +1176,11 @@ running</translation>
         <translation>Choose a word list file</translation>
     </message>
     <message>
+        <location filename="../src/app/search/capturepanel.cpp"/>
+        <source>文書内 語群捕捉</source>
+        <translation>Word Group Capture</translation>
+    </message>
+    <message>
         <location filename="../src/app/search/capturepanel.h"/>
         <source>語群ファイルの中にかかれているキーワードをすべて検索，一覧表示します。（正規表現も可。）</source>
         <translation>Finds every keyword of the word list file and lists the hits (regular expressions allowed).</translation>
@@ -1184,6 +1249,11 @@ running</translation>
         <location filename="../src/app/search/filegreppanel.cpp"/>
         <source>ワード文書とリッチテキストはエディタで開けません。</source>
         <translation>Word and rich text documents cannot be opened in the editor.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>ファイル横断検索</source>
+        <translation>Cross-File Search</translation>
     </message>
     <message>
         <location filename="../src/app/search/filegreppanel.h"/>
@@ -1264,11 +1334,6 @@ running</translation>
         <location filename="../src/app/search/findreplace.cpp"/>
         <source>すべて置換(&amp;A)</source>
         <translation>Replace &amp;All</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>確認</source>
-        <translation>Confirm</translation>
     </message>
     <message>
         <location filename="../src/app/search/findreplace.cpp"/>
@@ -1969,21 +2034,6 @@ Free swap space&#x9;%4 KB</translation>
         <translation>Already assigned. Remove it first.</translation>
     </message>
     <message>
-        <location filename="../src/app/shell/dialogs.cpp"/>
-        <source>警告</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/dialogs.cpp"/>
-        <source>エラー</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/dialogs.cpp"/>
-        <source>ルモラ</source>
-        <translation>Lumora</translation>
-    </message>
-    <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>本文</source>
         <translation>Text</translation>
@@ -2092,36 +2142,6 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>&#xd;このルモラはほかのルモラと連絡できないため，同じファイルが二つのウィンドウで開かれることがあります。</source>
         <translation>&#xd;This Lumora cannot talk to the others, so the same file may be opened in two windows.</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>コード</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>辞書</source>
-        <translation>Dictionary</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>インスタントインデックス</source>
-        <translation>Instant Index</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>文書内 語群捕捉</source>
-        <translation>Word Group Capture</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ファイル横断検索</source>
-        <translation>Cross-File Search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>一括辞書検索</source>
-        <translation>Batch Dictionary Search</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -3107,13 +3127,43 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     </message>
     <message>
         <location filename="../src/core/document/safewrite.cpp"/>
-        <source>書き込む場所を確保できず、元の内容も読めないため、上書きしませんでした。</source>
-        <translation>No place to write could be made and the old content could not be read either, so the file was not overwritten.</translation>
+        <source>は前回の保存が途中で止まっていたため、保存する前の内容に戻しました。</source>
+        <translation> was being saved when the save was cut off; its content from before that save has been put back.</translation>
     </message>
     <message>
         <location filename="../src/core/document/safewrite.cpp"/>
-        <source>書き込みの途中で失敗し、元の内容に戻せませんでした。ファイルが壊れている可能性があります。</source>
-        <translation>Writing failed midway and the old content could not be restored. The file may be damaged.</translation>
+        <source>は前回の保存が途中で止まっています。保存する前の内容は次のファイルに残っています：&#xd;</source>
+        <translation> was being saved when the save was cut off. Its content from before that save is kept in this file:&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.cpp"/>
+        <source>元の内容を控えるファイル（ジャーナル）を作れないため、上書きしませんでした。</source>
+        <translation>No journal for the old content could be made, so the file was not overwritten.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.cpp"/>
+        <source>前回中断された保存の元の内容が残っているため、上書きしませんでした：</source>
+        <translation>The old content of an earlier save that was cut off is still kept, so the file was not overwritten: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.cpp"/>
+        <source>書き込みの途中で失敗し、元の内容に戻せませんでした。元の内容は次のファイルに残っています：</source>
+        <translation>Writing failed midway and the old content could not be put back. The old content is kept in this file: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.h"/>
+        <source>通常のファイルではありません（デバイス、FIFO、ソケットなど）。</source>
+        <translation>Not an ordinary file (a device, a FIFO, a socket or the like).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.h"/>
+        <source>読み取り専用になっています（書き込みの許可がありません）。</source>
+        <translation>The file is read-only (there is no permission to write it).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.h"/>
+        <source>共有フォルダーにある他のユーザーのシンボリックリンクはたどりません。</source>
+        <translation>A symbolic link of another user in a shared folder is not followed.</translation>
     </message>
     <message>
         <location filename="../src/core/document/marlfileunit.cpp"/>
@@ -3909,6 +3959,26 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/commands/externaltools.cpp"/>
         <source>外部ツール７</source>
         <translation>External Tool 7</translation>
+    </message>
+    <message>
+        <source>書き込む場所を確保できず、元の内容も読めないため、上書きしませんでした。</source>
+        <translation type="vanished">No place to write could be made and the old content could not be read either, so the file was not overwritten.</translation>
+    </message>
+    <message>
+        <source>書き込みの途中で失敗し、元の内容に戻せませんでした。ファイルが壊れている可能性があります。</source>
+        <translation type="vanished">Writing failed midway and the old content could not be restored. The file may be damaged.</translation>
+    </message>
+    <message>
+        <source>「</source>
+        <translation type="vanished">“</translation>
+    </message>
+    <message>
+        <source>」</source>
+        <translation type="vanished">”</translation>
+    </message>
+    <message>
+        <source>保存する漢字コード（%1）では表せない文字が %2 文字あります（最初は%3）。&#xd;表せない文字を「?」に置き換えて保存しますか？</source>
+        <translation type="vanished">%2 characters cannot be written in the chosen character code (%1) (the first is %3).&#xd;Save them as "?"?</translation>
     </message>
     <message>
         <source>-ルモラエディタ Ver1.42</source>

@@ -51,7 +51,7 @@ class CodePanelTest : public QObject {
   void aMixedSelectionShowsFourColumns() {
     TLumoraEditor w({}, dialogs_->Seams());
     QVERIFY(ShowActive(w));
-    TCodePanel* panel = w.CharCodePanel();
+    TCodePanel* panel = w.Part<TCodePanel>();
     QCOMPARE(panel->Label1->text(), U("選択文字列"));
     QCOMPARE(panel->HTTPDecLabel->text(), QString("HTTPDecode:"));
     QStringList headers;
@@ -76,7 +76,7 @@ class CodePanelTest : public QObject {
     for (const Case& c : cases) {
       e1->SetText(c.text);
       e1->Model().SelectAll();
-      w.EditCommands().UpdateEditCommands();
+      w.Part<TEditCommands>()->UpdateEditCommands();
       QCOMPARE(panel->HTTPDecLabel->text(), U(c.label));
     }
   }
@@ -84,12 +84,12 @@ class CodePanelTest : public QObject {
   // While another tab shows, the fields still follow but nothing is listed.
   void onlyTheCodeTabLists() {
     TLumoraEditor w({}, dialogs_->Seams());
-    TCodePanel* panel = w.CharCodePanel();
+    TCodePanel* panel = w.Part<TCodePanel>();
     TEditor* e1 = w.Editor(1);
     e1->SetText("abc");
-    w.CodePanel()->setCurrentIndex(1);
+    w.Part<QTabWidget>("CodePanel")->setCurrentIndex(1);
     e1->Model().SelectAll();
-    w.EditCommands().UpdateEditCommands();
+    w.Part<TEditCommands>()->UpdateEditCommands();
     // Every word field of the panels takes the word.
     for (const char* field : {"Edit1", "Edit5", "EditYomi", "EditKaki"}) {
       QCOMPARE(w.findChild<QLineEdit*>(field)->text(), QString("abc"));
@@ -98,29 +98,29 @@ class CodePanelTest : public QObject {
       QCOMPARE(w.findChild<QComboBox*>(field)->currentText(), QString("abc"));
     }
     QCOMPARE(panel->ListView1->topLevelItemCount(), 0);
-    w.CodePanel()->setCurrentIndex(0);
-    w.EditCommands().UpdateEditCommands();
+    w.Part<QTabWidget>("CodePanel")->setCurrentIndex(0);
+    w.Part<TEditCommands>()->UpdateEditCommands();
     QCOMPARE(panel->ListView1->topLevelItemCount(), 3);
   }
 
   // 300 bytes: all characters counted, 100 listed, 20 in the word fields.
   void aLongSelection() {
     TLumoraEditor w({}, dialogs_->Seams());
-    TCodePanel* panel = w.CharCodePanel();
+    TCodePanel* panel = w.Part<TCodePanel>();
     QString text;
     for (int i = 0; i < 150; ++i) text += QChar(0x3041 + i % 80);
     w.Editor(1)->SetText(text.toStdString());
     w.Editor(1)->Model().SelectAll();
-    w.EditCommands().UpdateEditCommands();
+    w.Part<TEditCommands>()->UpdateEditCommands();
     QCOMPARE(panel->Label1->text(), U("選択文字列（150文字）"));
     QCOMPARE(panel->ListView1->topLevelItemCount(), 100);
-    QCOMPARE(w.InstantIndex()->Edit1->text(), text.left(20));
+    QCOMPARE(w.Part<TInstantIndexPanel>()->Edit1->text(), text.left(20));
     QCOMPARE(w.findChild<QComboBox*>("ComboBox1")->currentText(), text.left(20));
     // 248 bytes are still a word.
     w.Editor(1)->SetText(text.left(124).toStdString());
     w.Editor(1)->Model().SelectAll();
-    w.EditCommands().UpdateEditCommands();
-    QCOMPARE(w.InstantIndex()->Edit1->text(), text.left(124));
+    w.Part<TEditCommands>()->UpdateEditCommands();
+    QCOMPARE(w.Part<TInstantIndexPanel>()->Edit1->text(), text.left(124));
   }
 
   // The URL commands replace the selected lines, each with a line break, and
@@ -146,11 +146,28 @@ class CodePanelTest : public QObject {
       QCOMPARE(QString::fromStdString(e1->Text()), U(c.result));
       QCOMPARE(QString::fromStdString(e1->Model().SelectedText()), U(c.selected));
       QCOMPARE(e1->Model().SelStart(), c.from);
-      QCOMPARE(w.CharCodePanel()->ListView1->topLevelItem(0)->text(0), QString(U(c.selected).at(0)));  // routed
+      QCOMPARE(w.Part<TCodePanel>()->ListView1->topLevelItem(0)->text(0), QString(U(c.selected).at(0)));  // routed
       e1->Undo();
       QCOMPARE(QString::fromStdString(e1->Text()), U(c.text));
       QVERIFY(!e1->Model().CanUndo());
     }
+    // A box is converted row by row in place, in one undo step.
+    e1->SetText("ab cd\r\nef gh");
+    e1->Model().SetBoxMode(true);
+    e1->Model().SetCaretRowCol(0, 1);
+    e1->Model().SetCaretRowCol(1, 4, true);
+    w.Action("ToHTTPEncode")->trigger();
+    QCOMPARE(QString::fromStdString(e1->Text()), QString("ab+cd\r\nef+gh"));
+    e1->SetText("a%41+b\r\nc%42+d");
+    e1->Model().SetBoxMode(true);
+    e1->Model().SetCaretRowCol(0, 1);
+    e1->Model().SetCaretRowCol(1, 5, true);
+    w.Action("ToHTTPDecode")->trigger();
+    QCOMPARE(QString::fromStdString(e1->Text()), QString("aA b\r\ncB d"));
+    e1->Undo();
+    QCOMPARE(QString::fromStdString(e1->Text()), QString("a%41+b\r\nc%42+d"));
+    e1->SetBoxMode(false);
+
     // Nothing selected: nothing changes.
     e1->SetText("a b");
     w.Action("ToHTTPEncode")->trigger();

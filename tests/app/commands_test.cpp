@@ -3,6 +3,7 @@
 // its real widgets, the tool dialog, and tools that are real small scripts
 // whose arguments are read back.
 #include <QAction>
+#include <QActionGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCheckBox>
@@ -102,7 +103,7 @@ class CommandsTest : public QObject {
   void startUpLoadsTheShippedPhrases() {
     auto w = Window();
     QVERIFY(w->SplashSteps().contains(U("定型句ボタン，メニューの設定")));
-    QCOMPARE(w->Phrases().Phrase(1), U("お世話になっております。"));
+    QCOMPARE(w->Part<TPhraseCommands>()->Phrase(1), U("お世話になっております。"));
     QCOMPARE(w->Action("T1")->text(), U("お世話になっております。"));
     QCOMPARE(w->Action("InsPhrases")->menu()->actions().first(), w->Action("T1"));
     QCOMPARE(w->Action("InsPhrases")->statusTip(), U("定型句入力"));
@@ -124,10 +125,10 @@ class CommandsTest : public QObject {
       for (int i = 1; i <= c.lines; ++i) bytes += Sjis(U("定型句%1\r\n").arg(i));
       const QString path = dir_->path() + QString("/teikei%1.txt").arg(c.lines);
       WriteBytes(path, bytes);
-      w->Phrases().LoadPhrases(path.toStdString());
+      w->Part<TPhraseCommands>()->LoadPhrases(path.toStdString());
       for (int n = 1; n <= 30; ++n) {
         QCOMPARE(w->Action(QString("T%1").arg(n))->isVisible(), n <= c.visible);
-        if (n <= c.visible) QCOMPARE(w->Phrases().Phrase(n), U("定型句%1").arg(n));
+        if (n <= c.visible) QCOMPARE(w->Part<TPhraseCommands>()->Phrase(n), U("定型句%1").arg(n));
       }
       QCOMPARE(w->Action("Sonota")->isVisible(), c.sonota);
     }
@@ -138,10 +139,10 @@ class CommandsTest : public QObject {
     QCOMPARE(w->Action("Sonota")->menu()->actions().first(), w->Action("T17"));
 
     // No phrase file: the built-in phrases, all shown.
-    w->Phrases().LoadPhrases((dir_->path() + "/none.txt").toStdString());
+    w->Part<TPhraseCommands>()->LoadPhrases((dir_->path() + "/none.txt").toStdString());
     QVERIFY(w->Action("T30")->isVisible());
     QVERIFY(w->Action("Sonota")->isVisible());
-    QCOMPARE(w->Phrases().Phrase(30), U("T30"));
+    QCOMPARE(w->Part<TPhraseCommands>()->Phrase(30), U("T30"));
   }
 
   void phrasesReadTheSameInEveryCode() {
@@ -154,8 +155,8 @@ class CommandsTest : public QObject {
     QStringList read[2];
     int k = 0;
     for (const QString& path : {sjis, utf8}) {
-      w->Phrases().LoadPhrases(path.toStdString());
-      for (int n = 1; n <= 4; ++n) read[k] << w->Phrases().Phrase(n);
+      w->Part<TPhraseCommands>()->LoadPhrases(path.toStdString());
+      for (int n = 1; n <= 4; ++n) read[k] << w->Part<TPhraseCommands>()->Phrase(n);
       ++k;
     }
     QCOMPARE(read[0], read[1]);
@@ -168,13 +169,13 @@ class CommandsTest : public QObject {
     const QString path = dir_->path() + "/teikei.txt";
     WriteBytes(path, Sjis(U("A&B\tC\r\n")));
     auto w = Window();
-    w->Phrases().LoadPhrases(path.toStdString());
+    w->Part<TPhraseCommands>()->LoadPhrases(path.toStdString());
     // The menu shows the "&" and no tab; the phrase itself is kept whole.
     QCOMPARE(w->Action("T1")->text(), U("A&&B C"));
     editor::TEditor* e = w->Editor(1);
     e->SetText("one two");
     QVERIFY(ShowActive(*w));
-    QVERIFY(FocusOn(w->Sonar()->CBSonar));
+    QVERIFY(FocusOn(w->Part<TSonarPanel>()->CBSonar));
     e->Model().Select(4, 7);
     w->Action("T1")->trigger();
     QCOMPARE(QString::fromStdString(e->Text()), U("one A&B\tC\r\n"));
@@ -185,7 +186,7 @@ class CommandsTest : public QObject {
 
   void dateAndTimeAreInsertedWithoutALineBreak() {
     auto w = Window();
-    w->Phrases().SetClock([] { return TLocalDateTime{2004, 4, 1, 0, 5, 9}; });
+    w->Part<TPhraseCommands>()->SetClock([] { return TLocalDateTime{2004, 4, 1, 0, 5, 9}; });
     editor::TEditor* e = w->Editor(1);
     e->SetText("[]");
     e->Model().SetCaretOffset(1);
@@ -198,11 +199,11 @@ class CommandsTest : public QObject {
 
   void theCalendarIsPastedAsABoxAtTheCaret() {
     auto w = Window();
-    w->Phrases().SetClock([] { return TLocalDateTime{2009, 2, 14, 12, 0, 0}; });
+    w->Part<TPhraseCommands>()->SetClock([] { return TLocalDateTime{2009, 2, 14, 12, 0, 0}; });
     editor::TEditor* e = w->Editor(1);
     e->SetText("abcdef\r\nxy");
     e->Model().SetCaretRowCol(0, 3);
-    QSignalSpy inserted(&w->Phrases(), &TPhraseCommands::Inserted);
+    QSignalSpy inserted(&*w->Part<TPhraseCommands>(), &TPhraseCommands::Inserted);
     QDate shownAtStart;
     commands_->answer = [&](QDialog& d) {
       auto& c = dynamic_cast<TCalendar&>(d);
@@ -243,6 +244,31 @@ class CommandsTest : public QObject {
              QStringList({"2009/2", "Su Mo Tu We Th Fr Sa", "01 02 03 04 05 06 07", "08 09 10 11 12 13 14",
                           "15 16 17 18 19 20 21", "22 23 24 25 26 27 28"}));
 
+    // On a wrapped line the calendar goes in as whole lines before the caret's
+    // line, in one undo step, and the paragraph stays whole.
+    const std::string paragraph = "first\r\n" + std::string(30, 'a') + " " + std::string(30, 'b') + "\r\nlast";
+    e->SetWrapToWindow(false);
+    e->SetWordWrap(true);
+    e->SetWrapWidth(20);
+    e->SetText(paragraph);
+    e->Model().SetCaretOffset(7 + 35);  // inside the second line's second row
+    QVERIFY(e->Model().CaretRow() > 1);
+    commands_->answer = [](QDialog& d) {
+      auto& c = dynamic_cast<TCalendar&>(d);
+      c.MonthCalendar1->setSelectedDate(QDate(2009, 2, 1));
+      c.SetItemIndex(1);
+      c.BitBtn1->click();
+      return true;
+    };
+    w->Action("InsertCalendar")->trigger();
+    QCOMPARE(QString::fromStdString(e->Text()).split("\r\n"),
+             QStringList({"first", "2009/2", "Su Mo Tu We Th Fr Sa", "01 02 03 04 05 06 07", "08 09 10 11 12 13 14",
+                          "15 16 17 18 19 20 21", "22 23 24 25 26 27 28",
+                          QString(30, 'a') + " " + QString(30, 'b'), "last"}));
+    e->Undo();
+    QCOMPARE(e->Text(), paragraph);
+    e->SetWordWrap(false);
+
     // Cancel inserts nothing; the edit commands still follow.
     const std::string before = e->Text();
     commands_->answer = [](QDialog& d) {
@@ -251,7 +277,7 @@ class CommandsTest : public QObject {
     };
     w->Action("InsertCalendar")->trigger();
     QCOMPARE(e->Text(), before);
-    QCOMPARE(inserted.count(), 3);
+    QCOMPARE(inserted.count(), 4);
   }
 
   // ---- external tools -------------------------------------------------------------------------
@@ -268,6 +294,76 @@ class CommandsTest : public QObject {
     QCOMPARE(w->Action("ToolSetting")->property("category").toString(), U("外部ツール"));
     QCOMPARE(w->Action("CalcExe")->property("category").toString(), U("ツール"));
     QCOMPARE(w->Action("PrintOut")->text(), U("印刷について(&P)"));
+  }
+
+  // What the user reads in the menu bar's own menus: the phrases and the tools'
+  // names with the items' accelerators, and the radio groups drawn as radio items.
+  void theMenuBarShowsPhrasesToolNamesAndRadioItems() {
+    const QString tool = Script("tool.sh");
+    WriteSettings(QString("[AUX]\n1_cap=\"編集\"\n1_path=\"%1\"\n").arg(tool).toUtf8());
+    auto w = Window();
+    QVERIFY(ShowActive(*w));
+    // Each menu opened as the user opens it, then read.
+    auto open = [](QMenu* menu) {
+      menu->popup(QPoint(10, 10));
+      QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000);
+      QStringList texts;
+      for (QAction* item : menu->actions()) texts << item->text();
+      return texts;
+    };
+    auto top = [&w](const QString& caption) -> QMenu* {
+      for (QAction* a : w->menuBar()->actions())
+        if (a->text() == caption) return a->menu();
+      return nullptr;
+    };
+    auto sub = [](QMenu* menu, const QString& caption) -> QMenu* {
+      for (QAction* a : menu->actions())
+        if (a->menu() && a->text() == caption) return a->menu();
+      return nullptr;
+    };
+    QMenu* edit = top(U("編集(&E)"));
+    QVERIFY(edit);
+    open(edit);
+    QMenu* phrases = sub(edit, U("定型句(&O)"));
+    QVERIFY(phrases);
+    const QStringList shown = open(phrases);
+    QCOMPARE(shown.first(), U("お世話になっております。(&T)"));
+    QVERIFY(!shown.contains("T1(&T)") && !shown.contains("T2(&2)"));
+    phrases->hide();
+    edit->hide();
+
+    QMenu* tools = top(U("外部ツール(&Y)"));
+    QVERIFY(tools);
+    QVERIFY(open(tools).contains(U("編集(&Y)")));
+    tools->hide();
+
+    // A phrase read later shows at once, an ampersand still shown as one.
+    const QString path = dir_->path() + "/teikei.txt";
+    WriteBytes(path, Sjis(U("A&B\r\n")));
+    w->Part<TPhraseCommands>()->LoadPhrases(path.toStdString());
+    open(edit);
+    QCOMPARE(open(phrases).first(), U("A&&B(&T)"));
+    phrases->hide();
+    edit->hide();
+
+    QMenu* view = top(U("表示(&I)"));
+    QVERIFY(view);
+    open(view);
+    for (const QString& caption : {U("色分け設定(&S)"), U("エディタの色(&E)"), U("行番号表示(&L)")}) {
+      QMenu* group = sub(view, caption);
+      QVERIFY2(group, qPrintable(caption));
+      open(group);
+      int radios = 0;
+      for (QAction* item : group->actions()) {
+        if (!item->isCheckable()) continue;
+        // What a menu draws as a radio item.
+        QVERIFY2(item->actionGroup() && item->actionGroup()->isExclusive(), qPrintable(item->text()));
+        ++radios;
+      }
+      QVERIFY2(radios >= 3, qPrintable(caption));
+      group->hide();
+    }
+    view->hide();
   }
 
   void theToolDialogShowsAndStoresTheTable() {
@@ -296,7 +392,7 @@ class CommandsTest : public QObject {
     // The first row whose program cannot be found, once.
     QCOMPARE(dialogs_->Count(TMessageKind::Warning), 1);
     QCOMPARE(dialogs_->LastText(), U("5番目のパスが正しく設定されていません。\n(%1/missing5)").arg(dir_->path()));
-    QCOMPARE(w->Tools().Table()[2].path, tool.toStdString());
+    QCOMPARE(w->Part<TToolCommands>()->Table()[2].path, tool.toStdString());
     QVERIFY(w->Action("Tool3")->isVisible());
     QCOMPARE(w->Action("Tool3")->text(), U("三"));
     TProfileFile stored(Ini().toStdString());
@@ -400,7 +496,7 @@ class CommandsTest : public QObject {
       }
       SetTool(*w, 1, tool, c.params, false);
       QFile::remove(tool + ".out");
-      QVERIFY(w->Tools().ToolExecute(1));
+      QVERIFY(w->Part<TToolCommands>()->ToolExecute(1));
       QTRY_VERIFY(QFile::exists(tool + ".out"));
       QCOMPARE(QString::fromUtf8(ReadBytes(tool + ".out")).split('\n', Qt::SkipEmptyParts), c.expected);
     }
@@ -408,7 +504,7 @@ class CommandsTest : public QObject {
     e->Model().SetCaretRowCol(e->Model().Document().FirstRowOfLine(2), 0);
     SetTool(*w, 1, tool, "$Line $ELine", false);
     QFile::remove(tool + ".out");
-    QVERIFY(w->Tools().ToolExecute(1));
+    QVERIFY(w->Part<TToolCommands>()->ToolExecute(1));
     QTRY_VERIFY(QFile::exists(tool + ".out"));
     const QStringList lines = QString::fromUtf8(ReadBytes(tool + ".out")).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.first(), U("[3]"));
@@ -431,14 +527,14 @@ class CommandsTest : public QObject {
     };
     for (const Case& c : cases) {
       SetTool(*w, 2, c.path, "", false);
-      QVERIFY(!w->Tools().ToolExecute(2));
+      QVERIFY(!w->Part<TToolCommands>()->ToolExecute(2));
       QCOMPARE(dialogs_->asked.last().kind, TMessageKind::Error);
       QCOMPARE(dialogs_->LastText(), c.message);
     }
     // A bare name is looked up on PATH.
     SetTool(*w, 2, "true", "", false);
     const int asked = static_cast<int>(dialogs_->asked.size());
-    QVERIFY(w->Tools().ToolExecute(2));
+    QVERIFY(w->Part<TToolCommands>()->ToolExecute(2));
     QCOMPARE(dialogs_->asked.size(), asked);
   }
 
@@ -450,13 +546,13 @@ class CommandsTest : public QObject {
     e->SetText("unsaved words");
     SetTool(*w, 1, tool, "\"$Path$File\"", true);
     // Untitled, and the name is not given: nothing starts, nothing is said.
-    QVERIFY(!w->Tools().ToolExecute(1));
+    QVERIFY(!w->Part<TToolCommands>()->ToolExecute(1));
     QCOMPARE(dialogs_->proposedNames.size(), 1);
     QVERIFY(dialogs_->asked.isEmpty());
     // Named now: the tool gets the file as saved.
     const QString doc = dir_->path() + "/saved.txt";
     dialogs_->saveAnswers << doc;
-    QVERIFY(w->Tools().ToolExecute(1));
+    QVERIFY(w->Part<TToolCommands>()->ToolExecute(1));
     QTRY_VERIFY(QFile::exists(tool + ".out"));
     QCOMPARE(ReadBytes(tool + ".out"), QByteArray("unsaved words"));
     QCOMPARE(w->DocumentPath(), doc);

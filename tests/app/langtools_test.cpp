@@ -67,9 +67,7 @@ class LangToolsTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     cfg_ = dir_->path() + "/cfg/lumora";
-    qputenv("LUMORA_USER_DIR", cfg_.toLocal8Bit());
-    qputenv("LUMORA_RUNTIME_DIR", (dir_->path() + "/run").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (dir_->path() + "/data").toLocal8Bit());
+    UseTestFolders(*dir_);
     dialogs_ = std::make_unique<TScriptedDialogs>();
     desktop_ = std::make_unique<TRecordingDesktop>();
     settings_ = "[Setting]\nDictionaryFile=" + Fixture("edict-sample").toUtf8() + "\n";
@@ -97,7 +95,7 @@ class LangToolsTest : public QObject {
         {"勉強法", true, "勉強\r\n"},  // the longest known beginning
     };
     TLumoraEditor& w = Start();
-    TDictionaryPanel* d = w.Dictionary();
+    TDictionaryPanel* d = w.Part<TDictionaryPanel>();
     d->CheckBox14->setChecked(false);
     for (const Case& c : cases) {
       d->CheckBox6->setChecked(c.bestWord);
@@ -111,7 +109,7 @@ class LangToolsTest : public QObject {
       QCOMPARE(captions.size(), 2);
       QCOMPARE(captions[0][0].toString(), QString("[Searching..]"));
       QCOMPARE(captions[1][0].toString(), QString("Dic Search"));
-      QCOMPARE(w.CodePanel()->tabText(1), QString("Dic Search"));
+      QCOMPARE(w.Part<QTabWidget>("CodePanel")->tabText(1), QString("Dic Search"));
     }
     // A word longer than 248 bytes is not looked up: the answer is empty at once.
     d->ComboBox1->setEditText(U("語").repeated(125));
@@ -135,7 +133,7 @@ class LangToolsTest : public QObject {
 
   void selectionInTheAnswerIsSearchedFirst() {
     TLumoraEditor& w = Start();
-    TDictionaryPanel* d = w.Dictionary();
+    TDictionaryPanel* d = w.Part<TDictionaryPanel>();
     d->ComboBox1->setEditText(U("勉強"));
     d->Editor2->SetText(U("見出し 学ぶ 以下").toStdString());
     const std::size_t at = d->Editor2->Text().find(" 学ぶ ");
@@ -148,7 +146,7 @@ class LangToolsTest : public QObject {
 
   void nothingIsSearchedWithoutPdicOrAWord() {
     TLumoraEditor& w = Start();
-    TDictionaryPanel* d = w.Dictionary();
+    TDictionaryPanel* d = w.Part<TDictionaryPanel>();
     struct Case {
       bool pdic;
       const char* word;
@@ -171,7 +169,7 @@ class LangToolsTest : public QObject {
   void tabTalksToTheDictionaryPeer() {
     StartPeer("normal");
     TLumoraEditor& w = Start();
-    TDictionaryPanel* d = w.Dictionary();
+    TDictionaryPanel* d = w.Part<TDictionaryPanel>();
     d->CheckBox7->setChecked(true);
     d->ComboBox1->setEditText("  word  ");
     QTest::mouseClick(d->BitBtn5, Qt::LeftButton);
@@ -204,7 +202,7 @@ class LangToolsTest : public QObject {
   void aSlowDictionaryLeavesTheWindowWorking() {
     StartPeer("slow");  // 300 ms for every answer
     TLumoraEditor& w = Start();
-    TDictionaryPanel* d = w.Dictionary();
+    TDictionaryPanel* d = w.Part<TDictionaryPanel>();
     d->ComboBox1->setEditText("word");
     d->Editor2->SetText("old");
     QTest::mouseClick(d->BitBtn5, Qt::LeftButton);
@@ -212,7 +210,7 @@ class LangToolsTest : public QObject {
     QTimer::singleShot(20, [&] { ticked = true; });
     QTRY_VERIFY_WITH_TIMEOUT(ticked, 200);
     QVERIFY(d->Searching());
-    QCOMPARE(w.CodePanel()->tabText(1), QString("[Searching..]"));
+    QCOMPARE(w.Part<QTabWidget>("CodePanel")->tabText(1), QString("[Searching..]"));
     QCOMPARE(d->Editor2->Text(), std::string("old"));
     // A second press meanwhile starts nothing.
     QTest::mouseClick(d->BitBtn5, Qt::LeftButton);
@@ -224,7 +222,7 @@ class LangToolsTest : public QObject {
   void withoutADictionaryTheErrorNamesPdic() {
     settings_ = "[Setting]\nDictionaryFile=" + (dir_->path() + "/missing-edict").toUtf8() + "\n";
     TLumoraEditor& w = Start();
-    TDictionaryPanel* d = w.Dictionary();
+    TDictionaryPanel* d = w.Part<TDictionaryPanel>();
     d->Editor2->SetText("kept");
     d->ComboBox1->setEditText("word");
     QTest::mouseClick(d->BitBtn5, Qt::LeftButton);
@@ -232,24 +230,24 @@ class LangToolsTest : public QObject {
     QCOMPARE(dialogs_->Count(TMessageKind::Error), 1);
     QVERIFY(dialogs_->LastText().contains("PDIC"));
     QVERIFY(dialogs_->LastText().contains("missing-edict"));
-    QCOMPARE(w.CodePanel()->tabText(1), QString("Search..."));
+    QCOMPARE(w.Part<QTabWidget>("CodePanel")->tabText(1), QString("Search..."));
     QCOMPARE(d->Editor2->Text(), std::string("kept"));
 
     // The batch ends at its first word, with one error, and can start again.
-    TBatchLookupPanel* b = w.BatchLookup();
-    w.CodePanel()->setTabText(1, U("辞書"));
+    TBatchLookupPanel* b = w.Part<TBatchLookupPanel>();
+    w.Part<QTabWidget>("CodePanel")->setTabText(1, U("辞書"));
     b->Editor4->SetText("one\r\ntwo\r\nthree");
     QTest::mouseClick(b->BitBtn10, Qt::LeftButton);
     QTRY_VERIFY(b->BitBtn10->isEnabled());
     QCOMPARE(dialogs_->Count(TMessageKind::Error), 2);
-    QCOMPARE(w.CodePanel()->tabText(1), QString("Search..."));
+    QCOMPARE(w.Part<QTabWidget>("CodePanel")->tabText(1), QString("Search..."));
     QCOMPARE(b->Editor5->Text(), std::string());
     QCOMPARE(w.StatusText(4), U("1番目を検索中"));
   }
 
   void batchLookupCollectsTheAnswers() {
     TLumoraEditor& w = Start();
-    TBatchLookupPanel* b = w.BatchLookup();
+    TBatchLookupPanel* b = w.Part<TBatchLookupPanel>();
     QCOMPARE(b->Edit7->text(), QString("$w\\n=====\\n$j\\n-----\\n$x"));
     // Empty lines and unknown words leave no trace.
     b->Editor4->SetText(U("勉強\r\n\r\nxyzzy\r\nスタディ").toStdString());
@@ -281,7 +279,7 @@ class LangToolsTest : public QObject {
   void batchRunCopiesItsListAndCanBeStopped() {
     StartPeer("slow");
     TLumoraEditor& w = Start();
-    TBatchLookupPanel* b = w.BatchLookup();
+    TBatchLookupPanel* b = w.Part<TBatchLookupPanel>();
     b->Edit7->setText("$w");
     b->Editor4->SetText("one\r\ntwo\r\nthree");
     QTest::mouseClick(b->BitBtn10, Qt::LeftButton);
@@ -289,7 +287,7 @@ class LangToolsTest : public QObject {
     QVERIFY(!w.Action("InstantIndexStart")->isEnabled());  // one long job at a time
     b->Editor4->SetText("changed");
     // A search in the dictionary tab meanwhile waits for its turn.
-    TDictionaryPanel* d = w.Dictionary();
+    TDictionaryPanel* d = w.Part<TDictionaryPanel>();
     d->ComboBox1->setEditText("word");
     QTest::mouseClick(d->BitBtn5, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(w.StatusText(4), U("2番目を検索中"), 3000);
@@ -315,9 +313,9 @@ class LangToolsTest : public QObject {
   void kanjiTabWalksBetweenReadingsAndKanji() {
     TLumoraEditor& w = Start();
     w.show();
-    w.CodePanel()->setCurrentWidget(w.Kanji());
+    w.Part<QTabWidget>("CodePanel")->setCurrentWidget(w.Part<TKanjiPanel>());
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    TKanjiPanel* k = w.Kanji();
+    TKanjiPanel* k = w.Part<TKanjiPanel>();
     k->EditYomi->setText(U("漢字"));
     QTest::mouseClick(k->KanjiYomi, Qt::LeftButton);
     QListWidgetItem* reading = Item(k->YomiListBox, U("かんじ"));
@@ -360,9 +358,9 @@ class LangToolsTest : public QObject {
     }
     TLumoraEditor& w = Start();
     w.show();
-    w.CodePanel()->setCurrentWidget(w.Kanji());
+    w.Part<QTabWidget>("CodePanel")->setCurrentWidget(w.Part<TKanjiPanel>());
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    TKanjiPanel* k = w.Kanji();
+    TKanjiPanel* k = w.Part<TKanjiPanel>();
     QTRY_COMPARE(k->EditKaki->x(), k->width() / 2 + 2);
     QCOMPARE(k->KakiListBox->geometry().bottom(), k->height() - 3);
   }
@@ -385,13 +383,13 @@ class LangToolsTest : public QObject {
     QCOMPARE(dialogs_->asked.size(), 1);
     QCOMPARE(dialogs_->asked[0].kind, TMessageKind::Warning);
     QCOMPARE(dialogs_->asked[0].text, U("サーチエンジン[Broken]の登録が正しくありません。"));
-    TInternetSearchBox* box = w.SearchBox();
+    TInternetSearchBox* box = w.Part<TInternetSearchBox>();
     QCOMPARE(box->CBSearchEngine->count(), 2);
     QCOMPARE(box->CBSearchEngine->currentText(), QString("Lower"));
     QVERIFY(!box->InternetSearch->isEnabled() && !w.Action("mnuInternetSearch")->isEnabled());
     QCOMPARE(w.Action("mnuInternetSearch")->shortcut(), QKeySequence("Ctrl+E"));
 
-    w.InstantIndex()->Edit1->setText(U("日本 語"));
+    w.Part<TInstantIndexPanel>()->Edit1->setText(U("日本 語"));
     QVERIFY(box->InternetSearch->isEnabled() && w.Action("mnuInternetSearch")->isEnabled());
     QTest::mouseClick(box->InternetSearch, Qt::LeftButton);
     w.Action("mnuInternetSearch")->trigger();
@@ -410,8 +408,8 @@ class LangToolsTest : public QObject {
   void theShippedEnginesServeWhenTheUserHasNone() {
     TLumoraEditor& w = Start();
     QVERIFY(dialogs_->asked.isEmpty());
-    QVERIFY(w.SearchBox()->CBSearchEngine->count() >= 3);
-    QCOMPARE(w.SearchBox()->CBSearchEngine->itemText(0), QString("Google"));
+    QVERIFY(w.Part<TInternetSearchBox>()->CBSearchEngine->count() >= 3);
+    QCOMPARE(w.Part<TInternetSearchBox>()->CBSearchEngine->itemText(0), QString("Google"));
   }
 
   void selectedTextIsOpenedOnlyWhenItIsSafe() {
@@ -476,7 +474,7 @@ class LangToolsTest : public QObject {
     }
     // Leaving Editor1 forgets the link: a double-click in the answer view selects a word.
     Send(view, QEvent::MouseMove, pointAt(0, 8), Qt::NoButton);
-    QVERIFY(!w.ShellCommands()->RememberedLink().isEmpty());
+    QVERIFY(!w.Part<TShellCommands>()->RememberedLink().isEmpty());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view, &leave);
     desktop_->urls.clear();
@@ -567,7 +565,7 @@ class LangToolsTest : public QObject {
     }
   }
   static void RunBatch(TLumoraEditor& w) {
-    TBatchLookupPanel* b = w.BatchLookup();
+    TBatchLookupPanel* b = w.Part<TBatchLookupPanel>();
     QTest::mouseClick(b->BitBtn10, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(b->BitBtn10->isEnabled(), 5000);
   }

@@ -124,6 +124,8 @@ class SettingsTest : public QObject {
     qputenv("HOME", (Dir() + "/home").toLocal8Bit());
     qputenv("PATH", path_);
     qunsetenv("XDG_CURRENT_DESKTOP");
+    // What the system's lists say must not reach the tests.
+    qputenv("XDG_CONFIG_DIRS", (Dir() + "/etc-xdg").toLocal8Bit());
     QDir().mkpath(Dir() + "/home");
     messages_ = std::make_unique<TScriptedDialogs>();
     dialogs_ = std::make_unique<TScriptedSettingsDialogs>();
@@ -493,10 +495,12 @@ class SettingsTest : public QObject {
     if (QStandardPaths::findExecutable("xdg-mime").isEmpty() || QStandardPaths::findExecutable("gio").isEmpty()) {
       QSKIP("xdg-mime or gio is not installed");
     }
-    // The system's mime database tells a .txt file's type; an installed
-    // Lumora would be the one associated.
-    qputenv("XDG_DATA_DIRS", (Dir() + "/share:/usr/share").toLocal8Bit());
-    if (QFileInfo::exists("/usr/share/applications/lumora.desktop")) QSKIP("an installed Lumora would answer");
+    // The system's mime database tells a .txt file's type, but no installed
+    // application is seen: what else handles text/plain (or an installed
+    // Lumora) would change xdg-mime's answers.
+    QVERIFY(QDir().mkpath(Dir() + "/system"));
+    QVERIFY(QFile::link("/usr/share/mime", Dir() + "/system/mime"));
+    qputenv("XDG_DATA_DIRS", (Dir() + "/share:" + Dir() + "/system").toLocal8Bit());
     const QString folder = Dir() + "/My Apps $HOME";
     const QString recorder = folder + "/lumora";
     WriteScript(recorder, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$RECORD_TO.tmp\"\n"
@@ -524,12 +528,15 @@ class SettingsTest : public QObject {
 
     dialogs_->onRun = [](TFormSetting& f) { f.Button6->click(); };
     w.Action("GeneralSetting")->trigger();
+    // Nothing else handles text/plain, so xdg-mime still falls back to
+    // Lumora's own desktop file: the association is undone all the same.
     QCOMPARE(messages_->asked.last().kind, TMessageKind::Information);
+    QCOMPARE(messages_->LastText(), U(kUnassociatedMessage));
+    QVERIFY(!ReadAll(Dir() + "/xdgcfg/mimeapps.list").contains("lumora"));
     QProcess query;
     query.start("xdg-mime", {"query", "default", "text/plain"});
     QVERIFY(query.waitForFinished(20000));
-    QVERIFY(!query.readAllStandardOutput().contains("lumora"));
-    QVERIFY(!ReadAll(Dir() + "/xdgcfg/mimeapps.list").contains("lumora"));
+    QCOMPARE(query.readAllStandardOutput().trimmed(), QByteArray(kUserDesktopId));
   }
 
   void desktopShortcutAndSendTo() {

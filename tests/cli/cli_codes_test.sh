@@ -49,6 +49,11 @@ check "message names count and first" "保存先の文字コード（SJIS）で�
 check "lossy writes anyway" "SJIS/CRLF" "$("$cli" convert --code sjis --eol crlf --lossy rare.txt out-rare.txt)"
 check "lossy bytes" "$(printf '?野家と?\r\n' | iconv -f UTF-8 -t CP932 | hex)" "$(hex out-rare.txt)"
 
+printf 'ｶﾞｷ\n' > kana.txt
+"$cli" convert --code jis --eol lf kana.txt out-kana.txt 2> err.txt; rc=$?
+check "half-width kana into JIS ask first" "1" "$rc"
+check "kana message counts no loss" "保存先の文字コード（JIS83）には半角カナがないため，半角カナ 3 文字は全角カナになります。" "$(head -n 1 err.txt)"
+
 printf '#!/bin/sh\necho 日本語\n' > script.sh
 "$cli" convert --code utf8 --eol lf script.sh script-out.sh > /dev/null
 check "UTF-8 without a byte-order mark stays without one" "$(hex script.sh)" "$(hex script-out.sh)"
@@ -82,6 +87,14 @@ check "--help names the option" "yes" "$("$cli" --help | grep -q -- '--detect=cl
 { printf '\xff\xfe'; printf 'あ\r\nい\r\n' | iconv -f UTF-8 -t UTF-16LE; } > utf16-ja.txt
 check "UTF-16 CR LF after a kanji" "$(printf 'Unicode/CRLF\tutf16-ja.txt')" "$("$cli" detect utf16-ja.txt)"
 check "and the text has CR LF" "$(printf 'あ\r\nい\r\n' | hex)" "$("$cli" cat utf16-ja.txt | hex)"
+
+# A file without a write bit is read-only for root too: refused, never replaced.
+printf 'keep me\n' > locked.txt; chmod 0444 locked.txt
+before=$(stat -c '%i %a %U' locked.txt)
+"$cli" convert --code utf8 --eol lf sjis.txt locked.txt > /dev/null 2> err.txt; rc=$?
+check "convert onto a write-protected file fails" "1" "$rc"
+check "write-protected message" "を保存できませんでした。読み取り専用になっています（書き込みの許可がありません）。" "$(sed -n 2p err.txt)"
+check "write-protected file untouched" "keep me|$before" "$(cat locked.txt)|$(stat -c '%i %a %U' locked.txt)"
 
 "$cli" convert --code latin1 --eol crlf a b > /dev/null 2>&1; check "unknown code is a usage error" "2" "$?"
 "$cli" detect > /dev/null 2>&1; check "detect without files is a usage error" "2" "$?"

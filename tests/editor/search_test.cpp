@@ -141,10 +141,13 @@ TEST(TextMatcher, StartAndDirectionWithoutWrapping) {
   // Overlapping hits: backward never ends inside the point's hit.
   EXPECT_EQ(FindBack("aaaa", "aa", 0, 2), (SearchHit{0, 2}));
   EXPECT_EQ(FindBack("aaaa", "aa", 0, 1), std::nullopt);
-  // The distance is counted in code page 932 bytes: ﾊﾟｿｺﾝ is 5 of them and
-  // パソコン 8, whatever their UTF-8 lengths (15 and 12).
+  // A backward hit only has to end before the point: a folded hit shorter
+  // than the search string (ﾊﾟｿｺﾝ is 5 code page 932 bytes, パソコン 8) is
+  // found just before the current one.
   EXPECT_EQ(FindBack("パソコン", "ﾊﾟｿｺﾝ", NoMatchZenkaku, 12), (SearchHit{0, 12}));
-  EXPECT_EQ(FindBack("ﾊﾟｿｺﾝ", "パソコン", NoMatchZenkaku, 15), std::nullopt);
+  EXPECT_EQ(FindBack("ﾊﾟｿｺﾝ", "パソコン", NoMatchZenkaku, 15), (SearchHit{0, 15}));
+  EXPECT_EQ(FindBack("ﾊﾟｿｺﾝ  パソコン", "パソコン", NoMatchZenkaku, 17), (SearchHit{0, 15}));
+  EXPECT_EQ(FindBack("ﾊﾟｿｺﾝ", "パソコン", NoMatchZenkaku, 14), std::nullopt);
   EXPECT_EQ(FindBack("xパソコン", "ﾊﾟｿｺﾝ", NoMatchZenkaku, 13), (SearchHit{1, 12}));
   EXPECT_EQ(FindBack("xパソコン", "ﾊﾟｿｺﾝ", NoMatchZenkaku, 4), std::nullopt);
   // Across lines both ways.

@@ -13,12 +13,12 @@
 #include <memory>
 
 #include "app/analysis/analysisdialogs.h"
-#include "app/langtools/controls.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/longjob.h"
+#include "app/common/controls.h"
+#include "app/common/dialogs.h"
+#include "app/common/longjob.h"
 #include "core/search/awkstr.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -222,5 +222,15 @@ void TSonarPanel::SNJPGClick() {
     links_.messages->Show(this, TMessageKind::Error, QString::fromStdString(e.what()));
   }
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TSonarPanel::Caption() const { return ui::U(kSonarTabCaption); }
+
+void TSonarPanel::Build(const TPanelContext& context) {
+  Attach({context.editor1, context.jobs, context.messages, context.analysisDialogs, context.documentPath});
+}
+
+void TSonarPanel::SetKeyword(const QString& text) { CBSonar->setEditText(text); }
 
 }  // namespace lumora::app

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/toolpanel.h"
 #include "core/analysis/sonar.h"
 
 class QComboBox;
@@ -56,10 +57,18 @@ struct TSonarLinks {
   std::function<QString()> documentPath;
 };
 
-class TSonarPanel : public QWidget {
+class TSonarPanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
   explicit TSonarPanel(QWidget* parent = nullptr);
+
+  // TToolPanel
+  QWidget* Widget() override { return this; }
+  TPanelPlace Place() const override { return TPanelPlace::CodeArea; }
+  QString Caption() const override;
+  void Build(const TPanelContext& context) override;
+  void SetKeyword(const QString& text) override;
+
 
   QComboBox* CBSonar;       // the keyword
   QPushButton* SNResearch;  // "調査"

@@ -5,8 +5,9 @@
 #include <QRegularExpression>
 #include <QString>
 
-#include "app/shell/commandsink.h"
-#include "app/shell/uitext.h"
+#include "app/common/commandsink.h"
+#include "app/common/qttext.h"
+#include "app/common/uitext.h"
 #include "core/commands/commandentry.h"
 
 namespace lumora::app {
@@ -16,12 +17,11 @@ namespace lumora::app {
 // property "category" (where the command table and the keyboard dialog group
 // commands) and its tag as its data.
 inline QAction* AddCommandEntry(TCommandSink& sink, const TCommandEntry& entry, const QKeySequence& key = {}) {
-  const auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
-  QAction* a = sink.AddCommand(q(entry.name), ui::U(entry.caption), key);
+  QAction* a = sink.AddCommand(FromUtf8(entry.name), ui::U(entry.caption), key);
   QString hint = entry.hint.empty() ? QString() : ui::U(entry.hint);
   if (hint.isEmpty()) hint = QString(a->text()).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&(?=.)")));
   a->setStatusTip(hint);
-  a->setProperty("category", q(entry.category));
+  a->setProperty("category", FromUtf8(entry.category));
   a->setData(entry.tag);
   return a;
 }

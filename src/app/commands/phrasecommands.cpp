@@ -88,7 +88,16 @@ void TPhraseCommands::InsertCalendar() {
     for (const std::string& line : dialog.Lines()) text += line + "\r\n";
     editor1_->setFocus();
     editor::EditorModel& model = editor1_->Model();
-    model.PasteBox(text);
+    const editor::RowInfo row = model.Row(model.CaretRow());
+    if (model.WordWrap() && !(row.start == 0 && row.endsLine)) {
+      // A box over the display rows of a wrapped paragraph would cut the
+      // paragraph apart: the calendar goes in as whole lines before it.
+      const std::size_t lineStart = model.Document().LineStart(row.line);
+      model.Select(lineStart, lineStart);
+      editor1_->ReplaceSelection(text);
+    } else {
+      model.PasteBox(text);
+    }
     editor1_->ScrollCaretIntoView();
     editor1_->Refresh();
   }

@@ -10,10 +10,10 @@
 #include "app/commands/toolset.h"
 #include "app/document/document.h"
 #include "app/langtools/desktop.h"
-#include "app/shell/dialogs.h"
+#include "app/common/dialogs.h"
 #include "core/commands/datetext.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -117,7 +117,7 @@ bool TToolCommands::ToolExecute(int n) {
 }
 
 void TToolCommands::CalcExeExecute() {
-  std::string program = links_.ini->File().ReadString("Setting", "Calculator", "");
+  std::string program = links_.ini->ReadHandSetting(THandSetting::Calculator);
   if (program.empty()) program = DefaultCalculator();
   if (program.empty()) {
     links_.messages->Show(links_.window, TMessageKind::Error,
@@ -139,7 +139,7 @@ void TToolCommands::PrintOutExecute() {
         "文書ビューアのダウンロードページを表示しますか？"),
       TButtons::YesNoCancel);
   if (a != TAnswer::Yes) return;
-  const std::string page = links_.ini->File().ReadString("Setting", "PrintViewerPage", kDefaultPrintViewerPage);
+  const std::string page = links_.ini->ReadHandSetting(THandSetting::PrintViewerPage);
   links_.desktop->OpenUrl(QUrl(Q(page)));
 }
 

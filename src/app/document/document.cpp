@@ -9,12 +9,12 @@
 #include "app/document/documentdialogs.h"
 #include "app/document/recentdocs.h"
 #include "app/document/savefileoption.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/instancebus.h"
+#include "app/common/dialogs.h"
+#include "app/common/instancemessages.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -36,6 +36,11 @@ const char* kOpenFilterWithPerl =
     "*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr;*.pl|"
     "Perl関連（*.pl）|*.pl";
 const char* kSaveFilter = "テキストファイル(*.txt)|*.txt|CSVファイル（*.csv）|*.csv|すべてのファイル (*.*)|*.*";
+
+// Saves that a crash cut off and that opening or saving has just undone.
+void ShowRecovered(TMessageDialogs& messages, QWidget* parent, const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) messages.Show(parent, TMessageKind::Information, QString::fromStdString(text));
+}
 
 }  // namespace
 
@@ -111,7 +116,9 @@ bool TDocument::LoadDocument(const QString& path) {
   }
   std::string text;
   try {
-    if (!fileUnit_.LoadFile(path.toStdString(), text)) {
+    const bool loaded = fileUnit_.LoadFile(path.toStdString(), text);
+    ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
+    if (!loaded) {
       messages_.Show(host_.DialogParent(), TMessageKind::Warning, QString::fromStdString(fileUnit_.Message.text),
                      TButtons::Yes);
       return false;
@@ -149,11 +156,15 @@ bool TDocument::AfterSaved(const QString& path) {
 
 bool TDocument::SaveDocument() {
   if (!QFileInfo(path_).isFile()) return SaveDocumentAs();
+  // A save of this file that a crash cut off is undone before the backup
+  // copies the file.
+  for (const TRecoveredSave& r : RecoverInterruptedSave(path_.toStdString())) {
+    messages_.Show(host_.DialogParent(), TMessageKind::Information, QString::fromStdString(r.message));
+  }
   if (host_.MakeBackup()) {
-    const QFileInfo info(path_);
-    const QString backup = info.absolutePath() + "/" + info.completeBaseName() + ".BAK";
     try {
-      WriteWholeFile(backup.toStdString(), ReadWholeFile(path_.toStdString()));
+      const std::string original = path_.toStdString();
+      WriteBackupCopy(original, BackupPathFor(original));
     } catch (const TFileError& e) {
       ShowFileError(QString::fromStdString(e.what()));
       return false;
@@ -197,6 +208,20 @@ bool HasNonAscii(const std::string& text) {
   }
   return false;
 }
+
+// "「¥」「𠮷」", bytes that could not be read once, "など" when more were lost.
+QString LostCharacterNames(const TEncodeReport& report) {
+  QString out;
+  bool rawBytes = false;
+  for (char32_t c : report.named) {
+    if (IsRawByte(c)) rawBytes = true;
+    else out += U("「%1」").arg(QString::fromStdString(Utf8Of(c)));
+  }
+  if (rawBytes) out += (out.isEmpty() ? QString() : U("，")) + U("読み込めなかったバイト");
+  if (report.moreNamed) out += U("など");
+  return out;
+}
+
 }  // namespace
 
 bool TDocument::WriteDocument(const QString& path) {
@@ -209,23 +234,32 @@ bool TDocument::WriteDocument(const QString& path) {
   }
   TEncodeReport report;
   TSaveResult r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, false, &report, saveBom_);
+  ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
   if (r == TSaveResult::Unencodable) {
-    // The code cannot hold every character: say how many and which comes
-    // first, and write nothing unless the user agrees to lose them.
-    const QString first = IsRawByte(report.firstChar)
-                              ? U("読み込めなかったバイト")
-                              : U("「") + QString::fromStdString(Utf8Of(report.firstChar)) + U("」");
-    const QString question = U("保存する漢字コード（%1）では表せない文字が %2 文字あります（最初は%3）。\r"
-                               "表せない文字を「?」に置き換えて保存しますか？")
-                                 .arg(QString::fromUtf8(CodeNameOf(saveCode_)))
-                                 .arg(report.count)
-                                 .arg(first);
+    // The code cannot hold every character as it stands: say how many are
+    // lost and which, apart from those that only change their form, and write
+    // nothing unless the user agrees.
+    const QString codeName = QString::fromUtf8(CodeNameOf(saveCode_));
+    QString question;
+    if (!report.lossless()) {
+      question = U("保存する漢字コード（%1）では表せない文字が %2 文字あります（%3）。\r")
+                     .arg(codeName)
+                     .arg(report.count)
+                     .arg(LostCharacterNames(report));
+    }
+    if (report.widened > 0) {
+      question += U("保存する漢字コード（%1）には半角カナがないため，半角カナ %2 文字は全角カナになります。\r")
+                      .arg(codeName)
+                      .arg(report.widened);
+    }
+    question += report.lossless() ? U("全角カナにして保存しますか？") : U("表せない文字を「?」に置き換えて保存しますか？");
     if (messages_.Confirm(host_.DialogParent(), question, TButtons::YesNo) != TAnswer::Yes) {
       ShowCode();
       return false;
     }
     r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, true, &report, saveBom_);
   }
+  ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
   ShowCode();
   if (r != TSaveResult::Saved) {
     // The fixed advice, and what the system said, since a full disk is neither of the two.
@@ -265,7 +299,9 @@ void TDocument::ReloadWithCode(TCodeKind code) {
   }
   std::string text;
   try {
-    if (!fileUnit_.LoadFileAs(path_.toStdString(), code, text)) {
+    const bool loaded = fileUnit_.LoadFileAs(path_.toStdString(), code, text);
+    ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
+    if (!loaded) {
       ShowFileError(QString::fromStdString(fileUnit_.Message.text));
       return;
     }

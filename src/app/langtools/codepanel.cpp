@@ -8,7 +8,7 @@
 
 #include "core/langtools/charcodes.h"
 #include "core/langtools/urlcode.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -66,5 +66,9 @@ void TCodePanel::ShowCodes(const QString& text) {
   else HTTPDecLabel->setText(Q(*decoded));
   busy_ = false;
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TCodePanel::Caption() const { return ui::U("コード"); }
 
 }  // namespace lumora::app

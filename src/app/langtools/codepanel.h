@@ -6,15 +6,24 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/common/toolpanel.h"
+
 class QLabel;
 class QTreeWidget;
 
 namespace lumora::app {
 
-class TCodePanel : public QWidget {
+class TCodePanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
   explicit TCodePanel(QWidget* parent = nullptr);
+
+  // TToolPanel
+  QWidget* Widget() override { return this; }
+  TPanelPlace Place() const override { return TPanelPlace::CodeArea; }
+  QString Caption() const override;
+  void Build(const TPanelContext&) override {}
+
 
   QLabel* Label1;          // "選択文字列（n文字）"
   QTreeWidget* ListView1;  // Character, SJIS, Unicode, JIS

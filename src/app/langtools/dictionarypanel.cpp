@@ -13,9 +13,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <chrono>
 
-#include "app/langtools/controls.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/editorsetup.h"
+#include "app/common/controls.h"
+#include "app/common/dialogs.h"
+#include "app/common/editorsetup.h"
 #include "core/text/cp932.h"
 #include "core/text/trim.h"
 #include "core/text/utf8.h"
@@ -187,5 +187,16 @@ void TDictionaryPanel::RememberWord(const QString& word) {
   ComboBox1->setCurrentIndex(-1);
   ComboBox1->setEditText(text);
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TDictionaryPanel::Caption() const { return ui::U("辞書"); }
+
+void TDictionaryPanel::Build(const TPanelContext& context) {
+  connect(this, &TDictionaryPanel::CaptionChanged, this, [this](const QString& caption) { SetOwnTabText(this, caption); });
+  WatchMouseIn(context.editor1->viewport());
+}
+
+std::vector<QWidget*> TDictionaryPanel::FocusFields() const { return {ComboBox1, Editor2}; }
 
 }  // namespace lumora::app

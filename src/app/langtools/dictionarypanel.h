@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/common/toolpanel.h"
 #include "core/langtools/dictlink.h"
 
 class QCheckBox;
@@ -24,11 +25,19 @@ namespace lumora::app {
 
 class TMessageDialogs;
 
-class TDictionaryPanel : public QWidget {
+class TDictionaryPanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
   explicit TDictionaryPanel(QWidget* parent = nullptr);
   ~TDictionaryPanel() override;
+
+  // TToolPanel
+  QWidget* Widget() override { return this; }
+  TPanelPlace Place() const override { return TPanelPlace::CodeArea; }
+  QString Caption() const override;
+  void Build(const TPanelContext& context) override;
+  std::vector<QWidget*> FocusFields() const override;
+
 
   QComboBox* ComboBox1;      // search word
   QPushButton* BitBtn5;      // "&Search"
@@ -47,7 +56,7 @@ class TDictionaryPanel : public QWidget {
   std::shared_ptr<TDictionaryLink> Link() const { return link_; }
 
   // The search word; the selection router fills it.
-  void SetKeyword(const QString& word);
+  void SetKeyword(const QString& word) override;
   // The shortening of "最適語" stops while a mouse button is held in w (the
   // main editing control).
   void WatchMouseIn(QWidget* w);

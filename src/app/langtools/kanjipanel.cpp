@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "app/langtools/controls.h"
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/controls.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -149,29 +149,14 @@ void TKanjiPanel::LayOut() {
 }
 
 void TKanjiPanel::AddCommands(TCommandSink& sink) {
-  struct TImeCommand {
-    const char* name;
-    const char* caption;
-    const char* key;
-    int applet;  // the pad applet, -1 for the dialogs
+  // The table gives each its caption, key and the pad applet's number as its tag.
+  const std::pair<const char*, bool> kCommands[] = {  // name, whether it opens a pad
+      {"RegistTango", false},  {"IMESetting", false},   {"IMEDicSetting", false}, {"IMEPadShow", true},
+      {"IMEPADdefault", true}, {"IMEPADsoft", true},    {"IMEPADhand", true},     {"IMEPADstroke", true},
+      {"IMEPADradical", true}, {"IMEPADsymbol", true},  {"IMEPADsound", true},
   };
-  static const TImeCommand kCommands[] = {
-      {"RegistTango", "IME単語登録(&T)", "", -1},
-      {"IMESetting", "IME全般の設定(&Z)", "", -1},
-      {"IMEDicSetting", "IME辞書/漢字の設定(&D)", "", -1},
-      {"IMEPadShow", "IMEパッド", "", -1},
-      {"IMEPADdefault", "IMEデフォルトパッド(&D)", "Ctrl+I", 0},
-      {"IMEPADsoft", "IMEソフトキーボード(&S)", "", 1},
-      {"IMEPADhand", "IME手書き(&G)", "", 2},
-      {"IMEPADstroke", "IME総画数(&K)", "", 3},
-      {"IMEPADradical", "IME部首(&B)", "", 4},
-      {"IMEPADsymbol", "IME文字一覧(&M)", "", 5},
-      {"IMEPADsound", "IME音声入力(&O)", "", 6},
-  };
-  for (const TImeCommand& c : kCommands) {
-    QAction* a = sink.AddCommand(c.name, U(c.caption), QKeySequence(QString::fromUtf8(c.key)));
-    const bool pad = c.applet >= 0 || QByteArray(c.name) == "IMEPadShow";
-    a->setData(std::max(c.applet, 0));
+  for (const auto& [name, pad] : kCommands) {
+    QAction* a = sink.AddCommand(name);
     a->setEnabled(false);
     a->setToolTip(U(pad ? kNoPad : kNoImeDialog));
     a->setStatusTip(a->toolTip());
@@ -181,5 +166,11 @@ void TKanjiPanel::AddCommands(TCommandSink& sink) {
 void OpenIME(std::span<editor::TEditor* const> editors) {
   for (editor::TEditor* e : editors) e->setAttribute(Qt::WA_InputMethodEnabled, true);
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TKanjiPanel::Caption() const { return ui::U("漢字"); }
+
+void TKanjiPanel::Build(const TPanelContext& context) { SetUp(*context.messages); }
 
 }  // namespace lumora::app

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/toolpanel.h"
 #include "core/langtools/readings.h"
 
 class QLineEdit;
@@ -35,11 +36,18 @@ struct TKanjiTabGeometry {
 };
 TKanjiTabGeometry KanjiTabLayout(QSize tab, int rowHeight, int buttonWidth);
 
-class TKanjiPanel : public QWidget {
+class TKanjiPanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
   explicit TKanjiPanel(QWidget* parent = nullptr);
   ~TKanjiPanel() override;
+
+  // TToolPanel
+  QWidget* Widget() override { return this; }
+  TPanelPlace Place() const override { return TPanelPlace::CodeArea; }
+  QString Caption() const override;
+  void Build(const TPanelContext& context) override;
+
 
   QLineEdit* EditYomi;       // text whose readings are wanted
   QPushButton* KanjiYomi;    // "読みに変換"
@@ -51,12 +59,12 @@ class TKanjiPanel : public QWidget {
   // Where messages go, and the SKK dictionary to read (opened on first use).
   void SetUp(TMessageDialogs& messages, std::string skkPath = kDefaultSkkPath);
   // Both fields; the selection router fills them.
-  void SetKeyword(const QString& text);
+  void SetKeyword(const QString& text) override;
   void ListReadings();    // KanjiYomiClick
   void ListCandidates();  // KanjiKakiClick
 
   // The input-method commands of the table: present, disabled, and telling why.
-  static void AddCommands(TCommandSink& sink);
+  void AddCommands(TCommandSink& sink) override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -20,15 +20,16 @@
 #include <tuple>
 #include <vector>
 
-#include "app/langtools/controls.h"
+#include "app/common/controls.h"
 #include "app/search/searchdialogs.h"
 #include "app/search/strsortgrid.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/longjob.h"
+#include "app/common/dialogs.h"
+#include "app/common/longjob.h"
 #include "core/search/capture.h"
 #include "core/shell/marlini.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
+#include "app/common/qttext.h"
 
 namespace lumora::app {
 
@@ -36,16 +37,7 @@ namespace {
 
 using ui::U;
 
-QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// Puts up the busy cursor and takes it down again, whichever way the work ends.
-class TBusyCursor {
- public:
-  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 }  // namespace
 
@@ -183,10 +175,14 @@ bool TCapturePanel::BitBtn6Click() {
   // The rows as they are now: editing Editor1 during the run does no harm.
   const editor::EditorModel& m = links_.editor1->Model();
   std::vector<std::string> rows(m.RowCount());
-  for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = m.RowText(r);
+  std::vector<bool> endsLine(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    rows[r] = m.RowText(r);
+    endsLine[r] = m.Row(r).endsLine;
+  }
   auto previous = std::make_shared<TCaptureGridModel::TRows>(model_->Take());
   const bool started = links_.jobs->Start(
-      [rows = std::move(rows), path = file.toStdString()](TJobContext& job) {
+      [rows = std::move(rows), endsLine = std::move(endsLine), path = file.toStdString()](TJobContext& job) {
         TOutcome out;
         std::vector<TKeywordLine> lines;
         out.read = ReadWordGroupFile(path, lines, out.message);
@@ -194,7 +190,7 @@ bool TCapturePanel::BitBtn6Click() {
         const std::size_t total = std::max<std::size_t>(1, lines.size());
         // The status bar shows a few numbers a second, the last one always.
         auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-        const TWordGroupCapture capture(rows);
+        const TWordGroupCapture capture(rows, endsLine);
         out.result = capture.Run(
             lines,
             [&](std::size_t n) {
@@ -318,5 +314,18 @@ void TCapturePanel::PageChanged(bool current) {
     ShowUnderline(links_.underlinePreference && links_.underlinePreference());
   }
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TCapturePanel::Caption() const { return ui::U("文書内 語群捕捉"); }
+
+QString TCapturePanel::Hint() const { return ui::U(kCaptureTabHint); }
+
+void TCapturePanel::Build(const TPanelContext& context) {
+  Attach({context.editor1, context.jobs, context.messages, context.searchToolDialogs, context.underlinePreference});
+  connect(this, &TCapturePanel::StatusText, this, context.status);
+}
+
+std::vector<QWidget*> TCapturePanel::FocusFields() const { return {Edit3}; }
 
 }  // namespace lumora::app

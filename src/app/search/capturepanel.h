@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "app/common/toolpanel.h"
+
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -45,16 +47,25 @@ struct TCapturePanelLinks {
   std::function<bool()> underlinePreference;
 };
 
-class TCapturePanel : public QWidget {
+class TCapturePanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
   explicit TCapturePanel(QWidget* parent = nullptr);
   ~TCapturePanel() override;
 
+  // TToolPanel
+  QWidget* Widget() override { return this; }
+  TPanelPlace Place() const override { return TPanelPlace::ToolArea; }
+  QString Caption() const override;
+  QString Hint() const override;
+  void Build(const TPanelContext& context) override;
+  std::vector<QWidget*> FocusFields() const override;
+
+
   void Attach(const TCapturePanelLinks& links);
   // Edit3 from "SearchList", and back.
-  void ApplySettings(const TSettingValues& settings);
-  void ReadSettings(TSettingValues& settings) const;
+  void ApplySettings(const TSettingValues& settings) override;
+  void ReadSettings(TSettingValues& settings) const override;
 
   QPushButton* BitBtn6;        // "スタート(&R)"
   QPushButton* BitBtn13;       // "中断"

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/toolpanel.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -46,17 +48,27 @@ struct TFileGrepPanelLinks {
   std::function<void(const QString& path, std::size_t line)> openAtLine;
 };
 
-class TFileGrepPanel : public QWidget {
+class TFileGrepPanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
   explicit TFileGrepPanel(QWidget* parent = nullptr);
   ~TFileGrepPanel() override;
 
+  // TToolPanel
+  QWidget* Widget() override { return this; }
+  TPanelPlace Place() const override { return TPanelPlace::ToolArea; }
+  QString Caption() const override;
+  QString Hint() const override;
+  void Build(const TPanelContext& context) override;
+  void SetKeyword(const QString& text) override;
+  std::vector<QWidget*> FocusFields() const override;
+
+
   void Attach(const TFileGrepPanelLinks& links);
   // The controls from the settings ("FileGrep", "FileMask", "SubFolder",
   // "DisplayMethod", "GrepLeft", "BracketLeft", "BracketRight"), and back.
-  void ApplySettings(const TSettingValues& settings);
-  void ReadSettings(TSettingValues& settings) const;
+  void ApplySettings(const TSettingValues& settings) override;
+  void ReadSettings(TSettingValues& settings) const override;
 
   QLineEdit* Edit5;           // search word
   QLineEdit* Edit4;           // folder or file to search

@@ -23,7 +23,7 @@
 #include "editor/view/accessiblenames.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 namespace {

@@ -12,11 +12,11 @@
 #include "app/settings/formsetting.h"
 #include "app/settings/settingsdialogs.h"
 #include "app/settings/shellintegration.h"
-#include "app/shell/commandsink.h"
+#include "app/common/commandsink.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
 #include "editor/view/teditorpropdialog.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -48,7 +48,7 @@ TGeneralSetting::TGeneralSetting(QWidget* window, TGeneralSettingContext context
 TGeneralSetting::~TGeneralSetting() = default;
 
 void TGeneralSetting::AddCommands(TCommandSink& sink) {
-  QAction* a = sink.AddCommand("GeneralSetting", ui::U("全般の設定(&Z)"));
+  QAction* a = sink.AddCommand("GeneralSetting");
   a->setStatusTip(ui::U("エディタの各種設定変更"));
   connect(a, &QAction::triggered, this, &TGeneralSetting::GeneralSettingExecute);
 }

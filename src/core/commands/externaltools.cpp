@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/document/codec.h"
 #include "core/document/marlfileunit.h"
 
 extern char** environ;
@@ -69,7 +70,9 @@ bool MacroAt(std::string_view text, std::size_t i, const TToolContext& c, std::s
   } else if (is("$Time")) {
     value = c.time;
   } else if (is("$SelTxt")) {
+    // The document joins lines with CR LF; a Linux tool expects LF.
     value = c.selectedText;
+    ChangeCrLfInPlace(value, TLineEndKind::Lf);
   } else if (is("$Line")) {
     value = std::to_string(c.realLine + 1);
   } else if (is("$ELine")) {

@@ -422,11 +422,8 @@ std::string EncodeJis(std::string_view text, const TJisEscapes& esc, TRawBytes r
       std::size_t pos = 0;
       unsigned char j1, j2;
       HalfKanaToJis(kana, pos, j1, j2);
-      if (report) report->Add(at, c);
-      if (pos == 2) {
-        if (report) report->count++;
-        i = after;
-      }
+      if (report) report->widened += pos;
+      if (pos == 2) i = after;
       pair(j1, j2);
       continue;
     }

@@ -36,7 +36,7 @@ enum class TRawBytes { Keep, Report };
 
 // Encodes text (no byte-order mark is added). Characters the code cannot hold
 // are counted in report and written as '?'; half-width katakana, which JIS has
-// no room for, are counted and written as their full-width forms.
+// no room for, are counted apart (widened) and written as their full-width forms.
 std::string EncodeText(std::string_view text, TCodeKind code, const TJisEscapes& escapes, TRawBytes raw,
                        TEncodeReport* report);
 

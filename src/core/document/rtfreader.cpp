@@ -21,7 +21,7 @@ constexpr int kMaxFallbackSkip = 16;   // \ucN beyond this is taken as 16
 
 int CodePageOfCharset(int charset, int ansi) {
   switch (charset) {
-    case 0:
+    case 0: return 1252;  // ANSI_CHARSET is Western even in a Japanese document
     case 1: return ansi;
     case 2: return 1252;
     case 77: return 10000;

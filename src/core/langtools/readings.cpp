@@ -231,6 +231,10 @@ std::vector<std::string> TSkkDictionary::Candidates(std::string_view reading) co
     std::size_t i = cut;
     const char letter = OkuriLetter(NextCodePoint(key, i));
     if (letter == 0) continue;
+    // A one-character stem matches almost anything (かんじ as 兼+んじ, にほん
+    // as 似+ほん): take it with a single kana after it (書く), or when the
+    // reading has no other word at all (食べる).
+    if (PrevCodePointStart(key, cut) == 0 && i != key.size() && !out.empty()) continue;
     Collect(key.substr(0, cut) + letter, std::string_view(key).substr(cut), out);
   }
   return out;

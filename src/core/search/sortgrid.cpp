@@ -35,11 +35,10 @@ std::string SortKey(std::string_view text) {
       key.push_back(static_cast<char>(code >> 8));
       key.push_back(static_cast<char>(code & 0xFF));
     } else {
-      key.push_back(static_cast<char>(code));
+      // Only a letter is upper-cased: the second byte of a two-byte
+      // character may fall in a..z too (ファ is 83 74 83 40).
+      key.push_back(static_cast<char>(code >= 'a' && code <= 'z' ? code - 0x20 : code));
     }
-  }
-  for (char& b : key) {
-    if (b >= 0x61 && b <= 0x7A) b = static_cast<char>(b - 0x20);
   }
   return key;
 }

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "core/commands/convertactions.h"
+
 namespace lumora {
 
 namespace {
@@ -77,10 +79,11 @@ std::vector<TCommandSpec> BuildTable() {
   Icon(b.Add("FileSaveAs", "名前を付けて保存(&A)"), "document-save-as", "名");
   b.Add("FileSaveSpecifyKCode", "漢字/改行コード指定保存");
   disabled(b.Add("ReloadwithChar", "コード指定再読み込み"));
-  Icon(b.Add("ImportFileFromOtherType", "他形式からインポート"), "document-import", "入");
-  b.Add("ImportHTML", "ＨＴＭＬからインポート");
-  b.Add("ImportDoc", "ワード文書からインポート");
-  b.Add("ImportRTF", "リッチテキストからインポート");
+  Icon(b.Add("ImportFileFromOtherType", "他形式からインポート"), "document-import", "入").hint =
+      "HTML文書，ワード文書，リッチテキストフォーマット文書から，テキスト部分を抽出";
+  b.Add("ImportHTML", "ＨＴＭＬからインポート").hint = "HTML文書のテキスト部分を文書の最後に追加";
+  b.Add("ImportDoc", "ワード文書からインポート").hint = "ワード文書のテキスト部分を文書の最後に追加";
+  b.Add("ImportRTF", "リッチテキストからインポート").hint = "リッチテキスト文書のテキスト部分を文書の最後に追加";
   Icon(b.Add("PrintOut", "印刷について(&P)"), "document-print", "印");
   Icon(b.Add("CloseEditor", "終了(&X)"), "application-exit", "終");
 
@@ -107,33 +110,21 @@ std::vector<TCommandSpec> BuildTable() {
     int n = 1;
     for (const auto& p : pads) b.Add(p[0], p[1], {}, n++);
   }
-  b.Add("mnuConvert", "変換");
-  {
-    const char* conv[][2] = {{"ToZenkaku", "全角に"},   {"ToHankaku", "半角に"},     {"ToHiragana", "ひらがなに"},
-                             {"ToKatakana", "カタカナに"}, {"ToUpperCase", "大文字に"}, {"ToLowerCase", "小文字に"}};
-    const int tags[] = {0, 1, 2, 3, 5, 4};
-    for (int i = 0; i < 6; ++i) b.Add(conv[i][0], conv[i][1], {}, tags[i]);
+  b.Add(std::string(kConvertMenuName), std::string(kConvertMenuCaption));
+  for (const TConvertAction& c : ConvertActions()) {
+    TCommandSpec& spec = b.Add(std::string(c.name), std::string(c.caption), {}, c.tag);
+    if (!c.hint.empty()) spec.hint = c.hint;
   }
-  b.Add("ToHiraganaSpace", "ひらがなを空白に").hint = "速読用に，ひらがなを除去";
-  b.Add("ToKanjiSpace", "漢字を空白に");
-  b.Add("ToSpacesSpace", "複数空白を１文字空白に");
-  b.Add("ToSpaceCRLF", "スペースを改行に").hint = "スペースを改行にします。ソートすれば，一覧表。";
-  b.Add("ToCRsOneCR", "複数改行をひとつの改行に");
-  b.Add("ToRenban", "連番");
-  b.Add("ToInsAtHead", "各行頭に文字列追加");
-  b.Add("ToInsAtTail", "各行末に文字列追加");
-  b.Add("ToSort", "選択部分を並べ替え（ソート）");
-  b.Add("ToSameLinesOneLine", "同一内容連続行をまとめる");
-  b.Add("ToReverse", "逆配列(鏡文字)に");
   b.Add("ToHTTPEncode", "漢字などをHTTP文字列に");
   b.Add("ToHTTPDecode", "HTTP文字列を通常文字列に");
 
   b.Category("検索");
-  Icon(b.Add("Search", "検索(&W)", "Ctrl+F"), "edit-find", "検");
-  b.Add("ForwardSearch", "前方再検索(&X)", "F3");
-  b.Add("BackSearch", "後方再検索(&Y)", "Shift+F3");
-  Icon(b.Add("Replace", "置換(&Z)", "Ctrl+R"), "edit-find-replace", "置");
-  disabled(b.Add("mnuInternetSearch", "キーワードを検索エンジンで検索", "Ctrl+E"));
+  Icon(b.Add("Search", "検索(&W)", "Ctrl+F"), "edit-find", "検").hint = "通常の文書検索";
+  b.Add("ForwardSearch", "前方再検索(&X)", "F3").hint = "設定したキーワードでさらに先を検索";
+  b.Add("BackSearch", "後方再検索(&Y)", "Shift+F3").hint = "設定したキーワードで後方を再検索";
+  Icon(b.Add("Replace", "置換(&Z)", "Ctrl+R"), "edit-find-replace", "置").hint = "キーワードの置換";
+  disabled(b.Add("mnuInternetSearch", "キーワードを検索エンジンで検索", "Ctrl+E")).hint =
+      "インスタントインデックス内のキーワードで検索";
   b.Add("InstantIndexStart", "インスタントインデックス：解析開始");
   disabled(b.Add("InstantIndexNext", "インスタントインデックス：次へ"));
   disabled(b.Add("InstantBefore", "インスタントインデックス：前へ"));
@@ -182,8 +173,9 @@ std::vector<TCommandSpec> BuildTable() {
   b.Add("IMESetting", "IME全般の設定(&Z)");
   b.Add("IMEDicSetting", "IME辞書/漢字の設定(&D)");
   Icon(b.Add("CalcExe", "電卓を起動"), "accessories-calculator", "電");
-  Icon(b.Add("IEBrowse", "IEで閲覧(&I)"), "web-browser", "Ｉ");
-  Icon(b.Add("NEBrowse", "NEで閲覧(&N)"), "internet-web-browser", "Ｎ");
+  Icon(b.Add("IEBrowse", "IEで閲覧(&I)"), "web-browser", "Ｉ").hint = "現在のファイルを，インターネットエクスプローラーで表示";
+  Icon(b.Add("NEBrowse", "NEで閲覧(&N)"), "internet-web-browser", "Ｎ").hint =
+      "現在開いているファイルをネットスケープナビゲーターで表示";
   Icon(b.Add("GeneralSetting", "全般の設定(&Z)"), "preferences-system", "設");
   b.Add("CustomizeActionBars1", "メニューのカスタマイズ(&C)", "Ctrl+U");
   b.Add("ResetMenu", "メニューを初期状態に戻す(&R)");
@@ -209,8 +201,8 @@ std::vector<TCommandSpec> BuildTable() {
   b.Category("ヘルプ");
   Icon(b.Add("HelpContents1", "目次(&C)"), "help-contents", "目");
   Icon(b.Add("HelpAbout", "バージョン情報(&A)"), "help-about", "版");
-  Icon(b.Add("GoToHomepage", "作者のホームページ(&H)"), "go-home", "家");
-  b.Add("Lumora", "「ルモラエディタ」ページ(&E)");
+  Icon(b.Add("GoToHomepage", "作者のホームページ(&H)"), "go-home", "家").hint = "作者のホームページを表示";
+  b.Add("Lumora", "「ルモラエディタ」ページ(&E)").hint = "ルモラエディタのページ";
   Icon(b.Add("MailAboutLumora", "友人に「ルモラエディタ」を知らせる"), "mail-send", "便");
 
   b.Category("定型句");

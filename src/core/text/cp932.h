@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace lumora {
@@ -18,18 +19,43 @@ inline bool IsRawByte(char32_t c) { return (c & ~char32_t{0xFF}) == kRawByteBase
 inline char32_t RawByteChar(unsigned char b) { return kRawByteBase + b; }
 inline unsigned char RawByteValue(char32_t c) { return static_cast<unsigned char>(c & 0xFF); }
 
-// Where text cannot be put into a code: how many characters, and the first.
+// Where text cannot be put into a code as it stands: how many characters are
+// lost and which, and how many only change their form (JIS has no half-width
+// katakana, so they are written full-width).
 struct TEncodeReport {
+  static constexpr std::size_t kNamed = 8;
   std::size_t count = 0;                            // characters that cannot be encoded
   std::size_t firstOffset = std::string::npos;      // UTF-8 offset of the first one
   char32_t firstChar = 0;
+  std::vector<char32_t> named;                      // the first kNamed different ones lost
+  bool moreNamed = false;                           // further different ones were lost
+  std::size_t widened = 0;                          // half-width katakana written full-width
   void Add(std::size_t offset, char32_t c) {
     if (count++ == 0) {
       firstOffset = offset;
       firstChar = c;
     }
+    Name(c);
   }
-  bool ok() const { return count == 0; }
+  void Name(char32_t c) {
+    for (char32_t n : named) {
+      if (n == c) return;
+    }
+    if (named.size() < kNamed) named.push_back(c); else moreNamed = true;
+  }
+  // A report of a later part of the same text, whose offsets start at base.
+  void Merge(const TEncodeReport& part, std::size_t base) {
+    if (count == 0 && part.count > 0) {
+      firstOffset = base + part.firstOffset;
+      firstChar = part.firstChar;
+    }
+    count += part.count;
+    for (char32_t c : part.named) Name(c);
+    moreNamed = moreNamed || part.moreNamed;
+    widened += part.widened;
+  }
+  bool lossless() const { return count == 0; }
+  bool ok() const { return count == 0 && widened == 0; }
 };
 
 namespace cp932 {

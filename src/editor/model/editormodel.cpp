@@ -33,6 +33,7 @@ void EditorModel::SetText(std::string_view text, bool deferLayout) {
   boxAnchorCol_ = 0;
   preferredCol_ = -1;
   ++stamp_;
+  lastEdit_ = {};
   Notify(0);
   if (listener_) listener_->CaretChanged();
 }
@@ -461,8 +462,11 @@ void EditorModel::SetCp932Selection(std::size_t start, std::size_t length) {
 
 void EditorModel::ReplaceRaw(std::size_t from, std::size_t to, std::string_view text) {
   const std::size_t firstLine = doc_.LineOfOffset(from);
+  const std::size_t linesBefore = doc_.LineCount();
   columns_.Edited(from);
   const std::size_t inserted = doc_.Replace(from, to, text);
+  lastEdit_ = {firstLine, doc_.LineOfOffset(from + inserted),
+               static_cast<std::ptrdiff_t>(doc_.LineCount()) - static_cast<std::ptrdiff_t>(linesBefore)};
   // Bookmarks keep to their text.
   for (auto& b : bookmarks_) {
     if (!b || *b <= from) continue;

@@ -85,6 +85,15 @@ class EditorModel {
   std::size_t TextLength() const { return doc_.Length(); }
   const TextDocument& Document() const { return doc_; }
   void SetListener(EditorListener* listener) { listener_ = listener; }
+  // The lines of the last change of the text: lines [firstLine, lastLine] now
+  // stand where the old lines [firstLine, lastLine - lineDelta] stood. After a
+  // new text, lastLine is SIZE_MAX.
+  struct TLineEdit {
+    std::size_t firstLine = 0;
+    std::size_t lastLine = SIZE_MAX;
+    std::ptrdiff_t lineDelta = 0;
+  };
+  const TLineEdit& LastEdit() const { return lastEdit_; }
 
   // ---- layout ----
   bool WordWrap() const { return doc_.Layout().wordWrap; }
@@ -315,6 +324,7 @@ class EditorModel {
   std::optional<SearchHit> hit_;
   std::optional<TextMatcher> matcher_;  // the last search's, kept for the next
   EditorListener* listener_ = nullptr;
+  TLineEdit lastEdit_;
 };
 
 }  // namespace lumora::editor

@@ -66,7 +66,7 @@ bool TextMatcher::SameAs(std::string_view pattern, SearchOptions options) const 
 }
 
 TextMatcher::TextMatcher(std::string_view pattern, SearchOptions options)
-    : pattern_(pattern), patternCp932_(Cp932Width(pattern)), options_(options) {
+    : pattern_(pattern), options_(options) {
   const bool zen = options_ & SearchOption::NoMatchZenkaku;
   const std::u32string p = ToU32(pattern);
   for (std::size_t i = 0; i < p.size(); ++i) {
@@ -179,9 +179,11 @@ std::optional<SearchHit> TextMatcher::FindForward(const TextDocument& doc, std::
 std::optional<SearchHit> TextMatcher::FindBackward(const TextDocument& doc, std::size_t point) const {
   if (keys_.empty()) return std::nullopt;
   point = std::min(point, doc.Length());
-  const std::size_t cpPoint = doc.Cp932OfOffset(point);
-  if (cpPoint < patternCp932_) return std::nullopt;
-  const std::size_t limit = doc.OffsetOfCp932(cpPoint - patternCp932_);
+  // A hit must end by point. Every key takes at least one byte of the text, so
+  // no hit that starts later than this can; folding may make a hit shorter
+  // than the search string (ﾊﾟｿｺﾝ for パソコン), so its own length cannot bound it.
+  if (point < keys_.size()) return std::nullopt;
+  const std::size_t limit = point - keys_.size();
   std::size_t line = doc.LineOfOffset(limit);
   std::size_t base = doc.LineStart(line);
   std::size_t col = limit - base;  // the latest start allowed in this line
@@ -194,13 +196,13 @@ std::optional<SearchHit> TextMatcher::FindBackward(const TextDocument& doc, std:
     if (!cur.IsLast()) {
       for (std::size_t k = s.size() + 2; k-- > s.size();) {
         if (k > col || !first_[static_cast<unsigned char>(k == s.size() ? '\r' : '\n')]) continue;
-        if (auto n = TryAt(cur, k)) return SearchHit{base + k, *n};
+        if (auto n = TryAt(cur, k); n && base + k + *n <= point) return SearchHit{base + k, *n};
       }
     }
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
     for (std::size_t k = std::min(col + 1, s.size()); k-- > 0;) {
       if (!first_[p[k]]) continue;
-      if (auto n = TryAt(cur, k)) return SearchHit{base + k, *n};
+      if (auto n = TryAt(cur, k); n && base + k + *n <= point) return SearchHit{base + k, *n};
     }
   }
   return std::nullopt;

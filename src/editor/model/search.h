@@ -48,8 +48,8 @@ class TextMatcher {
   bool SameAs(std::string_view pattern, SearchOptions options) const;
   // The first hit that starts at or after from.
   std::optional<SearchHit> FindForward(const TextDocument& doc, std::size_t from) const;
-  // The nearest hit that starts at least the search string's length before
-  // point, both counted in code page 932 bytes as the user knows them.
+  // The nearest hit that ends at or before point, so a hit just before the
+  // current one is found even when folding makes it shorter than the string.
   std::optional<SearchHit> FindBackward(const TextDocument& doc, std::size_t point) const;
   // A hit that starts exactly at offset.
   std::optional<SearchHit> MatchAt(const TextDocument& doc, std::size_t offset) const;
@@ -62,7 +62,6 @@ class TextMatcher {
   std::optional<std::size_t> TryAt(TextDocument::LineCursor cur, std::size_t pos) const;
 
   std::string pattern_;
-  std::size_t patternCp932_ = 0;
   SearchOptions options_;
   std::vector<char32_t> keys_;
   bool first_[256] = {};  // lead bytes that may start a hit

@@ -67,6 +67,12 @@ TEST(ToolArguments, TextBroughtInIsNeverExpandedAgain) {
   EXPECT_EQ(ToolArguments("\"$Path\" $File", c), (Args{"/tmp/$SelTxt/", "$Line.txt"}));
 }
 
+TEST(ToolArguments, SelectionLinesEndWithLf) {
+  TToolContext c = Context();
+  c.selectedText = "一行目\r\n二行目\r\n";
+  EXPECT_EQ(ToolArguments("\"$SelTxt\"", c), Args{"一行目\n二行目\n"});
+}
+
 TEST(ToolArguments, EmptyValues) {
   TToolContext c = Context();
   c.selectedText.clear();

@@ -234,7 +234,7 @@ TEST(Codec, ReportsWhatTheTargetCannotHold) {
   } cases[] = {
       {TCodeKind::Sjis, "ab𠮷c😀", 2, 2},
       {TCodeKind::Euc, "a\xEE\x80\x80", 1, 1},  // user-defined area has no place in EUC
-      {TCodeKind::Jis83, "漢ｶﾞｷ", 3, 3},        // half-width kana: ｶ, ﾞ, ｷ
+      {TCodeKind::Jis83, "漢ｶﾞｷ¥", 1, 12},      // only ¥ is lost; the kana change form
       {TCodeKind::Utf, "𠮷😀", 0, std::string::npos},
       {TCodeKind::Unicode, "𠮷😀", 0, std::string::npos},
   };
@@ -254,8 +254,11 @@ TEST(Codec, ReportsWhatTheTargetCannotHold) {
 
 TEST(Codec, LossyJisWritesHalfWidthKanaFullWidth) {
   TEncodeReport report;
-  EXPECT_EQ(EncodeText("ｶﾞ", TCodeKind::Jis83, TJisEscapes{}, TRawBytes::Keep, &report), "\x1b$B%,\x1b(J");
+  EXPECT_EQ(EncodeText("ｶﾞｷ¥¥", TCodeKind::Jis83, TJisEscapes{}, TRawBytes::Keep, &report),
+            "\x1b$B%,%-\x1b(J??");
+  EXPECT_EQ(report.widened, 3u);  // ｶ, ﾞ and ｷ, written as ガキ
   EXPECT_EQ(report.count, 2u);
+  EXPECT_EQ(report.named, std::vector<char32_t>{U'¥'});
 }
 
 TEST(Codec, NormalizeLineEnds) {

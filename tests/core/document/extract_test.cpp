@@ -170,6 +170,13 @@ TEST(ReadRtf, ParagraphsAsLinesInTheirCodePages) {
        "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset128 MS Mincho;}}"
        "\\f0 caf\\'e9 {\\f1 \\'93\\'fa\\'96\\'7b}\\par}",
        {"café 日本"}},
+      // \fcharset0 is Western whatever the document's code page (Word writes
+      // it for Latin fonts of a Japanese document).
+      {"font charset 0 under 932",
+       "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 MS Mincho;}"
+       "{\\f1\\froman\\fcharset0 Times;}{\\f2\\fnil\\fcharset1 Default;}}"
+       "\\'93\\'fa {\\f1 caf\\'e9} {\\f2 \\'96\\'7b}\\par}",
+       {"日 café 本"}},
       {"unicode with fallbacks",
        "{\\rtf1\\uc2\\u26085\\'93\\'fa\\u-30050 ??{\\uc0\\u55362\\u57271}x\\par}",
        {"日語𠮷x"}},

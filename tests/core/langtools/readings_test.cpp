@@ -57,6 +57,10 @@ TEST_F(SkkTest, CandidatesOfAReading) {
   // Okurigana: "かく" is also 書く and 描く (the bracketed group adds nothing new).
   EXPECT_EQ(skk->Candidates("かく"), (V{"各", "角", "格", "書く", "描く"}));
   EXPECT_EQ(skk->Candidates(" たべる "), V{"食べる"});
+  // A one-character stem with more than one kana after it is no word when the
+  // reading has words of its own: not 兼んじ, 噛んじ, 似ほん, 煮ほん.
+  EXPECT_EQ(skk->Candidates("にほん"), V{"日本"});
+  EXPECT_EQ(skk->Candidates("にる"), (V{"似る", "煮る"}));
   EXPECT_EQ(skk->Candidates("あんどおあ"), V{"and/or"});
   EXPECT_EQ(skk->Candidates("/"), V{"スラッシュ"});
   EXPECT_TRUE(skk->Candidates("ない").empty());
@@ -70,6 +74,9 @@ TEST_F(SkkTest, RealDictionaryWhenInstalled) {
   if (!skk) GTEST_SKIP() << error;
   const V kanji = skk->Candidates("かんじ");
   EXPECT_TRUE(Has(kanji, "漢字"));
+  EXPECT_TRUE(Has(kanji, "感じ"));
+  EXPECT_FALSE(Has(kanji, "兼んじ"));
+  EXPECT_FALSE(Has(skk->Candidates("にほん"), "似ほん"));
   EXPECT_TRUE(Has(skk->Candidates("かく"), "書く"));
 }
 
