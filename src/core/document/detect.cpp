@@ -100,12 +100,15 @@ bool ReadsAsText(char32_t sign, int c, int prev, int next) {
     case kSymbol: return true;
     case kRareKanji: return Either(prev, next, {kKana, kKanji, kRareKanji});
     case kLatin:
-      // é in "café" or "à" alone; never an accented letter beside kana or Hebrew.
-      if (Either(prev, next, {kKana, kKanji, kRareKanji, kGreekCyr, kHangul, kOther, kBad, kLatinSign})) return false;
+      // Never beside what only legacy bytes make of themselves.
+      if (Either(prev, next, {kRareKanji, kGreekCyr, kHangul, kOther, kBad})) return false;
+      // Inside a Latin word ("café", "Jörgさん", "「Zoë」", "«Où»"); an
+      // accented letter between kana or signs is not Japanese prose.
+      if (Either(prev, next, {kAsciiWord, kLatin, kMark})) return true;
+      if (Either(prev, next, {kKana, kKanji, kLatinSign})) return false;
       // Standing alone (or after a digit), only a letter that is a word of
       // its own ("à", "è", "é") or the whole text: any other is what an EUC
       // kanji reads as ("2026年" in EUC-JP is "2026ǯ").
-      if (Either(prev, next, {kAsciiWord, kLatin, kMark})) return true;
       if (prev == kEdge && next == kEdge) return sign < 0x100;
       return sign == 0xE0 || sign == 0xE8 || sign == 0xE9 || sign == 0xF2 || sign == 0xF9 || sign == 0xEC ||
              sign == 0xC0 || sign == 0xC9;

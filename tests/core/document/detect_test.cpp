@@ -53,6 +53,8 @@ TEST_F(DetectFiles, Utf8FilesInBothModes) {
       {"Japanese after byte 2049", head + "\n名前\n", "ASCII", "UTF"},
       {"Japanese after byte 512, within the sample", std::string(600, 'b') + "名前\n", "SJIS", "UTF"},
       {"only two-byte sequences", "Jörg Müller <jm@example.org>\nZoë Ångström\n", "SJIS", "UTF"},
+      {"accented names in Japanese brackets", "「Zoë」と「Jörg」さん\n", "SJIS", "UTF"},
+      {"a short name and a kanji", "Zoë様\n", "SJIS", "UTF"},
       {"one character", "猫", "SJIS", "UTF"},
       {"one character and a break", "猫\n", "SJIS", "UTF"},
       {"an accented letter", "é\n", "EUC", "UTF"},
