@@ -83,7 +83,7 @@ class LumoraEditorTest : public QObject {
     const QString ini = cfg_ + "/" + QCoreApplication::applicationName() + ".ini";
     QVERIFY(QFile::exists(ini));
     TProfileFile f(ini.toStdString());
-    for (const char* key : {"StartIME", "WindowAdjust", "CodePanel", "ToolPanel", "SubFolder"}) {
+    for (const char* key : {"StartIME", "WindowAdjust", "CodePanel", "ToolPanel", "SubFolder", "DetectUtf8First"}) {
       QCOMPARE(QString::fromStdString(f.ReadString("Setting", key, "")), QString("1"));
     }
     QVERIFY(f.Read("MainEditor", "Data_c").has_value());
