@@ -133,9 +133,10 @@ int main(int argc, char** argv) {
         if (p) ::pclose(p);
         for (const auto& n : names) std::filesystem::remove(n);
       }
-      auto pct = [&](int n) { return 100.0 * n / cell.total; };
-      std::printf("| %d | %s | %.1f %% | %.1f %% | %s | %d |\n", len, CodeNameOf(code), pct(cell.auto_), pct(cell.classic),
-                  haveNkf ? (std::to_string(pct(cell.nkf)).substr(0, 5) + " %").c_str() : "—", cell.utf);
+      // Counts, not rounded shares: one miss in 2000 must show.
+      auto cellText = [&](int n) { return std::to_string(n) + "/" + std::to_string(cell.total); };
+      std::printf("| %d | %s | %s | %s | %s | %d |\n", len, CodeNameOf(code), cellText(cell.auto_).c_str(),
+                  cellText(cell.classic).c_str(), haveNkf ? cellText(cell.nkf).c_str() : "—", cell.utf);
     }
   }
   std::filesystem::remove_all(dir);

@@ -22,7 +22,7 @@ std::atomic<TDetectMode> gMode{TDetectMode::Utf8First};
 // its neighbours.
 enum : int {
   kEdge = 0,       // start or end of the file
-  kAsciiWord = 1,  // ASCII letter
+  kAsciiWord = 1,  // ASCII small letter
   kAsciiOther = 2,
   kKana = 3,       // kana, CJK punctuation, full-width forms, half-width katakana
   kKanji = 4,      // an ideograph code page 932 holds
@@ -36,10 +36,12 @@ enum : int {
   kBad = 12,       // C1 controls, private use, non-characters, rare blocks
   kRareKanji = 13, // an ideograph outside code page 932
   kAsciiDigit = 14,
+  kAsciiUpper = 15,  // an ASCII capital: a letter as kAsciiWord is
 };
 
 int AsciiClass(unsigned char b) {
-  if ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') return kAsciiWord;
+  if (b >= 'a' && b <= 'z') return kAsciiWord;
+  if (b >= 'A' && b <= 'Z') return kAsciiUpper;
   return b >= '0' && b <= '9' ? kAsciiDigit : kAsciiOther;
 }
 
@@ -92,7 +94,7 @@ bool In(int a, std::initializer_list<int> set) {
 
 // Whether a character (sign, of class c) between neighbours of classes prev and next
 // is a sign of text (true) or of legacy bytes read as UTF-8 (false).
-bool ReadsAsText(char32_t sign, int c, int prev, int next) {
+bool ReadsAsText(char32_t sign, int c, int prevPrev, int prev, int next) {
   switch (c) {
     case kBad: return false;
     case kKana:
@@ -104,7 +106,12 @@ bool ReadsAsText(char32_t sign, int c, int prev, int next) {
       if (Either(prev, next, {kRareKanji, kGreekCyr, kHangul, kOther, kBad})) return false;
       // Inside a Latin word ("café", "Jörgさん", "「Zoë」", "«Où»"); an
       // accented letter between kana or signs is not Japanese prose.
-      if (Either(prev, next, {kAsciiWord, kLatin, kMark})) return true;
+      // A capital alone before it is no word ("Alt+M単" in EUC-JP reads "Alt+Mñ").
+      if (prev == kAsciiUpper && !In(prevPrev, {kAsciiWord, kAsciiUpper, kLatin}) &&
+          !In(next, {kAsciiWord, kAsciiUpper, kLatin, kMark})) {
+        prev = kAsciiOther;
+      }
+      if (Either(prev, next, {kAsciiWord, kAsciiUpper, kLatin, kMark})) return true;
       if (Either(prev, next, {kKana, kKanji, kLatinSign})) return false;
       // Standing alone (or after a digit), only a letter that is a word of
       // its own ("à", "è", "é") or the whole text: any other is what an EUC
@@ -118,11 +125,17 @@ bool ReadsAsText(char32_t sign, int c, int prev, int next) {
       auto odd = [](int k) { return In(k, {kLatin, kLatinSign, kGreekCyr, kHangul, kMark, kOther, kBad, kRareKanji}); };
       if (odd(prev) && odd(next)) return false;
       return sign == 0xA9 || sign == 0xAE || sign == 0xA7 ||
-             Either(prev, next, {kAsciiWord, kAsciiDigit, kLatin, kSymbol, kKana, kKanji});
+             Either(prev, next, {kAsciiWord, kAsciiUpper, kAsciiDigit, kLatin, kSymbol, kKana, kKanji});
     }
-    case kGreekCyr: return !Either(prev, next, {kKana, kKanji, kRareKanji, kLatin, kLatinSign, kHangul, kOther, kBad});
+    case kGreekCyr: {
+      if (Either(prev, next, {kKana, kKanji, kRareKanji, kLatin, kLatinSign, kHangul, kOther, kBad})) return false;
+      // Alone between blanks, only a letter whose second byte no pair of
+      // EUC-JP or half-width kana bytes gives ("π" yes; "Ͽ", an EUC 録, no).
+      auto lone = [](int k) { return In(k, {kEdge, kAsciiOther, kSymbol}); };
+      return !(lone(prev) && lone(next)) || (prev == kEdge && next == kEdge) || (sign & 0x3F) < 0x21;
+    }
     case kHangul: return Either(prev, next, {kHangul}) && !Either(prev, next, {kKana, kKanji, kLatin, kBad});
-    case kMark: return In(prev, {kAsciiWord, kLatin, kGreekCyr});
+    case kMark: return In(prev, {kAsciiWord, kAsciiUpper, kLatin, kGreekCyr});
     case kOther: return Either(prev, next, {kOther}) && !Either(prev, next, {kKana, kKanji, kLatin, kBad});
     default: return true;
   }
@@ -180,7 +193,7 @@ bool ParseDetectMode(std::string_view word, TDetectMode& mode) {
 }
 
 void TUtf8Check::Settle(int nextClass) {
-  if (ReadsAsText(waiting_, waitingClass_, prevClass_, nextClass)) {
+  if (ReadsAsText(waiting_, waitingClass_, prevPrevClass_, prevClass_, nextClass)) {
     // Japanese in runs is what legacy bytes almost never read as: it weighs
     // more than the odd sign beside it (a table of Armenian or Latin letters
     // explained in Japanese is still UTF-8).
@@ -189,6 +202,7 @@ void TUtf8Check::Settle(int nextClass) {
   } else {
     ++bad_;
   }
+  prevPrevClass_ = prevClass_;
   prevClass_ = waitingClass_;
   hasWaiting_ = false;
 }
@@ -272,6 +286,7 @@ bool TUtf8Check::Feed(std::string_view bytes) {
     }
     if (i + 32 <= n && Ascii32(p + i)) {
       if (hasWaiting_) Settle(AsciiClass(p[i]));
+      prevPrevClass_ = AsciiClass(p[i + 30]);
       prevClass_ = AsciiClass(p[i + 31]);
       i += 32;
       continue;
@@ -281,6 +296,7 @@ bool TUtf8Check::Feed(std::string_view bytes) {
       if (good_ < kSettled) {
         const int c = AsciiClass(b);
         if (hasWaiting_) Settle(c);
+        prevPrevClass_ = prevClass_;
         prevClass_ = c;
       }
       ++i;

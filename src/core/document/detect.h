@@ -52,6 +52,7 @@ class TUtf8Check {
   char32_t waiting_ = 0;
   bool hasWaiting_ = false;
   int prevClass_ = 0;       // class of the character before waiting_
+  int prevPrevClass_ = 0;   // and of the one before that
   int waitingClass_ = 0;
   std::size_t good_ = 0;
   std::size_t bad_ = 0;

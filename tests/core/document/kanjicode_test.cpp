@@ -61,6 +61,11 @@ TEST(DetectFile, EdgeCases) {
       {"EUC kanji that read as UTF-8 \"ñ\"", std::string("jiffy ") + Bytes({0xC3, 0xB1}), "EUC", "EUC", "CRLF"},
       {"EUC 年 after a year, which reads as UTF-8 \"2026ǯ\"", std::string("ar 2026-04\n2026") + Bytes({0xC7, 0xAF}),
        "EUC", "EUC", "LF"},
+      {"EUC 単 after a key name, which reads as \"Alt+Mñ\"", std::string("t+P Alt+Q Alt+M") + Bytes({0xC3, 0xB1}), "EUC",
+       "EUC", "CRLF"},
+      {"EUC 録 before a blank, which reads as a lone Coptic letter", Bytes({0xCF, 0xBF}) + " (recor", "EUC", "EUC", "CRLF"},
+      {"a French word of two letters", "Où est-il ?\n", "EUC", "UTF", "LF"},
+      {"a lone Greek letter", "π = 3.14\n", "SJIS", "UTF", "LF"},
       {"half-width kana pairs that read as Latin and Cyrillic", Bytes({'x', 0xC3, 0xBD, 0xD0, 0xB1, 0xC4, 0xB7, '\n'}),
        "EUC", "EUC", "LF"},
   };
