@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n qt6-l10n-tools
   libicu-dev libre2-dev libjpeg-dev libxlsxwriter-dev zlib1g-dev
   libmecab-dev mecab mecab-ipadic-utf8
-  skkdic edict
+  skkdic edict kanjidic
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 file

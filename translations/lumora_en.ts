@@ -10,11 +10,6 @@
     </message>
     <message>
         <location filename="../src/app/analysis/documentinfo.cpp"/>
-        <source>文書情報(&amp;B)</source>
-        <translation>Document &amp;Info</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/documentinfo.cpp"/>
         <source>選択文字列の文書情報</source>
         <translation>Document information of the selection</translation>
     </message>
@@ -132,26 +127,6 @@
         <location filename="../src/app/analysis/instantindexpanel.cpp"/>
         <source>初出項目のみリストアップ(&amp;L)</source>
         <translation>&amp;List First Occurrences Only</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
-        <source>インスタントインデックス：解析開始</source>
-        <translation>Instant Index: Analyze</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
-        <source>インスタントインデックス：次へ</source>
-        <translation>Instant Index: Next</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
-        <source>インスタントインデックス：前へ</source>
-        <translation>Instant Index: Previous</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
-        <source>インスタントインデックス：統計ファイル作成</source>
-        <translation>Instant Index: Write Statistics File</translation>
     </message>
     <message>
         <location filename="../src/app/analysis/instantindexpanel.cpp"/>
@@ -275,13 +250,18 @@
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>元に戻す</source>
-        <translation>Undo</translation>
+        <source>ブックマーク（%1）</source>
+        <translation>Bookmark (%1)</translation>
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>やり直し</source>
-        <translation>Redo</translation>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/editcommands.cpp"/>
+        <source>やり直し(&amp;R)</source>
+        <translation>&amp;Redo</translation>
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
@@ -297,141 +277,6 @@
         <location filename="../src/app/commands/editcommands.cpp"/>
         <source>貼り付け(&amp;P)</source>
         <translation>&amp;Paste</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>Box貼り付け</source>
-        <translation>Box Paste</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>削除</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>すべて選択(&amp;Y)</source>
-        <translation>Select &amp;All</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>Box選択モード</source>
-        <translation>Box Selection Mode</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>文章をブロックで範囲指定する</source>
-        <translation>Select the text as a rectangular block</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>改行を挿入</source>
-        <translation>Insert Line Break</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>タブを挿入</source>
-        <translation>Insert Tab</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>クリップボードのクリア</source>
-        <translation>Clear the Clipboard</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>しおり%1</source>
-        <translation>Bookmark %1</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ブックマーク（%1）</source>
-        <translation>Bookmark (%1)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>しおり%1に移動</source>
-        <translation>Go to Bookmark %1</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ブックマーク設定</source>
-        <translation>Set Bookmark</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ブックマークに移動</source>
-        <translation>Go to Bookmark</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>上に移動</source>
-        <translation>Move Up</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>下に移動</source>
-        <translation>Move Down</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>左に移動</source>
-        <translation>Move Left</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>右に移動</source>
-        <translation>Move Right</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行頭に移動</source>
-        <translation>Move to Line Start</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行末に移動</source>
-        <translation>Move to Line End</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ファイルの先頭に移動</source>
-        <translation>Move to Start of File</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ファイルの最後に移動</source>
-        <translation>Move to End of File</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行番号なし</source>
-        <translation>No Line Numbers</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行番号各行</source>
-        <translation>Line Numbers per Row</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行番号実際行</source>
-        <translation>Line Numbers per Line</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行番号表示(&amp;L)</source>
-        <translation>&amp;Line Numbers</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>元に戻す(&amp;U)</source>
-        <translation>&amp;Undo</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>やり直し(&amp;R)</source>
-        <translation>&amp;Redo</translation>
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
@@ -467,6 +312,11 @@
         <location filename="../src/app/commands/editcommands.cpp"/>
         <source>選択文字列でシェル起動</source>
         <translation>Open the Selection with the Desktop</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/editcommands.cpp"/>
+        <source>文書情報(&amp;B)</source>
+        <translation>Document &amp;Info</translation>
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
@@ -582,6 +432,21 @@ running</translation>
         <location filename="../src/app/commands/toolset.cpp"/>
         <source>すべてのファイル (*)</source>
         <translation>All files (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/commandsink.cpp"/>
+        <source>しおり%1</source>
+        <translation>Bookmark %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/commandsink.cpp"/>
+        <source>しおり%1に移動</source>
+        <translation>Go to Bookmark %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/commandsink.cpp"/>
+        <source>外部ツール%1</source>
+        <translation>External Tool %1</translation>
     </message>
     <message>
         <location filename="../src/app/common/dialogs.cpp"/>
@@ -700,16 +565,6 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/importcommands.cpp"/>
-        <source>ＨＴＭＬからインポート</source>
-        <translation>Import from &amp;HTML</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>HTML文書のテキスト部分を文書の最後に追加</source>
-        <translation>Add the text of an HTML document at the end</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
         <source>HTMLからのインポート</source>
         <translation>Import from HTML</translation>
     </message>
@@ -717,16 +572,6 @@ running</translation>
         <location filename="../src/app/document/importcommands.cpp"/>
         <source>HTML文書(*.htm;*.html)|*.htm;*.html</source>
         <translation>HTML documents (*.htm;*.html)|*.htm;*.html</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>ワード文書からインポート</source>
-        <translation>Import from &amp;Word</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>ワード文書のテキスト部分を文書の最後に追加</source>
-        <translation>Add the text of a Word document at the end</translation>
     </message>
     <message>
         <location filename="../src/app/document/importcommands.cpp"/>
@@ -740,16 +585,6 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/importcommands.cpp"/>
-        <source>リッチテキストからインポート</source>
-        <translation>Import from &amp;Rich Text</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>リッチテキスト文書のテキスト部分を文書の最後に追加</source>
-        <translation>Add the text of a rich text document at the end</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
         <source>リッチテキスト文書からのインポート</source>
         <translation>Import from a rich text document</translation>
     </message>
@@ -757,16 +592,6 @@ running</translation>
         <location filename="../src/app/document/importcommands.cpp"/>
         <source>リッチテキスト文書(*.wri;*.rtf)|*.wri;*.rtf</source>
         <translation>Rich text documents (*.wri;*.rtf)|*.wri;*.rtf</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>他形式からインポート</source>
-        <translation>Import from Other Formats</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>HTML文書，ワード文書，リッチテキストフォーマット文書から，テキスト部分を抽出</source>
-        <translation>Extract the text of HTML, Word and rich text documents</translation>
     </message>
     <message>
         <location filename="../src/app/document/savefileoption.cpp"/>
@@ -950,18 +775,18 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/dictionarypanel.cpp"/>
+        <source>辞書の索引を作成中: </source>
+        <translation>Indexing the dictionary: </translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/dictionarypanel.cpp"/>
+        <source>辞書の索引を作成しました。</source>
+        <translation>The dictionary index has been made.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/dictionarypanel.cpp"/>
         <source>辞書</source>
         <translation>Dictionary</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>この環境にはIMEパッドがありません。手書きや文字一覧は，入力メソッド（fcitx5 や IBus）のメニューから使ってください。</source>
-        <translation>This desktop has no IME pad. Use the menu of your input method (fcitx5 or IBus) for handwriting and character tables.</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>この環境ではIMEのダイアログを開けません。単語登録や辞書の設定は，入力メソッド（fcitx5 や IBus）の設定ツールで行ってください。</source>
-        <translation>The IME dialogs cannot be opened on this desktop. Register words and set up dictionaries in the settings tool of your input method (fcitx5 or IBus).</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
@@ -980,58 +805,18 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME単語登録(&amp;T)</source>
-        <translation>IME Word Regis&amp;tration</translation>
+        <source>kanjidic による漢字の情報（音訓・意味・画数・学年・JIS・Unicode）</source>
+        <translation>What kanjidic says of each kanji (readings, meanings, strokes, grade, JIS, Unicode)</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME全般の設定(&amp;Z)</source>
-        <translation>IME General Settings (&amp;Z)</translation>
+        <source>（漢字がありません）</source>
+        <translation>(no kanji)</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME辞書/漢字の設定(&amp;D)</source>
-        <translation>IME &amp;Dictionary/Kanji Settings</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IMEパッド</source>
-        <translation>IME Pad</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IMEデフォルトパッド(&amp;D)</source>
-        <translation>IME &amp;Default Pad</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IMEソフトキーボード(&amp;S)</source>
-        <translation>IME &amp;Soft Keyboard</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME手書き(&amp;G)</source>
-        <translation>IME Handwritin&amp;g</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME総画数(&amp;K)</source>
-        <translation>IME Stro&amp;ke Count</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME部首(&amp;B)</source>
-        <translation>IME Radicals (&amp;B)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME文字一覧(&amp;M)</source>
-        <translation>IME Character &amp;Map</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME音声入力(&amp;O)</source>
-        <translation>IME V&amp;oice Input</translation>
+        <source>入力メソッドのツールを起動できませんでした。</source>
+        <translation>The input method tool could not be started.</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/selectionrouter.cpp"/>
@@ -1072,71 +857,6 @@ running</translation>
         <location filename="../src/app/langtools/shellcommands.cpp"/>
         <source>ルモラエディタ</source>
         <translation>Lumora Editor</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>キーワードを検索エンジンで検索</source>
-        <translation>Search the keyword with a search engine</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>インスタントインデックス内のキーワードで検索</source>
-        <translation>Search with the keyword in the instant index</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>ファイルパスをクリップボードにコピー(&amp;L)</source>
-        <translation>Copy File Path to C&amp;lipboard</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>ファイルパスをクリップボードにコピー</source>
-        <translation>Copy the file path to the clipboard</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>IEで閲覧(&amp;I)</source>
-        <translation>View in &amp;IE</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>現在のファイルを，インターネットエクスプローラーで表示</source>
-        <translation>Show the current file in Internet Explorer</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>NEで閲覧(&amp;N)</source>
-        <translation>View in &amp;NE</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>現在開いているファイルをネットスケープナビゲーターで表示</source>
-        <translation>Show the current file in Netscape Navigator</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>友人に「ルモラエディタ」を知らせる</source>
-        <translation>Tell a Friend about "Lumora Editor"</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>作者のホームページ(&amp;H)</source>
-        <translation>Author's &amp;Home Page</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>作者のホームページを表示</source>
-        <translation>Show the author's home page</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>「ルモラエディタ」ページ(&amp;E)</source>
-        <translation>"Lumora &amp;Editor" Page</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>ルモラエディタのページ</source>
-        <translation>The Lumora Editor page</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/shellcommands.h"/>
@@ -1337,46 +1057,6 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/search/findreplace.cpp"/>
-        <source>検索(&amp;W)</source>
-        <translation>Find... (&amp;W)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>通常の文書検索</source>
-        <translation>Find in the document</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>前方再検索(&amp;X)</source>
-        <translation>Find Ne&amp;xt</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>設定したキーワードでさらに先を検索</source>
-        <translation>Find the keyword further on</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>後方再検索(&amp;Y)</source>
-        <translation>Find Previous (&amp;Y)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>設定したキーワードで後方を再検索</source>
-        <translation>Find the keyword backwards</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>置換(&amp;Z)</source>
-        <translation>Replace... (&amp;Z)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>キーワードの置換</source>
-        <translation>Replace the keyword</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
         <source>検索文字列  ' </source>
         <translation>Search text  ' </translation>
     </message>
@@ -1406,51 +1086,6 @@ was not found.</translation>
         <location filename="../src/app/search/searchdialogs.h"/>
         <source>検索フォルダ／ファイルの選択</source>
         <translation>Choose the folder/file to search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>標準の色</source>
-        <translation>Standard Colours</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>トワイライト</source>
-        <translation>Twilight</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>ブルー</source>
-        <translation>Blue</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>エディタの色(&amp;E)</source>
-        <translation>&amp;Editor Colours</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>色分け設定(&amp;S)</source>
-        <translation>Colour &amp;Scheme Settings</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>大きくする(&amp;O)</source>
-        <translation>Lar&amp;ger</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>小さくする（&amp;S)</source>
-        <translation>&amp;Smaller</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>文字サイズ(&amp;M)</source>
-        <translation>Text Si&amp;ze</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>数値指定</source>
-        <translation>Enter a Size</translation>
     </message>
     <message>
         <location filename="../src/app/settings/colourcommands.cpp"/>
@@ -1841,13 +1476,63 @@ cannot be started.</translation>
     </message>
     <message>
         <location filename="../src/app/settings/formsetting.cpp"/>
-        <source>設定の種類</source>
-        <translation>Kind of setting</translation>
+        <source>内蔵辞書のファイル（EDICT，英辞郎テキスト，PDIC 1行テキスト）。上から順に引きます。</source>
+        <translation>The built-in dictionary's files (EDICT, EIJIRO text, PDIC one-line text), looked up from the top down.</translation>
     </message>
     <message>
-        <location filename="../src/app/settings/generalsetting.cpp"/>
-        <source>全般の設定(&amp;Z)</source>
-        <translation>General Settings (&amp;Z)</translation>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>辞書ファイル。上にあるものから順に引きます。</source>
+        <translation>Dictionary files, looked up from the top down.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>追加(&amp;A)...</source>
+        <translation>&amp;Add...</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>辞書ファイルを選んで一覧の最後に加えます。</source>
+        <translation>Chooses a dictionary file and adds it at the end of the list.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>削除(&amp;R)</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>選んだ辞書を一覧から外します（ファイルは消しません）。</source>
+        <translation>Takes the chosen dictionary off the list (the file stays).</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>上へ(&amp;U)</source>
+        <translation>&amp;Up</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>選んだ辞書を先に引くようにします。</source>
+        <translation>Looks the chosen dictionary up earlier.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>下へ(&amp;N)</source>
+        <translation>Dow&amp;n</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>選んだ辞書を後に引くようにします。</source>
+        <translation>Looks the chosen dictionary up later.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>空にすると，見つかった EDICT（/usr/share/edict/edict）を引きます。</source>
+        <translation>When the list is empty, the EDICT found (/usr/share/edict/edict) is looked up.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>設定の種類</source>
+        <translation>Kind of setting</translation>
     </message>
     <message>
         <location filename="../src/app/settings/generalsetting.cpp"/>
@@ -1920,6 +1605,11 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
         <source>区切り線の追加</source>
         <translation>Add Separator</translation>
     </message>
@@ -1962,11 +1652,6 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/customizebars.cpp"/>
         <source>区切り線</source>
         <translation>Separator</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/customkeyboard.cpp"/>
-        <source>キーボードのカスタマイズ(&amp;K)</source>
-        <translation>Customize &amp;Keyboard</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboard.cpp"/>
@@ -2160,113 +1845,8 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>新規作成(&amp;N)</source>
-        <translation>&amp;New</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>開く(&amp;O)</source>
-        <translation>&amp;Open...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>開きなおす(&amp;R)</source>
-        <translation>&amp;Reopen</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>マイドキュメントを開く(&amp;M)</source>
-        <translation>Open &amp;My Documents...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>最近使ったファイルを開く(&amp;R)</source>
-        <translation>Open &amp;Recent File...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>閉じる(&amp;C)</source>
-        <translation>&amp;Close</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>名前を付けて保存(&amp;A)</source>
-        <translation>Save &amp;As...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>漢字/改行コード指定保存</source>
-        <translation>Save with Character Code and Line End...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>コード指定再読み込み</source>
-        <translation>Reload with Character Code</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>終了(&amp;X)</source>
-        <translation>E&amp;xit</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>コード／辞書パネルを表示(&amp;C)</source>
-        <translation>Show &amp;Code/Dictionary Panel</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ツールパネルを表示(&amp;T)</source>
-        <translation>Show &amp;Tool Panel</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ステータスバーの表示</source>
-        <translation>Show Status Bar</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>インスタントインデックスを表示(&amp;I)</source>
-        <translation>Show &amp;Instant Index</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>文書内　語群捕捉を表示(&amp;G)</source>
-        <translation>Show Word &amp;Group Capture</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ファイル横断検索を表示(&amp;F)</source>
-        <translation>Show &amp;File Search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>一括辞書検索を表示(&amp;I)</source>
-        <translation>Show Batch D&amp;ictionary Search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>バージョン情報(&amp;A)</source>
-        <translation>&amp;About</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>目次(&amp;C)</source>
-        <translation>&amp;Contents</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>メニューを初期状態に戻す(&amp;R)</source>
-        <translation>&amp;Reset Menus</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>ツールバー，メニューバーの設定を初期化し,履歴を消去しますか？</source>
         <translation>Reset the tool bar and menu bar and clear the history?</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>メニューのカスタマイズ(&amp;C)</source>
-        <translation>&amp;Customize Menus</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -2342,11 +1922,6 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/menulayout.cpp"/>
-        <source>外部ツール%1</source>
-        <translation>External Tool %1</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/menulayout.cpp"/>
         <source>開きなおす</source>
         <translation>Reopen</translation>
     </message>
@@ -2357,58 +1932,8 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>次のルモラ</source>
-        <translation>Next Lumora</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>前のルモラ</source>
-        <translation>Previous Lumora</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>すべて表示</source>
-        <translation>Show All</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>すべて最小化</source>
-        <translation>Minimize All</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>並べて表示</source>
-        <translation>Arrange</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>重ねて表示</source>
-        <translation>Cascade</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>上下に並べて表示</source>
-        <translation>Tile Vertically</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>左右に並べて表示</source>
-        <translation>Tile Horizontally</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
         <source>このデスクトップではウィンドウを並べられません</source>
         <translation>This desktop does not let Lumora arrange windows</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>常に最前面表示</source>
-        <translation>Always on Top</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>半透明にする</source>
-        <translation>Translucent</translation>
     </message>
     <message>
         <location filename="../src/huebox/colourbox.cpp"/>
@@ -3212,16 +2737,6 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     </message>
     <message>
         <location filename="../src/core/commands/convertactions.cpp"/>
-        <source>小文字に</source>
-        <translation>To Lower Case</translation>
-    </message>
-    <message>
-        <location filename="../src/core/commands/convertactions.cpp"/>
-        <source>選択文字を小文字に変換</source>
-        <translation>Convert the selection to lower case</translation>
-    </message>
-    <message>
-        <location filename="../src/core/commands/convertactions.cpp"/>
         <source>大文字に</source>
         <translation>To Upper Case</translation>
     </message>
@@ -3229,6 +2744,16 @@ has colour scheme data that are damaged and could not be read. Starting with no 
         <location filename="../src/core/commands/convertactions.cpp"/>
         <source>選択文字を大文字に変換</source>
         <translation>Convert the selection to upper case</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/convertactions.cpp"/>
+        <source>小文字に</source>
+        <translation>To Lower Case</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/convertactions.cpp"/>
+        <source>選択文字を小文字に変換</source>
+        <translation>Convert the selection to lower case</translation>
     </message>
     <message>
         <location filename="../src/core/commands/convertactions.cpp"/>
@@ -3277,16 +2802,6 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     </message>
     <message>
         <location filename="../src/core/commands/convertactions.cpp"/>
-        <source>選択部分を並べ替え（ソート）</source>
-        <translation>Sort the Selection</translation>
-    </message>
-    <message>
-        <location filename="../src/core/commands/convertactions.cpp"/>
-        <source>複数選択文字列を並べ替え</source>
-        <translation>Sort the selected lines</translation>
-    </message>
-    <message>
-        <location filename="../src/core/commands/convertactions.cpp"/>
         <source>連番</source>
         <translation>Numbering</translation>
     </message>
@@ -3319,6 +2834,16 @@ has colour scheme data that are damaged and could not be read. Starting with no 
         <location filename="../src/core/commands/convertactions.cpp"/>
         <source>追加文字列</source>
         <translation>Text to add</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/convertactions.cpp"/>
+        <source>選択部分を並べ替え（ソート）</source>
+        <translation>Sort the Selection</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/convertactions.cpp"/>
+        <source>複数選択文字列を並べ替え</source>
+        <translation>Sort the selected lines</translation>
     </message>
     <message>
         <location filename="../src/core/commands/convertactions.cpp"/>
@@ -3358,11 +2883,11 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     <message>
         <location filename="../src/core/langtools/dictlink.cpp"/>
         <source>PDIC（Personal Dictionary，作者 TaN 氏）互換の辞書が起動していません。内蔵辞書も使えません。&#xd;
-内蔵辞書を使うには edict パッケージ（/usr/share/edict/edict）を入れるか，設定ファイルの [Setting] DictionaryFile に EDICT 形式の辞書ファイルを指定してください。&#xd;
+内蔵辞書を使うには edict パッケージ（/usr/share/edict/edict）を入れるか，設定の「辞書」ページで辞書ファイル（EDICT，英辞郎テキスト，PDIC 1行テキスト）を指定してください。&#xd;
 PDIC 互換の辞書プログラムを使うときは，先に起動しておいてください。</source>
-        <translation>No PDIC (Personal Dictionary, by TaN) compatible dictionary is running, and the built-in dictionary cannot be used either.&#xd;
-To use the built-in dictionary, install the edict package (/usr/share/edict/edict) or name an EDICT dictionary file in DictionaryFile of [Setting] in the settings file.&#xd;
-To use a PDIC compatible dictionary program, start it first.</translation>
+        <translation>No PDIC-compatible dictionary (Personal Dictionary, by TaN) is running, and the built-in dictionary cannot be used.&#xd;
+For the built-in dictionary, install the edict package (/usr/share/edict/edict) or name dictionary files (EDICT, EIJIRO text, PDIC one-line text) on the "Dictionaries" page of the settings.&#xd;
+To use a PDIC-compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/dictlink.cpp"/>
@@ -3408,18 +2933,246 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/edict.cpp"/>
+        <source>は壊れているか，テキストの辞書ではありません（制御文字を含んでいます）。</source>
+        <translation>is damaged or not a text dictionary (it holds control characters).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/edict.cpp"/>
+        <source>は辞書ではありません（EDICT，英辞郎テキスト，PDIC 1行テキストのどの形式でもありません）。</source>
+        <translation>is not a dictionary (neither EDICT, EIJIRO text nor PDIC one-line text).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/edict.cpp"/>
         <source>辞書の索引作りを中断しました。</source>
         <translation>Building the dictionary index was stopped.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/edict.cpp"/>
-        <source>は EDICT 形式の辞書ではありません。</source>
-        <translation>is not a dictionary in EDICT format.</translation>
+        <source>は辞書として読めません。ファイルが壊れていないか確かめてください。</source>
+        <translation>cannot be read as a dictionary. Check whether the file is damaged.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/edict.cpp"/>
+        <source>として読めない行 </source>
+        <translation> lines not readable: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/edict.cpp"/>
+        <source>，最初の読めない行 </source>
+        <translation>, the first at line </translation>
     </message>
     <message>
         <location filename="../src/core/langtools/edict.cpp"/>
         <source>は辞書として大きすぎます。</source>
         <translation>is too large for a dictionary.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/dictforms.cpp"/>
+        <source>英辞郎テキスト</source>
+        <translation>EIJIRO text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/dictforms.cpp"/>
+        <source>PDIC 1行テキスト</source>
+        <translation>PDIC one-line text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>区点 </source>
+        <translation>kuten </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>小学校</source>
+        <translation>primary school year </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>常用（中学校以上）</source>
+        <translation>jōyō (secondary school)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>人名用</source>
+        <translation>for names</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　音: </source>
+        <translation>  On: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　訓: </source>
+        <translation>  Kun: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　名乗り: </source>
+        <translation>  Nanori: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>&#xd;
+　意味: </source>
+        <translation>&#xd;
+  Meanings: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>&#xd;
+　画数 </source>
+        <translation>&#xd;
+  Strokes </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　学年 </source>
+        <translation>  Grade </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>&#xd;
+　JIS </source>
+        <translation>&#xd;
+  JIS </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>&#xd;
+　Unicode </source>
+        <translation>&#xd;
+  Unicode </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　Unicode </source>
+        <translation>  Unicode </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>漢字の情報（音訓・意味・画数・学年・コード）は kanjidic パッケージのファイルから読みます。</source>
+        <translation>The kanji facts (readings, meanings, strokes, grade, codes) are read from the file of the kanjidic package.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>が見つかりません。</source>
+        <translation>was not found.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>kanjidic パッケージを入れてください。</source>
+        <translation>Install the kanjidic package.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>はファイルではありません。</source>
+        <translation>is not a file.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>は kanjidic として大きすぎます。</source>
+        <translation>is too large for kanjidic.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>は kanjidic の形式ではありません。</source>
+        <translation>is not in the kanjidic form.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には手書き文字入力がないため，使えません。Debian の mozc-utils-gui は手書きと文字パレットを含みません。</source>
+        <translation>Not available: this mozc_tool has no handwriting pad. Debian's mozc-utils-gui comes without handwriting and the character palette.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には文字パレットがないため，使えません。Debian の mozc-utils-gui は手書きと文字パレットを含みません。</source>
+        <translation>Not available: this mozc_tool has no character palette. Debian's mozc-utils-gui comes without handwriting and the character palette.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の単語登録を開きます。選択した語（なければクリップボードの語）をクリップボードに置いて渡します。</source>
+        <translation>Opens Mozc's word registration. The selected word (else the clipboard's) is handed over on the clipboard.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には単語登録がないため，使えません。</source>
+        <translation>Not available: this mozc_tool has no word registration.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc のプロパティ（全般の設定）を開きます。</source>
+        <translation>Opens Mozc's properties (general settings).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool にはプロパティの画面がないため，使えません。</source>
+        <translation>Not available: this mozc_tool has no properties dialog.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の辞書ツールを開きます。</source>
+        <translation>Opens Mozc's dictionary tool.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には辞書ツールがないため，使えません。</source>
+        <translation>Not available: this mozc_tool has no dictionary tool.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の手書き文字入力を開きます。</source>
+        <translation>Opens Mozc's handwriting pad.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の文字パレットを開きます。</source>
+        <translation>Opens Mozc's character palette.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この機能は mozc-utils-gui パッケージの mozc_tool が開きます。mozc-utils-gui を入れると使えます。</source>
+        <translation>This is opened by mozc_tool of the mozc-utils-gui package. Install mozc-utils-gui to use it.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc にはこの入力パッドに当たる機能がないため，使えません。</source>
+        <translation>Not available: Mozc has nothing like this input pad.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の入力パッド</source>
+        <translation>Mozc's input pads</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には入力パッド（手書き，文字パレット）がないため，使えません。</source>
+        <translation>Not available: this mozc_tool has no input pads (handwriting, character palette).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>入力メソッドは fcitx5 ですが，fcitx5-remote が見つからないため，起動時にオンにできません。</source>
+        <translation>The input method is fcitx5, but fcitx5-remote was not found, so it cannot be switched on at start-up.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>入力メソッドは IBus ですが，ibus コマンドが見つからないため，起動時にオンにできません。</source>
+        <translation>The input method is IBus, but the ibus command was not found, so it cannot be switched on at start-up.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>fcitx5 も IBus も動いていないため，起動時に入力メソッドをオンにできません。</source>
+        <translation>Neither fcitx5 nor IBus is running, so the input method cannot be switched on at start-up.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/shelltarget.cpp"/>
@@ -3567,8 +3320,18 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>新規作成(&amp;N)</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>新</source>
         <translation>N</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>開く(&amp;O)</source>
+        <translation>&amp;Open...</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3577,8 +3340,28 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>開きなおす(&amp;R)</source>
+        <translation>&amp;Reopen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>履</source>
         <translation>R</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>マイドキュメントを開く(&amp;M)</source>
+        <translation>Open &amp;My Documents...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>最近使ったファイルを開く(&amp;R)</source>
+        <translation>Open &amp;Recent File...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>閉じる(&amp;C)</source>
+        <translation>&amp;Close</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3592,13 +3375,68 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>名前を付けて保存(&amp;A)</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>名</source>
         <translation>A</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>漢字/改行コード指定保存</source>
+        <translation>Save with Character Code and Line End...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>コード指定再読み込み</source>
+        <translation>Reload with Character Code</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>他形式からインポート</source>
+        <translation>Import from Other Formats</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>入</source>
         <translation>I</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>HTML文書，ワード文書，リッチテキストフォーマット文書から，テキスト部分を抽出</source>
+        <translation>Extract the text of HTML, Word and rich text documents</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ＨＴＭＬからインポート</source>
+        <translation>Import from &amp;HTML</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>HTML文書のテキスト部分を文書の最後に追加</source>
+        <translation>Add the text of an HTML document at the end</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ワード文書からインポート</source>
+        <translation>Import from &amp;Word</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ワード文書のテキスト部分を文書の最後に追加</source>
+        <translation>Add the text of a Word document at the end</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>リッチテキストからインポート</source>
+        <translation>Import from &amp;Rich Text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>リッチテキスト文書のテキスト部分を文書の最後に追加</source>
+        <translation>Add the text of a rich text document at the end</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3612,13 +3450,28 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>終</source>
         <translation>X</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>元に戻す</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>戻</source>
         <translation>U</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>やり直し</source>
+        <translation>Redo</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3642,8 +3495,28 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>Box貼り付け</source>
+        <translation>Box Paste</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>削</source>
         <translation>D</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>Box選択モード</source>
+        <translation>Box Selection Mode</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>文章をブロックで範囲指定する</source>
+        <translation>Select the text as a rectangular block</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>すべて選択(&amp;Y)</source>
+        <translation>Select &amp;All</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3652,8 +3525,18 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>クリップボードのクリア</source>
+        <translation>Clear the Clipboard</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>消</source>
         <translation>E</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ファイルパスをクリップボードにコピー(&amp;L)</source>
+        <translation>Copy File Path to C&amp;lipboard</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3667,8 +3550,53 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IMEパッド</source>
+        <translation>IME Pad</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IMEデフォルトパッド(&amp;D)</source>
+        <translation>IME &amp;Default Pad</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>パ</source>
         <translation>P</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IMEソフトキーボード(&amp;S)</source>
+        <translation>IME &amp;Soft Keyboard</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME手書き(&amp;G)</source>
+        <translation>IME Handwritin&amp;g</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME総画数(&amp;K)</source>
+        <translation>IME Stro&amp;ke Count</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME部首(&amp;B)</source>
+        <translation>IME Radicals (&amp;B)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME文字一覧(&amp;M)</source>
+        <translation>IME Character &amp;Map</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME音声入力(&amp;O)</source>
+        <translation>IME V&amp;oice Input</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>検索(&amp;W)</source>
+        <translation>Find... (&amp;W)</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3677,8 +3605,78 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>通常の文書検索</source>
+        <translation>Find in the document</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>前方再検索(&amp;X)</source>
+        <translation>Find Ne&amp;xt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>設定したキーワードでさらに先を検索</source>
+        <translation>Find the keyword further on</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>後方再検索(&amp;Y)</source>
+        <translation>Find Previous (&amp;Y)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>設定したキーワードで後方を再検索</source>
+        <translation>Find the keyword backwards</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>置換(&amp;Z)</source>
+        <translation>Replace... (&amp;Z)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>置</source>
         <translation>R</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>キーワードの置換</source>
+        <translation>Replace the keyword</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>キーワードを検索エンジンで検索</source>
+        <translation>Search the keyword with a search engine</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス内のキーワードで検索</source>
+        <translation>Search with the keyword in the instant index</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス：解析開始</source>
+        <translation>Instant Index: Analyze</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス：次へ</source>
+        <translation>Instant Index: Next</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス：前へ</source>
+        <translation>Instant Index: Previous</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス：統計ファイル作成</source>
+        <translation>Instant Index: Write Statistics File</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>コード／辞書パネルを表示(&amp;C)</source>
+        <translation>Show &amp;Code/Dictionary Panel</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3687,8 +3685,23 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ツールパネルを表示(&amp;T)</source>
+        <translation>Show &amp;Tool Panel</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>ツ</source>
         <translation>T</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ステータスバーの表示</source>
+        <translation>Show Status Bar</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックスを表示(&amp;I)</source>
+        <translation>Show &amp;Instant Index</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3697,8 +3710,18 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>文書内　語群捕捉を表示(&amp;G)</source>
+        <translation>Show Word &amp;Group Capture</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>捕</source>
         <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ファイル横断検索を表示(&amp;F)</source>
+        <translation>Show &amp;File Search</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3707,8 +3730,28 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>一括辞書検索を表示(&amp;I)</source>
+        <translation>Show Batch D&amp;ictionary Search</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>辞</source>
         <translation>D</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行番号表示(&amp;L)</source>
+        <translation>&amp;Line Numbers</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>文字サイズ(&amp;M)</source>
+        <translation>Text Si&amp;ze</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>色分け設定(&amp;S)</source>
+        <translation>Colour &amp;Scheme Settings</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3717,13 +3760,48 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>エディタの色(&amp;E)</source>
+        <translation>&amp;Editor Colours</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>標準の色</source>
+        <translation>Standard Colours</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>トワイライト</source>
+        <translation>Twilight</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ブルー</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>大きくする(&amp;O)</source>
+        <translation>Lar&amp;ger</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>大</source>
         <translation>+</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>小さくする（&amp;S)</source>
+        <translation>&amp;Smaller</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>小</source>
         <translation>-</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>数値指定</source>
+        <translation>Enter a Size</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3757,6 +3835,31 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>改行を挿入</source>
+        <translation>Insert Line Break</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>タブを挿入</source>
+        <translation>Insert Tab</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME単語登録(&amp;T)</source>
+        <translation>IME Word Regis&amp;tration</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME全般の設定(&amp;Z)</source>
+        <translation>IME General Settings (&amp;Z)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME辞書/漢字の設定(&amp;D)</source>
+        <translation>IME &amp;Dictionary/Kanji Settings</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>電卓を起動</source>
         <translation>Calculator</translation>
     </message>
@@ -3767,8 +3870,23 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IEで閲覧(&amp;I)</source>
+        <translation>View in &amp;IE</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>Ｉ</source>
         <translation>I</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>現在のファイルを，インターネットエクスプローラーで表示</source>
+        <translation>Show the current file in Internet Explorer</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>NEで閲覧(&amp;N)</source>
+        <translation>View in &amp;NE</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3777,8 +3895,33 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>現在開いているファイルをネットスケープナビゲーターで表示</source>
+        <translation>Show the current file in Netscape Navigator</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>全般の設定(&amp;Z)</source>
+        <translation>General Settings (&amp;Z)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>設</source>
         <translation>S</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>メニューのカスタマイズ(&amp;C)</source>
+        <translation>&amp;Customize Menus</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>メニューを初期状態に戻す(&amp;R)</source>
+        <translation>&amp;Reset Menus</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>キーボードのカスタマイズ(&amp;K)</source>
+        <translation>Customize &amp;Keyboard</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3792,8 +3935,68 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>常に最前面表示</source>
+        <translation>Always on Top</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>半透明にする</source>
+        <translation>Translucent</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>並べて表示</source>
+        <translation>Arrange</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>重ねて表示</source>
+        <translation>Cascade</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>上下に並べて表示</source>
+        <translation>Tile Vertically</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>左右に並べて表示</source>
+        <translation>Tile Horizontally</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>すべて表示</source>
+        <translation>Show All</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>すべて最小化</source>
+        <translation>Minimize All</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>次のルモラ</source>
+        <translation>Next Lumora</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>前のルモラ</source>
+        <translation>Previous Lumora</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>目次(&amp;C)</source>
+        <translation>&amp;Contents</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>目</source>
         <translation>?</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>&amp;About</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3802,8 +4005,33 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>作者のホームページ(&amp;H)</source>
+        <translation>Author's &amp;Home Page</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>家</source>
         <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>作者のホームページを表示</source>
+        <translation>Show the author's home page</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>「ルモラエディタ」ページ(&amp;E)</source>
+        <translation>"Lumora &amp;Editor" Page</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ルモラエディタのページ</source>
+        <translation>The Lumora Editor page</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>友人に「ルモラエディタ」を知らせる</source>
+        <translation>Tell a Friend about "Lumora Editor"</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3817,6 +4045,31 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行番号なし</source>
+        <translation>No Line Numbers</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行番号各行</source>
+        <translation>Line Numbers per Row</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行番号実際行</source>
+        <translation>Line Numbers per Line</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ブックマーク設定</source>
+        <translation>Set Bookmark</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ブックマークに移動</source>
+        <translation>Go to Bookmark</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>しおり</source>
         <translation>Bookmark</translation>
     </message>
@@ -3824,6 +4077,46 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>に移動</source>
         <translation>Go to</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>上に移動</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>下に移動</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>左に移動</source>
+        <translation>Move Left</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>右に移動</source>
+        <translation>Move Right</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行頭に移動</source>
+        <translation>Move to Line Start</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行末に移動</source>
+        <translation>Move to Line End</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ファイルの先頭に移動</source>
+        <translation>Move to Start of File</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ファイルの最後に移動</source>
+        <translation>Move to End of File</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3959,6 +4252,38 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/commands/externaltools.cpp"/>
         <source>外部ツール７</source>
         <translation>External Tool 7</translation>
+    </message>
+    <message>
+        <source>ファイルパスをクリップボードにコピー</source>
+        <translation type="vanished">Copy the file path to the clipboard</translation>
+    </message>
+    <message>
+        <source>この環境にはIMEパッドがありません。手書きや文字一覧は，入力メソッド（fcitx5 や IBus）のメニューから使ってください。</source>
+        <translation type="vanished">This desktop has no IME pad. Use the menu of your input method (fcitx5 or IBus) for handwriting and character tables.</translation>
+    </message>
+    <message>
+        <source>　JIS </source>
+        <translation type="vanished">  JIS </translation>
+    </message>
+    <message>
+        <source>，最初は </source>
+        <translation type="vanished">, first at line </translation>
+    </message>
+    <message>
+        <source>この環境ではIMEのダイアログを開けません。単語登録や辞書の設定は，入力メソッド（fcitx5 や IBus）の設定ツールで行ってください。</source>
+        <translation type="vanished">The IME dialogs cannot be opened on this desktop. Register words and set up dictionaries in the settings tool of your input method (fcitx5 or IBus).</translation>
+    </message>
+    <message>
+        <source>PDIC（Personal Dictionary，作者 TaN 氏）互換の辞書が起動していません。内蔵辞書も使えません。&#xd;
+内蔵辞書を使うには edict パッケージ（/usr/share/edict/edict）を入れるか，設定ファイルの [Setting] DictionaryFile に EDICT 形式の辞書ファイルを指定してください。&#xd;
+PDIC 互換の辞書プログラムを使うときは，先に起動しておいてください。</source>
+        <translation type="vanished">No PDIC (Personal Dictionary, by TaN) compatible dictionary is running, and the built-in dictionary cannot be used either.&#xd;
+To use the built-in dictionary, install the edict package (/usr/share/edict/edict) or name an EDICT dictionary file in DictionaryFile of [Setting] in the settings file.&#xd;
+To use a PDIC compatible dictionary program, start it first.</translation>
+    </message>
+    <message>
+        <source>は EDICT 形式の辞書ではありません。</source>
+        <translation type="vanished">is not a dictionary in EDICT format.</translation>
     </message>
     <message>
         <source>書き込む場所を確保できず、元の内容も読めないため、上書きしませんでした。</source>

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -31,6 +32,7 @@
 #include "app/langtools/kanjipanel.h"
 #include "app/langtools/shellcommands.h"
 #include "app/shell/lumoraeditor.h"
+#include "core/langtools/kanjidic.h"
 #include "core/langtools/dictwire.h"
 #include "core/shell/runtimefolder.h"
 #include "editor/view/teditor.h"
@@ -219,6 +221,25 @@ class LangToolsTest : public QObject {
     QCOMPARE(PeerLog().count("R ForwardSearch"), 1);
   }
 
+  void aDamagedDictionaryIsToldOnceAndTheOthersAnswer() {
+    settings_ = "[Setting]\nDictionaryFiles=" + Fixture("eijiro-damaged.txt").toUtf8() + ";" +
+                Fixture("pdic-utf8.txt").toUtf8() + "\n";
+    TLumoraEditor& w = Start();
+    auto* d = w.Part<TDictionaryPanel>();
+    d->CheckBox14->setChecked(false);
+    for (int i = 0; i < 2; ++i) {
+      d->ComboBox1->setEditText("apple");
+      QTest::keyClick(d->ComboBox1->lineEdit(), Qt::Key_Return);
+      WaitForSearch(*d);
+      QVERIFY2(d->Editor2->Text().starts_with("【pdic-utf8.txt】\r\napple\r\n"), d->Editor2->Text().c_str());
+    }
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QCOMPARE(dialogs_->asked[0].kind, TMessageKind::Warning);
+    QVERIFY(dialogs_->asked[0].text.contains(U("eijiro-damaged.txt")));
+    QVERIFY(dialogs_->asked[0].text.contains(U("は辞書として読めません。")));
+    dialogs_->asked.clear();
+  }
+
   void withoutADictionaryTheErrorNamesPdic() {
     settings_ = "[Setting]\nDictionaryFile=" + (dir_->path() + "/missing-edict").toUtf8() + "\n";
     TLumoraEditor& w = Start();
@@ -330,12 +351,30 @@ class LangToolsTest : public QObject {
     QVERIFY(Item(k->YomiListBox, U("かんじ")));
     QVERIFY(dialogs_->asked.isEmpty());
 
+    // kanjidic's facts follow the kanji of the field, each kanji once.
+    // (typed through the input method, which reaches the field as one commit)
+    k->EditYomi->setText(U("漢字と字"));
+    const QString facts = k->KanjiInfo->toPlainText();
+    if (QFile::exists(kDefaultKanjidicPath)) {
+      QVERIFY2(facts.startsWith(U("漢　音: カン")), qPrintable(facts));
+      QVERIFY(facts.contains(U("\n字　音: ジ　訓: あざ")));
+      QVERIFY(facts.contains(U("画数 6　学年 1（小学校）\n　JIS 3B7A（区点 27-90）　Unicode U+5B57")));
+      QCOMPARE(facts.count(U("字　音")), 1);
+    }
+
     // A missing SKK dictionary is told once.
     TKanjiPanel fresh;
     fresh.SetUp(*dialogs_, (dir_->path() + "/no-skk").toStdString());
     for (int i = 0; i < 2; ++i) fresh.ListCandidates();
     QCOMPARE(dialogs_->Count(TMessageKind::Error), 1);
     QCOMPARE(fresh.KakiListBox->count(), 0);
+
+    // A missing kanjidic is a note in the tab, not a box.
+    fresh.SetUp(*dialogs_, kDefaultSkkPath, (dir_->path() + "/no-kanjidic").toStdString());
+    fresh.EditYomi->setText(U("漢"));
+    QVERIFY(fresh.KanjiInfo->toPlainText().startsWith(dir_->path() + U("/no-kanjidic\nが見つかりません。")));
+    QVERIFY(fresh.KanjiInfo->toPlainText().contains(U("kanjidic パッケージを入れてください。")));
+    QCOMPARE(dialogs_->Count(TMessageKind::Error), 1);
   }
 
   void kanjiTabIsSplitInHalves() {
@@ -352,9 +391,15 @@ class LangToolsTest : public QObject {
       QCOMPARE(g.editKaki.left(), half + 2);
       QCOMPARE(g.kanjiKaki.left(), half + 2);
       QVERIFY(g.kanjiYomi.top() >= g.editYomi.bottom() && g.yomiList.top() > g.kanjiYomi.bottom());
-      // The lists reach the bottom of a tab that has room, and keep two rows otherwise.
-      QCOMPARE(g.yomiList.height(), std::max(c.tab.height() - g.yomiList.top() - 2, 2 * c.rowHeight));
       QCOMPARE(g.kakiList, g.yomiList.translated(half, 0));
+      // The facts lie under both lists across the tab, at least three rows high;
+      // the lists keep two rows however low the tab.
+      QCOMPARE(g.facts.left(), 2);
+      QCOMPARE(g.facts.width(), c.tab.width() - 4);
+      QVERIFY(g.facts.top() > g.yomiList.bottom());
+      QVERIFY(g.facts.height() >= 3 * c.rowHeight);
+      QVERIFY(g.yomiList.height() >= 2 * c.rowHeight);
+      if (g.yomiList.height() > 2 * c.rowHeight) QCOMPARE(g.facts.bottom(), c.tab.height() - 3);
     }
     TLumoraEditor& w = Start();
     w.show();
@@ -362,18 +407,75 @@ class LangToolsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     TKanjiPanel* k = w.Part<TKanjiPanel>();
     QTRY_COMPARE(k->EditKaki->x(), k->width() / 2 + 2);
-    QCOMPARE(k->KakiListBox->geometry().bottom(), k->height() - 3);
+    QCOMPARE(k->KanjiInfo->geometry().bottom(), k->height() - 3);
+    QVERIFY(k->KanjiInfo->geometry().top() > k->KakiListBox->geometry().bottom());
   }
 
-  void imeCommandsTellWhyTheyAreOff() {
+  void imeCommandsStartMozcTool() {
+    // A stand-in that names the modes it offers, as mozc_tool does, and notes how it was started.
+    const QString log = dir_->path() + "/mozc.log";
+    const QString tool = WriteTool("mozc_tool",
+                                   "# modes: word_register_dialog config_dialog dictionary_tool hand_writing "
+                                   "character_palette\nprintf '%s|' \"$@\" >> '" + log + "'\necho >> '" + log + "'\n");
+    settings_ += "MozcTool=" + tool.toUtf8() + "\n";
+    TLumoraEditor& w = Start();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // RegistTango hands the selected word over on the clipboard.
+    QApplication::clipboard()->setText("before");
+    w.Editor(1)->SetText(U("新しい語彙を登録").toStdString());
+    w.Editor(1)->Model().Select(std::string("新しい").size(), std::string("新しい語彙").size());
+    const struct {
+      const char* command;
+      const char* args;
+    } cases[] = {{"RegistTango", "--mode=word_register_dialog|"}, {"IMESetting", "--mode=config_dialog|"},
+                 {"IMEDicSetting", "--mode=dictionary_tool|"},     {"IMEPADhand", "--mode=hand_writing|"},
+                 {"IMEPADsymbol", "--mode=character_palette|"}};
+    QStringList expected;
+    for (const auto& c : cases) {
+      QAction* a = w.Action(c.command);
+      QVERIFY2(a->isEnabled(), c.command);
+      a->trigger();
+      expected << c.args;
+      QTRY_COMPARE_WITH_TIMEOUT(ReadLines(log), expected, 5000);
+    }
+    QCOMPARE(QApplication::clipboard()->text(), U("語彙"));
+    // The default pad through its key, the handwriting pad.
+    w.Editor(1)->setFocus();
+    QTest::keyClick(w.Editor(1), Qt::Key_I, Qt::ControlModifier);
+    expected << "--mode=hand_writing|";
+    QTRY_COMPARE_WITH_TIMEOUT(ReadLines(log), expected, 5000);
+    // The pads Mozc has nothing like stay off, and say so.
+    for (const char* name : {"IMEPADsoft", "IMEPADstroke", "IMEPADradical", "IMEPADsound"}) {
+      QAction* a = w.Action(name);
+      QVERIFY2(!a->isEnabled() && a->toolTip().contains(U("Mozc にはこの入力パッドに当たる機能がない")), name);
+    }
+    QVERIFY(w.Action("IMEPadShow")->isEnabled());
+    QCOMPARE(w.Action("IMEPADsound")->data().toInt(), 6);
+  }
+
+  void imeCommandsWithoutTheirTool() {
+    // Debian's mozc_tool has no handwriting and no character palette.
+    const QString tool = WriteTool("mozc_tool", "# modes: word_register_dialog config_dialog dictionary_tool\n");
+    settings_ += "MozcTool=" + tool.toUtf8() + "\n";
+    {
+      TLumoraEditor& w = Start();
+      QVERIFY(w.Action("RegistTango")->isEnabled() && w.Action("IMEDicSetting")->isEnabled());
+      for (const char* name : {"IMEPADhand", "IMEPADdefault"}) {
+        QVERIFY2(!w.Action(name)->isEnabled() && w.Action(name)->toolTip().contains(U("手書き文字入力がない")), name);
+      }
+      QVERIFY(!w.Action("IMEPADsymbol")->isEnabled() && w.Action("IMEPADsymbol")->toolTip().contains(U("文字パレットがない")));
+      QVERIFY(!w.Action("IMEPadShow")->isEnabled());
+    }
+    // No mozc_tool at all: every command names the package that brings it.
+    settings_ = "[Setting]\nMozcTool=" + (dir_->path() + "/none/mozc_tool").toUtf8() + "\n";
     TLumoraEditor& w = Start();
     for (const char* name : {"RegistTango", "IMESetting", "IMEDicSetting", "IMEPadShow", "IMEPADdefault", "IMEPADsoft",
                              "IMEPADhand", "IMEPADstroke", "IMEPADradical", "IMEPADsymbol", "IMEPADsound"}) {
       QAction* a = w.Action(name);
-      QVERIFY2(a && !a->isEnabled() && !a->toolTip().isEmpty(), name);
+      QVERIFY2(a && !a->isEnabled() && a->toolTip().contains("mozc-utils-gui"), name);
     }
     QCOMPARE(w.Action("IMEPADdefault")->shortcut(), QKeySequence("Ctrl+I"));
-    QCOMPARE(w.Action("IMEPADsound")->data().toInt(), 6);
   }
 
   void internetSearchSendsTheKeywordAsShiftJis() {
@@ -568,6 +670,18 @@ class LangToolsTest : public QObject {
     TBatchLookupPanel* b = w.Part<TBatchLookupPanel>();
     QTest::mouseClick(b->BitBtn10, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(b->BitBtn10->isEnabled(), 5000);
+  }
+  // An executable shell script in the test's folder.
+  QString WriteTool(const QString& name, const QString& body) {
+    const QString path = dir_->path() + "/" + name;
+    WriteBytes(path, ("#!/bin/sh\n" + body).toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    return path;
+  }
+  static QStringList ReadLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
   }
   static QListWidgetItem* Item(QListWidget* list, const QString& text) {
     const auto found = list->findItems(text, Qt::MatchExactly);

@@ -175,6 +175,10 @@ void TBatchLookupPanel::TakeResult(TBatchResult result, bool stopped) {
   running_ = false;
   // What was found before a stop or a failure is kept.
   AppendLines(Editor5, result.AnswerText());
+  // Dictionaries of the list that could not be opened; the others answered.
+  if (!result.notice.empty() && messages_) {
+    messages_->Show(window(), TMessageKind::Warning, QString::fromStdString(result.notice));
+  }
   if (result.status == TBatchStatus::LinkFailed) {
     emit LinkFailed();
     if (messages_) messages_->Show(window(), TMessageKind::Error, QString::fromStdString(result.error));

@@ -72,12 +72,17 @@ void TGeneralSetting::GeneralSettingExecute() {
   editor::TEditorProp prop;
   prop.AssignFrom(*editor1);
   form.ReadEditorOptions(prop);
+  const std::vector<std::string> dictionaries =
+      context_.dictionaries ? context_.dictionaries() : std::vector<std::string>{};
+  form.SetDictionaries(dictionaries);
+  if (context_.startImeNote) form.SetStartImeNote(context_.startImeNote());
 
   if (dialogs_->Run(form)) {
     settings.IEPath = form.IEPathName->text().toStdString();
     settings.NEPath = form.NEPathName->text().toStdString();
     settings.MakeBackUp = form.chkBackUp->isChecked();
-    settings.StartIME = form.chkStartIME->isChecked();
+    // A box the desktop cannot act on keeps the user's choice for another desktop.
+    if (form.chkStartIME->isEnabled()) settings.StartIME = form.chkStartIME->isChecked();
     settings.WindowAdjust = form.chkWindowAdjust->isChecked();
     settings.DetectUtf8First = form.chkDetectUtf8First->isChecked();
     // Left to the locale until the user picks something else than it suggests.
@@ -94,6 +99,7 @@ void TGeneralSetting::GeneralSettingExecute() {
     editor1->viewport()->update();
     if (context_.editor3) context_.editor3->viewport()->update();
     context_.confirmSettings(settings);
+    if (context_.setDictionaries && form.Dictionaries() != dictionaries) context_.setDictionaries(form.Dictionaries());
   }
   context_.afterDialog();
 }

@@ -396,6 +396,21 @@ void TLumoraEditor::BuildGeneralSetting() {
     underlinePreference_ = editors_[0]->Marks().Underline;
   };
   context.programPath = [this] { return programPath_.isEmpty() ? QCoreApplication::applicationFilePath() : programPath_; };
+  context.dictionaries = [this] {
+    TDictionaryPanel* dictionary = Panel<TDictionaryPanel>();
+    return dictionary->Link() ? dictionary->Link()->Dictionaries() : std::vector<std::string>{};
+  };
+  context.setDictionaries = [this](const std::vector<std::string>& paths) {
+    try {
+      WriteDictionaryList(ini_.IniFileName(), paths);
+    } catch (const TFileError& e) {
+      ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
+      return;
+    }
+    // An empty list stands for the default, as at start-up.
+    Panel<TDictionaryPanel>()->ChangeDictionaries(ConfiguredDictionaries(ini_.IniFileName()));
+  };
+  context.startImeNote = [] { return QString::fromStdString(CurrentImeSwitch().note); };
   generalSetting_ = new TGeneralSetting(this, std::move(context), *messages_, settingsDialogs_, this);
   generalSetting_->AddCommands(*this);
 }
@@ -616,7 +631,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     }
     Splash(U("各種色設定"));
     colours_->LoadSyntaxColours(colours_->CurrentPreset());
-    if (settings_.StartIME) OpenIME(editors_);
+    if (settings_.StartIME) OpenIME(editors_, CurrentImeSwitch());
     Splash(U("サーチエンジンリスト設定"));
     for (const TUserMessage& m : searchBox_->LoadEngines(SearchEngineFileCandidates(
              TMarlIniUnit::UserFolder(), QCoreApplication::applicationDirPath().toStdString()))) {
@@ -629,8 +644,10 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
   }
   // The dictionary answers even when the settings could not be read.
   TDictionaryPanel* dictionary = Panel<TDictionaryPanel>();
-  dictionary->OpenDictionary(DefaultDictLinkOptions(ini_.IniFileName()), *messages_);
+  dictionary->OpenDictionary(DefaultDictLinkOptions(ini_.IniFileName()), *messages_, jobs_);
   Panel<TBatchLookupPanel>()->SetUp(dictionary->Link(), *jobs_, *messages_);
+  Panel<TKanjiPanel>()->SetImeTool(ini_.File().ReadString("Setting", "MozcTool", kDefaultMozcTool),
+                                   [this] { return QString::fromStdString(editors_[0]->Model().SelectedText()); });
   delete splash_;
   splash_ = nullptr;
   panels_[3]->setText(QDate::currentDate().toString("M/d"));
