@@ -747,6 +747,11 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/savefileoption.cpp"/>
+        <source>UTF-8（BOMなし，Linuxで一般的）</source>
+        <translation>UTF-8 without BOM (usual on Linux)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/savefileoption.cpp"/>
         <source>改行コード</source>
         <translation>Line End</translation>
     </message>
@@ -1468,6 +1473,51 @@ cannot be started.</translation>
         <location filename="../src/app/settings/formsetting.cpp"/>
         <source>.txtファイルを，元のアプリケーションに関連付けます。</source>
         <translation>Associates .txt files with their former application again.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>文字コード</source>
+        <translation>Character Code</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>UTF-8を優先して文字コードを判定する(&amp;U)</source>
+        <translation>Detect &amp;UTF-8 First</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>ファイル全体がUTF-8として読めるときはUTF-8として開きます。オフにすると，先頭の2049バイトで判定する従来の方法になります。</source>
+        <translation>A file that reads as UTF-8 throughout is opened as UTF-8. When off, the classic rule decides from the first 2049 bytes.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>新しく作る文書を保存する漢字コードです。</source>
+        <translation>The character code a new document is saved in.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>UTF-8（BOM付き）</source>
+        <translation>UTF-8 with BOM</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>UTF-8（BOMなし）</source>
+        <translation>UTF-8 without BOM</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>新しく作る文書を保存する改行コードです。</source>
+        <translation>The line end a new document is saved with.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>新規文書の漢字コード(&amp;N)</source>
+        <translation>&amp;New Document Code</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>新規文書の改行コード(&amp;L)</source>
+        <translation>New Document &amp;Line End</translation>
     </message>
     <message>
         <location filename="../src/app/settings/formsetting.cpp"/>

@@ -348,7 +348,7 @@ class CommandsTest : public QObject {
     // Each menu opened as the user opens it, then read.
     auto open = [](QMenu* menu) {
       menu->popup(QPoint(10, 10));
-      QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000);
+      (void)QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000);  // read it even if it never shows
       QStringList texts;
       for (QAction* item : menu->actions()) texts << item->text();
       return texts;

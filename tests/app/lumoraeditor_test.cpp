@@ -9,7 +9,9 @@
 #include <QDialogButtonBox>
 #include <QLocalSocket>
 #include <QMessageBox>
+#include <QInputMethodEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QDate>
@@ -89,12 +91,13 @@ class LumoraEditorTest : public QObject {
     const QString ini = cfg_ + "/" + QCoreApplication::applicationName() + ".ini";
     QVERIFY(QFile::exists(ini));
     TProfileFile f(ini.toStdString());
-    for (const char* key : {"StartIME", "WindowAdjust", "CodePanel", "ToolPanel", "SubFolder"}) {
+    for (const char* key : {"StartIME", "WindowAdjust", "CodePanel", "ToolPanel", "SubFolder", "DetectUtf8First"}) {
       QCOMPARE(QString::fromStdString(f.ReadString("Setting", key, "")), QString("1"));
     }
     QVERIFY(f.Read("MainEditor", "Data_c").has_value());
     QCOMPARE(w.windowTitle(), U("無題-ルモラエディタ Ver1.42"));
-    QCOMPARE(w.StatusText(2), QString("SJIS/CRLF"));
+    // A new document is saved as the locale's text is kept.
+    QCOMPARE(w.StatusText(2), QString(LocaleUsesUtf8() ? "UTF/LF" : "SJIS/CRLF"));
     QCOMPARE(w.StatusText(1), U("挿入"));
     // Month and day without leading zeros.
     const auto monthDay = [](const QDate& d) { return QString::number(d.month()) + "/" + QString::number(d.day()); };
@@ -322,6 +325,8 @@ class LumoraEditorTest : public QObject {
         {2, 1, QByteArray("\xB4\xC1\xBB\xFA\xA4\xC8\x8E\xB6\x8E\xC5\r\xC6\xF3\xB9\xD4\xCC\xDC\r"), "EUC/CR"},
         {3, 0, QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(u"漢字とｶﾅ\r\n二行目\r\n"), 24), "Unicode/CRLF"},
         {4, 2, QByteArray("\xEF\xBB\xBF") + U("漢字とｶﾅ\n二行目\n").toUtf8(), "UTF/LF"},
+        {5, 2, U("漢字とｶﾅ\n二行目\n").toUtf8(), "UTF/LF"},  // UTF-8 without a mark
+        {4, 0, QByteArray("\xEF\xBB\xBF") + U("漢字とｶﾅ\r\n二行目\r\n").toUtf8(), "UTF/CRLF"},
     };
     int shownCode = 0, shownEol = 0;  // the file was Shift_JIS with CR LF
     for (const auto& c : cases) {
@@ -342,7 +347,7 @@ class LumoraEditorTest : public QObject {
     w.Action("FileSaveSpecifyKCode")->trigger();
     QVERIFY(dialogs_->LastText().contains(U("半角カナ 2 文字は全角カナになります")));
     QVERIFY(!dialogs_->LastText().contains(U("表せない文字")));
-    QCOMPARE(ReadBytes(file), cases[3].bytes);  // untouched
+    QCOMPARE(ReadBytes(file), cases[5].bytes);  // untouched
     // What is really lost is counted apart and named.
     w.Editor(1)->Model().Select(0, 0);
     w.Editor(1)->ReplaceSelection("¥𠮷¥");
@@ -964,6 +969,67 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(w.DocumentPath(), file);
     QCOMPARE(dialogs_->Count(TMessageKind::Error), 1);
     QVERIFY(QDir().rmdir(ini));
+  }
+
+  // The choice of UTF-8 without a mark is the document's save code: the
+  // next plain save keeps it, and the dialog opens on it again.
+  void utf8WithoutAMarkStaysTheSaveCode() {
+    const QString file = dir_->path() + "/nomark.txt";
+    WriteBytes(file, Sjis("一行\r\n"));
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().OpenDocument(file);
+    dialogs_->optionAnswers << TSaveFileOptionChoice{5, 2, 0};
+    w.Action("FileSaveSpecifyKCode")->trigger();
+    QCOMPARE(ReadBytes(file), U("一行\n").toUtf8());
+    QVERIFY(ShowActive(w));
+    QVERIFY(FocusOn(w.Editor(1)));
+    QTest::keyClicks(w.Editor(1), "x");
+    w.Action("EditSave")->trigger();
+    QCOMPARE(ReadBytes(file), U("x一行\n").toUtf8());
+    w.Action("FileSaveSpecifyKCode")->trigger();  // cancelled
+    QCOMPARE(dialogs_->optionShown.last().code, 5);
+  }
+
+  // A file read as ASCII that gains Japanese is written as UTF-8 without a
+  // mark, and the status bar says so; the classic rule keeps Shift_JIS.
+  void anAsciiFileThatGainsJapaneseIsSavedAsUtf8() {
+    for (TDetectMode mode : {TDetectMode::Utf8First, TDetectMode::Classic}) {
+      SetDetectModeSetting(mode);
+      const QString file = dir_->path() + "/plain.txt";
+      WriteBytes(file, "plain\n");
+      TLumoraEditor w({}, dialogs_->Seams());
+      SetDetectModeSetting(mode);  // the window set the built-in rule as it started
+      w.Document().OpenDocument(file);
+      QCOMPARE(w.StatusText(2), QString("ASCII/LF"));
+      QVERIFY(ShowActive(w));
+      QVERIFY(FocusOn(w.Editor(1)));
+      // Japanese arrives as the input method's commit.
+      QInputMethodEvent commit;
+      commit.setCommitString(U("猫"));
+      QApplication::sendEvent(QApplication::focusWidget(), &commit);
+      w.Action("EditSave")->trigger();
+      if (mode == TDetectMode::Utf8First) {
+        QCOMPARE(ReadBytes(file), U("猫plain\n").toUtf8());
+        QCOMPARE(w.StatusText(2), QString("UTF/LF"));
+      } else {
+        QCOMPARE(ReadBytes(file), Sjis("猫plain\n"));
+      }
+    }
+    SetDetectModeSetting(TDetectMode::Utf8First);
+  }
+
+  void theSaveDialogOffersUtf8WithAndWithoutAMark() {
+    TSaveFileOption dialog;
+    const QList<QRadioButton*> radios = dialog.findChildren<QRadioButton*>();
+    QStringList captions;
+    for (QRadioButton* r : radios) captions << r->text();
+    QVERIFY(captions.contains(U("UTF-8(Unicode Transformation Format,漢字は１文字３バイト)")));
+    QVERIFY(captions.contains(U("UTF-8（BOMなし，Linuxで一般的）")));
+    dialog.SetChoice({5, 2, 0});
+    QCOMPARE(dialog.Choice().code, 5);
+    QCOMPARE(CodeKindOfItem(5), TCodeKind::Utf);
+    QCOMPARE(Utf8BomOfItem(5), TUtf8Bom::Without);
+    QCOMPARE(Utf8BomOfItem(4), TUtf8Bom::With);
   }
 
   void reloadCommandsFollowTheSavedCode() {

@@ -72,5 +72,21 @@ check "invalid expression" "1 括弧 ( ) の対応がとれていません。" "
 "$cli" grep --width x 猫 tree > /dev/null 2>&1; check "bad width is a usage error" "2" "$?"
 "$cli" grep 猫 > /dev/null 2>&1; check "missing path is a usage error" "2" "$?"
 
+# The word-group file, the searched files and an imported page are read UTF-8
+# first, or by the classic rule with --detect=classic.
+mkdir -p detect
+printf 'Müller,人名,\n' > detect/words.csv
+printf 'Herr Müller kam.\n' > detect/doc.txt
+{ printf '<html><!-- '; head -c 600 /dev/zero | tr '\0' x; printf ' -->\n<p>fox 猫</p>\n'; } > detect/fox.html
+printf 'fox 猫\n' > detect/fox.txt
+check "capture finds a word of two-byte characters" "1" \
+  "$("$cli" capture detect/words.csv detect/doc.txt 2>/dev/null | grep -c 'Müller')"
+check "capture --detect=classic reads both files the classic way" "0" \
+  "$("$cli" capture --detect=classic detect/words.csv detect/doc.txt 2>/dev/null | grep -c 'Müller')"
+check "html reads UTF-8 first" "fox 猫" "$("$cli" html detect/fox.html | tr -d '\r' | grep fox)"
+check "html --detect=classic" "fox 迪ｫ" "$("$cli" html --detect=classic detect/fox.html | tr -d '\r' | grep fox)"
+check "grep finds what grep finds" "1" "$("$cli" grep --mask '*.txt' 猫 detect 2>/dev/null | grep -c 'fox.txt')"
+check "grep --detect=classic misses it" "0" "$("$cli" grep --detect=classic --mask '*.txt' 猫 detect 2>/dev/null | grep -c 'fox.txt')"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

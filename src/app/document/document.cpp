@@ -200,6 +200,7 @@ bool TDocument::LoadDocument(const QString& path) {
   emit ReloadCommandsChanged(true, fileUnit_.CodeKind);
   saveCode_ = fileUnit_.CodeKind;
   saveLineEnd_ = fileUnit_.LineEndKind;
+  saveBom_ = TUtf8Bom::AsFile;
   RecordStamp();
   emit PathChanged();
   editor_->Model().SetModified(false);
@@ -263,7 +264,25 @@ bool TDocument::SaveDocumentAs() {
   return AfterSaved(ExpandLongPathName(chosen));
 }
 
+void TDocument::SetNewDocumentCode(TCodeKind code, TLineEndKind lineEnd, TUtf8Bom bom) {
+  saveCode_ = code;
+  saveLineEnd_ = lineEnd;
+  saveBom_ = bom;
+  fileUnit_.CodeKind = code;
+  fileUnit_.CodeName = CodeNameOf(code);
+  fileUnit_.LineEndKind = lineEnd;
+  fileUnit_.LineEndName = LineEndNameOf(lineEnd);
+  fileUnit_.FileHasBom = code == TCodeKind::Unicode || (code == TCodeKind::Utf && bom != TUtf8Bom::Without);
+  ShowCode();
+}
+
 namespace {
+bool HasNonAscii(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
 
 // "「¥」「𠮷」", bytes that could not be read once, "など" when more were lost.
 QString LostCharacterNames(const TEncodeReport& report) {
@@ -282,8 +301,14 @@ QString LostCharacterNames(const TEncodeReport& report) {
 
 bool TDocument::WriteDocument(const QString& path) {
   const std::string text = editor_->Text();
+  // A file read as ASCII that has gained other characters is written as UTF-8
+  // (without a mark, as Linux keeps text); the classic rule keeps Shift_JIS.
+  if (saveCode_ == TCodeKind::Ascii && DetectModeSetting() == TDetectMode::Utf8First && HasNonAscii(text)) {
+    saveCode_ = TCodeKind::Utf;
+    saveBom_ = TUtf8Bom::Without;
+  }
   TEncodeReport report;
-  TSaveResult r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, false, &report);
+  TSaveResult r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, false, &report, saveBom_);
   ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
   if (r == TSaveResult::Unencodable) {
     // The code cannot hold every character as it stands: say how many are
@@ -307,7 +332,7 @@ bool TDocument::WriteDocument(const QString& path) {
       ShowCode();
       return false;
     }
-    r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, true, &report);
+    r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, true, &report, saveBom_);
   }
   ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
   ShowCode();
@@ -323,13 +348,16 @@ bool TDocument::WriteDocument(const QString& path) {
 }
 
 void TDocument::SaveWithCodeAndLineEnd() {
-  TSaveFileOptionChoice choice{CodeItemFor(saveCode_), LineEndItemFor(saveLineEnd_), 0};
+  const bool withoutBom = saveBom_ == TUtf8Bom::Without ||
+                          (saveBom_ == TUtf8Bom::AsFile && fileUnit_.CodeKind == TCodeKind::Utf && !fileUnit_.FileHasBom);
+  TSaveFileOptionChoice choice{CodeItemFor(saveCode_, withoutBom), LineEndItemFor(saveLineEnd_), 0};
   if (!dialogs_.SaveFileOption(host_.DialogParent(), QString::fromStdString(fileUnit_.CodeName),
                                QString::fromStdString(fileUnit_.LineEndName), choice)) {
     return;
   }
   saveCode_ = CodeKindOfItem(choice.code);
   saveLineEnd_ = LineEndKindOfItem(choice.lineEnd);
+  saveBom_ = Utf8BomOfItem(choice.code);
   if (choice.saveType == 0) SaveDocument();
   else SaveDocumentAs();
 }

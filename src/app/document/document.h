@@ -56,6 +56,10 @@ class TDocument : public QObject {
   bool IsUntitled() const;
   TCodeKind SaveCodeKind() const { return saveCode_; }
   TLineEndKind SaveLineEnd() const { return saveLineEnd_; }
+  TUtf8Bom SaveUtf8Bom() const { return saveBom_; }
+  // The code and line end an untitled document will be saved in (the setting
+  // for new documents), shown in the status bar as the file's would be.
+  void SetNewDocumentCode(TCodeKind code, TLineEndKind lineEnd, TUtf8Bom bom);
   TMarlFileUnit& FileUnit() { return fileUnit_; }
   // "SJIS/CRLF": the code and line end of the file last read or written.
   QString CodeStatus() const;
@@ -111,6 +115,7 @@ class TDocument : public QObject {
   TCodeKind saveCode_ = TCodeKind::Sjis;
   TLineEndKind saveLineEnd_ = TLineEndKind::CrLf;
   bool loading_ = false;  // a file is being read (the window goes on painting meanwhile)
+  TUtf8Bom saveBom_ = TUtf8Bom::AsFile;
 };
 
 }  // namespace lumora::app

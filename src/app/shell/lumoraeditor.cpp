@@ -64,6 +64,7 @@
 #include "app/shell/customkeyboard.h"
 #include "app/shell/runningcopies.h"
 #include "app/shell/splashwindow.h"
+#include "app/document/savefileoption.h"
 #include "core/commands/externaltools.h"
 #include "core/commands/phrases.h"
 #include "core/langtools/websearch.h"
@@ -649,7 +650,9 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
                                   ? std::string("lumora")
                                   : QCoreApplication::applicationFilePath().toStdString();
   ini_.OpenIni(program);
-  panels_[2]->setText("SJIS/CRLF");
+  // Until the settings are read: the built-in rule and a new document's code.
+  SetDetectModeSetting(TDetectMode::Utf8First);
+  ApplyNewDocumentCode();
   CaptureWindowBounds();
   layoutPath_ = QString::fromStdString(BarLayoutFilePath(TMarlIniUnit::UserFolder(), program));
 
@@ -799,6 +802,10 @@ void TLumoraEditor::LoadSettings() {
 }
 
 void TLumoraEditor::ApplySettingsToWindow() {
+  // One rule for every reader of this process: documents, word-group and
+  // list files, the cross-file search, imports.
+  SetDetectModeSetting(settings_.DetectUtf8First ? TDetectMode::Utf8First : TDetectMode::Classic);
+  ApplyNewDocumentCode();
   wrapToWindow_ = settings_.WindowAdjust;
   for (TEditor* e : {editors_[0], editors_[1]}) e->SetWrapToWindow(wrapToWindow_);
   SetCodePanelVisible(settings_.CodePanel);
@@ -806,6 +813,17 @@ void TLumoraEditor::ApplySettingsToWindow() {
   SetToolPanelVisible(settings_.ToolPanel);
   actions_.value("ToolPanelOnOff")->setChecked(settings_.ToolPanel);
   for (TToolPanel* panel : toolPanels_) panel->ApplySettings(settings_);
+}
+
+void TLumoraEditor::ApplyNewDocumentCode() {
+  // Only a document that has no file yet and holds nothing takes it.
+  if (!document_ || !document_->IsUntitled() || editors_[0]->Model().TextLength() > 0) return;
+  int code = settings_.NewFileCode, lineEnd = settings_.NewFileLineEnd;
+  int localeCode, localeLineEnd;
+  NewFileDefaults(LocaleUsesUtf8(), localeCode, localeLineEnd);
+  if (code < 0) code = localeCode;
+  if (lineEnd < 0) lineEnd = localeLineEnd;
+  document_->SetNewDocumentCode(CodeKindOfItem(code), LineEndKindOfItem(lineEnd), Utf8BomOfItem(code));
 }
 
 void TLumoraEditor::ReadSettingsFromWindow() {

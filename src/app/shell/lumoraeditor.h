@@ -223,6 +223,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   // The command 全般の設定 and its dialog.
   void BuildGeneralSetting();
   void ApplySettingsToWindow();
+  void ApplyNewDocumentCode();
   void ReadSettingsFromWindow();
   // Window state, bounds and section "Setting" at once; a write error is shown.
   void SaveQuickSettings();

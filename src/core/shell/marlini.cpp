@@ -1,5 +1,9 @@
 #include "core/shell/marlini.h"
 
+#include <langinfo.h>
+
+#include <cstring>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -162,6 +166,11 @@ const TSettingKey kSettingKeys[] = {
     {"HtmlReadable", &TSettingValues::HtmlReadable, true},
     {"IEPath", &TSettingValues::IEPath},
     {"NEPath", &TSettingValues::NEPath},
+    {"DetectUtf8First", &TSettingValues::DetectUtf8First, true},
+    // Items of the save-with-code dialog, or -1 for the locale's choice: kept
+    // as they stand (ReadSettings puts anything else back to -1).
+    {"NewFileCode", &TSettingValues::NewFileCode},
+    {"NewFileLineEnd", &TSettingValues::NewFileLineEnd},
 };
 
 int Bounded(long long v, int limit) { return limit == 0 || (v >= 0 && v <= limit) ? static_cast<int>(v) : 0; }
@@ -180,6 +189,19 @@ void TMarlIniUnit::ReadSettings(TSettingValues& s) const {
       if (v != -1) s.*std::get<int TSettingValues::*>(k.member) = Bounded(v, k.limit);
     }
   }
+  // -1 (and anything that is no item) leaves a new document's code to the locale.
+  if (s.NewFileCode < -1 || s.NewFileCode > 5) s.NewFileCode = -1;
+  if (s.NewFileLineEnd < -1 || s.NewFileLineEnd > 2) s.NewFileLineEnd = -1;
+}
+
+bool LocaleUsesUtf8() {
+  const char* set = ::nl_langinfo(CODESET);
+  return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
+}
+
+void NewFileDefaults(bool utf8Locale, int& codeItem, int& lineEndItem) {
+  codeItem = utf8Locale ? 5 : 0;
+  lineEndItem = utf8Locale ? 2 : 0;
 }
 
 void TMarlIniUnit::WriteSettings(const TSettingValues& s, TProfileFile::TBatch* batch) {

@@ -48,7 +48,20 @@ struct TSettingValues {
   bool HtmlReadable = true;  // HTML imported and searched as its reader sees it
   std::string IEPath;
   std::string NEPath;
+  // Files are read UTF-8 first (see core/document/detect.h); false: the classic rule.
+  bool DetectUtf8First = true;
+  // A new document's code and line end, as items of the save-with-code dialog
+  // (0 Shift_JIS … 4 UTF-8 with a byte-order mark, 5 without; CR LF, CR, LF);
+  // -1: what the user's locale suggests (NewFileDefaults).
+  int NewFileCode = -1;
+  int NewFileLineEnd = -1;
 };
+
+// The code and line end a new document gets when the settings name none:
+// UTF-8 without a byte-order mark and LF where the locale's text is UTF-8,
+// else Shift_JIS and CR LF.
+bool LocaleUsesUtf8();
+void NewFileDefaults(bool utf8Locale, int& codeItem, int& lineEndItem);
 
 // The addresses and programs a user may set by hand in section "Setting":
 // read each time they are used, never written. Their values when unset:

@@ -480,7 +480,11 @@ TEST_F(FileUnitTest, LineReader) {
     std::vector<std::string> lines;
   } cases[] = {
       {"Shift_JIS keeps blanks", Sjis("  一行目 \r\n\t二行目\r\n"), {"  一行目 ", "\t二行目"}},
-      {"CR-only Shift_JIS is one line without its CRs", Sjis("a\rb\rc"), {"abc"}},
+      // CR LF, LF and a lone CR end a line alike, in every code.
+      {"CR-only Shift_JIS", Sjis("a\rb\rc"), {"a", "b", "c"}},
+      {"mixed line ends", Sjis("a\r\nb\nc\rd\r\r\ne"), {"a", "b", "c", "d", "", "e"}},
+      {"CR-only UTF-8", "一\r二\r", {"一", "二"}},
+      {"CR-only UTF-16", std::string("\xFF\xFE" "a\0\r\0b\0\r\0", 10), {"a", "b"}},
       {"LF and a last line without a break", "x\ny", {"x", "y"}},
       {"UTF-16 lines are trimmed", std::string("\xFF\xFE \0a\0 \0\r\0\n\0b\0\n\0", 16), {"a", "b"}},
       {"UTF-8 with BOM", "\xEF\xBB\xBF" "語群,情報\n二\n", {"語群,情報", "二"}},

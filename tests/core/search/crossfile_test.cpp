@@ -1,6 +1,9 @@
 #include "core/search/crossfile.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -337,6 +340,42 @@ TEST_F(SearchTree, RunningOutOfMemoryOnAWorkerSkipsTheFileNotTheProgram) {
     return small == 1 ? 0 : 5;
   }, 60);
   EXPECT_EQ(rc, 0);
+}
+
+TEST_F(SearchTree, FindsAWordInUtf8FilesExactlyWhereGrepDoes) {
+  // UTF-8 as Linux keeps it: no mark, Japanese after a long English head, a
+  // file of a few characters, accented names only, CR line ends, CR LF.
+  Put("long-head.txt", std::string(5000, 'x') + "\n.SH 名前\n");
+  Put("short.txt", "名前");
+  Put("one-word-line.txt", "fox 名前\n");
+  Put("accents.txt", "Jörg Müller\nZoë\n");
+  Put("accents-and-word.txt", "Copyright © Jörg\n名前: Zoë\n");
+  Put("cr-only.txt", "一行目\r二行目は名前\r三行目");
+  Put("crlf.txt", "ページ\r\n名前の欄\r\n");
+  Put("sub/deep.txt", "ここにも名前がある\n");
+  Put("sub/other.txt", "名札\n前\n");  // the two characters, never together
+  Put("bom.txt", "\xEF\xBB\xBF名前\n");
+  TCrossFileOptions o;
+  o.pattern = "名前";
+  o.path = root_.string();
+  o.masks = {"*.txt"};
+  std::set<std::string> found;
+  RunCrossFileSearch(o, TSourcedOutputSink([&](const TSourcedLine& l) {
+                       found.insert(l.path.substr(root_.string().size() + 1));
+                     }));
+  // grep reads bytes: on UTF-8 files its answer is the right one.
+  std::set<std::string> grep;
+  FILE* p = ::popen(("grep -rl --include='*.txt' '名前' '" + root_.string() + "'").c_str(), "r");
+  ASSERT_TRUE(p);
+  char line[4096];
+  while (std::fgets(line, sizeof line, p)) {
+    std::string name(line);
+    name.pop_back();
+    grep.insert(name.substr(root_.string().size() + 1));
+  }
+  ::pclose(p);
+  EXPECT_EQ(grep.size(), 8u);
+  EXPECT_EQ(found, grep);
 }
 
 TEST_F(SearchTree, StopInvalidExpressionsAndEmptyFields) {
