@@ -87,6 +87,18 @@ class InstancesTest : public QObject {
       }
       return qint64(-1);
     };
+    // A copy's own window becomes active once it is shown, which on a busy
+    // machine can come well after its caption: let that settle first, so it
+    // cannot overtake the copy the command brings forward.
+    auto stamps = [&] { return std::pair{stampOf(next), stampOf(previous)}; };
+    for (int tries = 0; tries < 20; ++tries) {
+      const auto seen = stamps();
+      QTest::qWait(300);
+      if (stamps() == seen && Find(w.Bus(), CaptionFor(files[0])).geometry.isValid() &&
+          Find(w.Bus(), CaptionFor(files[1])).geometry.isValid()) {
+        break;
+      }
+    }
     for (const auto& [command, target] : {std::pair{"WndNextLumora", next}, std::pair{"WndBeforeLumora", previous}}) {
       const qint64 before = stampOf(target);
       w.Action(command)->trigger();

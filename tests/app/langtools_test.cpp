@@ -300,6 +300,9 @@ class LangToolsTest : public QObject {
   void batchRunCopiesItsListAndCanBeStopped() {
     StartPeer("slow");
     TLumoraEditor& w = Start();
+    // The fixture's index is made as a long job a moment after the start; a
+    // batch asked for meanwhile would have to wait, so let it end first.
+    QTRY_COMPARE_WITH_TIMEOUT(w.StatusText(4), U("辞書の索引を作成しました。"), 10000);
     TBatchLookupPanel* b = w.Part<TBatchLookupPanel>();
     b->Edit7->setText("$w");
     b->Editor4->SetText("one\r\ntwo\r\nthree");
