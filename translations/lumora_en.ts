@@ -9,6 +9,11 @@
         <translation>Statistics Output File</translation>
     </message>
     <message>
+        <location filename="../src/app/analysis/analysisdialogs.cpp"/>
+        <source>JPEG 画像 (*.jpg *.jpeg);;PNG 画像 (*.png);;すべてのファイル (*)</source>
+        <translation>JPEG images (*.jpg *.jpeg);;PNG images (*.png);;All files (*)</translation>
+    </message>
+    <message>
         <location filename="../src/app/analysis/documentinfo.cpp"/>
         <source>選択文字列の文書情報</source>
         <translation>Document information of the selection</translation>
@@ -175,6 +180,21 @@
     </message>
     <message>
         <location filename="../src/app/analysis/instantindexpanel.cpp"/>
+        <source>読み込めなかったバイト</source>
+        <translation>unreadable bytes</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
+        <source>「%1」</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
+        <source>xls (Excel 2.1) 形式では表せない文字が %1 文字あります（最初は%2）。&#xd;すべての文字を残すには、ファイル名の拡張子を .xlsx にしてください。&#xd;表せない文字を「?」に置き換えて書き出しますか？</source>
+        <translation>The xls (Excel 2.1) format cannot hold %1 characters (the first is %2).&#xd;To keep every character, give the file name the extension .xlsx.&#xd;Write the file with those characters replaced by &quot;?&quot;?</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
         <source>インスタントインデックス</source>
         <translation>Instant Index</translation>
     </message>
@@ -240,8 +260,43 @@
     </message>
     <message>
         <location filename="../src/app/analysis/repsetting.h"/>
-        <source>xlsファイル (Excel 2.1)|*.xls|xlsxファイル|*.xlsx|csvファイル|*.csv|すべてのファイル|*.*</source>
-        <translation>xls files (Excel 2.1)|*.xls|xlsx files|*.xlsx|csv files|*.csv|All files|*.*</translation>
+        <source>xlsxファイル|*.xlsx|xlsファイル (Excel 2.1)|*.xls|csvファイル|*.csv|すべてのファイル|*.*</source>
+        <translation>xlsx files|*.xlsx|xls files (Excel 2.1)|*.xls|csv files|*.csv|All files|*.*</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>凡例</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>点の色の意味（前の出現からの間隔）を帯に書き込む</source>
+        <translation>Explain the dot colours (the gap since the previous hit) in the caption band</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>密</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>やや密</source>
+        <translation>Nearer</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>平均</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>疎</source>
+        <translation>Far</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>&#xd;を保存できませんでした。</source>
+        <translation>&#xd;could not be saved.</translation>
     </message>
     <message>
         <location filename="../src/app/commands/calendardialog.cpp"/>
@@ -510,18 +565,8 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
-        <source>「%1」</source>
-        <translation>“%1”</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/document.cpp"/>
         <source>，</source>
         <translation>, </translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/document.cpp"/>
-        <source>読み込めなかったバイト</source>
-        <translation>unreadable bytes</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
@@ -584,6 +629,16 @@ running</translation>
         <translation>Save As</translation>
     </message>
     <message>
+        <location filename="../src/app/document/documentdialogs.cpp"/>
+        <source>PDF に書き出し</source>
+        <translation>Export to PDF</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/documentdialogs.cpp"/>
+        <source>PDFファイル (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
         <location filename="../src/app/document/importcommands.cpp"/>
         <source>HTMLからのインポート</source>
         <translation>Import from HTML</translation>
@@ -612,6 +667,48 @@ running</translation>
         <location filename="../src/app/document/importcommands.cpp"/>
         <source>リッチテキスト文書(*.wri;*.rtf)|*.wri;*.rtf</source>
         <translation>Rich text documents (*.wri;*.rtf)|*.wri;*.rtf</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>レイアウト</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>ページの幅で折り返す</source>
+        <translation>Wrap at the page width</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>エディタの桁数（%1桁）で折り返す</source>
+        <translation>Wrap at the editor's column (%1 columns)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>行番号を印刷する</source>
+        <translation>Print line numbers</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>印刷</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>印刷プレビュー</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>使い方: lumora --print-to-pdf OUT.pdf [--wrap N] [--font-size PT] FILE</source>
+        <translation>usage: lumora --print-to-pdf OUT.pdf [--wrap N] [--font-size PT] FILE</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source> には正の数を指定します
+</source>
+        <translation> needs a positive number
+</translation>
     </message>
     <message>
         <location filename="../src/app/document/savefileoption.cpp"/>
@@ -902,6 +999,8 @@ running</translation>
   /JE     文章の最後にカーソルを置く
   --help  この説明を表示して終わる
 オプションは / でも - でも書け，大文字小文字を区別しません。
+lumora --print-to-pdf OUT.pdf [--wrap N] [--font-size PT] ファイル
+  ウィンドウを開かずに，印刷するページを PDF に書き出す
 </source>
         <translation>Usage: lumora [/J=n | /JL=n | /JE] [FILE]
 Opens FILE (or an empty document) in a window. A file that another Lumora shows brings that Lumora to the front.
@@ -910,6 +1009,8 @@ Opens FILE (or an empty document) in a window. A file that another Lumora shows 
   /JE     put the caret at the end of the text
   --help  print this and exit
 Options may be written with / or -, in any case.
+lumora --print-to-pdf OUT.pdf [--wrap N] [--font-size PT] FILE
+  writes the printed pages to a PDF without opening a window
 </translation>
     </message>
     <message>
@@ -1896,6 +1997,11 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source> 桁1：行1</source>
         <translation> Col 1 : Ln 1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>無題.pdf</source>
+        <translation>Untitled.pdf</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -2931,11 +3037,6 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     </message>
     <message>
         <location filename="../src/core/analysis/statexport.cpp"/>
-        <source>&#xd;を保存できませんでした。</source>
-        <translation>&#xd;could not be saved.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/analysis/statexport.cpp"/>
         <source>行数が多すぎて xlsx 形式では書き出せません（1048576 行まで）。</source>
         <translation>Too many rows for the xlsx format (1048576 rows at most).</translation>
     </message>
@@ -3509,8 +3610,38 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>印刷について(&amp;P)</source>
-        <translation>About &amp;Printing</translation>
+        <source>印刷(&amp;P)…</source>
+        <translation>&amp;Print…</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>刷</source>
+        <translation>Pr</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>文書をエディタのレイアウトで印刷する</source>
+        <translation>Print the document as the editor lays it out</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>印刷プレビュー(&amp;Q)…</source>
+        <translation>Print Previe&amp;w…</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>印刷されるページを確かめる</source>
+        <translation>Look at the pages before printing them</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>PDF に書き出し…</source>
+        <translation>Export to PDF…</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>印刷と同じページをPDFファイルに書き出す</source>
+        <translation>Write the printed pages to a PDF file</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3874,28 +4005,13 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>日付の挿入</source>
-        <translation>Insert Date</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>日</source>
         <translation>D</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>時間の挿入</source>
-        <translation>Insert Time</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>時</source>
         <translation>T</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>カレンダーの挿入</source>
-        <translation>Insert Calendar</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3926,11 +4042,6 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>IME辞書/漢字の設定(&amp;D)</source>
         <translation>IME &amp;Dictionary/Kanji Settings</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>電卓を起動</source>
-        <translation>Calculator</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3996,11 +4107,6 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>鍵</source>
         <translation>K</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>ツールの設定</source>
-        <translation>Tool Settings</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -4106,11 +4212,6 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>便</source>
         <translation>M</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>その他</source>
-        <translation>Other</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -4274,8 +4375,23 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/commands/phrases.cpp"/>
+        <source>その他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>日付の挿入</source>
+        <translation>Insert Date</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
         <source>今日の日付を挿入</source>
         <translation>Insert today's date</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>時間の挿入</source>
+        <translation>Insert Time</translation>
     </message>
     <message>
         <location filename="../src/core/commands/phrases.cpp"/>
@@ -4284,8 +4400,23 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/commands/phrases.cpp"/>
+        <source>カレンダーの挿入</source>
+        <translation>Insert Calendar</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
         <source>カレンダーをテキストで挿入</source>
         <translation>Insert a calendar as text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>定型句ファイルを編集</source>
+        <translation>Edit Phrase File</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>自分用の定型句ファイルを新しいルモラで開く</source>
+        <translation>Open your own phrase file in a new Lumora window</translation>
     </message>
     <message>
         <location filename="../src/core/commands/externaltools.cpp"/>
@@ -4321,6 +4452,25 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/commands/externaltools.cpp"/>
         <source>外部ツール７</source>
         <translation>External Tool 7</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>ツールの設定</source>
+        <translation>Tool Settings</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>電卓を起動</source>
+        <translation>Calculator</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>印刷について(&amp;P)</source>
+        <translation>About &amp;Printing</translation>
+    </message>
+    <message>
+        <source>xlsファイル (Excel 2.1)|*.xls|xlsxファイル|*.xlsx|csvファイル|*.csv|すべてのファイル|*.*</source>
+        <translation type="vanished">xls files (Excel 2.1)|*.xls|xlsx files|*.xlsx|csv files|*.csv|All files|*.*</translation>
     </message>
     <message>
         <source>ファイルパスをクリップボードにコピー</source>

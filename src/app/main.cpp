@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/document/printing.h"
 #include "app/shell/lumoraeditor.h"
 #include "app/common/uilanguage.h"
 #include "app/common/uitext.h"
@@ -35,7 +36,9 @@ int PrintUsage(int argc, char** argv) {
                          "  /JL=n   ファイルの n 行目にカーソルを置く\n"
                          "  /JE     文章の最後にカーソルを置く\n"
                          "  --help  この説明を表示して終わる\n"
-                         "オプションは / でも - でも書け，大文字小文字を区別しません。\n");
+                         "オプションは / でも - でも書け，大文字小文字を区別しません。\n"
+                         "lumora --print-to-pdf OUT.pdf [--wrap N] [--font-size PT] ファイル\n"
+                         "  ウィンドウを開かずに，印刷するページを PDF に書き出す\n");
   std::fputs(text.toLocal8Bit().constData(), stdout);
   return 0;
 }
@@ -43,6 +46,14 @@ int PrintUsage(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A PDF for batch work needs no window, nor a display.
+  if (lumora::app::IsPrintToPdfCommand(argc, argv)) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName("lumora");
+    lumora::ui::InstallUiLanguage(app);
+    return lumora::app::PrintToPdfCommand(QGuiApplication::arguments().mid(1));
+  }
   if (AsksForHelp(argc, argv)) return PrintUsage(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName("lumora");

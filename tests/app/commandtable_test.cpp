@@ -87,7 +87,7 @@ class CommandTableTest : public QObject {
 
     TMenuLayout layout(w);
     layout.GatherCommands();
-    QCOMPARE(w.actions.size(), 207);
+    QCOMPARE(w.actions.size(), 211);
     // A command nobody carries: its caption, key, hint and category, not available.
     QAction* fileNew = w.Action("FileNew");
     QVERIFY(fileNew->property(kPlaceholderProperty).toBool());

@@ -623,6 +623,11 @@ class LangToolsTest : public QObject {
     QCOMPARE(desktop_->programs[0].first, QString("/opt/my browser/run"));
     QCOMPARE(desktop_->programs[0].second, QStringList{file});
     QCOMPARE(desktop_->programs[1].first, QString("other-browser"));
+    // A browser in the home folder, written as ~/.
+    w.Settings().NEPath = "~/bin/browser";
+    w.Action("NEBrowse")->trigger();
+    QCOMPARE(desktop_->programs.size(), 3);
+    QCOMPARE(desktop_->programs[2].first, QDir::homePath() + "/bin/browser");
 
     QVERIFY(w.Action("FileNameCopy")->isEnabled());
     w.Action("FileNameCopy")->trigger();

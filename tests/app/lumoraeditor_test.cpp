@@ -21,9 +21,16 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QMenuBar>
+#include <QMenu>
+#include <QRadioButton>
+#include <QCheckBox>
 #include <QTest>
 #include <functional>
 
+#include "app/document/printing.h"
 #include "app/document/recentdocs.h"
 #include "app/document/savefileoption.h"
 #include "app/shell/aboutbox.h"
@@ -389,11 +396,68 @@ class LumoraEditorTest : public QObject {
     w.Document().SaveDocumentAs();
     QString selected;
     QCOMPARE(QtFilter(dialogs_->saveFilters.last(), 1, &selected),
-             U("テキストファイル(*.txt);;CSVファイル(*.csv);;すべてのファイル (*.*)"));
+             U("テキストファイル(*.txt);;CSVファイル(*.csv);;すべてのファイル (*)"));
     QCOMPARE(selected, U("CSVファイル(*.csv)"));
     // Qt reads the patterns from the last parentheses, separated by blanks.
     QCOMPARE(QtFilter(U("読み出し可能ファイル(*.txt;*.bat)|*.txt;*.bat|Perl関連（*.pl）|*.pl|Other|*.a;*.b"), 0, nullptr),
              U("読み出し可能ファイル(*.txt *.bat);;Perl関連(*.pl);;Other (*.a *.b)"));
+    // Words in parentheses that are no patterns stay part of the name; "*.*"
+    // lists every file, also names without a dot.
+    QCOMPARE(QtFilter(U("xlsファイル (Excel 2.1)|*.xls|すべて (*.*)|*.*"), 0, nullptr),
+             U("xlsファイル (Excel 2.1) (*.xls);;すべて (*)"));
+  }
+
+  // 印刷 stands before the printing notice, with no key of its own; the PDF
+  // holds the editor's pages, the text as text, and goes through the safe writer.
+  void printingAndPdfFromTheFileMenu() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    QMenu* file = w.menuBar()->actions().first()->menu();
+    QStringList captions;
+    for (QAction* a : file->actions()) captions << a->text();
+    const int print = captions.indexOf(U("印刷(&P)…"));
+    QVERIFY2(print >= 0, qPrintable(captions.join('|')));
+    QVERIFY2(print < captions.indexOf(QRegularExpression(U("^印刷について.*"))), qPrintable(captions.join("|")));
+    QVERIFY(w.Action("FilePrint")->shortcut().isEmpty());
+    QCOMPARE(w.Action("SizeSmaller")->shortcut(), QKeySequence("Ctrl+P"));
+    QVERIFY(captions.contains(U("PDF に書き出し(&D)…")) || captions.contains(U("PDF に書き出し…(&D)")));
+
+    const QString doc = dir_->path() + "/memo.txt";
+    WriteBytes(doc, U("吾輩は猫である。\n名前はまだ無い。\n").toUtf8());
+    w.Document().OpenDocument(doc);
+    const QString pdf = dir_->path() + "/memo.pdf";
+    dialogs_->pdfAnswers << "";
+    QVERIFY(!w.ExportPdf());  // cancelled: nothing written
+    QCOMPARE(dialogs_->pdfProposed, QStringList{pdf});
+    QVERIFY(!QFile::exists(pdf));
+    dialogs_->pdfAnswers << pdf;
+    w.Action("FileExportPdf")->trigger();
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5) == "%PDF-");
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(10000));
+    const QString got = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(got.contains(U("吾輩は猫である。")) && got.contains(U("名前はまだ無い。")) && got.contains("memo.txt") &&
+                 got.contains("1 / 1"),
+             qPrintable(got));
+    // The print dialog's layout tab: the wrap and the line numbers as chosen.
+    TPrintOptions options = PrintOptionsOf(*w.Editor(1), w.PrintTitle());
+    QCOMPARE(options.title, QString("memo.txt"));
+    TPrintLayoutTab tab(options, 40);
+    QVERIFY(tab.PageWidth->isChecked() == (options.wrapColumns == 0));
+    tab.EditorColumn->click();
+    tab.LineNumbers->setChecked(true);
+    options = tab.Apply(options);
+    QCOMPARE(options.wrapColumns, 40);
+    QVERIFY(options.lineNumbers);
+    tab.PageWidth->click();
+    QCOMPARE(tab.Apply(options).wrapColumns, 0);
+    QVERIFY(!TPrintLayoutTab(options, 0).EditorColumn->isEnabled());
+    // A folder that does not exist: said, nothing written.
+    dialogs_->pdfAnswers << dir_->path() + "/no/such/x.pdf";
+    QVERIFY(!w.ExportPdf());
+    QCOMPARE(dialogs_->Count(TMessageKind::Error), 1);
   }
 
   void backupsBeforeOverwriting() {

@@ -33,7 +33,19 @@ timeout 10 "$cli" capture fifo.csv doc.txt > /dev/null 2> err.txt; rc=$?
 check "a FIFO is no word-group file (and does not hang)" "1 検索ファイルを正しく指定してください。" "$rc $(cat err.txt)"
 rm fifo.csv
 
-check "html" "吾輩は猫である。名前はまだ無い。" "$("$cli" html "$data/extract/page.html" | sed -n 3p | tr -d '\r')"
+check "html" "吾輩は猫である。名前はまだ無い。" "$("$cli" html "$data/extract/page.html" | sed -n 2p | tr -d '\r')"
+check "html classic keeps the page's own lines" "吾輩は猫である。名前はまだ無い。" \
+  "$("$cli" html --html=classic "$data/extract/page.html" | sed -n 3p | tr -d '\r')"
+check "html readable decodes every reference" "<b> と a"$'\xc2\xa0'"b と & と © 2024" \
+  "$("$cli" html --html=readable "$data/extract/page.html" | sed -n 4p | tr -d '\r')"
+"$cli" html --html=fancy "$data/extract/page.html" > /dev/null 2>&1; check "bad --html is a usage error" "2" "$?"
+"$cli" --help | grep -q 'html \[--html=readable|classic\] FILE' ; check "--html in the help" "0" "$?"
+printf '<p>Tom &amp; Jerry</p>\n<script>\nvar cat = "Tom";\n</script>\n<p>&#29483;<br>犬</p>\n' > page.htm
+# Each hit is shown with the page's own line, where the double click jumps.
+check "grep reads HTML as its reader sees it" "page.htm(1):≪Tom &≫ Jerry
+page.htm(5):≪猫≫" "$("$cli" grep --grep 'Tom &|猫' page.htm 2>/dev/null)"
+check "grep --html=classic reads the file's text" "page.htm(1):<p>≪Tom≫ &amp; Jerry</p>
+page.htm(3):var cat = \"≪Tom≫\";" "$("$cli" grep --grep --html=classic 'Tom' page.htm 2>/dev/null | tr -d '\r')"
 
 mkdir -p tree/sub tree/.hidden
 printf '吾輩は猫である。\r\n' | iconv -f UTF-8 -t CP932 > tree/a.txt

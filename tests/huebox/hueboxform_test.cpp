@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QApplication>
 #include <QTest>
 #include <functional>
 
@@ -108,6 +111,22 @@ class HueboxFormTest : public QObject {
     QCOMPARE(f.Label1->text(), U(kNoUserFile));
     QVERIFY(f.Scheme() == BuiltInScheme());
     QCOMPARE(f.Preview(2)->Colors().Background, Look(clNavy));
+  }
+
+  // The standard preset's desktop colours come from the desktop's palette,
+  // as Lumora paints them, also when the theme changes while Huebox is open.
+  void previewsFollowTheDesktopPalette() {
+    TForm1 f(dialogs_.get(), data_);
+    QCOMPARE(f.Box(0, bcBKColor)->Colour(), clWindow);
+    const QPalette saved = QGuiApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Base, QColor(0x22, 0x22, 0x22));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    QTRY_COMPARE(f.Preview(0)->Colors().Background, QColor(0x22, 0x22, 0x22));
+    QCOMPARE(f.Preview(0)->Colors().Text, QColor(0xEE, 0xEE, 0xEE));
+    QCOMPARE(f.Preview(2)->Colors().Background, Look(clNavy));  // the blue preset's own colour
+    QApplication::setPalette(saved);
   }
 
   // A FIFO where the user's file belongs is said as such, not as "no file

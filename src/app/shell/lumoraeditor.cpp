@@ -36,6 +36,7 @@
 #include "app/commands/commanddialogs.h"
 #include "app/commands/convertcommands.h"
 #include "app/commands/editcommands.h"
+#include "app/document/printing.h"
 #include "app/document/importcommands.h"
 #include "app/commands/phrasecommands.h"
 #include "app/commands/toolcommands.h"
@@ -64,6 +65,7 @@
 #include "app/shell/runningcopies.h"
 #include "app/shell/splashwindow.h"
 #include "app/document/savefileoption.h"
+#include "core/commands/externaltools.h"
 #include "core/commands/phrases.h"
 #include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
@@ -71,6 +73,7 @@
 #include "core/shell/windowarrange.h"
 #include "core/text/cp932.h"
 #include "editor/view/accessiblenames.h"
+#include "editor/view/basiccolours.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
 #include "app/common/uitext.h"
@@ -157,6 +160,8 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
       searchDialogs_(seams.search),
       convertDialogs_(seams.convert),
       customizeDialogs_(seams.customize) {
+  // The colour schemes' desktop colours follow the desktop's palette.
+  editor::UseDesktopPalette();
   if (!messages_) {
     ownMessages_ = std::make_unique<TQtMessageDialogs>();
     messages_ = ownMessages_.get();
@@ -348,6 +353,7 @@ void TLumoraEditor::BuildSearchTools() {
           [this, capture](int index) { capture->PageChanged(toolTabs_->widget(index) == capture); });
   imports_ = new TImportCommands(editors_[0], *document_, *jobs_, *messages_, *documentDialogs_, this);
   connect(imports_, &TImportCommands::Imported, editCommands_, &TEditCommands::UpdateEditCommands);
+  imports_->htmlReadable = [this] { return settings_.HtmlReadable; };
 }
 
 void TLumoraEditor::ConnectDocument() {
@@ -378,7 +384,9 @@ void TLumoraEditor::BuildLangTools() {
   index->layout()->setAlignment(searchBox_, Qt::AlignLeft);
   TShellContext context;
   context.documentPath = [this] { return DocumentPath(); };
-  context.browserPath = [this](bool ie) { return QString::fromStdString(ie ? settings_.IEPath : settings_.NEPath); };
+  context.browserPath = [this](bool ie) {
+    return QString::fromStdString(ExpandHomePath(ie ? settings_.IEPath : settings_.NEPath));
+  };
   context.setting = [this](THandSetting which) { return ini_.ReadHandSetting(which); };
   shellCommands_ = new TShellCommands(this, std::move(context), *messages_, *desktop_);
   shellCommands_->WatchEditors(editors_);
@@ -449,12 +457,45 @@ QAction* TLumoraEditor::AddCommand(const QString& name, const QString& caption, 
   return a;
 }
 
+QString TLumoraEditor::PrintTitle() const {
+  const QString path = DocumentPath();
+  return path.isEmpty() ? U("無題") : QFileInfo(path).fileName();
+}
+
+bool TLumoraEditor::ExportPdf() {
+  const QString path = DocumentPath();
+  const QString proposed =
+      path.isEmpty() ? U("無題.pdf") : QFileInfo(path).absolutePath() + "/" + QFileInfo(path).completeBaseName() + ".pdf";
+  const QString chosen = documentDialogs_->PdfFileName(this, proposed);
+  if (chosen.isEmpty()) return false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QByteArray pdf = PdfOf(editors_[0]->Text(), PrintOptionsOf(*editors_[0], PrintTitle()));
+  QApplication::restoreOverrideCursor();
+  try {
+    WriteWholeFile(QFile::encodeName(chosen).toStdString(), pdf.toStdString());
+  } catch (const TFileError& e) {
+    ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
+    return false;
+  }
+  return true;
+}
+
 void TLumoraEditor::BuildCommands() {
   connect(AddCommand("FileNew"), &QAction::triggered, this,
           [this] { StartNewInstance(); });
   connect(AddCommand("FileOpen"), &QAction::triggered, this,
           [this] { document_->OpenWithDialog({}, true); });
   AddCommand("FileReopen");
+  // Printing: Qt's print dialog, a preview, and a PDF, all with the pages the
+  // editor's layout gives.
+  connect(AddCommand("FilePrint"), &QAction::triggered, this, [this] {
+    editor::TEditor* e = editors_[0];
+    PrintWithDialog(this, e->Text(), PrintOptionsOf(*e, PrintTitle()), e->WordWrap() ? e->WrapWidth() : 0);
+  });
+  connect(AddCommand("FilePrintPreview"), &QAction::triggered, this, [this] {
+    PrintPreview(this, editors_[0]->Text(), PrintOptionsOf(*editors_[0], PrintTitle()));
+  });
+  connect(AddCommand("FileExportPdf"), &QAction::triggered, this, &TLumoraEditor::ExportPdf);
   connect(AddCommand("OpenMyDocment"), &QAction::triggered, this, [this] {
     if (!document_->OfferToSaveFirst()) return;
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -542,6 +583,12 @@ void TLumoraEditor::BuildCommands() {
   phrases_ = new TPhraseCommands(editors_[0], *commandDialogs_, this);
   phrases_->AddCommands(*this);
   connect(phrases_, &TPhraseCommands::Inserted, editCommands_, &TEditCommands::UpdateEditCommands);
+  // The phrase file is edited in a copy of its own, so that this window's
+  // document stays as it is.
+  phrases_->openInNewCopy = [this](const QString& path) {
+    if (!ActivateInstanceWithFile(path)) StartInstanceWith({path});
+  };
+  phrases_->showError = [this](const QString& m) { ShowMessage(TMessageKind::Error, m); };
   tools_ = new TToolCommands({&ini_, [this] { return !settingsUnreadable_; }, document_, editors_[0], messages_,
                               commandDialogs_, desktop_, this},
                              this);
@@ -633,7 +680,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     if (!reset) LoadBarLayout();
     underlinePreference_ = editors_[0]->Marks().Underline;
     Splash(U("定型句ボタン，メニューの設定"));
-    phrases_->LoadPhrases(PhraseFilePath(QCoreApplication::applicationDirPath().toStdString()));
+    phrases_->LoadPhraseFiles(TMarlIniUnit::UserFolder(), QCoreApplication::applicationDirPath().toStdString());
     Splash(U("各種設定"));
     // The progress bar lies over panel 2 of the status bar.
     const int left = panels_[0]->width() + panels_[1]->width() + 2;
@@ -1080,6 +1127,12 @@ bool TLumoraEditor::event(QEvent* event) {
 
 void TLumoraEditor::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) bus_->SetMinimized(isMinimized());
+  // A new desktop theme: the scheme's desktop colours are looked up again.
+  if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) && colours_ &&
+      !starting_) {
+    colours_->ApplyBasicColours(colours_->CurrentPreset());
+    colours_->LoadSyntaxColours(colours_->CurrentPreset());
+  }
   QMainWindow::changeEvent(event);
 }
 

@@ -131,6 +131,11 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   }
   // The tool panels in tab order.
   const std::vector<TToolPanel*>& ToolPanels() const { return toolPanels_; }
+  // "PDF に書き出し…": the pages as a PDF, through the safe writer. False when
+  // cancelled or not written (the failure is said).
+  bool ExportPdf();
+  // The file name the printed pages carry in their header.
+  QString PrintTitle() const;
   // Where the help file is looked for.
   QString HelpFile() const { return helpFile_; }
   void SetHelpFile(const QString& path) { helpFile_ = path; }

@@ -163,6 +163,7 @@ const TSettingKey kSettingKeys[] = {
     {kEditorBKColorKey, &TSettingValues::EditorBKColor, false, 2},
     {"RepFileName", &TSettingValues::RepFileName},
     {"RepItem", &TSettingValues::RepItem},
+    {"HtmlReadable", &TSettingValues::HtmlReadable, true},
     {"IEPath", &TSettingValues::IEPath},
     {"NEPath", &TSettingValues::NEPath},
     {"DetectUtf8First", &TSettingValues::DetectUtf8First, true},

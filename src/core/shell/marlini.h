@@ -45,6 +45,7 @@ struct TSettingValues {
   int EditorBKColor = 0;  // 0 standard, 1 twilight, 2 blue
   std::string RepFileName;
   int RepItem = 0;
+  bool HtmlReadable = true;  // HTML imported and searched as its reader sees it
   std::string IEPath;
   std::string NEPath;
   // Files are read UTF-8 first (see core/document/detect.h); false: the classic rule.

@@ -230,7 +230,7 @@ TEST_F(SearchTree, SearchesEveryCodeAndKindInWalkOrder) {
   o.form = TGrepForm::Grep;
   const std::vector<std::string> expected = {
       "1-sjis.txt(2):≪猫≫がいる", "2-euc.txt(1):≪猫≫がいる",       "3-utf16.txt(1):空白と≪猫≫",
-      "4-page.htm(1):<p>≪猫≫</p>", "6-page.doc(1):吾輩は≪猫≫である。名前はまだ無い。",
+      "4-page.htm(1):≪猫≫", "6-page.doc(1):吾輩は≪猫≫である。名前はまだ無い。",
       "7-page.rtf(1):≪猫≫",        "8-\xF4\x8F\xB7\xBF.txt(1):≪猫≫がいる。"};
   for (unsigned threads : {1u, 2u, 3u}) {
     o.threads = threads;
@@ -239,6 +239,13 @@ TEST_F(SearchTree, SearchesEveryCodeAndKindInWalkOrder) {
     EXPECT_EQ(lines, expected) << threads;
     EXPECT_EQ(r.files, 8u);
     EXPECT_TRUE(r.unreadable.empty());
+    // The classic reading searches the page's own text, tags included.
+    o.htmlReadable = false;
+    lines.clear();
+    RunCrossFileSearch(o, [&](std::string_view l) { lines.emplace_back(l); });
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[3], "4-page.htm(1):<p>≪猫≫</p>");
+    o.htmlReadable = true;
     EXPECT_FALSE(r.stopped);
   }
   // A single file is searched alone, mask or not.
