@@ -15,6 +15,16 @@
 
 namespace lumora::app {
 
+namespace {
+
+// Size and time of a file: what tells whether the phrases must be read again.
+QString FileStamp(const std::string& path) {
+  const QFileInfo info(QString::fromStdString(path));
+  return QString::number(info.size()) + "|" + info.lastModified().toString(Qt::ISODateWithMs);
+}
+
+}  // namespace
+
 TPhraseCommands::TPhraseCommands(editor::TEditor* editor1, TCommandDialogs& dialogs, QWidget* window)
     : QObject(window), editor1_(editor1), dialogs_(dialogs), window_(window) {}
 
@@ -69,8 +79,7 @@ void TPhraseCommands::LoadPhraseFiles(const std::string& userFolder, const std::
   userFolder_ = userFolder;
   programDir_ = programDir;
   phraseFile_ = PhraseFilePath(userFolder, programDir);
-  const QFileInfo info(QString::fromStdString(phraseFile_));
-  phraseStamp_ = QString::number(info.size()) + "|" + info.lastModified().toString(Qt::ISODateWithMs);
+  phraseStamp_ = FileStamp(phraseFile_);
   LoadPhrases(phraseFile_);
   if (!watcher_) {
     watcher_ = new QFileSystemWatcher(this);
@@ -78,9 +87,7 @@ void TPhraseCommands::LoadPhraseFiles(const std::string& userFolder, const std::
       // Every save of the settings changes the folder: read again only when
       // the phrase file itself is another or has changed.
       const std::string path = PhraseFilePath(userFolder_, programDir_);
-      const QFileInfo info(QString::fromStdString(path));
-      const QString stamp = QString::number(info.size()) + "|" + info.lastModified().toString(Qt::ISODateWithMs);
-      if (path == phraseFile_ && stamp == phraseStamp_) return;
+      if (path == phraseFile_ && FileStamp(path) == phraseStamp_) return;
       LoadPhraseFiles(userFolder_, programDir_);
     };
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, reload);
