@@ -966,8 +966,8 @@ void TLumoraEditor::CloseEditorCommand() {
   // A large text left on the clipboard: offer to clear it. Whatever the
   // answer, the command goes on to close the window.
   if (editCommands_->ConfirmClearLargeClipboard()) QApplication::clipboard()->clear();
-  indexPanel_->ReleaseAnalysis();
-  close();
+  // The lists live until the window really closes: a cancelled save question keeps them.
+  if (close()) indexPanel_->ReleaseAnalysis();
 }
 
 void TLumoraEditor::OnJobRunningChanged(bool running) {
