@@ -1884,6 +1884,11 @@ Free swap space&#x9;%4 KB</translation>
         <translation>&#xd;The default keys are used.</translation>
     </message>
     <message>
+        <location filename="../src/app/shell/customkeyboard.cpp"/>
+        <source>キーボードの設定ファイルで，一つのキーが二つ以上のコマンドに割り当てられていました。最初のコマンドに残し，次の割り当てを外しました。</source>
+        <translation>The keyboard file gave one key to more than one command. The key stays with the first command; these assignments were dropped:</translation>
+    </message>
+    <message>
         <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
         <source>キーボードのユーザー設定</source>
         <translation>Customize Keyboard</translation>

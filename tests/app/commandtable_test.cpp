@@ -241,6 +241,31 @@ class CommandTableTest : public QObject {
     QCOMPARE(w.Action("FileNew")->shortcut(), QKeySequence("Ctrl+N"));
   }
 
+  // A hand-edited file giving one key to two commands: the first keeps it and
+  // the key works when pressed; the user hears of it once.
+  void aKeyGivenTwiceStaysWithTheFirstCommand() {
+    QTemporaryDir dir;
+    UseTestFolders(dir);
+    const QString folder = dir.path() + "/cfg/lumora/";
+    QDir().mkpath(folder);
+    const QString kbd = folder + "14" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".kbd";
+    std::ofstream(kbd.toStdString()) << "[DEFAULT]\nM_FileClose=Ctrl+O\n[DYNAMIC]\nCtrl+O=M_FileNew\n";
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(dialogs.Count(TMessageKind::Warning), 1);
+    QVERIFY(dialogs.LastText().contains("Ctrl+O"));
+    QVERIFY(w.Action("FileClose")->shortcut().isEmpty());
+    QCOMPARE(w.Keyboard().DynamicSCTList().size(), 0);
+    QSignalSpy opened(w.Action("FileOpen"), &QAction::triggered);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(opened.size(), 1);
+    emit w.Bus().MessageReceived(MsgKeyboardChanged);
+    QCOMPARE(dialogs.Count(TMessageKind::Warning), 1);
+  }
+
   void theKeyboardDialogAssignsAndRemovesKeys() {
     QTemporaryDir dir;
     UseTestFolders(dir);

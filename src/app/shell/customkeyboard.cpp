@@ -56,6 +56,18 @@ void TKeyboardCommands::LoadKeyboardSettings() {
                  ui::U("\r既定のキー割り当てを使います。"));
   }
   if (r.state == TKeyboardFileState::Missing) return;
+  if (!r.clashes.empty() && !clashesTold_) {
+    clashesTold_ = true;
+    QString list;
+    for (const auto& [key, command] : r.clashes) {
+      const QAction* a = sink_.Action(QString::fromStdString(command));
+      const QString caption = a ? QString(a->text()).remove('&') : QString::fromStdString(command);
+      list += "\r" + QString::fromStdString(key) + ui::U("（") + caption + ui::U("）");
+    }
+    emit Problem(ui::U("キーボードの設定ファイルで，一つのキーが二つ以上のコマンドに割り当てられていました。"
+                       "最初のコマンドに残し，次の割り当てを外しました。") +
+                 list);
+  }
   ClearDynamicShortcuts();
   ApplyKeyboardSettings(r.settings);
 }
