@@ -2262,6 +2262,11 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>メニューの設定</source>
+        <translation>Setting up the menus</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>メニューとツールバーの配置ファイルが壊れているため，初期状態の配置で起動しました。&#xd;</source>
         <translation>The file with the arrangement of the menus and the tool bar is damaged, so they start as built in.&#xd;</translation>
     </message>

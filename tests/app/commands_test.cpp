@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -26,6 +28,8 @@
 #include "app/commands/phrasecommands.h"
 #include "app/commands/toolcommands.h"
 #include "app/commands/toolset.h"
+#include "app/shell/customkeyboard.h"
+#include "app/shell/customkeyboarddialog.h"
 #include "app/langtools/desktop.h"
 #include "app/shell/lumoraeditor.h"
 #include "core/shell/profilefile.h"
@@ -110,6 +114,27 @@ class CommandsTest : public QObject {
     QCOMPARE(w->Action("T1")->property("category").toString(), U("定型句"));
     QCOMPARE(w->Action("InsertCalendar")->statusTip(), U("カレンダーをテキストで挿入"));
     QCOMPARE(w->Action("InsertDate")->property("category").toString(), U("挿入"));
+  }
+
+  // The keyboard dialog describes a command by what it shows: the phrase, the
+  // tool's name, the reload command's own name.
+  void theKeyboardDialogDescribesCommandsByTheirCaptions() {
+    WriteSettings("[AUX]\n1_cap=wc\n1_path=/bin/true\n");
+    auto w = Window();
+    QStringList shown;
+    w->Keyboard().runDialog = [&](TfrmCustomKeyboard& d) {
+      const std::pair<const char*, const char*> picks[] = {
+          {"定型句", "M_T1"}, {"外部ツール", "M_Tool1"}, {"外部ツール", "M_Tool2"}, {"漢字コード", "M_KCodeJIS"}};
+      for (const auto& [category, command] : picks) {
+        d.lbCategories->setCurrentItem(d.lbCategories->findItems(U(category), Qt::MatchExactly).value(0));
+        d.lbCommands->setCurrentItem(d.lbCommands->findItems(command, Qt::MatchExactly).value(0));
+        shown << d.lblDescription->text();
+      }
+      return false;
+    };
+    w->Action("kbdSetting")->trigger();
+    QCOMPARE(shown, (QStringList{U("お世話になっております。"), "wc", U("外部ツール２"), "KCodeJIS"}));
+    QVERIFY(w->Action("KcodeSJIS")->text().startsWith("KcodeSJIS"));
   }
 
   void thePhraseFileDecidesTheMenus() {

@@ -466,6 +466,7 @@ class CommandTableTest : public QObject {
       path = w.BarLayoutPath();
       QCOMPARE(QFileInfo(path).fileName(), "14" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".dat");
       QVERIFY(!QFile::exists(path));
+      QVERIFY(!w.SplashSteps().contains(U("メニューの設定")));
       w.ApplyBarLayout(custom);
       QCOMPARE(w.menuBar()->actions()[0]->text(), U("書類(&D)"));
       ItemOf(TopMenu(w.menuBar(), U("書類(&D)")), U("全部(&Q)"))->trigger();  // counted for its command
@@ -484,6 +485,7 @@ class CommandTableTest : public QObject {
       QVERIFY(!w.findChild<QToolBar*>("ActionToolBar1")->actions().contains(w.Action("FileNew")));
       QCOMPARE(w.BarLayoutState().runs, 1u);
       QCOMPARE(w.BarLayoutState().usage.at("SelectAll"), 2u);
+      QVERIFY(w.SplashSteps().contains(U("メニューの設定")));
     }
 
     // A program newer than its settings: No keeps the user's bars, Yes starts afresh.

@@ -34,6 +34,10 @@ void TKeyboardCommands::AddCommands(TCommandSink& sink, TMessageDialogs& message
 
 void TKeyboardCommands::ShowKeyboardDialog() {
   TfrmCustomKeyboard dialog(Current(), *messages_, window_);
+  dialog.captionOf = [this](const QString& command) {
+    const QAction* a = sink_.Action(command);
+    return a ? QString::fromStdString(WithoutAccelerator(a->text().toStdString())) : QString();
+  };
   const bool ok = runDialog ? runDialog(dialog) : dialog.exec() == QDialog::Accepted;
   if (!ok) return;  // Cancel, Esc or the closed box: nothing changes
   bool stored = true;

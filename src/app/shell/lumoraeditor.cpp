@@ -469,10 +469,10 @@ void TLumoraEditor::BuildCommands() {
                                                      {"KCodeEUC", TCodeKind::Euc},
                                                      {"KCodeUnicodeLE", TCodeKind::Unicode},
                                                      {"KCodeUTF8", TCodeKind::Utf}};
-  const char* codeCaptions[] = {"SJIS", "JIS", "EUC", "UnicodeLE", "UTF8"};
   int number = 0;
   for (const auto& [name, kind] : codes) {
-    QAction* a = AddCommand(name, QString::fromUtf8(codeCaptions[number]));
+    // Captioned by their own names, whose letters the menu's accelerators pick.
+    QAction* a = AddCommand(name, QString::fromUtf8(name));
     a->setData(number++);
     connect(a, &QAction::triggered, this, [this, k = kind] { document_->ReloadWithCode(k); });
   }
@@ -675,6 +675,7 @@ bool TLumoraEditor::CheckSettingsAge() {
 }
 
 void TLumoraEditor::LoadBarLayout() {
+  if (QFileInfo::exists(layoutPath_)) Splash(U("メニューの設定"));
   const TBarLayoutFileResult r = ReadBarLayoutFile(layoutPath_.toStdString());
   if (r.state == TBarLayoutFileState::SetAside) {
     ShowMessage(TMessageKind::Warning,
