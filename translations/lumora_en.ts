@@ -2060,6 +2060,11 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>ブラウザを起動できませんでした。&#xd;%1&#xd;&#xd;このアドレスを開くプログラムがありません。ブラウザをインストールしてデスクトップの既定のブラウザにするか，［ツール-&gt;全般の設定-&gt;ブラウザの設定］でブラウザのパスを設定してください。</source>
+        <translation>No browser could be started.&#xd;%1&#xd;&#xd;No program opens this address. Install a browser and make it the desktop's default browser, or set a browser path under [Tools -&gt; General Settings -&gt; Browsers].</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>ほかのルモラと連絡するためのフォルダーを使えません。&#xd;</source>
         <translation>The folder used to talk to other Lumora windows cannot be used.&#xd;</translation>
     </message>

@@ -757,6 +757,48 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(dialogs_->LastText(), dir_->path() + "/lumora.html\r" + U("が見つかりません"));
   }
 
+  // No program opens the help: the window says so in Japanese, unless a
+  // browser of the settings can.
+  void helpWithoutABrowserSaysSo() {
+    const QString bin = dir_->path() + "/bin";
+    QDir().mkpath(bin);
+    const QByteArray path = qgetenv("PATH");
+    auto script = [&](const QString& name, const QByteArray& body) {
+      QFile f(bin + "/" + name);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("#!/bin/sh\n" + body);
+      f.close();
+      f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    };
+    script("xdg-open", "exit 3\n");  // what xdg-open does without a handler
+    script("browser", "printf '%s' \"$1\" > \"$0.out\"\n");
+    struct Case {
+      const char* pathEnv;  // "" for the folder alone: no opener at all
+      bool withBrowser;
+    } cases[] = {{"fake opener", false}, {"", false}, {"fake opener", true}};
+    for (const Case& c : cases) {
+      qputenv("PATH", (bin + (*c.pathEnv ? ":" + QString::fromLocal8Bit(path) : QString())).toLocal8Bit());
+      QDir().mkpath(cfg_);
+      WriteSettingsFile(cfg_ + "/" + QCoreApplication::applicationName() + ".ini",
+                        c.withBrowser ? ("[Setting]\nIEPath=" + bin + "/browser\n").toUtf8() : QByteArray("[Setting]\n"));
+      TLumoraEditor w({}, dialogs_->Seams());
+      const int warnings = dialogs_->Count(TMessageKind::Warning);
+      w.Action("HelpContents1")->trigger();
+      if (c.withBrowser) {
+        QTRY_VERIFY(QFile::exists(bin + "/browser.out"));
+        QFile out(bin + "/browser.out");
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(out.readAll()), w.HelpFile());
+        QCOMPARE(dialogs_->Count(TMessageKind::Warning), warnings);
+      } else {
+        QTRY_COMPARE(dialogs_->Count(TMessageKind::Warning), warnings + 1);
+        QVERIFY(dialogs_->LastText().startsWith(U("ブラウザを起動できませんでした。")));
+        QVERIFY(dialogs_->LastText().contains(w.HelpFile()));
+      }
+    }
+    qputenv("PATH", path);
+  }
+
   void versionDialogLinks() {
     QDir().mkpath(cfg_);
     WriteSettingsFile(cfg_ + "/" + QCoreApplication::applicationName() + ".ini",

@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -155,7 +154,18 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
     analysisDialogs_ = ownAnalysisDialogs_.get();
   }
   if (!desktop_) {
-    ownDesktop_ = std::make_unique<TQtDesktop>();
+    auto desktop = std::make_unique<TQtDesktop>();
+    desktop->browsers = [this] {
+      return QStringList{QString::fromStdString(settings_.IEPath), QString::fromStdString(settings_.NEPath)};
+    };
+    desktop->failed = [this](const QUrl& url) {
+      ShowMessage(TMessageKind::Warning,
+                  U("ブラウザを起動できませんでした。\r%1\r\rこのアドレスを開くプログラムがありません。"
+                    "ブラウザをインストールしてデスクトップの既定のブラウザにするか，"
+                    "［ツール->全般の設定->ブラウザの設定］でブラウザのパスを設定してください。")
+                      .arg(url.isLocalFile() ? url.toLocalFile() : url.toDisplayString()));
+    };
+    ownDesktop_ = std::move(desktop);
     desktop_ = ownDesktop_.get();
   }
   if (!searchToolDialogs_) {
@@ -922,6 +932,7 @@ void TLumoraEditor::ShowAboutBox() {
   TAboutBox box(QString::fromStdString(TMarlIniUnit::CurrentUserName()), QString::fromStdString(ini_.IniFileName()),
                 QString::fromStdString(f.ReadString("Setting", "WebPage", kDefaultWebPage)),
                 QString::fromStdString(f.ReadString("Setting", "MailAddress", kDefaultMailAddress)), this);
+  box.openUrl = [this](const QUrl& url) { desktop_->OpenUrl(url); };
   box.exec();
 }
 
@@ -931,7 +942,7 @@ void TLumoraEditor::ShowHelpContents() {
     ShowMessage(TMessageKind::Information, helpFile_ + "\r" + U("が見つかりません"));
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile_));
+  desktop_->OpenUrl(QUrl::fromLocalFile(helpFile_));
 }
 
 TAnswer TLumoraEditor::Confirm(const QString& text, TButtons buttons) {
