@@ -1566,6 +1566,16 @@ cannot be started.</translation>
     </message>
     <message>
         <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>ホイールで１行ずつスクロール(&amp;H)</source>
+        <translation>Wheel scrolls one row (&amp;H)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>マウスホイールの１目盛りで１行スクロールします。チェックしないときはデスクトップの設定に従います。</source>
+        <translation>One notch of the mouse wheel scrolls one row. Unchecked, the desktop's lines per notch apply.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
         <source>エディタの詳細設定(&amp;E)</source>
         <translation>&amp;Editor Details</translation>
     </message>

@@ -651,14 +651,20 @@ class TEditorTest : public QObject {
     QVERIFY(log.painted.contains(mark));
   }
 
-  void wheelScrollsOneRowPerNotchAndCaretScrollsIntoView() {
+  void wheelFollowsTheDesktopOrOneRowAndCaretScrollsIntoView() {
     std::string text;
     for (int i = 0; i < 100; ++i) text += "row\r\n";
     Show(text.c_str());
     QWheelEvent down(QPointF(50, 50), e->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -240), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Two notches: the desktop's lines per notch each, by default.
+    QApplication::setWheelScrollLines(5);
     QCoreApplication::sendEvent(e->viewport(), &down);
-    QCOMPARE(e->TopRow(), 2u);
+    QCOMPARE(e->TopRow(), 10u);
+    e->SetWheelRows(1);
+    QCoreApplication::sendEvent(e->viewport(), &down);
+    QCOMPARE(e->TopRow(), 12u);
+    QApplication::setWheelScrollLines(3);
     e->Model().SetCaretRowCol(80, 0);
     e->ScrollCaretIntoView();
     QVERIFY(e->TopRow() <= 80 && 80 < e->TopRow() + e->VisibleRows());

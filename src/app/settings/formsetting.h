@@ -44,6 +44,7 @@ class TFormSetting : public QDialog {
   QCheckBox* chkSoftTab;
   QComboBox* cmbTabNumber;
   QCheckBox* chkURL;
+  QCheckBox* chkWheelOneRow;
   QPushButton* Button1;
   // Page "ファイル".
   QCheckBox* chkBackUp;

@@ -61,6 +61,7 @@ void TGeneralSetting::GeneralSettingExecute() {
   form.chkBackUp->setChecked(settings.MakeBackUp);
   form.chkStartIME->setChecked(settings.StartIME);
   form.chkWindowAdjust->setChecked(settings.WindowAdjust);
+  form.chkWheelOneRow->setChecked(settings.WheelOneRow);
   if (QAbstractButton* b = form.RGWordBreakEngine->button(settings.WBSetRange)) b->setChecked(true);
   editor::TEditorProp prop;
   prop.AssignFrom(*editor1);
@@ -72,6 +73,7 @@ void TGeneralSetting::GeneralSettingExecute() {
     settings.MakeBackUp = form.chkBackUp->isChecked();
     settings.StartIME = form.chkStartIME->isChecked();
     settings.WindowAdjust = form.chkWindowAdjust->isChecked();
+    settings.WheelOneRow = form.chkWheelOneRow->isChecked();
     if (form.RGWordBreakEngine->checkedId() >= 0) settings.WBSetRange = form.RGWordBreakEngine->checkedId();
     // A fresh copy: the desktop buttons or the detailed dialog may have
     // changed the editor while the dialog was open.

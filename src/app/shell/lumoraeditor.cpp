@@ -749,6 +749,7 @@ void TLumoraEditor::LoadSettings() {
 void TLumoraEditor::ApplySettingsToWindow() {
   wrapToWindow_ = settings_.WindowAdjust;
   for (TEditor* e : {editors_[0], editors_[1]}) e->SetWrapToWindow(wrapToWindow_);
+  for (TEditor* e : editors_) e->SetWheelRows(settings_.WheelOneRow ? 1 : 0);
   SetCodePanelVisible(settings_.CodePanel);
   actions_.value("CodePanelOnOFF")->setChecked(settings_.CodePanel);
   SetToolPanelVisible(settings_.ToolPanel);

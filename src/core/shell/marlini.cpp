@@ -153,6 +153,7 @@ void TMarlIniUnit::ReadSettings(TSettingValues& s) const {
   integer("RepItem", s.RepItem);
   str("IEPath", s.IEPath);
   str("NEPath", s.NEPath);
+  boolean("WheelOneRow", s.WheelOneRow, false);
 }
 
 void TMarlIniUnit::WriteSettings(const TSettingValues& s, TProfileFile::TBatch* batch) {
@@ -179,6 +180,7 @@ void TMarlIniUnit::WriteSettings(const TSettingValues& s, TProfileFile::TBatch* 
   b.WriteInteger(kSetting, "RepItem", s.RepItem);
   b.WriteString(kSetting, "IEPath", s.IEPath);
   b.WriteString(kSetting, "NEPath", s.NEPath);
+  b.WriteBool(kSetting, "WheelOneRow", s.WheelOneRow);
   if (!batch) file_.Write(own);
 }
 

@@ -43,6 +43,7 @@ struct TSettingValues {
   int RepItem = 0;
   std::string IEPath;
   std::string NEPath;
+  bool WheelOneRow = false;  // one row per wheel notch instead of the desktop's lines
 };
 
 struct TToolSlot {

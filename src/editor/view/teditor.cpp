@@ -1320,12 +1320,13 @@ void TEditor::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TEditor::wheelEvent(QWheelEvent* e) {
-  // One row per notch.
+  // The desktop's lines per notch, or as many rows as the user chose.
   const QPoint d = e->angleDelta();
   if (d.y() != 0) {
     wheelRest_ += d.y();
-    const int rows = wheelRest_ / 120;
-    wheelRest_ -= rows * 120;
+    const int notches = wheelRest_ / 120;
+    wheelRest_ -= notches * 120;
+    const int rows = notches * (wheelRows_ > 0 ? wheelRows_ : std::max(1, QApplication::wheelScrollLines()));
     if (rows != 0) {
       const long t = std::max(0L, static_cast<long>(TopRow()) - rows);
       SetTopRow(static_cast<std::size_t>(t));
