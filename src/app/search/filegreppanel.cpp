@@ -41,11 +41,6 @@ QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static
 // waiting, so that the search never runs far ahead of what is shown.
 constexpr std::size_t kOutputWaiting = 4u << 20;
 
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 // What the search leaves for the window: lines not yet shown (each ended by
@@ -228,6 +223,7 @@ bool TFileGrepPanel::BitBtn7Click() {
   Editor3->SetUndoListMax(0);
   sourcePaths_.clear();
   sources_.clear();
+  searchRoot_ = o.path;
   auto output = std::make_shared<TOutput>();
   const bool started = links_.jobs->Start(
       [o, output](TJobContext& job) {
@@ -340,7 +336,7 @@ bool TFileGrepPanel::OpenResultLine(std::size_t editorLine) {
   const TSource& s = sources_[editorLine];
   const std::string& path = sourcePaths_[s.path];
   // Only a line that still begins as it was written leads to its file.
-  const std::string prefix = HitPrefix(FileNameText(BaseName(path)), s.line);
+  const std::string prefix = HitPrefix(FileNameText(ShownFileName(searchRoot_, path)), s.line);
   if (!Editor3->Model().Document().Line(editorLine).starts_with(prefix)) return false;
   if (DocumentKind(path) != TDocumentKind::PlainText) {
     emit StatusText(U("ワード文書とリッチテキストはエディタで開けません。"));
