@@ -181,7 +181,12 @@ def main(argv):
         print("%d of %d texts lack a translation: run scripts/uitexts.py update and translate them"
               % (len(missing), len(used)), file=sys.stderr)
         return 1
-    return 0
+    # A word twice in a row ("Ignore Ignore line breaks") is an edit gone wrong.
+    doubled = [(s, existing[s][0]) for s in used
+               if re.search(r"\b(\w+)\s+\1\b", existing[s][0].replace("&", ""), re.IGNORECASE)]
+    for source, text in doubled:
+        print("%r: a word twice in its English %r" % (source, text), file=sys.stderr)
+    return 1 if doubled else 0
 
 
 if __name__ == "__main__":

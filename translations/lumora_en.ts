@@ -1243,7 +1243,7 @@ running</translation>
     <message>
         <location filename="../src/app/search/findreplace.cpp"/>
         <source>改行・スペースを無視(&amp;L)</source>
-        <translation>Ignore Ignore &amp;line breaks and spacesLine Breaks and Spaces</translation>
+        <translation>Ignore &amp;Line Breaks and Spaces</translation>
     </message>
     <message>
         <location filename="../src/app/search/findreplace.cpp"/>
