@@ -3906,6 +3906,71 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <translation>External Tool 7</translation>
     </message>
     <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>項目</source>
+        <translation>Item </translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>番目を検索中</source>
+        <translation>: searching</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>語群補足を中断しました。</source>
+        <translation>Word-group capture was stopped.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>語群補足処理が終了しました。(</source>
+        <translation>Word-group capture finished (</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>件該当)</source>
+        <translation> hits)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>正規表現&#xd;</source>
+        <translation>The regular expression&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>が正しくありません。&#xd;</source>
+        <translation>is not valid.&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>この行は飛ばします。</source>
+        <translation>This line is skipped.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>これらの行は飛ばします。</source>
+        <translation>These lines are skipped.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>発見行</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>ヒットした言葉</source>
+        <translation>Hit</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>情報</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>情報2</source>
+        <translation>Info 2</translation>
+    </message>
+    <message>
         <source>「</source>
         <translation type="vanished">“</translation>
     </message>

@@ -1,6 +1,7 @@
 // The interface in English on an English desktop, and unchanged Japanese on
 // every other one: the window's menus, status bar, tabs and message boxes.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -81,6 +82,12 @@ QStringList WidgetTexts(const QWidget* window, const QWidget* except = nullptr) 
     for (int i = 0; i < t->count(); ++i) texts << t->tabText(i) << t->tabToolTip(i);
   for (const QAction* a : window->findChildren<QAction*>())
     if (outside(a)) texts << a->statusTip() << a->toolTip();
+  // The column captions of lists and grids (the capture grid's among them).
+  for (const QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+    const QAbstractItemModel* m = v->model();
+    if (!m || !outside(v)) continue;
+    for (int c = 0; c < m->columnCount(); ++c) texts << m->headerData(c, Qt::Horizontal).toString();
+  }
   return texts;
 }
 
