@@ -3628,12 +3628,12 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>コ</source>
-        <translation>C</translation>
+        <translation>K</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>ツ</source>
-        <translation>T</translation>
+        <translation>Y</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3653,7 +3653,7 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>辞</source>
-        <translation>D</translation>
+        <translation>B</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3698,7 +3698,7 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>暦</source>
-        <translation>C</translation>
+        <translation>M</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3718,7 +3718,7 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>Ｎ</source>
-        <translation>N</translation>
+        <translation>E</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3748,7 +3748,7 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>家</source>
-        <translation>W</translation>
+        <translation>H</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>

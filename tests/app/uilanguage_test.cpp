@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "app/settings/shellintegration.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/customkeyboarddialog.h"
+#include "core/shell/commandtable.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/lumoraeditor.h"
 #include "app/shell/uilanguage.h"
@@ -171,6 +173,16 @@ class UiLanguageTest : public QObject {
     for (const QString& t : MenuTexts(w.menuBar(), "Phrases") + WidgetTexts(&w))
       if (HasJapanese(t) && !phrases.contains(t)) untranslated << t;
     QVERIFY2(untranslated.isEmpty(), qPrintable("untranslated: " + untranslated.join(" | ")));
+    // Drawn without an icon theme, no two tool-bar buttons show one letter.
+    QMap<QString, QString> letters;
+    for (const QAction* a : w.findChild<QToolBar*>()->actions()) {
+      const TCommandSpec* spec = FindCommand(a->objectName().toStdString());
+      if (!spec || spec->glyph.empty()) continue;
+      const QString letter = ui::U(spec->glyph);
+      QVERIFY2(!letters.contains(letter), qPrintable(letter + ": " + letters.value(letter) + ", " + a->objectName()));
+      letters.insert(letter, a->objectName());
+    }
+    QVERIFY(letters.size() > 20);
 
     // A question of the window itself, and one composed by the core: a file
     // name, then fixed sentences the message box turns into English.
