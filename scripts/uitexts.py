@@ -45,6 +45,7 @@ OTHER_FILES = [
     "src/core/analysis/sonar.h",
     "src/core/commands/phrases.cpp",
     "src/core/commands/externaltools.cpp",
+    "src/core/commands/externaltools.h",
     "src/core/search/capture.cpp",
 ]
 # Japanese literals in those sources that are data, never shown as interface

@@ -470,6 +470,21 @@
     </message>
     <message>
         <location filename="../src/app/commands/toolcommands.cpp"/>
+        <source>「%1」の出力が大きすぎるため，途中で止めました。</source>
+        <translation>The output of “%1” was too large and was stopped.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolcommands.cpp"/>
+        <source>「%1」の出力：</source>
+        <translation>Output of “%1”:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolcommands.cpp"/>
+        <source>（終了コード %1）</source>
+        <translation>(exit code %1)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolcommands.cpp"/>
         <source>電卓が見つかりませんでした。
 設定ファイルの [Setting] に Calculator=電卓のプログラム と書いてください。</source>
         <translation>No calculator was found.
@@ -547,6 +562,11 @@ Show the download page of a document viewer?</translation>
 上書き保存</source>
         <translation>Save before
 running</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>出力</source>
+        <translation>Output</translation>
     </message>
     <message>
         <location filename="../src/app/commands/toolset.cpp"/>
@@ -2297,6 +2317,11 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>ツールの出力を新しい文書にできませんでした。&#xd;</source>
+        <translation>The tool's output could not be made a new document.&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>新しいルモラを起動できませんでした。&#xd;</source>
         <translation>A new Lumora could not be started.&#xd;</translation>
     </message>
@@ -3904,6 +3929,91 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/commands/externaltools.cpp"/>
         <source>外部ツール７</source>
         <translation>External Tool 7</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>設定されているファイルが見つかりませんでした。</source>
+        <translation>The file that is set was not found.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>実行できるファイルではありません。</source>
+        <translation>The file cannot be run.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>外部ツールを起動できませんでした。</source>
+        <translation>The external tool could not be started.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>番目のパスが正しく設定されていません。</source>
+        <translation>: this path is not set correctly.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$File   現在編集中のファイル名</source>
+        <translation>$File   name of the file being edited</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$Path  現在編集中のファイルのパス</source>
+        <translation>$Path  folder of the file being edited</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$SelTxt   現在，選択している文字列</source>
+        <translation>$SelTxt   the selected text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$Line   ファイルの実際のカーソル行</source>
+        <translation>$Line   the caret's line in the file</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$Col    現在のカーソル桁</source>
+        <translation>$Col    the caret's column</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$Date  今日の日付[X月X日（X曜日）]</source>
+        <translation>$Date  today's date</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$Time 時刻</source>
+        <translation>$Time the time</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$ELine 折り返した編集上のカーソル行</source>
+        <translation>$ELine the caret's row, wrapped rows counted</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>無視</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>カーソル位置に挿入</source>
+        <translation>Insert at the caret</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>選択範囲と置換</source>
+        <translation>Replace the selection</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>新しい文書</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>クリップボード</source>
+        <translation>Clipboard</translation>
     </message>
     <message>
         <location filename="../src/core/search/capture.cpp"/>

@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -467,6 +468,64 @@ class CommandsTest : public QObject {
     QVERIFY(dialogs_->asked.isEmpty());
   }
 
+  // What a tool writes is not lost: shown, put into the text, a new document
+  // or the clipboard, as its row says; kept in the table beside the row.
+  void aToolsOutputGoesWhereItsRowSays() {
+    const QString tool = Script("count", "#!/bin/sh\nprintf '%s\\n' \"$@\"\nprintf '二行目\\n'\n");
+    auto w = Window();
+    editor::TEditor* e = w->Editor(1);
+    struct Case {
+      TToolOutput output;
+      const char* text;
+      std::size_t selFrom, selTo;
+      const char* result;  // the text afterwards
+    } cases[] = {
+        {TToolOutput::InsertAtCaret, "ab", 1, 1, "a出力\r\n二行目\r\nb"},
+        {TToolOutput::ReplaceSelection, "abcd", 1, 3, "a出力\r\n二行目\r\nd"},
+        {TToolOutput::Clipboard, "ab", 0, 2, "ab"},
+        {TToolOutput::Ignore, "ab", 0, 0, "ab"},
+    };
+    for (const Case& c : cases) {
+      e->SetText(c.text);
+      e->Model().Select(c.selFrom, c.selTo);
+      QApplication::clipboard()->clear();
+      SetTool(*w, 1, tool, U("出力"), false, c.output);
+      QVERIFY(w->Tools().ToolExecute(1));
+      if (c.output == TToolOutput::Clipboard) {
+        QTRY_COMPARE(QApplication::clipboard()->text(), U("出力\r\n二行目\r\n"));
+      } else if (c.output != TToolOutput::Ignore) {
+        QTRY_COMPARE(QString::fromStdString(e->Text()), U(c.result));
+      }
+      QCOMPARE(QString::fromStdString(e->Text()), U(c.result));
+      QVERIFY(dialogs_->asked.isEmpty());
+    }
+    // Shown by default, also for a tool that fails; a new document in this
+    // window while it holds an empty untitled one.
+    SetTool(*w, 1, tool, U("出力"), false);
+    QCOMPARE(w->Tools().Table()[0].output, 1);
+    QVERIFY(w->Tools().ToolExecute(1));
+    QTRY_COMPARE(dialogs_->Count(TMessageKind::Information), 1);
+    QCOMPARE(dialogs_->LastText(), U("「tool」の出力：\r出力\r\n二行目\r\n"));
+    const QString failing = Script("fails", "#!/bin/sh\necho oops >&2\nexit 3\n");
+    SetTool(*w, 2, failing, "", false, TToolOutput::ReplaceSelection);
+    e->SetText("keep");
+    e->Model().Select(0, 4);
+    QVERIFY(w->Tools().ToolExecute(2));
+    QTRY_COMPARE(dialogs_->Count(TMessageKind::Warning), 1);
+    QVERIFY(dialogs_->LastText().contains("oops"));
+    QVERIFY(dialogs_->LastText().contains(U("（終了コード 3）")));
+    QCOMPARE(e->Text(), std::string("keep"));  // a failed tool replaces nothing
+    e->SetText("");
+    SetTool(*w, 1, tool, "x", false, TToolOutput::NewDocument);
+    QVERIFY(w->Tools().ToolExecute(1));
+    QTRY_COMPARE(QString::fromStdString(e->Text()), U("x\r\n二行目\r\n"));
+    QVERIFY(w->Document().IsUntitled());
+    TProfileFile stored(Ini().toStdString());
+    QCOMPARE(stored.ReadInteger("AUX", "1_out", -1), 4LL);
+    QCOMPARE(stored.ReadInteger("AUX", "2_out", -1), 3LL);
+    dialogs_->asked.clear();
+  }
+
   void aToolThatCannotStartIsReported() {
     const QString plain = dir_->path() + "/plain.txt";
     WriteBytes(plain, "not a program");
@@ -587,13 +646,15 @@ class CommandsTest : public QObject {
   }
 
   // Row n of the window's table as the dialog would leave it.
-  void SetTool(TLumoraEditor& w, int n, const QString& path, const QString& params, bool saveFirst) {
+  void SetTool(TLumoraEditor& w, int n, const QString& path, const QString& params, bool saveFirst,
+               TToolOutput output = TToolOutput::Show) {
     commands_->answer = [=](QDialog& d) {
       auto& t = dynamic_cast<TToolSet&>(d);
       t.Cap[n - 1]->setText("tool");
       t.Path[n - 1]->setText(path);
       t.Par[n - 1]->setText(params);
       t.CBSave[n - 1]->setChecked(saveFirst);
+      t.Out[n - 1]->setCurrentIndex(static_cast<int>(output));
       t.accept();
       return true;
     };

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
@@ -68,6 +69,7 @@
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
 #include "app/shell/uitext.h"
+#include "core/document/safewrite.h"
 
 namespace lumora::app {
 
@@ -541,7 +543,7 @@ void TLumoraEditor::BuildCommands() {
   phrases_->AddCommands(*this);
   connect(phrases_, &TPhraseCommands::Inserted, editCommands_, &TEditCommands::UpdateEditCommands);
   tools_ = new TToolCommands({&ini_, [this] { return !settingsUnreadable_; }, document_, editors_[0], messages_,
-                              commandDialogs_, desktop_, this},
+                              commandDialogs_, desktop_, this, [this](const QString& text) { NewDocumentWith(text); }},
                              this);
   tools_->AddCommands(*this);
   tools_->RefreshToolCommands();  // no table yet: no tool commands
@@ -833,6 +835,27 @@ void TLumoraEditor::UpdateTitle() {
 }
 
 bool TLumoraEditor::IsOnlyInstance() const { return bus_->IsOnlyInstance(); }
+
+void TLumoraEditor::NewDocumentWith(const QString& text) {
+  // This window's document when it is a new one with nothing in it; else a
+  // new copy shows the text from a file of its own.
+  if (document_->IsUntitled() && editors_[0]->Model().TextLength() == 0) {
+    editors_[0]->ReplaceSelection(text.toStdString());
+    editors_[0]->setFocus();
+    return;
+  }
+  QTemporaryFile file(QDir::tempPath() + "/lumora-tool-output-XXXXXX.txt");
+  file.setAutoRemove(false);
+  try {
+    if (!file.open()) throw TFileError(file.errorString().toStdString(), 0);
+    const QString path = file.fileName();
+    file.close();
+    WriteWholeFile(path.toStdString(), text.toStdString());
+    StartNewInstance(path);
+  } catch (const TFileError& e) {
+    ShowMessage(TMessageKind::Error, U("ツールの出力を新しい文書にできませんでした。\r") + QString::fromStdString(e.what()));
+  }
+}
 
 void TLumoraEditor::StartNewInstance(const QString& path) {
   StartInstanceWith(path.isEmpty() ? QStringList() : QStringList{path});

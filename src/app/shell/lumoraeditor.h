@@ -164,6 +164,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   bool IsOnlyInstance() const;
   // Every running copy, this one included, most recently active first.
   QList<TPeer> CollectLumoraWindows() const { return bus_->CollectPeers(); }
+  // A tool's output as a new document.
+  void NewDocumentWith(const QString& text);
   void StartNewInstance(const QString& path = {}) override;
   // A text file with the caret on a line (1-based): here when this window
   // shows it or nothing yet, else in the copy that shows it or a new one.

@@ -49,6 +49,7 @@ struct TSettingValues {
 struct TToolSlot {
   std::string path, caption, params;
   bool saveFirst = false;
+  int output = 1;  // what becomes of what the tool writes: a TToolOutput, "show" by default
 };
 
 class TMarlIniUnit {
