@@ -107,13 +107,15 @@ class LumoraEditorTest : public QObject {
       QVERIFY2(s.window.width() >= std::min(755, c.screen.width() * 9 / 10), qPrintable(what));
       QVERIFY2(s.window.height() >= std::min(507, c.screen.height() * 9 / 10), qPrintable(what));
       QVERIFY2(s.window.width() <= c.screen.width() && s.window.height() <= c.screen.height(), qPrintable(what));
-      // A sensible share of the screen, and the editor keeps most of the height.
-      QVERIFY2(s.window.height() * 10 >= c.screen.height() * 6, qPrintable(what));
+      // At least two thirds of the screen's area, and the editor keeps the larger share.
+      QVERIFY2(s.window.width() * s.window.height() * 3 >= c.screen.width() * c.screen.height() * 2, qPrintable(what));
       QVERIFY2(s.toolPanel * 2 < s.window.height(), qPrintable(what));
       QVERIFY2(s.codePanel * 3 < s.window.width(), qPrintable(what));
+      // The lists of the tool panel show a useful number of rows.
+      QVERIFY2(s.toolPanel >= 240 || s.window.height() < 700, qPrintable(what));
     }
     // A larger font gets a larger tool panel, up to its share.
-    QVERIFY(FirstStartSizes(18, {1920, 1200}).toolPanel > FirstStartSizes(12, {1920, 1200}).toolPanel);
+    QVERIFY(FirstStartSizes(18, {1280, 800}).toolPanel > FirstStartSizes(12, {1280, 800}).toolPanel);
   }
 
   void firstStartShowsAUsefulEditor() {

@@ -123,11 +123,14 @@ TFirstSizes FirstStartSizes(int fontPixels, const QSize& screen) {
   const double scale = std::max(1.0, fontPixels / 12.0);
   const int maxWidth = screen.width() * 9 / 10, maxHeight = screen.height() * 9 / 10;
   TFirstSizes s;
-  s.window.setWidth(std::min(maxWidth, std::max(static_cast<int>(755 * scale), screen.width() * 6 / 10)));
-  s.window.setHeight(std::min(maxHeight, std::max(static_cast<int>(507 * scale), screen.height() * 3 / 4)));
-  // The panels grow with the font, but the editor keeps the larger share.
-  s.toolPanel = std::min(static_cast<int>(212 * scale), s.window.height() / 3);
-  s.codePanel = std::min(static_cast<int>(185 * scale), s.window.width() / 4);
+  // At least two thirds of the screen's area, so that the index lists and the
+  // dictionary answer show enough rows to be used.
+  s.window.setWidth(std::min(maxWidth, std::max(static_cast<int>(755 * scale), screen.width() * 82 / 100)));
+  s.window.setHeight(std::min(maxHeight, std::max(static_cast<int>(507 * scale), screen.height() * 88 / 100)));
+  // The panels grow with the font and the window, but the editor stays the
+  // largest part.
+  s.toolPanel = std::min(std::max(static_cast<int>(212 * scale), s.window.height() * 2 / 5), s.window.height() * 9 / 20);
+  s.codePanel = std::min(std::max(static_cast<int>(185 * scale), s.window.width() / 5), s.window.width() / 4);
   return s;
 }
 
