@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QTest>
 #include <functional>
 
@@ -122,6 +123,14 @@ class LumoraEditorTest : public QObject {
     TLumoraEditor w({}, dialogs_->Seams());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Every tab stays in sight, also after the dictionary tab's caption grew.
+    w.CodePanel()->setTabText(1, "Dic Search");
+    for (const QTabWidget* tabs : {w.CodePanel(), w.ToolPanel()}) {
+      const QTabBar* bar = tabs->tabBar();
+      for (int i = 0; i < bar->count(); ++i) {
+        QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(tabs->tabText(i)));
+      }
+    }
     QVERIFY2(w.Editor(1)->VisibleRows() >= 12, qPrintable(QString::number(w.Editor(1)->VisibleRows())));
     QVERIFY(w.ToolPanel()->height() < w.Editor(1)->height());
     QVERIFY(w.CodePanel()->width() < w.Editor(1)->width());

@@ -216,6 +216,10 @@ void TLumoraEditor::BuildLayout() {
   TEditor* editor1 = NewLumoraEditor("Editor1", this);
   codeTabs_ = new QTabWidget(this);
   codeTabs_->setObjectName("CodePanel");
+  // A caption that grows ("Dic Search") or a longer language shortens the
+  // captions instead of hiding tabs behind scroll arrows.
+  codeTabs_->setUsesScrollButtons(false);
+  codeTabs_->setElideMode(Qt::ElideRight);
   codePanel_ = new TCodePanel(codeTabs_);
   dictionaryPanel_ = new TDictionaryPanel(codeTabs_);
   codeTabs_->addTab(codePanel_, U("コード"));
@@ -227,6 +231,8 @@ void TLumoraEditor::BuildLayout() {
 
   toolTabs_ = new QTabWidget(this);
   toolTabs_->setObjectName("ToolPanel");
+  toolTabs_->setUsesScrollButtons(false);
+  toolTabs_->setElideMode(Qt::ElideRight);
   indexPanel_ = new TInstantIndexPanel(toolTabs_);
   capturePanel_ = new TCapturePanel(toolTabs_);
   grepPanel_ = new TFileGrepPanel(toolTabs_);
