@@ -25,6 +25,7 @@
 #include "app/document/importcommands.h"
 #include "app/search/capturepanel.h"
 #include "app/search/filegreppanel.h"
+#include "core/search/findfile.h"
 #include "app/search/searchdialogs.h"
 #include "app/search/strsortgrid.h"
 #include "app/shell/longjob.h"
@@ -267,6 +268,9 @@ class SearchTabsTest : public QObject {
     w.ToolPanel()->setCurrentWidget(p);
     QVERIFY(ShowActive(w));
     QVERIFY(p->Editor3->ColumnsThatFit() > 60);
+    // The built-in masks are readable whole in their field.
+    QVERIFY2(p->Edit8->width() > p->Edit8->fontMetrics().horizontalAdvance(U(kDefaultFileMasks)),
+             qPrintable(QString::number(p->Edit8->width())));
     p->Edit4->setText(root);
     p->Edit5->setText(U("猫"));
     p->Edit8->setText("*.txt *.htm");

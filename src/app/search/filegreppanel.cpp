@@ -102,6 +102,8 @@ TFileGrepPanel::TFileGrepPanel(QWidget* parent) : QWidget(parent) {
   layout->addLayout(second);
   Edit8 = field("Edit8");
   Edit8->setText(U(kDefaultFileMasks));
+  // The built-in masks stay readable whole; the field takes what room is left.
+  Edit8->setMinimumWidth(Edit8->fontMetrics().horizontalAdvance(Edit8->text()) + 16);
   CheckBox16 = NewToolCheckBox("CheckBox16", "サブディレクトリ", true, this);
   RadioGroup1 = new QWidget(this);
   RadioGroup1->setObjectName("RadioGroup1");
@@ -136,7 +138,6 @@ TFileGrepPanel::TFileGrepPanel(QWidget* parent) : QWidget(parent) {
   second->addWidget(label("括弧：", Edit9));
   second->addWidget(Edit9);
   second->addWidget(Edit10);
-  second->addStretch(1);
 
   Editor3 = NewLumoraEditor("Editor3", this);
   Editor3->SetWordWrap(false);
