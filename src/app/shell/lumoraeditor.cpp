@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -70,6 +71,7 @@
 #include "editor/view/teditorprop.h"
 #include "app/shell/uitext.h"
 #include "core/document/safewrite.h"
+#include "core/shell/windowarrange.h"
 
 namespace lumora::app {
 
@@ -742,6 +744,8 @@ void TLumoraEditor::LoadSettings() {
     ini_.ReadWindowBounds(b);
     resize(b.width, b.height);
     move(b.left, b.top);  // the frame's place, as it was saved
+  } else {
+    PlaceBesideFrontCopy();
   }
   CaptureWindowBounds();
   const int state = ini_.ReadWindowState();
@@ -844,6 +848,30 @@ void TLumoraEditor::UpdateTitle() {
 }
 
 bool TLumoraEditor::IsOnlyInstance() const { return bus_->IsOnlyInstance(); }
+
+void TLumoraEditor::PlaceBesideFrontCopy() {
+  // A step from the copy in front, but on the screen whatever the window
+  // manager would do with a window whose place is not given.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect front;
+  for (const TPeer& p : bus_->CollectPeers()) {
+    if (!p.self && p.geometry.isValid()) {
+      front = p.geometry;
+      break;
+    }
+  }
+  if (!front.isValid()) return;
+  const QRect area = screen->availableGeometry();
+  // The frame the window manager adds, as far as it is known yet; a title bar's height else.
+  const int frameExtra = std::max(frameGeometry().height() - height(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  const int step = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), 20) + 4;
+  const TArrangeRect placed = PlaceNextCopy({front.x(), front.y(), front.width(), front.height() + frameExtra},
+                                            width(), height() + frameExtra,
+                                            {area.x(), area.y(), area.width(), area.height()}, step);
+  resize(placed.width, placed.height - frameExtra);
+  move(placed.x, placed.y);
+}
 
 void TLumoraEditor::NewDocumentWith(const QString& text) {
   // This window's document when it is a new one with nothing in it; else a

@@ -161,6 +161,8 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void CaptureWindowBounds();
   void ApplyCommandLine(const QStringList& args);
   void UpdateTitle();
+  // A further copy: a step from the front copy, kept on the screen.
+  void PlaceBesideFrontCopy();
   bool IsOnlyInstance() const;
   // Every running copy, this one included, most recently active first.
   QList<TPeer> CollectLumoraWindows() const { return bus_->CollectPeers(); }
