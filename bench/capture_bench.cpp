@@ -3,6 +3,9 @@
 // /tmp/corpus5.txt (bench/make-corpus.sh 5 /tmp/corpus5.txt makes one).
 // Keywords: words of two to four characters taken from the text itself, most
 // of them plain, one in ten a small expression.
+// BM_CaptureWordFile: with LUMORA_CAPTURE_WORDS naming a file of one word a
+// line (bench/peers.sh makes it from the most frequent words), those words
+// over the corpus's lines, unwrapped, as `rg -F -o -f` sees them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -77,6 +80,38 @@ void BM_Capture500Keywords(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_Capture500Keywords)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CaptureWordFile(benchmark::State& state) {
+  const char* words = std::getenv("LUMORA_CAPTURE_WORDS");
+  if (!words) {
+    state.SkipWithError("LUMORA_CAPTURE_WORDS is not set");
+    return;
+  }
+  std::vector<TKeywordLine> keywords;
+  std::string message;
+  if (!ReadWordGroupFile(words, keywords, message)) {
+    state.SkipWithError("the word file cannot be read");
+    return;
+  }
+  const char* env = std::getenv("LUMORA_CORPUS");
+  TMarlFileUnit unit;
+  std::string text;
+  if (!unit.LoadFileAs(env ? env : "/tmp/corpus5.txt", TCodeKind::Utf, text)) {
+    state.SkipWithError("the corpus cannot be read");
+    return;
+  }
+  std::vector<std::string> rows;
+  for (std::string_view line : editor::SplitLines(text)) rows.emplace_back(line);
+  const std::vector<bool> endsLine(rows.size(), true);
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    const TWordGroupCapture capture(rows, endsLine);
+    hits = capture.Run(keywords).hits.size();
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_CaptureWordFile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 

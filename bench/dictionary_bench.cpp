@@ -29,7 +29,7 @@ const std::string& IndexFolder() {
 
 TDictLinkOptions Options() {
   TDictLinkOptions o;
-  o.edictPath = kDefaultEdictPath;
+  o.dictionaryPaths = {kDefaultEdictPath};
   o.indexFolder = IndexFolder();
   return o;
 }

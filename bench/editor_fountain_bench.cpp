@@ -2,7 +2,7 @@
 // (the edited line and the rows below it on a screen are coloured again), the
 // first screen of a 50 MB C++ or HTML text (what opening it shows) against
 // loading that text, and colouring a whole text (what a jump to its end
-// costs). The texts are the sample files repeated to 50 MB
+// costs), and that jump again after an edit near the top. The texts are the sample files repeated to 50 MB
 // (LUMORA_FOUNTAIN_MB overrides the size).
 #include <benchmark/benchmark.h>
 
@@ -83,6 +83,33 @@ void BM_Keystroke(benchmark::State& state) {
   state.SetLabel(FountainClassName(kind));
 }
 
+// A character typed near the top of a text coloured to its end, then the jump
+// to the end: the view colours the last screen again.
+void BM_EditThenEnd(benchmark::State& state) {
+  const TFountainKind kind = KindOf(state);
+  EditorModel& m = Loaded(kind);
+  const auto fountain = MakeFountain(InitialFountain(kind));
+  LineStyleCache cache;
+  cache.SetStyler(fountain.get());
+  std::vector<StyledRun> runs;
+  const std::size_t last = m.Document().LineCount() - 1;
+  cache.Runs(m.Document(), last, runs);
+  std::size_t line = 50;
+  while (m.Document().Line(line).size() < 20) ++line;
+  const std::size_t at = m.Document().LineStart(line) + m.Document().Line(line).size() / 2;
+  bool insert = true;
+  for (auto _ : state) {
+    m.Select(at, insert ? at : at + 1);
+    m.ReplaceSelection(insert ? "x" : "");
+    insert = !insert;
+    const auto& e = m.LastEdit();
+    cache.Edited(e.firstLine, e.lastLine, e.lineDelta);
+    for (std::size_t l = last + 1 - kScreenLines; l <= last; ++l) cache.Runs(m.Document(), l, runs);
+    benchmark::DoNotOptimize(runs.data());
+  }
+  state.SetLabel(FountainClassName(kind));
+}
+
 // What opening shows: the first screen coloured, on a text already loaded.
 void BM_FirstScreen(benchmark::State& state) {
   const TFountainKind kind = KindOf(state);
@@ -133,6 +160,7 @@ void Kinds(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_Keystroke)->Apply(Kinds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditThenEnd)->Apply(Kinds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstScreen)->Apply(Kinds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadText)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WholeText)->Apply(Kinds)->Unit(benchmark::kMillisecond)->Iterations(2);

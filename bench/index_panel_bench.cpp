@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -25,7 +26,7 @@
 
 #include "app/analysis/instantindexpanel.h"
 #include "app/analysis/wordlistview.h"
-#include "app/shell/longjob.h"
+#include "app/common/longjob.h"
 #include "app/shell/lumoraeditor.h"
 #include "editor/view/teditor.h"
 
@@ -59,7 +60,7 @@ TLumoraEditor& Window() {
     window->resize(1200, 900);
     window->show();
     // Lists of a usual height: the tool panel takes half the window.
-    if (auto* split = qobject_cast<QSplitter*>(window->ToolPanel()->parentWidget())) split->setSizes({450, 450});
+    if (auto* split = qobject_cast<QSplitter*>(window->Part<QTabWidget>("ToolPanel")->parentWidget())) split->setSizes({450, 450});
     QCoreApplication::processEvents();
     return window;
   }();
@@ -69,10 +70,10 @@ TLumoraEditor& Window() {
 // Runs the analysis command and waits until the lists are filled and painted.
 void AnalyseAndWait(TLumoraEditor& w) {
   w.Action("InstantIndexStart")->trigger();
-  while (w.Jobs().Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (w.Part<TLongJob>()->Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   // The views take in the new rows (scroll range, layout), then paint.
   QCoreApplication::processEvents();
-  for (int tag = 1; tag <= 4; ++tag) w.InstantIndex()->List(tag)->viewport()->repaint();
+  for (int tag = 1; tag <= 4; ++tag) w.Part<TInstantIndexPanel>()->List(tag)->viewport()->repaint();
 }
 
 void BM_AnalyseTenMegabytesInThePanel(benchmark::State& state) {
@@ -93,7 +94,7 @@ void BM_AnalyseTenMegabytesInThePanel(benchmark::State& state) {
   const double cpuBefore = cpuSeconds();
   for (auto _ : state) AnalyseAndWait(w);
   state.counters["cpu_ms_all_threads"] = (cpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
-  state.counters["rows"] = w.InstantIndex()->List(1)->model()->rowCount();
+  state.counters["rows"] = w.Part<TInstantIndexPanel>()->List(1)->model()->rowCount();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Corpus().size()));
 }
 BENCHMARK(BM_AnalyseTenMegabytesInThePanel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
@@ -104,7 +105,7 @@ TWordListView* LongList() {
     w.Editor(1)->SetText(Corpus() + Corpus() + Corpus());
     AnalyseAndWait(w);
     w.Editor(1)->SetText("");  // the list keeps the engine's own copy
-    return w.InstantIndex()->List(1);
+    return w.Part<TInstantIndexPanel>()->List(1);
   }();
   return list;
 }

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "app/analysis/sonarpanel.h"
-#include "app/shell/longjob.h"
+#include "app/common/longjob.h"
 #include "app/shell/lumoraeditor.h"
 #include "editor/view/teditor.h"
 
@@ -76,8 +76,8 @@ TLumoraEditor& Window() {
     window->resize(1200, 900);
     window->show();
     // A sonar of a usual size: the code panel a third of the window.
-    if (auto* split = qobject_cast<QSplitter*>(window->CodePanel()->parentWidget())) split->setSizes({800, 400});
-    window->CodePanel()->setCurrentIndex(3);
+    if (auto* split = qobject_cast<QSplitter*>(window->Part<QTabWidget>("CodePanel")->parentWidget())) split->setSizes({800, 400});
+    window->Part<QTabWidget>("CodePanel")->setCurrentIndex(3);
     QCoreApplication::processEvents();
     window->Editor(1)->SetText(Document());
     QCoreApplication::processEvents();
@@ -88,10 +88,10 @@ TLumoraEditor& Window() {
 
 // 調査 and the wait for the drawn picture.
 void SearchAndWait(TLumoraEditor& w) {
-  TSonarPanel* sonar = w.Sonar();
+  TSonarPanel* sonar = w.Part<TSonarPanel>();
   sonar->CBSonar->setEditText(QString::fromUtf8(kKeyword));
   if (!sonar->SNResearchClick()) std::abort();
-  while (w.Jobs().Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (w.Part<TLongJob>()->Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   sonar->Image1->repaint();
 }
 
@@ -107,7 +107,7 @@ void BM_DrawThousandDots(benchmark::State& state) {
   if (!Ready(state)) return;
   TLumoraEditor& w = Window();
   SearchAndWait(w);
-  TSonarPanel* sonar = w.Sonar();
+  TSonarPanel* sonar = w.Part<TSonarPanel>();
   for (auto _ : state) {
     sonar->Redraw();
     sonar->Image1->repaint();
@@ -123,15 +123,15 @@ void BM_ResizeTheTab(benchmark::State& state) {
   if (!Ready(state)) return;
   TLumoraEditor& w = Window();
   SearchAndWait(w);
-  auto* split = qobject_cast<QSplitter*>(w.CodePanel()->parentWidget());
+  auto* split = qobject_cast<QSplitter*>(w.Part<QTabWidget>("CodePanel")->parentWidget());
   int k = 0;
   for (auto _ : state) {
     split->setSizes({800 - (k & 1) * 40, 400 + (k & 1) * 40});
     ++k;
     QCoreApplication::processEvents();
-    w.Sonar()->Image1->repaint();
+    w.Part<TSonarPanel>()->Image1->repaint();
   }
-  state.counters["dots"] = static_cast<double>(w.Sonar()->Dots().size());
+  state.counters["dots"] = static_cast<double>(w.Part<TSonarPanel>()->Dots().size());
 }
 BENCHMARK(BM_ResizeTheTab)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -139,7 +139,7 @@ void BM_SearchFromClickToPicture(benchmark::State& state) {
   if (!Ready(state)) return;
   TLumoraEditor& w = Window();
   for (auto _ : state) SearchAndWait(w);
-  state.counters["dots"] = static_cast<double>(w.Sonar()->Dots().size());
+  state.counters["dots"] = static_cast<double>(w.Part<TSonarPanel>()->Dots().size());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Document().size()));
 }
 BENCHMARK(BM_SearchFromClickToPicture)->Unit(benchmark::kMillisecond)->UseRealTime();

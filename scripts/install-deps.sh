@@ -7,12 +7,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n qt6-l10n-tools
-  libicu-dev libre2-dev libjpeg-dev libxlsxwriter-dev
+  libicu-dev libre2-dev libjpeg-dev libxlsxwriter-dev zlib1g-dev
   libmecab-dev mecab mecab-ipadic-utf8
-  skkdic edict
+  skkdic edict kanjidic
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth python3
+  xvfb xauth python3 file
   xdg-utils xdg-user-dirs libglib2.0-bin shared-mime-info desktop-file-utils appstream
 )
 
@@ -30,8 +30,10 @@ fi
 echo "install-deps: installing ${missing[*]}" >&2
 SUDO=
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
+# sudo resets the environment: debconf must learn that nobody answers through
+# the command line itself, or it waits for answers to its questions.
+apt=($SUDO env DEBIAN_FRONTEND=noninteractive apt-get)
+"${apt[@]}" update -qq
 # The ipadic dictionary is the one MeCab should use; keep jumandic out so the
 # alternatives system does not pick it.
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" mecab-jumandic- mecab-jumandic-utf8- >&2
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" mecab-jumandic- mecab-jumandic-utf8- >&2

@@ -28,6 +28,7 @@ UI_FOLDERS = ["src/app", "src/huebox"]
 OTHER_FILES = [
     "src/editor/view/teditorpropdialog.cpp",
     "src/core/document/safewrite.cpp",
+    "src/core/document/safewrite.h",
     "src/core/document/marlfileunit.cpp",
     "src/core/commands/convertactions.cpp",
     "src/core/commands/convertactions.h",
@@ -36,6 +37,9 @@ OTHER_FILES = [
     "src/core/langtools/dictlink.cpp",
     "src/core/langtools/dictwire.cpp",
     "src/core/langtools/edict.cpp",
+    "src/core/langtools/dictforms.cpp",
+    "src/core/langtools/kanjidic.cpp",
+    "src/core/langtools/imetools.cpp",
     "src/core/langtools/shelltarget.cpp",
     "src/core/langtools/websearch.cpp",
     "src/core/settings/desktopintegration.h",
@@ -55,6 +59,9 @@ DATA_TEXTS = {
     "統計情報.xls",  # the proposed file name of the statistics
     "かきかた",      # the first word in the kanji panel's writing field
     "（&",           # the full-width accelerator the table strips from captions
+    "↵",             # the mark of a line end inside a capture grid cell
+    # the marks of the dictionary text forms, and the brackets an answer names its dictionary in
+    "■", "■・", "｛", "｝", "【", "】\r\n",
     "-ルモラエディタ Ver1.42",  # the title suffix: copies find each other by their titles
     # the comment of the desktop entries Lumora writes
     "プログラムソースの解析から，時事ニュース，小説の分析まで。便利なテキストエディタ",

@@ -42,4 +42,53 @@ inline bool DropRootToNobody() {
   return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
 }
 
+// A child stopped in the middle of a write, to be killed there: Stop() runs in
+// the child and waits; the parent returns from Started() once it got there.
+class TStoppedChild {
+ public:
+  TStoppedChild() {
+    if (::pipe(pipe_) != 0) pipe_[0] = pipe_[1] = -1;
+  }
+  ~TStoppedChild() {
+    Kill();
+    ::close(pipe_[0]);
+    ::close(pipe_[1]);
+  }
+  // In the child: tells the parent and waits to be killed.
+  void Stop() const {
+    const char c = 's';
+    if (::write(pipe_[1], &c, 1) != 1) ::_exit(7);
+    for (;;) ::pause();
+  }
+  // Forks fn into a child; true once the child reached Stop().
+  bool Start(const std::function<void()>& fn) {
+    std::fflush(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::alarm(30);
+      try {
+        fn();
+      } catch (...) {
+      }
+      ::_exit(9);  // finished without stopping
+    }
+    char c = 0;
+    return pid_ > 0 && ::read(pipe_[0], &c, 1) == 1 && c == 's';
+  }
+  // SIGKILL, as a crash or a power cut would end it; true when that is what ended it.
+  bool Kill() {
+    if (pid_ <= 0) return false;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0) {
+    }
+    pid_ = -1;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+ private:
+  int pipe_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};
+
 }  // namespace lumora::testing_support

@@ -10,11 +10,6 @@
     </message>
     <message>
         <location filename="../src/app/analysis/documentinfo.cpp"/>
-        <source>文書情報(&amp;B)</source>
-        <translation>Document &amp;Info</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/documentinfo.cpp"/>
         <source>選択文字列の文書情報</source>
         <translation>Document information of the selection</translation>
     </message>
@@ -135,26 +130,6 @@
     </message>
     <message>
         <location filename="../src/app/analysis/instantindexpanel.cpp"/>
-        <source>インスタントインデックス：解析開始</source>
-        <translation>Instant Index: Analyze</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
-        <source>インスタントインデックス：次へ</source>
-        <translation>Instant Index: Next</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
-        <source>インスタントインデックス：前へ</source>
-        <translation>Instant Index: Previous</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
-        <source>インスタントインデックス：統計ファイル作成</source>
-        <translation>Instant Index: Write Statistics File</translation>
-    </message>
-    <message>
-        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
         <source>文章を単語と固有名詞類に分解して一覧にする</source>
         <translation>Break the text into words and proper nouns and list them</translation>
     </message>
@@ -197,6 +172,11 @@
         <location filename="../src/app/analysis/instantindexpanel.cpp"/>
         <source>項目/</source>
         <translation> items/</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
+        <source>インスタントインデックス</source>
+        <translation>Instant Index</translation>
     </message>
     <message>
         <location filename="../src/app/analysis/quickmap.cpp"/>
@@ -270,13 +250,18 @@
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>元に戻す</source>
-        <translation>Undo</translation>
+        <source>ブックマーク（%1）</source>
+        <translation>Bookmark (%1)</translation>
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>やり直し</source>
-        <translation>Redo</translation>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/editcommands.cpp"/>
+        <source>やり直し(&amp;R)</source>
+        <translation>&amp;Redo</translation>
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
@@ -292,141 +277,6 @@
         <location filename="../src/app/commands/editcommands.cpp"/>
         <source>貼り付け(&amp;P)</source>
         <translation>&amp;Paste</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>Box貼り付け</source>
-        <translation>Box Paste</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>削除</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>すべて選択(&amp;Y)</source>
-        <translation>Select &amp;All</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>Box選択モード</source>
-        <translation>Box Selection Mode</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>文章をブロックで範囲指定する</source>
-        <translation>Select the text as a rectangular block</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>改行を挿入</source>
-        <translation>Insert Line Break</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>タブを挿入</source>
-        <translation>Insert Tab</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>クリップボードのクリア</source>
-        <translation>Clear the Clipboard</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>しおり%1</source>
-        <translation>Bookmark %1</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ブックマーク（%1）</source>
-        <translation>Bookmark (%1)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>しおり%1に移動</source>
-        <translation>Go to Bookmark %1</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ブックマーク設定</source>
-        <translation>Set Bookmark</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ブックマークに移動</source>
-        <translation>Go to Bookmark</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>上に移動</source>
-        <translation>Move Up</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>下に移動</source>
-        <translation>Move Down</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>左に移動</source>
-        <translation>Move Left</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>右に移動</source>
-        <translation>Move Right</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行頭に移動</source>
-        <translation>Move to Line Start</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行末に移動</source>
-        <translation>Move to Line End</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ファイルの先頭に移動</source>
-        <translation>Move to Start of File</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>ファイルの最後に移動</source>
-        <translation>Move to End of File</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行番号なし</source>
-        <translation>No Line Numbers</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行番号各行</source>
-        <translation>Line Numbers per Row</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行番号実際行</source>
-        <translation>Line Numbers per Line</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>行番号表示(&amp;L)</source>
-        <translation>&amp;Line Numbers</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>元に戻す(&amp;U)</source>
-        <translation>&amp;Undo</translation>
-    </message>
-    <message>
-        <location filename="../src/app/commands/editcommands.cpp"/>
-        <source>やり直し(&amp;R)</source>
-        <translation>&amp;Redo</translation>
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
@@ -462,6 +312,11 @@
         <location filename="../src/app/commands/editcommands.cpp"/>
         <source>選択文字列でシェル起動</source>
         <translation>Open the Selection with the Desktop</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/editcommands.cpp"/>
+        <source>文書情報(&amp;B)</source>
+        <translation>Document &amp;Info</translation>
     </message>
     <message>
         <location filename="../src/app/commands/editcommands.cpp"/>
@@ -599,6 +454,41 @@ running</translation>
         <translation>All files (*)</translation>
     </message>
     <message>
+        <location filename="../src/app/common/commandsink.cpp"/>
+        <source>しおり%1</source>
+        <translation>Bookmark %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/commandsink.cpp"/>
+        <source>しおり%1に移動</source>
+        <translation>Go to Bookmark %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/commandsink.cpp"/>
+        <source>外部ツール%1</source>
+        <translation>External Tool %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/dialogs.cpp"/>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/dialogs.cpp"/>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/dialogs.cpp"/>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <location filename="../src/app/common/dialogs.cpp"/>
+        <source>ルモラ</source>
+        <translation>Lumora</translation>
+    </message>
+    <message>
         <location filename="../src/app/document/document.cpp"/>
         <source>すべてのファイル (*.*)|*.*|テキストファイル(*.txt)|*.txt|HTML文書(*.htm;*.html)|*.htm;*.html|アセンブラ関連(*.asm;*.inc)|*.asm;*.inc|C言語関連(*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java関連(*.java;*.h)|*.java;*.h|Delphi関連(*.pas;*.dpr)|*.pas;*.dpr|読み出し可能ファイル(*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr</source>
         <translation>All files (*.*)|*.*|Text files (*.txt)|*.txt|HTML documents (*.htm;*.html)|*.htm;*.html|Assembler (*.asm;*.inc)|*.asm;*.inc|C/C++ (*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java (*.java;*.h)|*.java;*.h|Delphi (*.pas;*.dpr)|*.pas;*.dpr|Readable files (*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr</translation>
@@ -695,16 +585,6 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/importcommands.cpp"/>
-        <source>ＨＴＭＬからインポート</source>
-        <translation>Import from &amp;HTML</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>HTML文書のテキスト部分を文書の最後に追加</source>
-        <translation>Add the text of an HTML document at the end</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
         <source>HTMLからのインポート</source>
         <translation>Import from HTML</translation>
     </message>
@@ -712,16 +592,6 @@ running</translation>
         <location filename="../src/app/document/importcommands.cpp"/>
         <source>HTML文書(*.htm;*.html)|*.htm;*.html</source>
         <translation>HTML documents (*.htm;*.html)|*.htm;*.html</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>ワード文書からインポート</source>
-        <translation>Import from &amp;Word</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>ワード文書のテキスト部分を文書の最後に追加</source>
-        <translation>Add the text of a Word document at the end</translation>
     </message>
     <message>
         <location filename="../src/app/document/importcommands.cpp"/>
@@ -735,16 +605,6 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/importcommands.cpp"/>
-        <source>リッチテキストからインポート</source>
-        <translation>Import from &amp;Rich Text</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>リッチテキスト文書のテキスト部分を文書の最後に追加</source>
-        <translation>Add the text of a rich text document at the end</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
         <source>リッチテキスト文書からのインポート</source>
         <translation>Import from a rich text document</translation>
     </message>
@@ -752,16 +612,6 @@ running</translation>
         <location filename="../src/app/document/importcommands.cpp"/>
         <source>リッチテキスト文書(*.wri;*.rtf)|*.wri;*.rtf</source>
         <translation>Rich text documents (*.wri;*.rtf)|*.wri;*.rtf</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>他形式からインポート</source>
-        <translation>Import from Other Formats</translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/importcommands.cpp"/>
-        <source>HTML文書，ワード文書，リッチテキストフォーマット文書から，テキスト部分を抽出</source>
-        <translation>Extract the text of HTML, Word and rich text documents</translation>
     </message>
     <message>
         <location filename="../src/app/document/savefileoption.cpp"/>
@@ -899,6 +749,11 @@ running</translation>
         <translation>Batch dictionary search stopped.</translation>
     </message>
     <message>
+        <location filename="../src/app/langtools/batchlookuppanel.cpp"/>
+        <source>一括辞書検索</source>
+        <translation>Batch Dictionary Search</translation>
+    </message>
+    <message>
         <location filename="../src/app/langtools/batchlookuppanel.h"/>
         <source>PDIC（パーソナルディクショナリー）の中から一括して検索します。</source>
         <translation>Searches a PDIC (Personal Dictionary) for many words at once.</translation>
@@ -912,6 +767,11 @@ running</translation>
         <location filename="../src/app/langtools/codepanel.cpp"/>
         <source>選択文字列（%1文字）</source>
         <translation>Selection (%1 characters)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/codepanel.cpp"/>
+        <source>コード</source>
+        <translation>Code</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/dictionarypanel.cpp"/>
@@ -929,14 +789,19 @@ running</translation>
         <translation>Follow the clipboard</translation>
     </message>
     <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>この環境にはIMEパッドがありません。手書きや文字一覧は，入力メソッド（fcitx5 や IBus）のメニューから使ってください。</source>
-        <translation>This desktop has no IME pad. Use the menu of your input method (fcitx5 or IBus) for handwriting and character tables.</translation>
+        <location filename="../src/app/langtools/dictionarypanel.cpp"/>
+        <source>辞書の索引を作成中: </source>
+        <translation>Indexing the dictionary: </translation>
     </message>
     <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>この環境ではIMEのダイアログを開けません。単語登録や辞書の設定は，入力メソッド（fcitx5 や IBus）の設定ツールで行ってください。</source>
-        <translation>The IME dialogs cannot be opened on this desktop. Register words and set up dictionaries in the settings tool of your input method (fcitx5 or IBus).</translation>
+        <location filename="../src/app/langtools/dictionarypanel.cpp"/>
+        <source>辞書の索引を作成しました。</source>
+        <translation>The dictionary index has been made.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/dictionarypanel.cpp"/>
+        <source>辞書</source>
+        <translation>Dictionary</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
@@ -955,58 +820,18 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME単語登録(&amp;T)</source>
-        <translation>IME Word Regis&amp;tration</translation>
+        <source>kanjidic による漢字の情報（音訓・意味・画数・学年・JIS・Unicode）</source>
+        <translation>What kanjidic says of each kanji (readings, meanings, strokes, grade, JIS, Unicode)</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME全般の設定(&amp;Z)</source>
-        <translation>IME General Settings (&amp;Z)</translation>
+        <source>（漢字がありません）</source>
+        <translation>(no kanji)</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME辞書/漢字の設定(&amp;D)</source>
-        <translation>IME &amp;Dictionary/Kanji Settings</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IMEパッド</source>
-        <translation>IME Pad</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IMEデフォルトパッド(&amp;D)</source>
-        <translation>IME &amp;Default Pad</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IMEソフトキーボード(&amp;S)</source>
-        <translation>IME &amp;Soft Keyboard</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME手書き(&amp;G)</source>
-        <translation>IME Handwritin&amp;g</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME総画数(&amp;K)</source>
-        <translation>IME Stro&amp;ke Count</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME部首(&amp;B)</source>
-        <translation>IME Radicals (&amp;B)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME文字一覧(&amp;M)</source>
-        <translation>IME Character &amp;Map</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/kanjipanel.cpp"/>
-        <source>IME音声入力(&amp;O)</source>
-        <translation>IME V&amp;oice Input</translation>
+        <source>入力メソッドのツールを起動できませんでした。</source>
+        <translation>The input method tool could not be started.</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/selectionrouter.cpp"/>
@@ -1049,71 +874,6 @@ running</translation>
         <translation>Lumora Editor</translation>
     </message>
     <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>キーワードを検索エンジンで検索</source>
-        <translation>Search the keyword with a search engine</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>インスタントインデックス内のキーワードで検索</source>
-        <translation>Search with the keyword in the instant index</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>ファイルパスをクリップボードにコピー(&amp;L)</source>
-        <translation>Copy File Path to C&amp;lipboard</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>ファイルパスをクリップボードにコピー</source>
-        <translation>Copy the file path to the clipboard</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>IEで閲覧(&amp;I)</source>
-        <translation>View in &amp;IE</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>現在のファイルを，インターネットエクスプローラーで表示</source>
-        <translation>Show the current file in Internet Explorer</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>NEで閲覧(&amp;N)</source>
-        <translation>View in &amp;NE</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>現在開いているファイルをネットスケープナビゲーターで表示</source>
-        <translation>Show the current file in Netscape Navigator</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>友人に「ルモラエディタ」を知らせる</source>
-        <translation>Tell a Friend about "Lumora Editor"</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>作者のホームページ(&amp;H)</source>
-        <translation>Author's &amp;Home Page</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>作者のホームページを表示</source>
-        <translation>Show the author's home page</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>「ルモラエディタ」ページ(&amp;E)</source>
-        <translation>"Lumora &amp;Editor" Page</translation>
-    </message>
-    <message>
-        <location filename="../src/app/langtools/shellcommands.cpp"/>
-        <source>ルモラエディタのページ</source>
-        <translation>The Lumora Editor page</translation>
-    </message>
-    <message>
         <location filename="../src/app/langtools/shellcommands.h"/>
         <source>ブラウザのパスが設定されていません。［ツール-&gt;全般の設定-&gt;ブラウザの設定］で設定してください。</source>
         <translation>The browser's path is not set. Set it in [Tools-&gt;General Settings-&gt;Browsers].</translation>
@@ -1149,6 +909,11 @@ running</translation>
         <location filename="../src/app/search/capturepanel.cpp"/>
         <source>語群ファイルを選ぶ</source>
         <translation>Choose a word list file</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/capturepanel.cpp"/>
+        <source>文書内 語群捕捉</source>
+        <translation>Word Group Capture</translation>
     </message>
     <message>
         <location filename="../src/app/search/capturepanel.h"/>
@@ -1219,6 +984,11 @@ running</translation>
         <location filename="../src/app/search/filegreppanel.cpp"/>
         <source>ワード文書とリッチテキストはエディタで開けません。</source>
         <translation>Word and rich text documents cannot be opened in the editor.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/search/filegreppanel.cpp"/>
+        <source>ファイル横断検索</source>
+        <translation>Cross-File Search</translation>
     </message>
     <message>
         <location filename="../src/app/search/filegreppanel.h"/>
@@ -1302,51 +1072,6 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/search/findreplace.cpp"/>
-        <source>確認</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>検索(&amp;W)</source>
-        <translation>Find... (&amp;W)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>通常の文書検索</source>
-        <translation>Find in the document</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>前方再検索(&amp;X)</source>
-        <translation>Find Ne&amp;xt</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>設定したキーワードでさらに先を検索</source>
-        <translation>Find the keyword further on</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>後方再検索(&amp;Y)</source>
-        <translation>Find Previous (&amp;Y)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>設定したキーワードで後方を再検索</source>
-        <translation>Find the keyword backwards</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>置換(&amp;Z)</source>
-        <translation>Replace... (&amp;Z)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
-        <source>キーワードの置換</source>
-        <translation>Replace the keyword</translation>
-    </message>
-    <message>
-        <location filename="../src/app/search/findreplace.cpp"/>
         <source>検索文字列  ' </source>
         <translation>Search text  ' </translation>
     </message>
@@ -1376,51 +1101,6 @@ was not found.</translation>
         <location filename="../src/app/search/searchdialogs.h"/>
         <source>検索フォルダ／ファイルの選択</source>
         <translation>Choose the folder/file to search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>標準の色</source>
-        <translation>Standard Colours</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>トワイライト</source>
-        <translation>Twilight</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>ブルー</source>
-        <translation>Blue</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>エディタの色(&amp;E)</source>
-        <translation>&amp;Editor Colours</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>色分け設定(&amp;S)</source>
-        <translation>Colour &amp;Scheme Settings</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>大きくする(&amp;O)</source>
-        <translation>Lar&amp;ger</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>小さくする（&amp;S)</source>
-        <translation>&amp;Smaller</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>文字サイズ(&amp;M)</source>
-        <translation>Text Si&amp;ze</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings/colourcommands.cpp"/>
-        <source>数値指定</source>
-        <translation>Enter a Size</translation>
     </message>
     <message>
         <location filename="../src/app/settings/colourcommands.cpp"/>
@@ -1776,13 +1456,63 @@ cannot be started.</translation>
     </message>
     <message>
         <location filename="../src/app/settings/formsetting.cpp"/>
-        <source>設定の種類</source>
-        <translation>Kind of setting</translation>
+        <source>内蔵辞書のファイル（EDICT，英辞郎テキスト，PDIC 1行テキスト）。上から順に引きます。</source>
+        <translation>The built-in dictionary's files (EDICT, EIJIRO text, PDIC one-line text), looked up from the top down.</translation>
     </message>
     <message>
-        <location filename="../src/app/settings/generalsetting.cpp"/>
-        <source>全般の設定(&amp;Z)</source>
-        <translation>General Settings (&amp;Z)</translation>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>辞書ファイル。上にあるものから順に引きます。</source>
+        <translation>Dictionary files, looked up from the top down.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>追加(&amp;A)...</source>
+        <translation>&amp;Add...</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>辞書ファイルを選んで一覧の最後に加えます。</source>
+        <translation>Chooses a dictionary file and adds it at the end of the list.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>削除(&amp;R)</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>選んだ辞書を一覧から外します（ファイルは消しません）。</source>
+        <translation>Takes the chosen dictionary off the list (the file stays).</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>上へ(&amp;U)</source>
+        <translation>&amp;Up</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>選んだ辞書を先に引くようにします。</source>
+        <translation>Looks the chosen dictionary up earlier.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>下へ(&amp;N)</source>
+        <translation>Dow&amp;n</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>選んだ辞書を後に引くようにします。</source>
+        <translation>Looks the chosen dictionary up later.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>空にすると，見つかった EDICT（/usr/share/edict/edict）を引きます。</source>
+        <translation>When the list is empty, the EDICT found (/usr/share/edict/edict) is looked up.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>設定の種類</source>
+        <translation>Kind of setting</translation>
     </message>
     <message>
         <location filename="../src/app/settings/generalsetting.cpp"/>
@@ -1855,6 +1585,11 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customizebars.cpp"/>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customizebars.cpp"/>
         <source>区切り線の追加</source>
         <translation>Add Separator</translation>
     </message>
@@ -1897,11 +1632,6 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/customizebars.cpp"/>
         <source>区切り線</source>
         <translation>Separator</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/customkeyboard.cpp"/>
-        <source>キーボードのカスタマイズ(&amp;K)</source>
-        <translation>Customize &amp;Keyboard</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboard.cpp"/>
@@ -1972,21 +1702,6 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
         <source>登録済みです。まず削除してください。</source>
         <translation>Already assigned. Remove it first.</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/dialogs.cpp"/>
-        <source>警告</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/dialogs.cpp"/>
-        <source>エラー</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/dialogs.cpp"/>
-        <source>ルモラ</source>
-        <translation>Lumora</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -2105,36 +1820,6 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>コード</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>辞書</source>
-        <translation>Dictionary</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>インスタントインデックス</source>
-        <translation>Instant Index</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>文書内 語群捕捉</source>
-        <translation>Word Group Capture</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ファイル横断検索</source>
-        <translation>Cross-File Search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>一括辞書検索</source>
-        <translation>Batch Dictionary Search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>上書き</source>
         <translation>Overwrite</translation>
     </message>
@@ -2150,113 +1835,8 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>新規作成(&amp;N)</source>
-        <translation>&amp;New</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>開く(&amp;O)</source>
-        <translation>&amp;Open...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>開きなおす(&amp;R)</source>
-        <translation>&amp;Reopen</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>マイドキュメントを開く(&amp;M)</source>
-        <translation>Open &amp;My Documents...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>最近使ったファイルを開く(&amp;R)</source>
-        <translation>Open &amp;Recent File...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>閉じる(&amp;C)</source>
-        <translation>&amp;Close</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>名前を付けて保存(&amp;A)</source>
-        <translation>Save &amp;As...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>漢字/改行コード指定保存</source>
-        <translation>Save with Character Code and Line End...</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>コード指定再読み込み</source>
-        <translation>Reload with Character Code</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>終了(&amp;X)</source>
-        <translation>E&amp;xit</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>コード／辞書パネルを表示(&amp;C)</source>
-        <translation>Show &amp;Code/Dictionary Panel</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ツールパネルを表示(&amp;T)</source>
-        <translation>Show &amp;Tool Panel</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ステータスバーの表示</source>
-        <translation>Show Status Bar</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>インスタントインデックスを表示(&amp;I)</source>
-        <translation>Show &amp;Instant Index</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>文書内　語群捕捉を表示(&amp;G)</source>
-        <translation>Show Word &amp;Group Capture</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>ファイル横断検索を表示(&amp;F)</source>
-        <translation>Show &amp;File Search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>一括辞書検索を表示(&amp;I)</source>
-        <translation>Show Batch D&amp;ictionary Search</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>バージョン情報(&amp;A)</source>
-        <translation>&amp;About</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>目次(&amp;C)</source>
-        <translation>&amp;Contents</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>メニューを初期状態に戻す(&amp;R)</source>
-        <translation>&amp;Reset Menus</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>ツールバー，メニューバーの設定を初期化し,履歴を消去しますか？</source>
         <translation>Reset the tool bar and menu bar and clear the history?</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/lumoraeditor.cpp"/>
-        <source>メニューのカスタマイズ(&amp;C)</source>
-        <translation>&amp;Customize Menus</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -2342,11 +1922,6 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/menulayout.cpp"/>
-        <source>外部ツール%1</source>
-        <translation>External Tool %1</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/menulayout.cpp"/>
         <source>開きなおす</source>
         <translation>Reopen</translation>
     </message>
@@ -2357,58 +1932,8 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>次のルモラ</source>
-        <translation>Next Lumora</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>前のルモラ</source>
-        <translation>Previous Lumora</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>すべて表示</source>
-        <translation>Show All</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>すべて最小化</source>
-        <translation>Minimize All</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>並べて表示</source>
-        <translation>Arrange</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>重ねて表示</source>
-        <translation>Cascade</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>上下に並べて表示</source>
-        <translation>Tile Vertically</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>左右に並べて表示</source>
-        <translation>Tile Horizontally</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
         <source>このデスクトップではウィンドウを並べられません</source>
         <translation>This desktop does not let Lumora arrange windows</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>常に最前面表示</source>
-        <translation>Always on Top</translation>
-    </message>
-    <message>
-        <location filename="../src/app/shell/runningcopies.cpp"/>
-        <source>半透明にする</source>
-        <translation>Translucent</translation>
     </message>
     <message>
         <location filename="../src/huebox/colourbox.cpp"/>
@@ -3127,13 +2652,43 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     </message>
     <message>
         <location filename="../src/core/document/safewrite.cpp"/>
-        <source>書き込む場所を確保できず、元の内容も読めないため、上書きしませんでした。</source>
-        <translation>No place to write could be made and the old content could not be read either, so the file was not overwritten.</translation>
+        <source>は前回の保存が途中で止まっていたため、保存する前の内容に戻しました。</source>
+        <translation> was being saved when the save was cut off; its content from before that save has been put back.</translation>
     </message>
     <message>
         <location filename="../src/core/document/safewrite.cpp"/>
-        <source>書き込みの途中で失敗し、元の内容に戻せませんでした。ファイルが壊れている可能性があります。</source>
-        <translation>Writing failed midway and the old content could not be restored. The file may be damaged.</translation>
+        <source>は前回の保存が途中で止まっています。保存する前の内容は次のファイルに残っています：&#xd;</source>
+        <translation> was being saved when the save was cut off. Its content from before that save is kept in this file:&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.cpp"/>
+        <source>元の内容を控えるファイル（ジャーナル）を作れないため、上書きしませんでした。</source>
+        <translation>No journal for the old content could be made, so the file was not overwritten.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.cpp"/>
+        <source>前回中断された保存の元の内容が残っているため、上書きしませんでした：</source>
+        <translation>The old content of an earlier save that was cut off is still kept, so the file was not overwritten: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.cpp"/>
+        <source>書き込みの途中で失敗し、元の内容に戻せませんでした。元の内容は次のファイルに残っています：</source>
+        <translation>Writing failed midway and the old content could not be put back. The old content is kept in this file: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.h"/>
+        <source>通常のファイルではありません（デバイス、FIFO、ソケットなど）。</source>
+        <translation>Not an ordinary file (a device, a FIFO, a socket or the like).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.h"/>
+        <source>読み取り専用になっています（書き込みの許可がありません）。</source>
+        <translation>The file is read-only (there is no permission to write it).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/document/safewrite.h"/>
+        <source>共有フォルダーにある他のユーザーのシンボリックリンクはたどりません。</source>
+        <translation>A symbolic link of another user in a shared folder is not followed.</translation>
     </message>
     <message>
         <location filename="../src/core/document/marlfileunit.cpp"/>
@@ -3182,16 +2737,6 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     </message>
     <message>
         <location filename="../src/core/commands/convertactions.cpp"/>
-        <source>小文字に</source>
-        <translation>To Lower Case</translation>
-    </message>
-    <message>
-        <location filename="../src/core/commands/convertactions.cpp"/>
-        <source>選択文字を小文字に変換</source>
-        <translation>Convert the selection to lower case</translation>
-    </message>
-    <message>
-        <location filename="../src/core/commands/convertactions.cpp"/>
         <source>大文字に</source>
         <translation>To Upper Case</translation>
     </message>
@@ -3199,6 +2744,16 @@ has colour scheme data that are damaged and could not be read. Starting with no 
         <location filename="../src/core/commands/convertactions.cpp"/>
         <source>選択文字を大文字に変換</source>
         <translation>Convert the selection to upper case</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/convertactions.cpp"/>
+        <source>小文字に</source>
+        <translation>To Lower Case</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/convertactions.cpp"/>
+        <source>選択文字を小文字に変換</source>
+        <translation>Convert the selection to lower case</translation>
     </message>
     <message>
         <location filename="../src/core/commands/convertactions.cpp"/>
@@ -3247,16 +2802,6 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     </message>
     <message>
         <location filename="../src/core/commands/convertactions.cpp"/>
-        <source>選択部分を並べ替え（ソート）</source>
-        <translation>Sort the Selection</translation>
-    </message>
-    <message>
-        <location filename="../src/core/commands/convertactions.cpp"/>
-        <source>複数選択文字列を並べ替え</source>
-        <translation>Sort the selected lines</translation>
-    </message>
-    <message>
-        <location filename="../src/core/commands/convertactions.cpp"/>
         <source>連番</source>
         <translation>Numbering</translation>
     </message>
@@ -3289,6 +2834,16 @@ has colour scheme data that are damaged and could not be read. Starting with no 
         <location filename="../src/core/commands/convertactions.cpp"/>
         <source>追加文字列</source>
         <translation>Text to add</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/convertactions.cpp"/>
+        <source>選択部分を並べ替え（ソート）</source>
+        <translation>Sort the Selection</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/convertactions.cpp"/>
+        <source>複数選択文字列を並べ替え</source>
+        <translation>Sort the selected lines</translation>
     </message>
     <message>
         <location filename="../src/core/commands/convertactions.cpp"/>
@@ -3328,11 +2883,11 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     <message>
         <location filename="../src/core/langtools/dictlink.cpp"/>
         <source>PDIC（Personal Dictionary，作者 TaN 氏）互換の辞書が起動していません。内蔵辞書も使えません。&#xd;
-内蔵辞書を使うには edict パッケージ（/usr/share/edict/edict）を入れるか，設定ファイルの [Setting] DictionaryFile に EDICT 形式の辞書ファイルを指定してください。&#xd;
+内蔵辞書を使うには edict パッケージ（/usr/share/edict/edict）を入れるか，設定の「辞書」ページで辞書ファイル（EDICT，英辞郎テキスト，PDIC 1行テキスト）を指定してください。&#xd;
 PDIC 互換の辞書プログラムを使うときは，先に起動しておいてください。</source>
-        <translation>No PDIC (Personal Dictionary, by TaN) compatible dictionary is running, and the built-in dictionary cannot be used either.&#xd;
-To use the built-in dictionary, install the edict package (/usr/share/edict/edict) or name an EDICT dictionary file in DictionaryFile of [Setting] in the settings file.&#xd;
-To use a PDIC compatible dictionary program, start it first.</translation>
+        <translation>No PDIC-compatible dictionary (Personal Dictionary, by TaN) is running, and the built-in dictionary cannot be used.&#xd;
+For the built-in dictionary, install the edict package (/usr/share/edict/edict) or name dictionary files (EDICT, EIJIRO text, PDIC one-line text) on the "Dictionaries" page of the settings.&#xd;
+To use a PDIC-compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/dictlink.cpp"/>
@@ -3378,18 +2933,246 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/edict.cpp"/>
+        <source>は壊れているか，テキストの辞書ではありません（制御文字を含んでいます）。</source>
+        <translation>is damaged or not a text dictionary (it holds control characters).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/edict.cpp"/>
+        <source>は辞書ではありません（EDICT，英辞郎テキスト，PDIC 1行テキストのどの形式でもありません）。</source>
+        <translation>is not a dictionary (neither EDICT, EIJIRO text nor PDIC one-line text).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/edict.cpp"/>
         <source>辞書の索引作りを中断しました。</source>
         <translation>Building the dictionary index was stopped.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/edict.cpp"/>
-        <source>は EDICT 形式の辞書ではありません。</source>
-        <translation>is not a dictionary in EDICT format.</translation>
+        <source>は辞書として読めません。ファイルが壊れていないか確かめてください。</source>
+        <translation>cannot be read as a dictionary. Check whether the file is damaged.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/edict.cpp"/>
+        <source>として読めない行 </source>
+        <translation> lines not readable: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/edict.cpp"/>
+        <source>，最初の読めない行 </source>
+        <translation>, the first at line </translation>
     </message>
     <message>
         <location filename="../src/core/langtools/edict.cpp"/>
         <source>は辞書として大きすぎます。</source>
         <translation>is too large for a dictionary.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/dictforms.cpp"/>
+        <source>英辞郎テキスト</source>
+        <translation>EIJIRO text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/dictforms.cpp"/>
+        <source>PDIC 1行テキスト</source>
+        <translation>PDIC one-line text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>区点 </source>
+        <translation>kuten </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>小学校</source>
+        <translation>primary school year </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>常用（中学校以上）</source>
+        <translation>jōyō (secondary school)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>人名用</source>
+        <translation>for names</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　音: </source>
+        <translation>  On: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　訓: </source>
+        <translation>  Kun: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　名乗り: </source>
+        <translation>  Nanori: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>&#xd;
+　意味: </source>
+        <translation>&#xd;
+  Meanings: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>&#xd;
+　画数 </source>
+        <translation>&#xd;
+  Strokes </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　学年 </source>
+        <translation>  Grade </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>&#xd;
+　JIS </source>
+        <translation>&#xd;
+  JIS </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>&#xd;
+　Unicode </source>
+        <translation>&#xd;
+  Unicode </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>　Unicode </source>
+        <translation>  Unicode </translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>漢字の情報（音訓・意味・画数・学年・コード）は kanjidic パッケージのファイルから読みます。</source>
+        <translation>The kanji facts (readings, meanings, strokes, grade, codes) are read from the file of the kanjidic package.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>が見つかりません。</source>
+        <translation>was not found.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>kanjidic パッケージを入れてください。</source>
+        <translation>Install the kanjidic package.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>はファイルではありません。</source>
+        <translation>is not a file.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>は kanjidic として大きすぎます。</source>
+        <translation>is too large for kanjidic.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/kanjidic.cpp"/>
+        <source>は kanjidic の形式ではありません。</source>
+        <translation>is not in the kanjidic form.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には手書き文字入力がないため，使えません。Debian の mozc-utils-gui は手書きと文字パレットを含みません。</source>
+        <translation>Not available: this mozc_tool has no handwriting pad. Debian's mozc-utils-gui comes without handwriting and the character palette.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には文字パレットがないため，使えません。Debian の mozc-utils-gui は手書きと文字パレットを含みません。</source>
+        <translation>Not available: this mozc_tool has no character palette. Debian's mozc-utils-gui comes without handwriting and the character palette.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の単語登録を開きます。選択した語（なければクリップボードの語）をクリップボードに置いて渡します。</source>
+        <translation>Opens Mozc's word registration. The selected word (else the clipboard's) is handed over on the clipboard.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には単語登録がないため，使えません。</source>
+        <translation>Not available: this mozc_tool has no word registration.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc のプロパティ（全般の設定）を開きます。</source>
+        <translation>Opens Mozc's properties (general settings).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool にはプロパティの画面がないため，使えません。</source>
+        <translation>Not available: this mozc_tool has no properties dialog.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の辞書ツールを開きます。</source>
+        <translation>Opens Mozc's dictionary tool.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には辞書ツールがないため，使えません。</source>
+        <translation>Not available: this mozc_tool has no dictionary tool.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の手書き文字入力を開きます。</source>
+        <translation>Opens Mozc's handwriting pad.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の文字パレットを開きます。</source>
+        <translation>Opens Mozc's character palette.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この機能は mozc-utils-gui パッケージの mozc_tool が開きます。mozc-utils-gui を入れると使えます。</source>
+        <translation>This is opened by mozc_tool of the mozc-utils-gui package. Install mozc-utils-gui to use it.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc にはこの入力パッドに当たる機能がないため，使えません。</source>
+        <translation>Not available: Mozc has nothing like this input pad.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>Mozc の入力パッド</source>
+        <translation>Mozc's input pads</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>この mozc_tool には入力パッド（手書き，文字パレット）がないため，使えません。</source>
+        <translation>Not available: this mozc_tool has no input pads (handwriting, character palette).</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>入力メソッドは fcitx5 ですが，fcitx5-remote が見つからないため，起動時にオンにできません。</source>
+        <translation>The input method is fcitx5, but fcitx5-remote was not found, so it cannot be switched on at start-up.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>入力メソッドは IBus ですが，ibus コマンドが見つからないため，起動時にオンにできません。</source>
+        <translation>The input method is IBus, but the ibus command was not found, so it cannot be switched on at start-up.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/imetools.cpp"/>
+        <source>fcitx5 も IBus も動いていないため，起動時に入力メソッドをオンにできません。</source>
+        <translation>Neither fcitx5 nor IBus is running, so the input method cannot be switched on at start-up.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/shelltarget.cpp"/>
@@ -3537,8 +3320,18 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>新規作成(&amp;N)</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>新</source>
         <translation>N</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>開く(&amp;O)</source>
+        <translation>&amp;Open...</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3547,8 +3340,28 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>開きなおす(&amp;R)</source>
+        <translation>&amp;Reopen</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>履</source>
         <translation>R</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>マイドキュメントを開く(&amp;M)</source>
+        <translation>Open &amp;My Documents...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>最近使ったファイルを開く(&amp;R)</source>
+        <translation>Open &amp;Recent File...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>閉じる(&amp;C)</source>
+        <translation>&amp;Close</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3562,8 +3375,28 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>名前を付けて保存(&amp;A)</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>名</source>
         <translation>A</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>漢字/改行コード指定保存</source>
+        <translation>Save with Character Code and Line End...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>コード指定再読み込み</source>
+        <translation>Reload with Character Code</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>他形式からインポート</source>
+        <translation>Import from Other Formats</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3572,8 +3405,38 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>印刷について(&amp;P)</source>
-        <translation>About &amp;Printing</translation>
+        <source>HTML文書，ワード文書，リッチテキストフォーマット文書から，テキスト部分を抽出</source>
+        <translation>Extract the text of HTML, Word and rich text documents</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ＨＴＭＬからインポート</source>
+        <translation>Import from &amp;HTML</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>HTML文書のテキスト部分を文書の最後に追加</source>
+        <translation>Add the text of an HTML document at the end</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ワード文書からインポート</source>
+        <translation>Import from &amp;Word</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ワード文書のテキスト部分を文書の最後に追加</source>
+        <translation>Add the text of a Word document at the end</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>リッチテキストからインポート</source>
+        <translation>Import from &amp;Rich Text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>リッチテキスト文書のテキスト部分を文書の最後に追加</source>
+        <translation>Add the text of a rich text document at the end</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3582,13 +3445,28 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>終</source>
         <translation>X</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>元に戻す</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>戻</source>
         <translation>U</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>やり直し</source>
+        <translation>Redo</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3612,8 +3490,28 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>Box貼り付け</source>
+        <translation>Box Paste</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>削</source>
         <translation>D</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>Box選択モード</source>
+        <translation>Box Selection Mode</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>文章をブロックで範囲指定する</source>
+        <translation>Select the text as a rectangular block</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>すべて選択(&amp;Y)</source>
+        <translation>Select &amp;All</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3622,8 +3520,18 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>クリップボードのクリア</source>
+        <translation>Clear the Clipboard</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>消</source>
         <translation>E</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ファイルパスをクリップボードにコピー(&amp;L)</source>
+        <translation>Copy File Path to C&amp;lipboard</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3637,8 +3545,53 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IMEパッド</source>
+        <translation>IME Pad</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IMEデフォルトパッド(&amp;D)</source>
+        <translation>IME &amp;Default Pad</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>パ</source>
         <translation>P</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IMEソフトキーボード(&amp;S)</source>
+        <translation>IME &amp;Soft Keyboard</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME手書き(&amp;G)</source>
+        <translation>IME Handwritin&amp;g</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME総画数(&amp;K)</source>
+        <translation>IME Stro&amp;ke Count</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME部首(&amp;B)</source>
+        <translation>IME Radicals (&amp;B)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME文字一覧(&amp;M)</source>
+        <translation>IME Character &amp;Map</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME音声入力(&amp;O)</source>
+        <translation>IME V&amp;oice Input</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>検索(&amp;W)</source>
+        <translation>Find... (&amp;W)</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3647,8 +3600,78 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>通常の文書検索</source>
+        <translation>Find in the document</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>前方再検索(&amp;X)</source>
+        <translation>Find Ne&amp;xt</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>設定したキーワードでさらに先を検索</source>
+        <translation>Find the keyword further on</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>後方再検索(&amp;Y)</source>
+        <translation>Find Previous (&amp;Y)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>設定したキーワードで後方を再検索</source>
+        <translation>Find the keyword backwards</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>置換(&amp;Z)</source>
+        <translation>Replace... (&amp;Z)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>置</source>
         <translation>R</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>キーワードの置換</source>
+        <translation>Replace the keyword</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>キーワードを検索エンジンで検索</source>
+        <translation>Search the keyword with a search engine</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス内のキーワードで検索</source>
+        <translation>Search with the keyword in the instant index</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス：解析開始</source>
+        <translation>Instant Index: Analyze</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス：次へ</source>
+        <translation>Instant Index: Next</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス：前へ</source>
+        <translation>Instant Index: Previous</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックス：統計ファイル作成</source>
+        <translation>Instant Index: Write Statistics File</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>コード／辞書パネルを表示(&amp;C)</source>
+        <translation>Show &amp;Code/Dictionary Panel</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3657,8 +3680,23 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ツールパネルを表示(&amp;T)</source>
+        <translation>Show &amp;Tool Panel</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>ツ</source>
         <translation>Y</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ステータスバーの表示</source>
+        <translation>Show Status Bar</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>インスタントインデックスを表示(&amp;I)</source>
+        <translation>Show &amp;Instant Index</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3667,8 +3705,18 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>文書内　語群捕捉を表示(&amp;G)</source>
+        <translation>Show Word &amp;Group Capture</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>捕</source>
         <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ファイル横断検索を表示(&amp;F)</source>
+        <translation>Show &amp;File Search</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3677,8 +3725,28 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>一括辞書検索を表示(&amp;I)</source>
+        <translation>Show Batch D&amp;ictionary Search</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>辞</source>
         <translation>B</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行番号表示(&amp;L)</source>
+        <translation>&amp;Line Numbers</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>文字サイズ(&amp;M)</source>
+        <translation>Text Si&amp;ze</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>色分け設定(&amp;S)</source>
+        <translation>Colour &amp;Scheme Settings</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3687,8 +3755,38 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>エディタの色(&amp;E)</source>
+        <translation>&amp;Editor Colours</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>標準の色</source>
+        <translation>Standard Colours</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>トワイライト</source>
+        <translation>Twilight</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ブルー</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>大きくする(&amp;O)</source>
+        <translation>Lar&amp;ger</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>大</source>
         <translation>+</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>小さくする（&amp;S)</source>
+        <translation>&amp;Smaller</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3697,8 +3795,8 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>日付の挿入</source>
-        <translation>Insert Date</translation>
+        <source>数値指定</source>
+        <translation>Enter a Size</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3707,18 +3805,8 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>時間の挿入</source>
-        <translation>Insert Time</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>時</source>
         <translation>T</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>カレンダーの挿入</source>
-        <translation>Insert Calendar</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3727,8 +3815,28 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>電卓を起動</source>
-        <translation>Calculator</translation>
+        <source>改行を挿入</source>
+        <translation>Insert Line Break</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>タブを挿入</source>
+        <translation>Insert Tab</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME単語登録(&amp;T)</source>
+        <translation>IME Word Regis&amp;tration</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME全般の設定(&amp;Z)</source>
+        <translation>IME General Settings (&amp;Z)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IME辞書/漢字の設定(&amp;D)</source>
+        <translation>IME &amp;Dictionary/Kanji Settings</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3737,8 +3845,23 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>IEで閲覧(&amp;I)</source>
+        <translation>View in &amp;IE</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>Ｉ</source>
         <translation>I</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>現在のファイルを，インターネットエクスプローラーで表示</source>
+        <translation>Show the current file in Internet Explorer</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>NEで閲覧(&amp;N)</source>
+        <translation>View in &amp;NE</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3747,8 +3870,33 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>現在開いているファイルをネットスケープナビゲーターで表示</source>
+        <translation>Show the current file in Netscape Navigator</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>全般の設定(&amp;Z)</source>
+        <translation>General Settings (&amp;Z)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>設</source>
         <translation>S</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>メニューのカスタマイズ(&amp;C)</source>
+        <translation>&amp;Customize Menus</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>メニューを初期状態に戻す(&amp;R)</source>
+        <translation>&amp;Reset Menus</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>キーボードのカスタマイズ(&amp;K)</source>
+        <translation>Customize &amp;Keyboard</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3757,8 +3905,58 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>ツールの設定</source>
-        <translation>Tool Settings</translation>
+        <source>常に最前面表示</source>
+        <translation>Always on Top</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>半透明にする</source>
+        <translation>Translucent</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>並べて表示</source>
+        <translation>Arrange</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>重ねて表示</source>
+        <translation>Cascade</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>上下に並べて表示</source>
+        <translation>Tile Vertically</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>左右に並べて表示</source>
+        <translation>Tile Horizontally</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>すべて表示</source>
+        <translation>Show All</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>すべて最小化</source>
+        <translation>Minimize All</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>次のルモラ</source>
+        <translation>Next Lumora</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>前のルモラ</source>
+        <translation>Previous Lumora</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>目次(&amp;C)</source>
+        <translation>&amp;Contents</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3767,8 +3965,18 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>版</source>
         <translation>V</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>作者のホームページ(&amp;H)</source>
+        <translation>Author's &amp;Home Page</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3777,13 +3985,53 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>作者のホームページを表示</source>
+        <translation>Show the author's home page</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>「ルモラエディタ」ページ(&amp;E)</source>
+        <translation>"Lumora &amp;Editor" Page</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ルモラエディタのページ</source>
+        <translation>The Lumora Editor page</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>友人に「ルモラエディタ」を知らせる</source>
+        <translation>Tell a Friend about "Lumora Editor"</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
         <source>便</source>
         <translation>M</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
-        <source>その他</source>
-        <translation>Other</translation>
+        <source>行番号なし</source>
+        <translation>No Line Numbers</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行番号各行</source>
+        <translation>Line Numbers per Row</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行番号実際行</source>
+        <translation>Line Numbers per Line</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ブックマーク設定</source>
+        <translation>Set Bookmark</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ブックマークに移動</source>
+        <translation>Go to Bookmark</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3794,6 +4042,46 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>に移動</source>
         <translation>Go to</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>上に移動</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>下に移動</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>左に移動</source>
+        <translation>Move Left</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>右に移動</source>
+        <translation>Move Right</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行頭に移動</source>
+        <translation>Move to Line Start</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>行末に移動</source>
+        <translation>Move to Line End</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ファイルの先頭に移動</source>
+        <translation>Move to Start of File</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>ファイルの最後に移動</source>
+        <translation>Move to End of File</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3882,13 +4170,33 @@ To use a PDIC compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/commands/phrases.cpp"/>
+        <source>その他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>日付の挿入</source>
+        <translation>Insert Date</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
         <source>今日の日付を挿入</source>
         <translation>Insert today's date</translation>
     </message>
     <message>
         <location filename="../src/core/commands/phrases.cpp"/>
+        <source>時間の挿入</source>
+        <translation>Insert Time</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
         <source>現在時刻を挿入</source>
         <translation>Insert the current time</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>カレンダーの挿入</source>
+        <translation>Insert Calendar</translation>
     </message>
     <message>
         <location filename="../src/core/commands/phrases.cpp"/>
@@ -3929,6 +4237,21 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/commands/externaltools.cpp"/>
         <source>外部ツール７</source>
         <translation>External Tool 7</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>ツールの設定</source>
+        <translation>Tool Settings</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>電卓を起動</source>
+        <translation>Calculator</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.cpp"/>
+        <source>印刷について(&amp;P)</source>
+        <translation>About &amp;Printing</translation>
     </message>
     <message>
         <location filename="../src/core/commands/externaltools.h"/>
@@ -4079,6 +4402,46 @@ To use a PDIC compatible dictionary program, start it first.</translation>
         <location filename="../src/core/search/capture.cpp"/>
         <source>情報2</source>
         <translation>Info 2</translation>
+    </message>
+    <message>
+        <source>ファイルパスをクリップボードにコピー</source>
+        <translation type="vanished">Copy the file path to the clipboard</translation>
+    </message>
+    <message>
+        <source>この環境にはIMEパッドがありません。手書きや文字一覧は，入力メソッド（fcitx5 や IBus）のメニューから使ってください。</source>
+        <translation type="vanished">This desktop has no IME pad. Use the menu of your input method (fcitx5 or IBus) for handwriting and character tables.</translation>
+    </message>
+    <message>
+        <source>　JIS </source>
+        <translation type="vanished">  JIS </translation>
+    </message>
+    <message>
+        <source>，最初は </source>
+        <translation type="vanished">, first at line </translation>
+    </message>
+    <message>
+        <source>この環境ではIMEのダイアログを開けません。単語登録や辞書の設定は，入力メソッド（fcitx5 や IBus）の設定ツールで行ってください。</source>
+        <translation type="vanished">The IME dialogs cannot be opened on this desktop. Register words and set up dictionaries in the settings tool of your input method (fcitx5 or IBus).</translation>
+    </message>
+    <message>
+        <source>PDIC（Personal Dictionary，作者 TaN 氏）互換の辞書が起動していません。内蔵辞書も使えません。&#xd;
+内蔵辞書を使うには edict パッケージ（/usr/share/edict/edict）を入れるか，設定ファイルの [Setting] DictionaryFile に EDICT 形式の辞書ファイルを指定してください。&#xd;
+PDIC 互換の辞書プログラムを使うときは，先に起動しておいてください。</source>
+        <translation type="vanished">No PDIC (Personal Dictionary, by TaN) compatible dictionary is running, and the built-in dictionary cannot be used either.&#xd;
+To use the built-in dictionary, install the edict package (/usr/share/edict/edict) or name an EDICT dictionary file in DictionaryFile of [Setting] in the settings file.&#xd;
+To use a PDIC compatible dictionary program, start it first.</translation>
+    </message>
+    <message>
+        <source>は EDICT 形式の辞書ではありません。</source>
+        <translation type="vanished">is not a dictionary in EDICT format.</translation>
+    </message>
+    <message>
+        <source>書き込む場所を確保できず、元の内容も読めないため、上書きしませんでした。</source>
+        <translation type="vanished">No place to write could be made and the old content could not be read either, so the file was not overwritten.</translation>
+    </message>
+    <message>
+        <source>書き込みの途中で失敗し、元の内容に戻せませんでした。ファイルが壊れている可能性があります。</source>
+        <translation type="vanished">Writing failed midway and the old content could not be restored. The file may be damaged.</translation>
     </message>
     <message>
         <source>「</source>

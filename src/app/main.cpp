@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/shell/lumoraeditor.h"
-#include "app/shell/uilanguage.h"
-#include "app/shell/uitext.h"
+#include "app/common/uilanguage.h"
+#include "app/common/uitext.h"
 #include "core/commands/phrases.h"
 #include "core/langtools/websearch.h"
 #include "core/settings/colourscheme.h"

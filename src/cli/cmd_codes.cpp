@@ -86,9 +86,16 @@ int RunConvert(const std::vector<std::string>& args) {
 
   TMarlFileUnit unit;
   std::string text;
-  if (!unit.LoadFile(files[0], text)) return Fail(unit.Message.text);
+  // Saves that a crash had cut off, undone on the way: said, whatever follows.
+  const auto tell = [&] {
+    for (const std::string& t : unit.TakeRecovered()) std::cerr << ForTerminal(t) << '\n';
+  };
+  const bool loaded = unit.LoadFile(files[0], text);
+  tell();
+  if (!loaded) return Fail(unit.Message.text);
   TEncodeReport report;
   const TSaveResult r = unit.SaveFile(files[1], text, eols.at(eol), codes.at(code), lossy, &report);
+  tell();
   if (r == TSaveResult::Unencodable && report.lossless()) {
     return Fail("保存先の文字コード（" + std::string(CodeNameOf(codes.at(code))) + "）には半角カナがないため，半角カナ " +
                 std::to_string(report.widened) +

@@ -8,12 +8,13 @@
 namespace lumora::cli {
 namespace {
 
-const TCliCommand kLookup{"lookup", "lookup [--forward] [--format F] WORD...", nullptr};
+const TCliCommand kLookup{"lookup", "lookup [--forward] [--format F] [--dict PATH]... WORD...", nullptr};
 
 int RunLookup(const std::vector<std::string>& args) {
   bool forward = false;
   std::string format = kDictTabFormat;
   std::vector<std::string> words;
+  std::vector<std::string> dicts;
   bool options = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -26,6 +27,12 @@ int RunLookup(const std::vector<std::string>& args) {
       format = args[++i];
     } else if (options && a.starts_with("--format=")) {
       format = a.substr(9);
+    } else if (options && a == "--dict") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError(kLookup, "--dict に辞書ファイルがありません");
+      dicts.push_back(args[++i]);
+    } else if (options && a.starts_with("--dict=")) {
+      if (a.size() == 7) return UsageError(kLookup, "--dict に辞書ファイルがありません");
+      dicts.push_back(a.substr(7));
     } else if (options && a.starts_with("--")) {
       return UsageError(kLookup, "不明なオプションです: " + a);
     } else {
@@ -36,7 +43,13 @@ int RunLookup(const std::vector<std::string>& args) {
 
   TMarlIniUnit ini;
   ini.OpenIni("lumora");
-  TDictionaryLink link(DefaultDictLinkOptions(ini.IniFileName()));
+  TDictLinkOptions linkOptions = DefaultDictLinkOptions(ini.IniFileName());
+  // Dictionaries named here answer alone: no dictionary program is asked.
+  if (!dicts.empty()) {
+    linkOptions.dictionaryPaths = dicts;
+    linkOptions.socketPath.clear();
+  }
+  TDictionaryLink link(linkOptions);
   int status = kExitOk;
   for (const std::string& word : words) {
     TDictSearchInput input;
@@ -44,6 +57,7 @@ int RunLookup(const std::vector<std::string>& args) {
     input.forward = forward;
     input.format = format;
     const TDictSearchResult r = DictionarySearch(link, input);
+    if (!r.lookup.notice.empty()) std::cerr << ForTerminal(r.lookup.notice) << '\n';
     if (r.lookup.Failed()) return Fail(r.lookup.error);
     if (!r.ran || r.lookup.answer.empty()) {
       const bool tooLong = r.ran && r.lookup.status == TLookupStatus::Skipped;

@@ -54,8 +54,10 @@ int RunCapture(const std::vector<std::string>& args) {
 
   // The display rows: the lines, or the editor's rows at the wrap width.
   std::vector<std::string> rows;
+  std::vector<bool> endsLine;
   if (wrap == 0) {
     for (std::string_view line : editor::SplitLines(text)) rows.emplace_back(line);
+    endsLine.assign(rows.size(), true);
   } else {
     editor::LayoutSettings layout;
     layout.wordWrap = true;
@@ -63,10 +65,14 @@ int RunCapture(const std::vector<std::string>& args) {
     editor::TextDocument doc(layout);
     doc.SetText(text);
     rows.reserve(doc.RowCount());
-    for (std::size_t r = 0; r < doc.RowCount(); ++r) rows.emplace_back(doc.RowText(r));
+    endsLine.reserve(doc.RowCount());
+    for (std::size_t r = 0; r < doc.RowCount(); ++r) {
+      rows.emplace_back(doc.RowText(r));
+      endsLine.push_back(doc.Row(r).endsLine);
+    }
   }
   text.clear();
-  const TWordGroupCapture capture(rows);
+  const TWordGroupCapture capture(rows, endsLine);
   const TCaptureResult result = capture.Run(keywords);
   if (!result.BadLinesMessage().empty()) std::cerr << ForTerminal(result.BadLinesMessage()) << '\n';
   Print(CopyAllCaptureRows(result));

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::huebox {
 namespace {

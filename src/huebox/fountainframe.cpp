@@ -9,7 +9,7 @@
 
 #include "core/settings/colourscheme.h"
 #include "huebox/colourbox.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::huebox {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QMessageBox>
 
-#include "app/shell/uilanguage.h"
-#include "app/shell/uitext.h"
+#include "app/common/uilanguage.h"
+#include "app/common/uitext.h"
 
 namespace lumora::huebox {
 

@@ -20,7 +20,7 @@
 #include "editor/view/teditor.h"
 #include "huebox/colourbox.h"
 #include "huebox/fountainframe.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::huebox {
 namespace {

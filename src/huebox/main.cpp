@@ -3,8 +3,8 @@
 #include <QIcon>
 #include <cstdio>
 
-#include "app/shell/uilanguage.h"
-#include "app/shell/uitext.h"
+#include "app/common/uilanguage.h"
+#include "app/common/uitext.h"
 #include "core/settings/colourscheme.h"
 #include "core/shell/datafiles.h"
 #include "huebox/hueboxform.h"

@@ -51,7 +51,7 @@ class CodePanelTest : public QObject {
   void aMixedSelectionShowsFourColumns() {
     TLumoraEditor w({}, dialogs_->Seams());
     QVERIFY(ShowActive(w));
-    TCodePanel* panel = w.CharCodePanel();
+    TCodePanel* panel = w.Part<TCodePanel>();
     QCOMPARE(panel->Label1->text(), U("選択文字列"));
     QCOMPARE(panel->HTTPDecLabel->text(), QString("HTTPDecode:"));
     QStringList headers;
@@ -76,7 +76,7 @@ class CodePanelTest : public QObject {
     for (const Case& c : cases) {
       e1->SetText(c.text);
       e1->Model().SelectAll();
-      w.EditCommands().UpdateEditCommands();
+      w.Part<TEditCommands>()->UpdateEditCommands();
       QCOMPARE(panel->HTTPDecLabel->text(), U(c.label));
     }
   }
@@ -84,12 +84,12 @@ class CodePanelTest : public QObject {
   // While another tab shows, the fields still follow but nothing is listed.
   void onlyTheCodeTabLists() {
     TLumoraEditor w({}, dialogs_->Seams());
-    TCodePanel* panel = w.CharCodePanel();
+    TCodePanel* panel = w.Part<TCodePanel>();
     TEditor* e1 = w.Editor(1);
     e1->SetText("abc");
-    w.CodePanel()->setCurrentIndex(1);
+    w.Part<QTabWidget>("CodePanel")->setCurrentIndex(1);
     e1->Model().SelectAll();
-    w.EditCommands().UpdateEditCommands();
+    w.Part<TEditCommands>()->UpdateEditCommands();
     // Every word field of the panels takes the word.
     for (const char* field : {"Edit1", "Edit5", "EditYomi", "EditKaki"}) {
       QCOMPARE(w.findChild<QLineEdit*>(field)->text(), QString("abc"));
@@ -98,29 +98,38 @@ class CodePanelTest : public QObject {
       QCOMPARE(w.findChild<QComboBox*>(field)->currentText(), QString("abc"));
     }
     QCOMPARE(panel->ListView1->topLevelItemCount(), 0);
-    w.CodePanel()->setCurrentIndex(0);
-    w.EditCommands().UpdateEditCommands();
+    w.Part<QTabWidget>("CodePanel")->setCurrentIndex(0);
+    w.Part<TEditCommands>()->UpdateEditCommands();
     QCOMPARE(panel->ListView1->topLevelItemCount(), 3);
   }
 
   // 300 bytes: all characters counted, 100 listed, 20 in the word fields.
   void aLongSelection() {
     TLumoraEditor w({}, dialogs_->Seams());
-    TCodePanel* panel = w.CharCodePanel();
+    TCodePanel* panel = w.Part<TCodePanel>();
     QString text;
     for (int i = 0; i < 150; ++i) text += QChar(0x3041 + i % 80);
     w.Editor(1)->SetText(text.toStdString());
     w.Editor(1)->Model().SelectAll();
-    w.EditCommands().UpdateEditCommands();
+    w.Part<TEditCommands>()->UpdateEditCommands();
     QCOMPARE(panel->Label1->text(), U("選択文字列（150文字）"));
     QCOMPARE(panel->ListView1->topLevelItemCount(), 100);
-    QCOMPARE(w.InstantIndex()->Edit1->text(), text.left(20));
+    QCOMPARE(w.Part<TInstantIndexPanel>()->Edit1->text(), text.left(20));
     QCOMPARE(w.findChild<QComboBox*>("ComboBox1")->currentText(), text.left(20));
+    // A selection of many lines: counted where it lies, CR LF as two.
+    QString lines;
+    for (int i = 0; i < 3000; ++i) lines += QChar(0x3041 + i % 80) + QString(i % 40 == 39 ? "\r\n" : "");
+    w.Editor(1)->SetText(lines.toStdString());
+    w.Editor(1)->Model().SelectAll();
+    w.Part<TEditCommands>()->UpdateEditCommands();
+    QCOMPARE(panel->Label1->text(), U("選択文字列（%1文字）").arg(lines.size()));
+    QCOMPARE(panel->ListView1->topLevelItemCount(), 100);
+    QCOMPARE(w.Part<TInstantIndexPanel>()->Edit1->text(), lines.left(20));
     // 248 bytes are still a word.
     w.Editor(1)->SetText(text.left(124).toStdString());
     w.Editor(1)->Model().SelectAll();
-    w.EditCommands().UpdateEditCommands();
-    QCOMPARE(w.InstantIndex()->Edit1->text(), text.left(124));
+    w.Part<TEditCommands>()->UpdateEditCommands();
+    QCOMPARE(w.Part<TInstantIndexPanel>()->Edit1->text(), text.left(124));
   }
 
   // The URL commands replace the selected lines, each with a line break, and
@@ -146,7 +155,7 @@ class CodePanelTest : public QObject {
       QCOMPARE(QString::fromStdString(e1->Text()), U(c.result));
       QCOMPARE(QString::fromStdString(e1->Model().SelectedText()), U(c.selected));
       QCOMPARE(e1->Model().SelStart(), c.from);
-      QCOMPARE(w.CharCodePanel()->ListView1->topLevelItem(0)->text(0), QString(U(c.selected).at(0)));  // routed
+      QCOMPARE(w.Part<TCodePanel>()->ListView1->topLevelItem(0)->text(0), QString(U(c.selected).at(0)));  // routed
       e1->Undo();
       QCOMPARE(QString::fromStdString(e1->Text()), U(c.text));
       QVERIFY(!e1->Model().CanUndo());

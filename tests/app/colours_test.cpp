@@ -72,9 +72,7 @@ class ColoursTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     cfg_ = dir_->path() + "/cfg/lumora";
-    qputenv("LUMORA_USER_DIR", cfg_.toLocal8Bit());
-    qputenv("LUMORA_RUNTIME_DIR", (dir_->path() + "/run").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (dir_->path() + "/data").toLocal8Bit());
+    UseTestFolders(*dir_);
     dialogs_ = std::make_unique<TScriptedDialogs>();
   }
   void cleanup() {
@@ -128,7 +126,7 @@ class ColoursTest : public QObject {
       WriteBytes(path, "text\r\n");
       QVERIFY(w.Document().LoadDocument(path));
       QVERIFY2(w.Action(c.command)->isChecked(), c.file);
-      const editor::TokenStyler* expected = c.kind == TFountainKind::None ? nullptr : &w.Colours().Fountain(c.kind);
+      const editor::TokenStyler* expected = c.kind == TFountainKind::None ? nullptr : &w.Part<TColourCommands>()->Fountain(c.kind);
       QCOMPARE(w.Editor(1)->TokenStylerInUse(), expected);
     }
     // Saved under a new name: that name's colouring. Saved again: the user's choice stays.
@@ -137,7 +135,7 @@ class ColoursTest : public QObject {
     QVERIFY(w.Action("FCPP")->isChecked());
     w.Action("FPerl")->trigger();
     QVERIFY(w.Document().SaveDocument());
-    QCOMPARE(w.Editor(1)->TokenStylerInUse(), &w.Colours().Fountain(TFountainKind::Perl));
+    QCOMPARE(w.Editor(1)->TokenStylerInUse(), &w.Part<TColourCommands>()->Fountain(TFountainKind::Perl));
   }
 
   void presetsColourTheEditorAndSurviveARestart() {
@@ -148,12 +146,12 @@ class ColoursTest : public QObject {
       w.Action("FCPP")->trigger();
       for (int p : {2, 1, 0, 2}) {
         w.Action(p == 0 ? "BkColStandard" : p == 1 ? "BKColTwilight" : "BKColBlue")->trigger();
-        QCOMPARE(w.Colours().CurrentPreset(), p);
+        QCOMPARE(w.Part<TColourCommands>()->CurrentPreset(), p);
         QCOMPARE(Shown(w.Editor(1)), Looks(scheme.presets[p].basic));
         for (TFountainKind kind : kFountainKinds) {
-          QVERIFY(SameColours(w.Colours().Fountain(kind).Data(), scheme.presets[p].Fountain(kind)));
+          QVERIFY(SameColours(w.Part<TColourCommands>()->Fountain(kind).Data(), scheme.presets[p].Fountain(kind)));
         }
-        QCOMPARE(w.Editor(1)->TokenStylerInUse(), &w.Colours().Fountain(TFountainKind::Cpp));
+        QCOMPARE(w.Editor(1)->TokenStylerInUse(), &w.Part<TColourCommands>()->Fountain(TFountainKind::Cpp));
         // Stored at once.
         TProfileFile ini(w.Ini().IniFileName());
         QCOMPARE(ini.ReadInteger("Setting", "EditorBKColor", -1), p);
@@ -164,7 +162,7 @@ class ColoursTest : public QObject {
     QVERIFY(w.Action("BKColBlue")->isChecked());
     QCOMPARE(Shown(w.Editor(1)), Looks(scheme.presets[2].basic));
     for (TFountainKind kind : kFountainKinds) {
-      QVERIFY(SameColours(w.Colours().Fountain(kind).Data(), scheme.presets[2].Fountain(kind)));
+      QVERIFY(SameColours(w.Part<TColourCommands>()->Fountain(kind).Data(), scheme.presets[2].Fountain(kind)));
     }
     QVERIFY(w.SplashSteps().contains(U("各種色設定")));
   }
@@ -192,8 +190,8 @@ class ColoursTest : public QObject {
     w.Action("BKColTwilight")->trigger();
     QCOMPARE(w.Editor(1)->Colors().SelectText, Look(clMaroon));  // not set: left as it was
     QCOMPARE(w.Editor(1)->Colors().SelectBack, Look(scheme.presets[1].basic[bcSelectBK]));
-    QVERIFY(SameColours(w.Colours().Fountain(TFountainKind::Perl).Data(), FreshFountain(TFountainKind::Perl)));
-    QVERIFY(SameColours(w.Colours().Fountain(TFountainKind::Html).Data(), scheme.presets[1].Fountain(TFountainKind::Html)));
+    QVERIFY(SameColours(w.Part<TColourCommands>()->Fountain(TFountainKind::Perl).Data(), FreshFountain(TFountainKind::Perl)));
+    QVERIFY(SameColours(w.Part<TColourCommands>()->Fountain(TFountainKind::Html).Data(), scheme.presets[1].Fountain(TFountainKind::Html)));
   }
 
   void fontSizesStayBetweenTheirLimits() {
@@ -241,15 +239,15 @@ class ColoursTest : public QObject {
     w.Action("BKColBlue")->trigger();
     w.Action("FHTML")->trigger();
 
-    w.Colours().SetHueboxPath(dir_->path() + "/no/huebox");
+    w.Part<TColourCommands>()->SetHueboxPath(dir_->path() + "/no/huebox");
     w.Action("Hueboxting")->trigger();
     QCOMPARE(dialogs_->LastText(), U("色設定ファイル（huebox）が見つかりません。"));
     QVERIFY(w.Action("Hueboxting")->isEnabled());
 
-    w.Colours().SetHueboxPath(HUEBOX_PROGRAM);
-    QSignalSpy finished(&w.Colours(), &TColourCommands::HueboxFinished);
+    w.Part<TColourCommands>()->SetHueboxPath(HUEBOX_PROGRAM);
+    QSignalSpy finished(&*w.Part<TColourCommands>(), &TColourCommands::HueboxFinished);
     w.Action("Hueboxting")->trigger();
-    QProcess* huebox = w.Colours().HueboxProcess();
+    QProcess* huebox = w.Part<TColourCommands>()->HueboxProcess();
     QVERIFY(huebox);
     QVERIFY(huebox->waitForStarted(10000));
     QVERIFY(!w.Action("Hueboxting")->isEnabled());
@@ -265,10 +263,10 @@ class ColoursTest : public QObject {
     huebox->terminate();
     QVERIFY(finished.wait(10000));
     QVERIFY(w.Action("Hueboxting")->isEnabled());
-    QVERIFY(!w.Colours().HueboxProcess());
+    QVERIFY(!w.Part<TColourCommands>()->HueboxProcess());
     QCOMPARE(Shown(w.Editor(1)), Looks(scheme.presets[2].basic));
-    QVERIFY(SameColours(w.Colours().Fountain(TFountainKind::Html).Data(), scheme.presets[2].Fountain(TFountainKind::Html)));
-    QCOMPARE(w.Editor(1)->TokenStylerInUse(), &w.Colours().Fountain(TFountainKind::Html));
+    QVERIFY(SameColours(w.Part<TColourCommands>()->Fountain(TFountainKind::Html).Data(), scheme.presets[2].Fountain(TFountainKind::Html)));
+    QCOMPARE(w.Editor(1)->TokenStylerInUse(), &w.Part<TColourCommands>()->Fountain(TFountainKind::Html));
   }
 
   void aSchemeWrittenByHueboxIsReadBackByLumoraIdentically() {
@@ -322,7 +320,7 @@ class ColoursTest : public QObject {
       w.Action(p == 0 ? "BkColStandard" : p == 1 ? "BKColTwilight" : "BKColBlue")->trigger();
       QCOMPARE(Shown(w.Editor(1)), Looks(written.presets[p].basic));
       for (TFountainKind kind : kFountainKinds) {
-        QVERIFY2(SameColours(w.Colours().Fountain(kind).Data(), written.presets[p].Fountain(kind)),
+        QVERIFY2(SameColours(w.Part<TColourCommands>()->Fountain(kind).Data(), written.presets[p].Fountain(kind)),
                  FountainDataName(kind));
       }
     }

@@ -3,6 +3,7 @@
 // its real widgets, the tool dialog, and tools that are real small scripts
 // whose arguments are read back.
 #include <QAction>
+#include <QActionGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCheckBox>
@@ -107,7 +108,7 @@ class CommandsTest : public QObject {
   void startUpLoadsTheShippedPhrases() {
     auto w = Window();
     QVERIFY(w->SplashSteps().contains(U("定型句ボタン，メニューの設定")));
-    QCOMPARE(w->Phrases().Phrase(1), U("お世話になっております。"));
+    QCOMPARE(w->Part<TPhraseCommands>()->Phrase(1), U("お世話になっております。"));
     QCOMPARE(w->Action("T1")->text(), U("お世話になっております。"));
     QCOMPARE(w->Action("InsPhrases")->menu()->actions().first(), w->Action("T1"));
     QCOMPARE(w->Action("InsPhrases")->statusTip(), U("定型句入力"));
@@ -123,7 +124,7 @@ class CommandsTest : public QObject {
     WriteSettings("[AUX]\n1_cap=wc\n1_path=/bin/true\n");
     auto w = Window();
     QStringList shown;
-    w->Keyboard().runDialog = [&](TfrmCustomKeyboard& d) {
+    w->Part<TKeyboardCommands>()->runDialog = [&](TfrmCustomKeyboard& d) {
       const std::pair<const char*, const char*> picks[] = {
           {"定型句", "M_T1"}, {"外部ツール", "M_Tool1"}, {"外部ツール", "M_Tool2"}, {"漢字コード", "M_KCodeJIS"}};
       for (const auto& [category, command] : picks) {
@@ -150,10 +151,10 @@ class CommandsTest : public QObject {
       for (int i = 1; i <= c.lines; ++i) bytes += Sjis(U("定型句%1\r\n").arg(i));
       const QString path = dir_->path() + QString("/teikei%1.txt").arg(c.lines);
       WriteBytes(path, bytes);
-      w->Phrases().LoadPhrases(path.toStdString());
+      w->Part<TPhraseCommands>()->LoadPhrases(path.toStdString());
       for (int n = 1; n <= 30; ++n) {
         QCOMPARE(w->Action(QString("T%1").arg(n))->isVisible(), n <= c.visible);
-        if (n <= c.visible) QCOMPARE(w->Phrases().Phrase(n), U("定型句%1").arg(n));
+        if (n <= c.visible) QCOMPARE(w->Part<TPhraseCommands>()->Phrase(n), U("定型句%1").arg(n));
       }
       QCOMPARE(w->Action("Sonota")->isVisible(), c.sonota);
     }
@@ -164,10 +165,10 @@ class CommandsTest : public QObject {
     QCOMPARE(w->Action("Sonota")->menu()->actions().first(), w->Action("T17"));
 
     // No phrase file: the built-in phrases, all shown.
-    w->Phrases().LoadPhrases((dir_->path() + "/none.txt").toStdString());
+    w->Part<TPhraseCommands>()->LoadPhrases((dir_->path() + "/none.txt").toStdString());
     QVERIFY(w->Action("T30")->isVisible());
     QVERIFY(w->Action("Sonota")->isVisible());
-    QCOMPARE(w->Phrases().Phrase(30), U("T30"));
+    QCOMPARE(w->Part<TPhraseCommands>()->Phrase(30), U("T30"));
   }
 
   void phrasesReadTheSameInEveryCode() {
@@ -180,8 +181,8 @@ class CommandsTest : public QObject {
     QStringList read[2];
     int k = 0;
     for (const QString& path : {sjis, utf8}) {
-      w->Phrases().LoadPhrases(path.toStdString());
-      for (int n = 1; n <= 4; ++n) read[k] << w->Phrases().Phrase(n);
+      w->Part<TPhraseCommands>()->LoadPhrases(path.toStdString());
+      for (int n = 1; n <= 4; ++n) read[k] << w->Part<TPhraseCommands>()->Phrase(n);
       ++k;
     }
     QCOMPARE(read[0], read[1]);
@@ -194,13 +195,13 @@ class CommandsTest : public QObject {
     const QString path = dir_->path() + "/teikei.txt";
     WriteBytes(path, Sjis(U("A&B\tC\r\n")));
     auto w = Window();
-    w->Phrases().LoadPhrases(path.toStdString());
+    w->Part<TPhraseCommands>()->LoadPhrases(path.toStdString());
     // The menu shows the "&" and no tab; the phrase itself is kept whole.
     QCOMPARE(w->Action("T1")->text(), U("A&&B C"));
     editor::TEditor* e = w->Editor(1);
     e->SetText("one two");
     QVERIFY(ShowActive(*w));
-    QVERIFY(FocusOn(w->Sonar()->CBSonar));
+    QVERIFY(FocusOn(w->Part<TSonarPanel>()->CBSonar));
     e->Model().Select(4, 7);
     w->Action("T1")->trigger();
     QCOMPARE(QString::fromStdString(e->Text()), U("one A&B\tC\r\n"));
@@ -211,7 +212,7 @@ class CommandsTest : public QObject {
 
   void dateAndTimeAreInsertedWithoutALineBreak() {
     auto w = Window();
-    w->Phrases().SetClock([] { return TLocalDateTime{2004, 4, 1, 0, 5, 9}; });
+    w->Part<TPhraseCommands>()->SetClock([] { return TLocalDateTime{2004, 4, 1, 0, 5, 9}; });
     editor::TEditor* e = w->Editor(1);
     e->SetText("[]");
     e->Model().SetCaretOffset(1);
@@ -224,11 +225,11 @@ class CommandsTest : public QObject {
 
   void theCalendarIsPastedAsABoxAtTheCaret() {
     auto w = Window();
-    w->Phrases().SetClock([] { return TLocalDateTime{2009, 2, 14, 12, 0, 0}; });
+    w->Part<TPhraseCommands>()->SetClock([] { return TLocalDateTime{2009, 2, 14, 12, 0, 0}; });
     editor::TEditor* e = w->Editor(1);
     e->SetText("abcdef\r\nxy");
     e->Model().SetCaretRowCol(0, 3);
-    QSignalSpy inserted(&w->Phrases(), &TPhraseCommands::Inserted);
+    QSignalSpy inserted(&*w->Part<TPhraseCommands>(), &TPhraseCommands::Inserted);
     QDate shownAtStart;
     commands_->answer = [&](QDialog& d) {
       auto& c = dynamic_cast<TCalendar&>(d);
@@ -321,6 +322,76 @@ class CommandsTest : public QObject {
     QCOMPARE(w->Action("PrintOut")->text(), U("印刷について(&P)"));
   }
 
+  // What the user reads in the menu bar's own menus: the phrases and the tools'
+  // names with the items' accelerators, and the radio groups drawn as radio items.
+  void theMenuBarShowsPhrasesToolNamesAndRadioItems() {
+    const QString tool = Script("tool.sh");
+    WriteSettings(QString("[AUX]\n1_cap=\"編集\"\n1_path=\"%1\"\n").arg(tool).toUtf8());
+    auto w = Window();
+    QVERIFY(ShowActive(*w));
+    // Each menu opened as the user opens it, then read.
+    auto open = [](QMenu* menu) {
+      menu->popup(QPoint(10, 10));
+      QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000);
+      QStringList texts;
+      for (QAction* item : menu->actions()) texts << item->text();
+      return texts;
+    };
+    auto top = [&w](const QString& caption) -> QMenu* {
+      for (QAction* a : w->menuBar()->actions())
+        if (a->text() == caption) return a->menu();
+      return nullptr;
+    };
+    auto sub = [](QMenu* menu, const QString& caption) -> QMenu* {
+      for (QAction* a : menu->actions())
+        if (a->menu() && a->text() == caption) return a->menu();
+      return nullptr;
+    };
+    QMenu* edit = top(U("編集(&E)"));
+    QVERIFY(edit);
+    open(edit);
+    QMenu* phrases = sub(edit, U("定型句(&O)"));
+    QVERIFY(phrases);
+    const QStringList shown = open(phrases);
+    QCOMPARE(shown.first(), U("お世話になっております。(&T)"));
+    QVERIFY(!shown.contains("T1(&T)") && !shown.contains("T2(&2)"));
+    phrases->hide();
+    edit->hide();
+
+    QMenu* tools = top(U("外部ツール(&Y)"));
+    QVERIFY(tools);
+    QVERIFY(open(tools).contains(U("編集(&Y)")));
+    tools->hide();
+
+    // A phrase read later shows at once, an ampersand still shown as one.
+    const QString path = dir_->path() + "/teikei.txt";
+    WriteBytes(path, Sjis(U("A&B\r\n")));
+    w->Part<TPhraseCommands>()->LoadPhrases(path.toStdString());
+    open(edit);
+    QCOMPARE(open(phrases).first(), U("A&&B(&T)"));
+    phrases->hide();
+    edit->hide();
+
+    QMenu* view = top(U("表示(&I)"));
+    QVERIFY(view);
+    open(view);
+    for (const QString& caption : {U("色分け設定(&S)"), U("エディタの色(&E)"), U("行番号表示(&L)")}) {
+      QMenu* group = sub(view, caption);
+      QVERIFY2(group, qPrintable(caption));
+      open(group);
+      int radios = 0;
+      for (QAction* item : group->actions()) {
+        if (!item->isCheckable()) continue;
+        // What a menu draws as a radio item.
+        QVERIFY2(item->actionGroup() && item->actionGroup()->isExclusive(), qPrintable(item->text()));
+        ++radios;
+      }
+      QVERIFY2(radios >= 3, qPrintable(caption));
+      group->hide();
+    }
+    view->hide();
+  }
+
   void theToolDialogShowsAndStoresTheTable() {
     const QString tool = Script("my tool");
     WriteSettings(QString("[AUX]\n1_cap=\" ed \"\n1_path=\"%1\"\n1_param=\" -x \"\n1_sav=1\n").arg(tool).toUtf8());
@@ -347,7 +418,7 @@ class CommandsTest : public QObject {
     // The first row whose program cannot be found, once.
     QCOMPARE(dialogs_->Count(TMessageKind::Warning), 1);
     QCOMPARE(dialogs_->LastText(), U("5番目のパスが正しく設定されていません。\n(%1/missing5)").arg(dir_->path()));
-    QCOMPARE(w->Tools().Table()[2].path, tool.toStdString());
+    QCOMPARE(w->Part<TToolCommands>()->Table()[2].path, tool.toStdString());
     QVERIFY(w->Action("Tool3")->isVisible());
     QCOMPARE(w->Action("Tool3")->text(), U("三"));
     TProfileFile stored(Ini().toStdString());
@@ -451,7 +522,7 @@ class CommandsTest : public QObject {
       }
       SetTool(*w, 1, tool, c.params, false);
       QFile::remove(tool + ".out");
-      QVERIFY(w->Tools().ToolExecute(1));
+      QVERIFY(w->Part<TToolCommands>()->ToolExecute(1));
       QTRY_VERIFY(QFile::exists(tool + ".out"));
       QCOMPARE(QString::fromUtf8(ReadBytes(tool + ".out")).split('\n', Qt::SkipEmptyParts), c.expected);
     }
@@ -459,7 +530,7 @@ class CommandsTest : public QObject {
     e->Model().SetCaretRowCol(e->Model().Document().FirstRowOfLine(2), 0);
     SetTool(*w, 1, tool, "$Line $ELine", false);
     QFile::remove(tool + ".out");
-    QVERIFY(w->Tools().ToolExecute(1));
+    QVERIFY(w->Part<TToolCommands>()->ToolExecute(1));
     QTRY_VERIFY(QFile::exists(tool + ".out"));
     const QStringList lines = QString::fromUtf8(ReadBytes(tool + ".out")).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.first(), U("[3]"));
@@ -490,7 +561,7 @@ class CommandsTest : public QObject {
       e->Model().Select(c.selFrom, c.selTo);
       QApplication::clipboard()->clear();
       SetTool(*w, 1, tool, U("出力"), false, c.output);
-      QVERIFY(w->Tools().ToolExecute(1));
+      QVERIFY(w->Part<TToolCommands>()->ToolExecute(1));
       if (c.output == TToolOutput::Clipboard) {
         QTRY_COMPARE(QApplication::clipboard()->text(), U("出力\r\n二行目\r\n"));
       } else if (c.output != TToolOutput::Ignore) {
@@ -502,22 +573,22 @@ class CommandsTest : public QObject {
     // Shown by default, also for a tool that fails; a new document in this
     // window while it holds an empty untitled one.
     SetTool(*w, 1, tool, U("出力"), false);
-    QCOMPARE(w->Tools().Table()[0].output, 1);
-    QVERIFY(w->Tools().ToolExecute(1));
+    QCOMPARE(w->Part<TToolCommands>()->Table()[0].output, 1);
+    QVERIFY(w->Part<TToolCommands>()->ToolExecute(1));
     QTRY_COMPARE(dialogs_->Count(TMessageKind::Information), 1);
     QCOMPARE(dialogs_->LastText(), U("「tool」の出力：\r出力\r\n二行目\r\n"));
     const QString failing = Script("fails", "#!/bin/sh\necho oops >&2\nexit 3\n");
     SetTool(*w, 2, failing, "", false, TToolOutput::ReplaceSelection);
     e->SetText("keep");
     e->Model().Select(0, 4);
-    QVERIFY(w->Tools().ToolExecute(2));
+    QVERIFY(w->Part<TToolCommands>()->ToolExecute(2));
     QTRY_COMPARE(dialogs_->Count(TMessageKind::Warning), 1);
     QVERIFY(dialogs_->LastText().contains("oops"));
     QVERIFY(dialogs_->LastText().contains(U("（終了コード 3）")));
     QCOMPARE(e->Text(), std::string("keep"));  // a failed tool replaces nothing
     e->SetText("");
     SetTool(*w, 1, tool, "x", false, TToolOutput::NewDocument);
-    QVERIFY(w->Tools().ToolExecute(1));
+    QVERIFY(w->Part<TToolCommands>()->ToolExecute(1));
     QTRY_COMPARE(QString::fromStdString(e->Text()), U("x\r\n二行目\r\n"));
     QVERIFY(w->Document().IsUntitled());
     TProfileFile stored(Ini().toStdString());
@@ -540,14 +611,14 @@ class CommandsTest : public QObject {
     };
     for (const Case& c : cases) {
       SetTool(*w, 2, c.path, "", false);
-      QVERIFY(!w->Tools().ToolExecute(2));
+      QVERIFY(!w->Part<TToolCommands>()->ToolExecute(2));
       QCOMPARE(dialogs_->asked.last().kind, TMessageKind::Error);
       QCOMPARE(dialogs_->LastText(), c.message);
     }
     // A bare name is looked up on PATH.
     SetTool(*w, 2, "true", "", false);
     const int asked = static_cast<int>(dialogs_->asked.size());
-    QVERIFY(w->Tools().ToolExecute(2));
+    QVERIFY(w->Part<TToolCommands>()->ToolExecute(2));
     QCOMPARE(dialogs_->asked.size(), asked);
   }
 
@@ -559,13 +630,13 @@ class CommandsTest : public QObject {
     e->SetText("unsaved words");
     SetTool(*w, 1, tool, "\"$Path$File\"", true);
     // Untitled, and the name is not given: nothing starts, nothing is said.
-    QVERIFY(!w->Tools().ToolExecute(1));
+    QVERIFY(!w->Part<TToolCommands>()->ToolExecute(1));
     QCOMPARE(dialogs_->proposedNames.size(), 1);
     QVERIFY(dialogs_->asked.isEmpty());
     // Named now: the tool gets the file as saved.
     const QString doc = dir_->path() + "/saved.txt";
     dialogs_->saveAnswers << doc;
-    QVERIFY(w->Tools().ToolExecute(1));
+    QVERIFY(w->Part<TToolCommands>()->ToolExecute(1));
     QTRY_VERIFY(QFile::exists(tool + ".out"));
     QCOMPARE(ReadBytes(tool + ".out"), QByteArray("unsaved words"));
     QCOMPARE(w->DocumentPath(), doc);

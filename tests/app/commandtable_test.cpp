@@ -19,7 +19,7 @@
 #include <QToolButton>
 
 #include "app/commands/editcommands.h"
-#include "app/shell/commandsink.h"
+#include "app/common/commandsink.h"
 #include "app/shell/customkeyboard.h"
 #include "app/shell/customkeyboarddialog.h"
 #include "app/shell/lumoraeditor.h"
@@ -205,13 +205,13 @@ class CommandTableTest : public QObject {
                                         "Ctrl+Equal=M_SizeLarger\nCtrl+J=M_NoSuchCommand\n";
     TScriptedDialogs dialogs;
     TLumoraEditor w({}, dialogs.Seams());
-    QCOMPARE(w.Keyboard().FilePath(), kbd);
+    QCOMPARE(w.Part<TKeyboardCommands>()->FilePath(), kbd);
     QVERIFY(w.Action("FileNew")->shortcut().isEmpty());
     QCOMPARE(w.Action("FileOpen")->shortcut(), QKeySequence("Ctrl+O"));  // not in the file: built in
     QCOMPARE(w.Action("EditCut")->shortcut(), QKeySequence("Ctrl+Shift+K"));
     // The editor's context menu shows the new key.
-    QCOMPARE(w.EditCommands().Item("pmnCut")->shortcut(), QKeySequence("Ctrl+Shift+K"));
-    const QList<QAction*>& extra = w.Keyboard().DynamicSCTList();
+    QCOMPARE(w.Part<TEditCommands>()->Item("pmnCut")->shortcut(), QKeySequence("Ctrl+Shift+K"));
+    const QList<QAction*>& extra = w.Part<TKeyboardCommands>()->DynamicSCTList();
     QCOMPARE(extra.size(), 2);
     QCOMPARE(extra[0]->objectName(), QString("Shift_Ctrl_N"));
     QCOMPARE(extra[0]->shortcut(), QKeySequence("Ctrl+Shift+N"));
@@ -220,7 +220,7 @@ class CommandTableTest : public QObject {
     QSignalSpy larger(w.Action("SizeLarger"), &QAction::triggered);
     extra[1]->trigger();
     QCOMPARE(larger.size(), 1);
-    QCOMPARE(w.Keyboard().Current().extra,
+    QCOMPARE(w.Part<TKeyboardCommands>()->Current().extra,
              (std::vector<std::pair<std::string, std::string>>{{"Shift+Ctrl+N", "FileOpen"}, {"Ctrl+=", "SizeLarger"}}));
 
     // Another copy changed the file: this one takes the new keys at once.
@@ -228,8 +228,8 @@ class CommandTableTest : public QObject {
     emit w.Bus().MessageReceived(MsgKeyboardChanged);
     QCOMPARE(w.Action("FileNew")->shortcut(), QKeySequence("Ctrl+N"));
     QCOMPARE(w.Action("EditCut")->shortcut(), QKeySequence("Ctrl+X"));
-    QCOMPARE(w.Keyboard().DynamicSCTList().size(), 1);
-    QCOMPARE(w.Keyboard().DynamicSCTList()[0]->objectName(), QString("Alt_F5"));
+    QCOMPARE(w.Part<TKeyboardCommands>()->DynamicSCTList().size(), 1);
+    QCOMPARE(w.Part<TKeyboardCommands>()->DynamicSCTList()[0]->objectName(), QString("Alt_F5"));
 
     // A damaged file: set aside, said, and the built-in keys apply.
     std::ofstream(kbd.toStdString(), std::ios::trunc) << std::string("[DEFAULT]\nM_FileNew=\0\n", 22);
@@ -237,7 +237,7 @@ class CommandTableTest : public QObject {
     QVERIFY(!QFileInfo::exists(kbd));
     QVERIFY(QFileInfo::exists(kbd + ".damaged"));
     QCOMPARE(dialogs.Count(TMessageKind::Warning), 1);
-    QCOMPARE(w.Keyboard().DynamicSCTList().size(), 0);
+    QCOMPARE(w.Part<TKeyboardCommands>()->DynamicSCTList().size(), 0);
     QCOMPARE(w.Action("FileNew")->shortcut(), QKeySequence("Ctrl+N"));
   }
 
@@ -258,7 +258,7 @@ class CommandTableTest : public QObject {
     QCOMPARE(dialogs.Count(TMessageKind::Warning), 1);
     QVERIFY(dialogs.LastText().contains("Ctrl+O"));
     QVERIFY(w.Action("FileClose")->shortcut().isEmpty());
-    QCOMPARE(w.Keyboard().DynamicSCTList().size(), 0);
+    QCOMPARE(w.Part<TKeyboardCommands>()->DynamicSCTList().size(), 0);
     QSignalSpy opened(w.Action("FileOpen"), &QAction::triggered);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(opened.size(), 1);
@@ -271,8 +271,8 @@ class CommandTableTest : public QObject {
     UseTestFolders(dir);
     TScriptedDialogs dialogs;
     TLumoraEditor w({}, dialogs.Seams());
-    const QString kbd = w.Keyboard().FilePath();
-    QSignalSpy changed(&w.Keyboard(), &TKeyboardCommands::Changed);
+    const QString kbd = w.Part<TKeyboardCommands>()->FilePath();
+    QSignalSpy changed(&*w.Part<TKeyboardCommands>(), &TKeyboardCommands::Changed);
     auto select = [](QListWidget* list, const QString& text) {
       const auto found = list->findItems(text, Qt::MatchExactly);
       QVERIFY2(!found.isEmpty(), qPrintable(text));
@@ -285,7 +285,7 @@ class CommandTableTest : public QObject {
     };
 
     // Cancel after assigning: nothing stored, nothing applied.
-    w.Keyboard().runDialog = [&](TfrmCustomKeyboard& d) {
+    w.Part<TKeyboardCommands>()->runDialog = [&](TfrmCustomKeyboard& d) {
       select(d.lbCategories, U("ファイル"));
       select(d.lbCommands, "M_FileClose");
       QTest::keyClick(d.edNewShortcut, Qt::Key_W, Qt::ControlModifier);
@@ -337,14 +337,14 @@ class CommandTableTest : public QObject {
       QCOMPARE(d.edNewShortcut->text(), QString("Ctrl+="));
       d.btnAssign->click();
     };
-    w.Keyboard().runDialog = [&](TfrmCustomKeyboard& d) {
+    w.Part<TKeyboardCommands>()->runDialog = [&](TfrmCustomKeyboard& d) {
       script(d);
       return !QTest::currentTestFailed();
     };
     w.Action("kbdSetting")->trigger();
     QCOMPARE(changed.size(), 1);
     QVERIFY(w.Action("FileNew")->shortcut().isEmpty());
-    QCOMPARE(w.Keyboard().DynamicSCTList().size(), 2);
+    QCOMPARE(w.Part<TKeyboardCommands>()->DynamicSCTList().size(), 2);
     QFile f(kbd);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
@@ -353,7 +353,7 @@ class CommandTableTest : public QObject {
     QVERIFY(text.contains("[DYNAMIC]\nShift+Ctrl+N=M_FileOpen\nCtrl+Equal=M_SizeLarger\n"));
 
     // Esc in the key field ends the dialog with Cancel.
-    w.Keyboard().runDialog = [&](TfrmCustomKeyboard& d) {
+    w.Part<TKeyboardCommands>()->runDialog = [&](TfrmCustomKeyboard& d) {
       QTest::keyClick(d.edNewShortcut, Qt::Key_Escape);
       return d.result() == QDialog::Accepted;
     };

@@ -4,17 +4,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <map>
 
 #include "app/analysis/instantindexpanel.h"
+#include "app/shell/customkeyboard.h"
 #include "app/shell/lumoraeditor.h"
+#include "core/shell/keyboardfile.h"
 #include "editor/view/teditor.h"
 #include "scripteddialogs.h"
 #include "windowtest.h"
@@ -60,7 +65,7 @@ class EditCommandsTest : public QObject {
   void theFocusDecidesWhatTheMenuOffers() {
     TLumoraEditor w({}, dialogs_->Seams());
     QVERIFY(ShowActive(w));
-    TEditCommands& ec = w.EditCommands();
+    TEditCommands& ec = *w.Part<TEditCommands>();
     QApplication::clipboard()->setText("clip");
     w.Editor(1)->SetText("alpha beta");
     QVERIFY(FocusOn(w.Editor(1)));
@@ -81,7 +86,7 @@ class EditCommandsTest : public QObject {
       int target;
       const char* states;
     } cases[] = {
-        {w.InstantIndex()->Edit1, ftEdit1, "EditCut=0 EditCopy=0 EditDelete=0 EditUndo=0 EditRedo=0 mnuConvert=0"},
+        {w.Part<TInstantIndexPanel>()->Edit1, ftEdit1, "EditCut=0 EditCopy=0 EditDelete=0 EditUndo=0 EditRedo=0 mnuConvert=0"},
         {w.findChild<QComboBox*>("ComboBox1"), ftComboBox1,
          "EditCut=0 EditCopy=0 EditDelete=0 EditUndo=0 EditRedo=0 mnuConvert=0"},
         {w.findChild<QLineEdit*>("Edit3"), ftEdit3, "EditCut=0 EditCopy=0 EditDelete=0 EditUndo=0 EditRedo=0 mnuConvert=0"},
@@ -101,7 +106,7 @@ class EditCommandsTest : public QObject {
       QVERIFY(w.Action("EditPaste")->isEnabled() && w.Action("EditPasteBox")->isEnabled());
     }
     // A button takes the focus without changing the target.
-    QVERIFY(FocusOn(w.InstantIndex()->BitBtn1));
+    QVERIFY(FocusOn(w.Part<TInstantIndexPanel>()->BitBtn1));
     QCOMPARE(ec.FocusTarget(), ftEditor1);
   }
 
@@ -113,18 +118,18 @@ class EditCommandsTest : public QObject {
     TEditor* e1 = w.Editor(1);
     e1->SetText("alpha beta gamma");
     QVERIFY(FocusOn(e1));
-    QLineEdit* keyword = w.InstantIndex()->Edit1;
+    QLineEdit* keyword = w.Part<TInstantIndexPanel>()->Edit1;
     QWidget* view = e1->viewport();
     const int mid = e1->RowHeight() / 2;
     QTest::mousePress(view, Qt::LeftButton, {}, e1->PointOfRowCol(0, 6) + QPoint(1, mid));
     QTest::mouseMove(view, e1->PointOfRowCol(0, 10) + QPoint(1, mid));
     QCOMPARE(Selected(e1), QString("beta"));
-    QVERIFY(w.EditCommands().MouseSelecting());
+    QVERIFY(w.Part<TEditCommands>()->MouseSelecting());
     QTest::keyClick(e1, Qt::Key_Control);  // a refresh meanwhile routes nothing
     QCOMPARE(keyword->text(), QString());
     QTest::mouseMove(view, e1->PointOfRowCol(0, 16) + QPoint(1, mid));
     QTest::mouseRelease(view, Qt::LeftButton, {}, e1->PointOfRowCol(0, 16) + QPoint(1, mid));
-    QVERIFY(!w.EditCommands().MouseSelecting());
+    QVERIFY(!w.Part<TEditCommands>()->MouseSelecting());
     QCOMPARE(keyword->text(), QString("beta gamma"));
     QCOMPARE(w.findChild<QComboBox*>("ComboBox1")->currentText(), QString("beta gamma"));
     QCOMPARE(w.findChild<QLineEdit*>("Edit5")->text(), QString("beta gamma"));
@@ -140,8 +145,120 @@ class EditCommandsTest : public QObject {
     // From a word field, nothing is routed.
     QVERIFY(FocusOn(keyword));
     Select(e1, 6, 10);
-    w.EditCommands().UpdateEditCommands();
+    w.Part<TEditCommands>()->UpdateEditCommands();
     QCOMPARE(keyword->text(), QString("alpha"));
+  }
+
+  // The six editing commands answer the keys the user gives them, through the
+  // window's shortcuts, on the control the menu command would act on; the
+  // built-in keys given away do nothing any more.
+  void theEditKeysAreTheCommandsKeys() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY(ShowActive(w));
+    TKeyboardCommands& keys = *w.Part<TKeyboardCommands>();
+    TKeyboardSettings s = keys.Current();
+    const std::map<std::string, std::string> given = {{"EditUndo", "Ctrl+Alt+1"}, {"EditRedo", "Ctrl+Alt+2"},
+                                                      {"EditCut", "Ctrl+Alt+3"},  {"EditCopy", "Ctrl+Alt+4"},
+                                                      {"EditPaste", "Ctrl+Alt+5"}, {"SelectAll", "Ctrl+Alt+6"}};
+    for (auto& [name, key] : s.own) {
+      if (given.count(name)) key = CanonicalShortcutText(given.at(name));
+    }
+    keys.ApplyKeyboardSettings(s);
+    TEditor* e1 = w.Editor(1);
+    QVERIFY(FocusOn(e1));
+    QTest::keyClicks(QApplication::focusWidget(), "one two");
+    auto press = [](int digit) {
+      QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Qt::Key_0 + digit),
+                      Qt::ControlModifier | Qt::AltModifier);
+    };
+    auto text = [e1] { return QString::fromStdString(e1->Text()); };
+    struct Step {
+      int digit;
+      const char* text;
+      const char* selected;
+    } steps[] = {{6, "one two", "one two"}, {4, "one two", "one two"}, {3, "", ""},
+                 {1, "one two", "one two"}, {2, "", ""},               {5, "one two", ""}};
+    for (const Step& step : steps) {
+      press(step.digit);
+      QCOMPARE(text(), QString(step.text));
+      QCOMPARE(Selected(e1), QString(step.selected));
+    }
+    QCOMPARE(QApplication::clipboard()->text(), QString("one two"));
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_X, Qt::Key_V, Qt::Key_Z, Qt::Key_Y, Qt::Key_C}) {
+      QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+    }
+    QCOMPARE(text(), QString("one two"));
+    QCOMPARE(Selected(e1), QString());
+  }
+
+  // The built-in keys act as the menu does, also while a button has the focus.
+  void theEditKeysWorkWhileAButtonHasTheFocus() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY(ShowActive(w));
+    TEditor* e1 = w.Editor(1);
+    e1->SetText("main");
+    QVERIFY(FocusOn(e1));
+    QApplication::clipboard()->setText("clip ");
+    QVERIFY(FocusOn(w.Part<TInstantIndexPanel>()->BitBtn1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(QString::fromStdString(e1->Text()), QString("clip main"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(QString::fromStdString(e1->Text()), QString("main"));
+  }
+
+  // The panel list puts each panel in its area in tab order, and the router
+  // hands the selection to every panel's word fields.
+  void everyPanelStandsInItsTabAndHearsTheSelection() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY(ShowActive(w));
+    auto captions = [&w](const char* area) {
+      QStringList out;
+      const QTabWidget* tabs = w.Part<QTabWidget>(area);
+      for (int i = 0; i < tabs->count(); ++i) out << tabs->tabText(i);
+      return out;
+    };
+    QCOMPARE(captions("CodePanel"), QStringList({U("コード"), U("辞書"), U("漢字"), U("ソナー")}));
+    QCOMPARE(captions("ToolPanel"),
+             QStringList({U("インスタントインデックス"), U("文書内 語群捕捉"), U("ファイル横断検索"), U("一括辞書検索")}));
+    TEditor* e1 = w.Editor(1);
+    e1->SetText("alpha beta");
+    QVERIFY(FocusOn(e1));
+    Select(e1, 6, 10);
+    QTest::keyClick(e1, Qt::Key_Shift);
+    for (const char* name : {"Edit1", "Edit5", "EditYomi", "EditKaki"}) {
+      QCOMPARE(w.findChild<QLineEdit*>(name)->text(), QString("beta"));
+    }
+    for (const char* name : {"ComboBox1", "CBSonar"}) {
+      QCOMPARE(w.findChild<QComboBox*>(name)->currentText(), QString("beta"));
+    }
+  }
+
+  // A right-click whose release the context menu takes leaves the next
+  // selection reaching the panels.
+  void aRightClickDoesNotStopTheSelectionReachingThePanels() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY(ShowActive(w));
+    TEditor* e1 = w.Editor(1);
+    e1->SetText("alpha beta gamma");
+    QVERIFY(FocusOn(e1));
+    QLineEdit* keyword = w.Part<TInstantIndexPanel>()->Edit1;
+    QWidget* view = e1->viewport();
+    const QPoint at = e1->PointOfRowCol(0, 2) + QPoint(1, e1->RowHeight() / 2);
+    // The press, then the menu the desktop asks for; the menu takes the release.
+    QTest::mousePress(view, Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+    QApplication::sendEvent(view, &menuEvent);
+    QMenu* menu = w.Part<TEditCommands>()->EditorMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseRelease(menu, Qt::RightButton, {}, QPoint(-5, -5));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(!w.Part<TEditCommands>()->MouseSelecting());
+    // A new selection, made with the keyboard.
+    e1->Model().SetCaretOffset(6);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(Selected(e1), QString("beta"));
+    QCOMPARE(keyword->text(), QString("beta"));
   }
 
   void mainMenuCommandsActOnTheFocusedControl() {
@@ -209,7 +326,7 @@ class EditCommandsTest : public QObject {
   void bookmarksAndTheirCheckMarks() {
     TLumoraEditor w({}, dialogs_->Seams());
     QVERIFY(ShowActive(w));
-    TEditCommands& ec = w.EditCommands();
+    TEditCommands& ec = *w.Part<TEditCommands>();
     TEditor* e1 = w.Editor(1);
     e1->SetText("r0\r\nr1\r\nr2\r\nr3");
     QVERIFY(FocusOn(e1));
@@ -248,9 +365,9 @@ class EditCommandsTest : public QObject {
     QCOMPARE(checks(7), QString("0000"));
 
     // The main menu's commands work on Editor1 whatever has the focus.
-    QVERIFY(FocusOn(w.InstantIndex()->Edit1));
+    QVERIFY(FocusOn(w.Part<TInstantIndexPanel>()->Edit1));
     e1->Model().SetCaretRowCol(2, 0);
-    QTest::keyClick(w.InstantIndex()->Edit1, Qt::Key_5, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(w.Part<TInstantIndexPanel>()->Edit1, Qt::Key_5, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(e1->Model().RowBookmarks(2), std::uint16_t{1u << 5});
     QCOMPARE(checks(5), QString("1111"));
 
@@ -317,7 +434,7 @@ class EditCommandsTest : public QObject {
     QVERIFY(FocusOn(w.Editor(2)));
     w.Action("CaretFileEnd")->trigger();
     QCOMPARE(w.Editor(2)->CaretCol(), 3);
-    QVERIFY(FocusOn(w.InstantIndex()->Edit1));
+    QVERIFY(FocusOn(w.Part<TInstantIndexPanel>()->Edit1));
     e1->Model().SetCaretRowCol(0, 0);
     w.Action("CaretDown")->trigger();
     QCOMPARE(e1->CaretRow(), std::size_t{0});
@@ -353,7 +470,7 @@ class EditCommandsTest : public QObject {
   void contextMenus() {
     TLumoraEditor w({}, dialogs_->Seams());
     QVERIFY(ShowActive(w));
-    TEditCommands& ec = w.EditCommands();
+    TEditCommands& ec = *w.Part<TEditCommands>();
     QStringList top;
     for (QAction* a : ec.EditorMenu()->actions()) top << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(top.join('|'), U("しおり設定(&Y)|しおりにジャンプ(&Z)|-|元に戻す(&U)|やり直し(&R)|-|選択文字列でシェル起動|文書情報(&B)|-|"
@@ -435,7 +552,7 @@ class EditCommandsTest : public QObject {
     auto states = [&] {
       QString s;
       for (const QString& n : names) s += w.Action(n)->isEnabled() ? "1" : "0";
-      for (const QString& n : items) s += w.EditCommands().Item(n)->isEnabled() ? "1" : "0";
+      for (const QString& n : items) s += w.Part<TEditCommands>()->Item(n)->isEnabled() ? "1" : "0";
       return s;
     };
     QCOMPARE(states(), QString("000000"));  // the clipboard was empty at start-up
@@ -468,11 +585,11 @@ class EditCommandsTest : public QObject {
       QApplication::clipboard()->setText(c.text);
       const auto asked = dialogs_->asked.size();
       if (c.asks) dialogs_->answers << TAnswer::No;
-      QVERIFY(!w.EditCommands().ConfirmClearLargeClipboard());
+      QVERIFY(!w.Part<TEditCommands>()->ConfirmClearLargeClipboard());
       QCOMPARE(static_cast<int>(dialogs_->asked.size() - asked), c.asks ? 1 : 0);
     }
     dialogs_->answers << TAnswer::Yes;
-    QVERIFY(w.EditCommands().ConfirmClearLargeClipboard());
+    QVERIFY(w.Part<TEditCommands>()->ConfirmClearLargeClipboard());
     QCOMPARE(dialogs_->asked.last().buttons, TButtons::YesNoCancel);
   }
 

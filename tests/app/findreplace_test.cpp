@@ -168,8 +168,8 @@ class FindReplaceTest : public QObject {
     };
     w.Action("Search")->trigger();
     QCOMPARE(e->Model().SelStart(), 0u);
-    QCOMPARE(w.FindReplace().Options(), editor::SearchOptions(Opt::Forward | Opt::IncludeCRLF | Opt::IncludeSpace));
-    QCOMPARE(w.FindReplace().SearchHistory(), QStringList{"abc"});
+    QCOMPARE(w.Part<TFindReplace>()->Options(), editor::SearchOptions(Opt::Forward | Opt::IncludeCRLF | Opt::IncludeSpace));
+    QCOMPARE(w.Part<TFindReplace>()->SearchHistory(), QStringList{"abc"});
 
     QVERIFY(ShowActive(w));
     QVERIFY(FocusOn(e));
@@ -184,7 +184,7 @@ class FindReplaceTest : public QObject {
     QCOMPARE(Selected(e), QString("abc"));
     QTest::keyClick(e, Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(e->Model().SelStart(), 8u);
-    QVERIFY(!(w.FindReplace().Options() & Opt::Forward));
+    QVERIFY(!(w.Part<TFindReplace>()->Options() & Opt::Forward));
 
     // The selection is the next proposal; the history comes back newest first.
     Select(e, 4, 7);
@@ -198,7 +198,7 @@ class FindReplaceTest : public QObject {
       f.btnOK->click();
     };
     w.Action("Search")->trigger();
-    QCOMPARE(w.FindReplace().SearchHistory(), (QStringList{"xyz", "abc"}));
+    QCOMPARE(w.Part<TFindReplace>()->SearchHistory(), (QStringList{"xyz", "abc"}));
     QCOMPARE(messages_->LastText(), NotFound("xyz"));  // searched after the selected xyz
 
     // A selection over a line end is searched for as it is, line end included.
@@ -209,7 +209,7 @@ class FindReplaceTest : public QObject {
       Form(d).btnOK->click();
     };
     w.Action("Search")->trigger();
-    QCOMPARE(w.FindReplace().SearchText(), QString("ab\r\ncd"));
+    QCOMPARE(w.Part<TFindReplace>()->SearchText(), QString("ab\r\ncd"));
     QCOMPARE(e->Model().SelStart(), 7u);
     QCOMPARE(Selected(e), QString("ab\r\ncd"));
   }
@@ -233,13 +233,13 @@ class FindReplaceTest : public QObject {
       QTest::keyClick(&f, Qt::Key_Escape);
     };
     w.Action("Search")->trigger();
-    QVERIFY(w.FindReplace().SearchText().isEmpty());
-    QVERIFY(w.FindReplace().Options() & Opt::MatchCase);
-    QCOMPARE(w.FindReplace().SearchHistory(), QStringList{"dog"});
+    QVERIFY(w.Part<TFindReplace>()->SearchText().isEmpty());
+    QVERIFY(w.Part<TFindReplace>()->Options() & Opt::MatchCase);
+    QCOMPARE(w.Part<TFindReplace>()->SearchHistory(), QStringList{"dog"});
     w.Action("ForwardSearch")->trigger();  // the word at the caret: cat
     QCOMPARE(Selected(e), QString("cat"));
     QCOMPARE(e->Model().SelStart(), 0u);
-    QCOMPARE(w.FindReplace().SearchText(), QString("cat"));
+    QCOMPARE(w.Part<TFindReplace>()->SearchText(), QString("cat"));
 
     search_->scripts << FindWith("");
     const std::size_t before = e->Model().SelStart();
@@ -292,9 +292,9 @@ class FindReplaceTest : public QObject {
       Form(d).btnCancel->click();
     };
     w.Action("Search")->trigger();
-    QVERIFY(w.InstantIndex()->SearchOptions() & Opt::MatchCase);
-    w.InstantIndex()->Edit1->setText("x");
-    w.InstantIndex()->BitBtn3Click();
+    QVERIFY(w.Part<TInstantIndexPanel>()->SearchOptions() & Opt::MatchCase);
+    w.Part<TInstantIndexPanel>()->Edit1->setText("x");
+    w.Part<TInstantIndexPanel>()->BitBtn3Click();
     search_->scripts << [](QDialog& d) {
       QVERIFY(Form(d).chkNoMatchZenkaku->isChecked());
       QVERIFY(Form(d).chkMatchCase->isChecked());
@@ -317,7 +317,7 @@ class FindReplaceTest : public QObject {
     QCOMPARE(messages_->asked.size(), 1);
     QCOMPARE(messages_->LastText(), NotFound("a"));
     QVERIFY(search_->questions.isEmpty());
-    QVERIFY(w.FindReplace().Options() & Opt::ReplaceAll);
+    QVERIFY(w.Part<TFindReplace>()->Options() & Opt::ReplaceAll);
     e->Undo();
     QCOMPARE(Text(e), QString("a a a"));
     QVERIFY(!e->Model().CanUndo());
@@ -338,7 +338,7 @@ class FindReplaceTest : public QObject {
     QCOMPARE(Text(e), QString("aa aa aa"));
     QCOMPARE(e->Model().CaretOffset(), 0u);  // before the last inserted text
     QCOMPARE(messages_->asked.size(), 2);
-    QCOMPARE(w.FindReplace().ReplaceHistory(), QStringList{"aa"});
+    QCOMPARE(w.Part<TFindReplace>()->ReplaceHistory(), QStringList{"aa"});
   }
 
   // The question: its text, every answer, All replacing the rest without
@@ -364,7 +364,7 @@ class FindReplaceTest : public QObject {
     QCOMPARE(search_->questions[1].caret, e->viewport()->mapToGlobal(e->PointOfRowCol(0, 2)));
     QCOMPARE(e->Model().HitStyle(), editor::hsCaret);
     QCOMPARE(messages_->LastText(), NotFound("x"));
-    QVERIFY(!(w.FindReplace().Options() & Opt::ReplaceConfirm));
+    QVERIFY(!(w.Part<TFindReplace>()->Options() & Opt::ReplaceConfirm));
 
     e->SetText("x x");
     e->Model().SetHitStyle(editor::hsSelect);
@@ -381,7 +381,7 @@ class FindReplaceTest : public QObject {
     w.Action("Replace")->trigger();
     QCOMPARE(Text(e), QString("z x"));
     QVERIFY(messages_->asked.isEmpty());
-    QVERIFY(w.FindReplace().Options() & Opt::ReplaceOne);
+    QVERIFY(w.Part<TFindReplace>()->Options() & Opt::ReplaceOne);
 
     // Backward, hit by hit: each question comes before the text already
     // replaced, and the loop ends at the start of the text.
@@ -440,7 +440,7 @@ class FindReplaceTest : public QObject {
     TLumoraEditor w({}, Seams());
     TEditor* e = w.Editor(1);
     QVERIFY(ShowActive(w));
-    QVERIFY(FocusOn(w.InstantIndex()->Edit1));
+    QVERIFY(FocusOn(w.Part<TInstantIndexPanel>()->Edit1));
     struct Case {
       const char* command;
       const char* selected;
@@ -473,7 +473,7 @@ class FindReplaceTest : public QObject {
       QCOMPARE(Text(e), before);
       QVERIFY(!e->Model().CanUndo());
     }
-    QVERIFY(w.InstantIndex()->Edit1->hasFocus());
+    QVERIFY(w.Part<TInstantIndexPanel>()->Edit1->hasFocus());
 
     // A box selection is converted in place, row by row.
     e->SetText("ab12\r\ncd34");
@@ -542,7 +542,7 @@ class FindReplaceTest : public QObject {
     TLumoraEditor w({}, Seams());
     TEditor* e = w.Editor(1);
     QMenu* context = nullptr;
-    for (QAction* a : w.EditCommands().EditorMenu()->actions()) {
+    for (QAction* a : w.Part<TEditCommands>()->EditorMenu()->actions()) {
       if (a->menu() && a->text() == U("各種変換")) context = a->menu();
     }
     QVERIFY(context);
@@ -561,10 +561,10 @@ class FindReplaceTest : public QObject {
     QVERIFY(ShowActive(w));
     QVERIFY(FocusOn(e));
     e->SetText("abc");
-    w.EditCommands().UpdateEditCommands();
+    w.Part<TEditCommands>()->UpdateEditCommands();
     QVERIFY(!w.Action("mnuConvert")->isEnabled());
     Select(e, 0, 3);
-    w.EditCommands().UpdateEditCommands();
+    w.Part<TEditCommands>()->UpdateEditCommands();
     QVERIFY(w.Action("mnuConvert")->isEnabled());
     w.Action("ToUpperCase")->trigger();  // the command ends by refreshing the edit commands
     QCOMPARE(Text(e), QString("ABC"));

@@ -27,13 +27,14 @@
 #include "app/analysis/quickmap.h"
 #include "app/analysis/repsetting.h"
 #include "app/analysis/wordlistview.h"
-#include "app/shell/longjob.h"
+#include "app/common/longjob.h"
 #include "app/shell/lumoraeditor.h"
 #include "biffsheet.h"
 #include "core/analysis/indexlists.h"
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
 #include "scripteddialogs.h"
+#include "windowtest.h"
 
 using namespace lumora;
 using namespace lumora::app;
@@ -91,8 +92,7 @@ class InstantIndexTest : public QObject {
  private slots:
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
-    qputenv("LUMORA_USER_DIR", (dir_->path() + "/cfg").toLocal8Bit());
-    qputenv("LUMORA_RUNTIME_DIR", (dir_->path() + "/run").toLocal8Bit());
+    UseTestFolders(*dir_);
     dialogs_ = std::make_unique<TScriptedDialogs>();
     analysis_ = std::make_unique<TScriptedAnalysisDialogs>();
     OpenWindow();
@@ -104,7 +104,7 @@ class InstantIndexTest : public QObject {
 
   void analysisFillsTheFourListsInTheirOrders() {
     QStringList statuses;
-    connect(&w_->Jobs(), &TLongJob::StatusText, this, [&](const QString& t) { statuses << t; });
+    connect(&*w_->Part<TLongJob>(), &TLongJob::StatusText, this, [&](const QString& t) { statuses << t; });
     connect(p(), &TInstantIndexPanel::StatusText, this, [&](const QString& t) { statuses << t; });
     QVERIFY(!w_->Action("InstantIndexToukei")->isEnabled());
     QVERIFY(!p()->BitBtn15->isEnabled());
@@ -121,7 +121,7 @@ class InstantIndexTest : public QObject {
     QVERIFY(p()->AnalysisReady());
     QVERIFY(w_->Action("InstantIndexToukei")->isEnabled());
     QVERIFY(p()->BitBtn15->isEnabled());
-    QVERIFY(w_->ProgressBar()->isHidden());
+    QVERIFY(w_->Part<QProgressBar>("ProgressBar")->isHidden());
 
     // No proper-noun candidate: those two lists keep their one empty row.
     Analyse("run sun");
@@ -187,7 +187,7 @@ class InstantIndexTest : public QObject {
     e->SetText(kText);
     // Nothing selected: nothing to analyse.
     w_->Action("InstantIndexStart")->trigger();
-    QTRY_VERIFY(!w_->Jobs().Running());
+    QTRY_VERIFY(!w_->Part<TLongJob>()->Running());
     QCOMPARE(w_->StatusText(4), U("データなし"));
     QVERIFY(!p()->AnalysisReady());
     QVERIFY(!p()->BitBtn15->isEnabled());
@@ -196,7 +196,7 @@ class InstantIndexTest : public QObject {
     const std::size_t from = std::string(kText).find("run");
     e->Model().Select(from, from + std::string("run sun hat").size());
     w_->Action("InstantIndexStart")->trigger();
-    QTRY_VERIFY(!w_->Jobs().Running());
+    QTRY_VERIFY(!w_->Part<TLongJob>()->Running());
     QCOMPARE(Rows(p()->StringGrid2), QStringList({"hat", "run", "sun"}));
     e->Model().ClearSelection();
     ClickRow(p()->StringGrid2, 0);
@@ -421,7 +421,7 @@ class InstantIndexTest : public QObject {
       return true;
     };
     w_->Action("InstantIndexToukei")->trigger();
-    QTRY_VERIFY(!w_->Jobs().Running());
+    QTRY_VERIFY(!w_->Part<TLongJob>()->Running());
     QCOMPARE(analysis_->fileFilters.size(), 1);
     for (const char* pattern : {"*.xls", "*.xlsx", "*.csv"}) QVERIFY(analysis_->fileFilters[0].contains(pattern));
     QFile file(xls);
@@ -460,7 +460,7 @@ class InstantIndexTest : public QObject {
       return true;
     };
     p()->BitBtn15->click();
-    QTRY_VERIFY(!w_->Jobs().Running());
+    QTRY_VERIFY(!w_->Part<TLongJob>()->Running());
     QFile text(csv);
     QVERIFY(text.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(text.readAll()), QString("\xEF\xBB\xBFNO,WORD,ORDER,INDEX,FREQ,LENGTH,BYTE\r\n"
@@ -474,7 +474,7 @@ class InstantIndexTest : public QObject {
     QFile::remove(csv);
     p()->BitBtn15->click();
     QCOMPARE(shownItem, 1);
-    QVERIFY(!w_->Jobs().Running());
+    QVERIFY(!w_->Part<TLongJob>()->Running());
     QVERIFY(!QFile::exists(csv));
     QCOMPARE(dialogs_->asked.size(), 0);
   }
@@ -489,14 +489,14 @@ class InstantIndexTest : public QObject {
       return f != nullptr;
     };
     p()->BitBtn15->click();
-    QTRY_VERIFY(!w_->Jobs().Running());
+    QTRY_VERIFY(!w_->Part<TLongJob>()->Running());
     QCOMPARE(dialogs_->asked.size(), 2);
     QCOMPARE(dialogs_->asked[0].text, U(kFoldingWarning));
     QCOMPARE(dialogs_->asked[1].kind, TMessageKind::Error);
     QCOMPARE(dialogs_->asked[1].text, target + U("\rを保存できませんでした。ファイルが見つかりません。"));
     QVERIFY(!QApplication::overrideCursor());
-    QVERIFY(w_->ProgressBar()->isHidden());
-    QCOMPARE(w_->ProgressBar()->value(), 0);
+    QVERIFY(w_->Part<QProgressBar>("ProgressBar")->isHidden());
+    QCOMPARE(w_->Part<QProgressBar>("ProgressBar")->value(), 0);
   }
 
   void foldingIsASetting() {
@@ -553,7 +553,7 @@ class InstantIndexTest : public QObject {
  private:
   static constexpr const char* kText = "東京タワーへ行く。New York is big.\r\nrun sun hat\r\n東京に行く";
 
-  TInstantIndexPanel* p() const { return w_->InstantIndex(); }
+  TInstantIndexPanel* p() const { return w_->Part<TInstantIndexPanel>(); }
 
   void OpenWindow() {
     w_.reset();
@@ -568,7 +568,7 @@ class InstantIndexTest : public QObject {
   void Analyse(const char* text) {
     w_->Editor(1)->SetText(text);
     w_->Action("InstantIndexStart")->trigger();
-    QTRY_VERIFY(!w_->Jobs().Running());
+    QTRY_VERIFY(!w_->Part<TLongJob>()->Running());
   }
 
   std::unique_ptr<QTemporaryDir> dir_;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -31,6 +32,7 @@
 #include "app/langtools/kanjipanel.h"
 #include "app/langtools/shellcommands.h"
 #include "app/shell/lumoraeditor.h"
+#include "core/langtools/kanjidic.h"
 #include "core/langtools/dictwire.h"
 #include "core/shell/runtimefolder.h"
 #include "editor/view/teditor.h"
@@ -67,9 +69,7 @@ class LangToolsTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     cfg_ = dir_->path() + "/cfg/lumora";
-    qputenv("LUMORA_USER_DIR", cfg_.toLocal8Bit());
-    qputenv("LUMORA_RUNTIME_DIR", (dir_->path() + "/run").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (dir_->path() + "/data").toLocal8Bit());
+    UseTestFolders(*dir_);
     dialogs_ = std::make_unique<TScriptedDialogs>();
     desktop_ = std::make_unique<TRecordingDesktop>();
     settings_ = "[Setting]\nDictionaryFile=" + Fixture("edict-sample").toUtf8() + "\n";
@@ -97,7 +97,7 @@ class LangToolsTest : public QObject {
         {"勉強法", true, "勉強\r\n"},  // the longest known beginning
     };
     TLumoraEditor& w = Start();
-    TDictionaryPanel* d = w.Dictionary();
+    TDictionaryPanel* d = w.Part<TDictionaryPanel>();
     d->CheckBox14->setChecked(false);
     for (const Case& c : cases) {
       d->CheckBox6->setChecked(c.bestWord);
@@ -111,7 +111,7 @@ class LangToolsTest : public QObject {
       QCOMPARE(captions.size(), 2);
       QCOMPARE(captions[0][0].toString(), QString("[Searching..]"));
       QCOMPARE(captions[1][0].toString(), QString("Dic Search"));
-      QCOMPARE(w.CodePanel()->tabText(1), QString("Dic Search"));
+      QCOMPARE(w.Part<QTabWidget>("CodePanel")->tabText(1), QString("Dic Search"));
     }
     // A word longer than 248 bytes is not looked up: the answer is empty at once.
     d->ComboBox1->setEditText(U("語").repeated(125));
@@ -135,7 +135,7 @@ class LangToolsTest : public QObject {
 
   void selectionInTheAnswerIsSearchedFirst() {
     TLumoraEditor& w = Start();
-    TDictionaryPanel* d = w.Dictionary();
+    TDictionaryPanel* d = w.Part<TDictionaryPanel>();
     d->ComboBox1->setEditText(U("勉強"));
     d->Editor2->SetText(U("見出し 学ぶ 以下").toStdString());
     const std::size_t at = d->Editor2->Text().find(" 学ぶ ");
@@ -148,7 +148,7 @@ class LangToolsTest : public QObject {
 
   void nothingIsSearchedWithoutPdicOrAWord() {
     TLumoraEditor& w = Start();
-    TDictionaryPanel* d = w.Dictionary();
+    TDictionaryPanel* d = w.Part<TDictionaryPanel>();
     struct Case {
       bool pdic;
       const char* word;
@@ -171,7 +171,7 @@ class LangToolsTest : public QObject {
   void tabTalksToTheDictionaryPeer() {
     StartPeer("normal");
     TLumoraEditor& w = Start();
-    TDictionaryPanel* d = w.Dictionary();
+    TDictionaryPanel* d = w.Part<TDictionaryPanel>();
     d->CheckBox7->setChecked(true);
     d->ComboBox1->setEditText("  word  ");
     QTest::mouseClick(d->BitBtn5, Qt::LeftButton);
@@ -204,7 +204,7 @@ class LangToolsTest : public QObject {
   void aSlowDictionaryLeavesTheWindowWorking() {
     StartPeer("slow");  // 300 ms for every answer
     TLumoraEditor& w = Start();
-    TDictionaryPanel* d = w.Dictionary();
+    TDictionaryPanel* d = w.Part<TDictionaryPanel>();
     d->ComboBox1->setEditText("word");
     d->Editor2->SetText("old");
     QTest::mouseClick(d->BitBtn5, Qt::LeftButton);
@@ -212,7 +212,7 @@ class LangToolsTest : public QObject {
     QTimer::singleShot(20, [&] { ticked = true; });
     QTRY_VERIFY_WITH_TIMEOUT(ticked, 200);
     QVERIFY(d->Searching());
-    QCOMPARE(w.CodePanel()->tabText(1), QString("[Searching..]"));
+    QCOMPARE(w.Part<QTabWidget>("CodePanel")->tabText(1), QString("[Searching..]"));
     QCOMPARE(d->Editor2->Text(), std::string("old"));
     // A second press meanwhile starts nothing.
     QTest::mouseClick(d->BitBtn5, Qt::LeftButton);
@@ -221,10 +221,29 @@ class LangToolsTest : public QObject {
     QCOMPARE(PeerLog().count("R ForwardSearch"), 1);
   }
 
+  void aDamagedDictionaryIsToldOnceAndTheOthersAnswer() {
+    settings_ = "[Setting]\nDictionaryFiles=" + Fixture("eijiro-damaged.txt").toUtf8() + ";" +
+                Fixture("pdic-utf8.txt").toUtf8() + "\n";
+    TLumoraEditor& w = Start();
+    auto* d = w.Part<TDictionaryPanel>();
+    d->CheckBox14->setChecked(false);
+    for (int i = 0; i < 2; ++i) {
+      d->ComboBox1->setEditText("apple");
+      QTest::keyClick(d->ComboBox1->lineEdit(), Qt::Key_Return);
+      WaitForSearch(*d);
+      QVERIFY2(d->Editor2->Text().starts_with("【pdic-utf8.txt】\r\napple\r\n"), d->Editor2->Text().c_str());
+    }
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QCOMPARE(dialogs_->asked[0].kind, TMessageKind::Warning);
+    QVERIFY(dialogs_->asked[0].text.contains(U("eijiro-damaged.txt")));
+    QVERIFY(dialogs_->asked[0].text.contains(U("は辞書として読めません。")));
+    dialogs_->asked.clear();
+  }
+
   void withoutADictionaryTheErrorNamesPdic() {
     settings_ = "[Setting]\nDictionaryFile=" + (dir_->path() + "/missing-edict").toUtf8() + "\n";
     TLumoraEditor& w = Start();
-    TDictionaryPanel* d = w.Dictionary();
+    TDictionaryPanel* d = w.Part<TDictionaryPanel>();
     d->Editor2->SetText("kept");
     d->ComboBox1->setEditText("word");
     QTest::mouseClick(d->BitBtn5, Qt::LeftButton);
@@ -232,24 +251,24 @@ class LangToolsTest : public QObject {
     QCOMPARE(dialogs_->Count(TMessageKind::Error), 1);
     QVERIFY(dialogs_->LastText().contains("PDIC"));
     QVERIFY(dialogs_->LastText().contains("missing-edict"));
-    QCOMPARE(w.CodePanel()->tabText(1), QString("Search..."));
+    QCOMPARE(w.Part<QTabWidget>("CodePanel")->tabText(1), QString("Search..."));
     QCOMPARE(d->Editor2->Text(), std::string("kept"));
 
     // The batch ends at its first word, with one error, and can start again.
-    TBatchLookupPanel* b = w.BatchLookup();
-    w.CodePanel()->setTabText(1, U("辞書"));
+    TBatchLookupPanel* b = w.Part<TBatchLookupPanel>();
+    w.Part<QTabWidget>("CodePanel")->setTabText(1, U("辞書"));
     b->Editor4->SetText("one\r\ntwo\r\nthree");
     QTest::mouseClick(b->BitBtn10, Qt::LeftButton);
     QTRY_VERIFY(b->BitBtn10->isEnabled());
     QCOMPARE(dialogs_->Count(TMessageKind::Error), 2);
-    QCOMPARE(w.CodePanel()->tabText(1), QString("Search..."));
+    QCOMPARE(w.Part<QTabWidget>("CodePanel")->tabText(1), QString("Search..."));
     QCOMPARE(b->Editor5->Text(), std::string());
     QCOMPARE(w.StatusText(4), U("1番目を検索中"));
   }
 
   void batchLookupCollectsTheAnswers() {
     TLumoraEditor& w = Start();
-    TBatchLookupPanel* b = w.BatchLookup();
+    TBatchLookupPanel* b = w.Part<TBatchLookupPanel>();
     QCOMPARE(b->Edit7->text(), QString("$w\\n=====\\n$j\\n-----\\n$x"));
     // Empty lines and unknown words leave no trace.
     b->Editor4->SetText(U("勉強\r\n\r\nxyzzy\r\nスタディ").toStdString());
@@ -281,7 +300,7 @@ class LangToolsTest : public QObject {
   void batchRunCopiesItsListAndCanBeStopped() {
     StartPeer("slow");
     TLumoraEditor& w = Start();
-    TBatchLookupPanel* b = w.BatchLookup();
+    TBatchLookupPanel* b = w.Part<TBatchLookupPanel>();
     b->Edit7->setText("$w");
     b->Editor4->SetText("one\r\ntwo\r\nthree");
     QTest::mouseClick(b->BitBtn10, Qt::LeftButton);
@@ -289,7 +308,7 @@ class LangToolsTest : public QObject {
     QVERIFY(!w.Action("InstantIndexStart")->isEnabled());  // one long job at a time
     b->Editor4->SetText("changed");
     // A search in the dictionary tab meanwhile waits for its turn.
-    TDictionaryPanel* d = w.Dictionary();
+    TDictionaryPanel* d = w.Part<TDictionaryPanel>();
     d->ComboBox1->setEditText("word");
     QTest::mouseClick(d->BitBtn5, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(w.StatusText(4), U("2番目を検索中"), 3000);
@@ -315,9 +334,9 @@ class LangToolsTest : public QObject {
   void kanjiTabWalksBetweenReadingsAndKanji() {
     TLumoraEditor& w = Start();
     w.show();
-    w.CodePanel()->setCurrentWidget(w.Kanji());
+    w.Part<QTabWidget>("CodePanel")->setCurrentWidget(w.Part<TKanjiPanel>());
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    TKanjiPanel* k = w.Kanji();
+    TKanjiPanel* k = w.Part<TKanjiPanel>();
     k->EditYomi->setText(U("漢字"));
     QTest::mouseClick(k->KanjiYomi, Qt::LeftButton);
     QListWidgetItem* reading = Item(k->YomiListBox, U("かんじ"));
@@ -332,12 +351,30 @@ class LangToolsTest : public QObject {
     QVERIFY(Item(k->YomiListBox, U("かんじ")));
     QVERIFY(dialogs_->asked.isEmpty());
 
+    // kanjidic's facts follow the kanji of the field, each kanji once.
+    // (typed through the input method, which reaches the field as one commit)
+    k->EditYomi->setText(U("漢字と字"));
+    const QString facts = k->KanjiInfo->toPlainText();
+    if (QFile::exists(kDefaultKanjidicPath)) {
+      QVERIFY2(facts.startsWith(U("漢　音: カン")), qPrintable(facts));
+      QVERIFY(facts.contains(U("\n字　音: ジ　訓: あざ")));
+      QVERIFY(facts.contains(U("画数 6　学年 1（小学校）\n　JIS 3B7A（区点 27-90）　Unicode U+5B57")));
+      QCOMPARE(facts.count(U("字　音")), 1);
+    }
+
     // A missing SKK dictionary is told once.
     TKanjiPanel fresh;
     fresh.SetUp(*dialogs_, (dir_->path() + "/no-skk").toStdString());
     for (int i = 0; i < 2; ++i) fresh.ListCandidates();
     QCOMPARE(dialogs_->Count(TMessageKind::Error), 1);
     QCOMPARE(fresh.KakiListBox->count(), 0);
+
+    // A missing kanjidic is a note in the tab, not a box.
+    fresh.SetUp(*dialogs_, kDefaultSkkPath, (dir_->path() + "/no-kanjidic").toStdString());
+    fresh.EditYomi->setText(U("漢"));
+    QVERIFY(fresh.KanjiInfo->toPlainText().startsWith(dir_->path() + U("/no-kanjidic\nが見つかりません。")));
+    QVERIFY(fresh.KanjiInfo->toPlainText().contains(U("kanjidic パッケージを入れてください。")));
+    QCOMPARE(dialogs_->Count(TMessageKind::Error), 1);
   }
 
   void kanjiTabIsSplitInHalves() {
@@ -354,28 +391,91 @@ class LangToolsTest : public QObject {
       QCOMPARE(g.editKaki.left(), half + 2);
       QCOMPARE(g.kanjiKaki.left(), half + 2);
       QVERIFY(g.kanjiYomi.top() >= g.editYomi.bottom() && g.yomiList.top() > g.kanjiYomi.bottom());
-      // The lists reach the bottom of a tab that has room, and keep two rows otherwise.
-      QCOMPARE(g.yomiList.height(), std::max(c.tab.height() - g.yomiList.top() - 2, 2 * c.rowHeight));
       QCOMPARE(g.kakiList, g.yomiList.translated(half, 0));
+      // The facts lie under both lists across the tab, at least three rows high;
+      // the lists keep two rows however low the tab.
+      QCOMPARE(g.facts.left(), 2);
+      QCOMPARE(g.facts.width(), c.tab.width() - 4);
+      QVERIFY(g.facts.top() > g.yomiList.bottom());
+      QVERIFY(g.facts.height() >= 3 * c.rowHeight);
+      QVERIFY(g.yomiList.height() >= 2 * c.rowHeight);
+      if (g.yomiList.height() > 2 * c.rowHeight) QCOMPARE(g.facts.bottom(), c.tab.height() - 3);
     }
     TLumoraEditor& w = Start();
     w.show();
-    w.CodePanel()->setCurrentWidget(w.Kanji());
+    w.Part<QTabWidget>("CodePanel")->setCurrentWidget(w.Part<TKanjiPanel>());
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    TKanjiPanel* k = w.Kanji();
+    TKanjiPanel* k = w.Part<TKanjiPanel>();
     QTRY_COMPARE(k->EditKaki->x(), k->width() / 2 + 2);
-    QCOMPARE(k->KakiListBox->geometry().bottom(), k->height() - 3);
+    QCOMPARE(k->KanjiInfo->geometry().bottom(), k->height() - 3);
+    QVERIFY(k->KanjiInfo->geometry().top() > k->KakiListBox->geometry().bottom());
   }
 
-  void imeCommandsTellWhyTheyAreOff() {
+  void imeCommandsStartMozcTool() {
+    // A stand-in that names the modes it offers, as mozc_tool does, and notes how it was started.
+    const QString log = dir_->path() + "/mozc.log";
+    const QString tool = WriteTool("mozc_tool",
+                                   "# modes: word_register_dialog config_dialog dictionary_tool hand_writing "
+                                   "character_palette\nprintf '%s|' \"$@\" >> '" + log + "'\necho >> '" + log + "'\n");
+    settings_ += "MozcTool=" + tool.toUtf8() + "\n";
+    TLumoraEditor& w = Start();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // RegistTango hands the selected word over on the clipboard.
+    QApplication::clipboard()->setText("before");
+    w.Editor(1)->SetText(U("新しい語彙を登録").toStdString());
+    w.Editor(1)->Model().Select(std::string("新しい").size(), std::string("新しい語彙").size());
+    const struct {
+      const char* command;
+      const char* args;
+    } cases[] = {{"RegistTango", "--mode=word_register_dialog|"}, {"IMESetting", "--mode=config_dialog|"},
+                 {"IMEDicSetting", "--mode=dictionary_tool|"},     {"IMEPADhand", "--mode=hand_writing|"},
+                 {"IMEPADsymbol", "--mode=character_palette|"}};
+    QStringList expected;
+    for (const auto& c : cases) {
+      QAction* a = w.Action(c.command);
+      QVERIFY2(a->isEnabled(), c.command);
+      a->trigger();
+      expected << c.args;
+      QTRY_COMPARE_WITH_TIMEOUT(ReadLines(log), expected, 5000);
+    }
+    QCOMPARE(QApplication::clipboard()->text(), U("語彙"));
+    // The default pad through its key, the handwriting pad.
+    w.Editor(1)->setFocus();
+    QTest::keyClick(w.Editor(1), Qt::Key_I, Qt::ControlModifier);
+    expected << "--mode=hand_writing|";
+    QTRY_COMPARE_WITH_TIMEOUT(ReadLines(log), expected, 5000);
+    // The pads Mozc has nothing like stay off, and say so.
+    for (const char* name : {"IMEPADsoft", "IMEPADstroke", "IMEPADradical", "IMEPADsound"}) {
+      QAction* a = w.Action(name);
+      QVERIFY2(!a->isEnabled() && a->toolTip().contains(U("Mozc にはこの入力パッドに当たる機能がない")), name);
+    }
+    QVERIFY(w.Action("IMEPadShow")->isEnabled());
+    QCOMPARE(w.Action("IMEPADsound")->data().toInt(), 6);
+  }
+
+  void imeCommandsWithoutTheirTool() {
+    // Debian's mozc_tool has no handwriting and no character palette.
+    const QString tool = WriteTool("mozc_tool", "# modes: word_register_dialog config_dialog dictionary_tool\n");
+    settings_ += "MozcTool=" + tool.toUtf8() + "\n";
+    {
+      TLumoraEditor& w = Start();
+      QVERIFY(w.Action("RegistTango")->isEnabled() && w.Action("IMEDicSetting")->isEnabled());
+      for (const char* name : {"IMEPADhand", "IMEPADdefault"}) {
+        QVERIFY2(!w.Action(name)->isEnabled() && w.Action(name)->toolTip().contains(U("手書き文字入力がない")), name);
+      }
+      QVERIFY(!w.Action("IMEPADsymbol")->isEnabled() && w.Action("IMEPADsymbol")->toolTip().contains(U("文字パレットがない")));
+      QVERIFY(!w.Action("IMEPadShow")->isEnabled());
+    }
+    // No mozc_tool at all: every command names the package that brings it.
+    settings_ = "[Setting]\nMozcTool=" + (dir_->path() + "/none/mozc_tool").toUtf8() + "\n";
     TLumoraEditor& w = Start();
     for (const char* name : {"RegistTango", "IMESetting", "IMEDicSetting", "IMEPadShow", "IMEPADdefault", "IMEPADsoft",
                              "IMEPADhand", "IMEPADstroke", "IMEPADradical", "IMEPADsymbol", "IMEPADsound"}) {
       QAction* a = w.Action(name);
-      QVERIFY2(a && !a->isEnabled() && !a->toolTip().isEmpty(), name);
+      QVERIFY2(a && !a->isEnabled() && a->toolTip().contains("mozc-utils-gui"), name);
     }
     QCOMPARE(w.Action("IMEPADdefault")->shortcut(), QKeySequence("Ctrl+I"));
-    QCOMPARE(w.Action("IMEPADsound")->data().toInt(), 6);
   }
 
   void internetSearchSendsTheKeywordAsShiftJis() {
@@ -385,13 +485,13 @@ class LangToolsTest : public QObject {
     QCOMPARE(dialogs_->asked.size(), 1);
     QCOMPARE(dialogs_->asked[0].kind, TMessageKind::Warning);
     QCOMPARE(dialogs_->asked[0].text, U("サーチエンジン[Broken]の登録が正しくありません。"));
-    TInternetSearchBox* box = w.SearchBox();
+    TInternetSearchBox* box = w.Part<TInternetSearchBox>();
     QCOMPARE(box->CBSearchEngine->count(), 2);
     QCOMPARE(box->CBSearchEngine->currentText(), QString("Lower"));
     QVERIFY(!box->InternetSearch->isEnabled() && !w.Action("mnuInternetSearch")->isEnabled());
     QCOMPARE(w.Action("mnuInternetSearch")->shortcut(), QKeySequence("Ctrl+E"));
 
-    w.InstantIndex()->Edit1->setText(U("日本 語"));
+    w.Part<TInstantIndexPanel>()->Edit1->setText(U("日本 語"));
     QVERIFY(box->InternetSearch->isEnabled() && w.Action("mnuInternetSearch")->isEnabled());
     QTest::mouseClick(box->InternetSearch, Qt::LeftButton);
     w.Action("mnuInternetSearch")->trigger();
@@ -410,8 +510,8 @@ class LangToolsTest : public QObject {
   void theShippedEnginesServeWhenTheUserHasNone() {
     TLumoraEditor& w = Start();
     QVERIFY(dialogs_->asked.isEmpty());
-    QVERIFY(w.SearchBox()->CBSearchEngine->count() >= 3);
-    QCOMPARE(w.SearchBox()->CBSearchEngine->itemText(0), QString("Google"));
+    QVERIFY(w.Part<TInternetSearchBox>()->CBSearchEngine->count() >= 3);
+    QCOMPARE(w.Part<TInternetSearchBox>()->CBSearchEngine->itemText(0), QString("Google"));
   }
 
   void selectedTextIsOpenedOnlyWhenItIsSafe() {
@@ -476,7 +576,7 @@ class LangToolsTest : public QObject {
     }
     // Leaving Editor1 forgets the link: a double-click in the answer view selects a word.
     Send(view, QEvent::MouseMove, pointAt(0, 8), Qt::NoButton);
-    QVERIFY(!w.ShellCommands()->RememberedLink().isEmpty());
+    QVERIFY(!w.Part<TShellCommands>()->RememberedLink().isEmpty());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view, &leave);
     desktop_->urls.clear();
@@ -567,9 +667,21 @@ class LangToolsTest : public QObject {
     }
   }
   static void RunBatch(TLumoraEditor& w) {
-    TBatchLookupPanel* b = w.BatchLookup();
+    TBatchLookupPanel* b = w.Part<TBatchLookupPanel>();
     QTest::mouseClick(b->BitBtn10, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(b->BitBtn10->isEnabled(), 5000);
+  }
+  // An executable shell script in the test's folder.
+  QString WriteTool(const QString& name, const QString& body) {
+    const QString path = dir_->path() + "/" + name;
+    WriteBytes(path, ("#!/bin/sh\n" + body).toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    return path;
+  }
+  static QStringList ReadLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
   }
   static QListWidgetItem* Item(QListWidget* list, const QString& text) {
     const auto found = list->findItems(text, Qt::MatchExactly);

@@ -1,7 +1,7 @@
 // Long jobs: work on a worker thread, progress on the bar, stop, the result on
 // the GUI thread, the window painting meanwhile; and the instant index
 // analysis run as one.
-#include "app/shell/longjob.h"
+#include "app/common/longjob.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,6 +18,7 @@
 #include "core/analysis/wordbreak.h"
 #include "editor/view/teditor.h"
 #include "scripteddialogs.h"
+#include "windowtest.h"
 
 using namespace lumora;
 using namespace lumora::app;
@@ -127,41 +128,40 @@ class LongJobTest : public QObject {
 
   void theAnalysisCommandRunsAsALongJob() {
     QTemporaryDir dir;
-    qputenv("LUMORA_USER_DIR", (dir.path() + "/cfg").toLocal8Bit());
-    qputenv("LUMORA_RUNTIME_DIR", (dir.path() + "/run").toLocal8Bit());
+    UseTestFolders(dir);
     TScriptedDialogs dialogs;
     TLumoraEditor w({}, dialogs.Seams());
     w.Editor(1)->SetText("東京都に住む山田太郎さんはLumoraを使う。\r\n京都の鈴木花子さんも使う。\r\n");
     QAction* command = w.Action("InstantIndexStart");
     bool disabledWhileRunning = false;
-    connect(&w.Jobs(), &TLongJob::RunningChanged, this, [&](bool on) {
-      if (on) disabledWhileRunning = !command->isEnabled() && !w.InstantIndex()->BitBtn1->isEnabled();
+    connect(&*w.Part<TLongJob>(), &TLongJob::RunningChanged, this, [&](bool on) {
+      if (on) disabledWhileRunning = !command->isEnabled() && !w.Part<TInstantIndexPanel>()->BitBtn1->isEnabled();
     });
     command->trigger();
     QVERIFY(disabledWhileRunning);
     QCOMPARE(w.StatusText(4), QString::fromUtf8("文章解析中..."));
-    QTRY_VERIFY(!w.Jobs().Running());
+    QTRY_VERIFY(!w.Part<TLongJob>()->Running());
     QVERIFY(command->isEnabled());
-    QVERIFY(w.InstantIndex()->AnalysisReady());
-    QVERIFY(w.InstantIndex()->Engine()->WordCount() > 0);
+    QVERIFY(w.Part<TInstantIndexPanel>()->AnalysisReady());
+    QVERIFY(w.Part<TInstantIndexPanel>()->Engine()->WordCount() > 0);
     QCOMPARE(w.StatusText(4), QString::fromUtf8("解析終了"));
 
     // Stopped: no result, and the command is there again.
-    w.InstantIndex()->BitBtn1->click();
-    QVERIFY(w.Jobs().Running());
+    w.Part<TInstantIndexPanel>()->BitBtn1->click();
+    QVERIFY(w.Part<TLongJob>()->Running());
     w.findChild<QPushButton*>("JobStopButton")->click();
-    QTRY_VERIFY(!w.Jobs().Running());
-    QVERIFY(!w.InstantIndex()->AnalysisReady());
-    QCOMPARE(w.InstantIndex()->Engine(), nullptr);
+    QTRY_VERIFY(!w.Part<TLongJob>()->Running());
+    QVERIFY(!w.Part<TInstantIndexPanel>()->AnalysisReady());
+    QCOMPARE(w.Part<TInstantIndexPanel>()->Engine(), nullptr);
     QCOMPARE(w.StatusText(4), QString::fromUtf8("解析を中断しました"));
-    QVERIFY(w.InstantIndex()->BitBtn1->isEnabled());
+    QVERIFY(w.Part<TInstantIndexPanel>()->BitBtn1->isEnabled());
 
     // Nothing to analyse.
     w.Editor(1)->SetText("");
     command->trigger();
-    QTRY_VERIFY(!w.Jobs().Running());
+    QTRY_VERIFY(!w.Part<TLongJob>()->Running());
     QCOMPARE(w.StatusText(4), QString::fromUtf8("データなし"));
-    QVERIFY(!w.InstantIndex()->AnalysisReady());
+    QVERIFY(!w.Part<TInstantIndexPanel>()->AnalysisReady());
     QCOMPARE(dialogs.asked.size(), 0);
   }
 };

@@ -26,6 +26,8 @@
 #include "app/document/savefileoption.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/qttranslation.h"
+#include "child_process.h"
+#include "core/document/safewrite.h"
 #include "core/shell/profilefile.h"
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
@@ -66,9 +68,7 @@ class LumoraEditorTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     cfg_ = dir_->path() + "/cfg/lumora";
-    qputenv("LUMORA_USER_DIR", cfg_.toLocal8Bit());
-    qputenv("LUMORA_RUNTIME_DIR", (dir_->path() + "/run").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (dir_->path() + "/data").toLocal8Bit());
+    UseTestFolders(*dir_);
     dialogs_ = std::make_unique<TScriptedDialogs>();
   }
   void cleanup() {
@@ -124,16 +124,16 @@ class LumoraEditorTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Every tab stays in sight, also after the dictionary tab's caption grew.
-    w.CodePanel()->setTabText(1, "Dic Search");
-    for (const QTabWidget* tabs : {w.CodePanel(), w.ToolPanel()}) {
+    w.Part<QTabWidget>("CodePanel")->setTabText(1, "Dic Search");
+    for (const QTabWidget* tabs : {w.Part<QTabWidget>("CodePanel"), w.Part<QTabWidget>("ToolPanel")}) {
       const QTabBar* bar = tabs->tabBar();
       for (int i = 0; i < bar->count(); ++i) {
         QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(tabs->tabText(i)));
       }
     }
     QVERIFY2(w.Editor(1)->VisibleRows() >= 12, qPrintable(QString::number(w.Editor(1)->VisibleRows())));
-    QVERIFY(w.ToolPanel()->height() < w.Editor(1)->height());
-    QVERIFY(w.CodePanel()->width() < w.Editor(1)->width());
+    QVERIFY(w.Part<QTabWidget>("ToolPanel")->height() < w.Editor(1)->height());
+    QVERIFY(w.Part<QTabWidget>("CodePanel")->width() < w.Editor(1)->width());
   }
 
   void settingsSurviveARestart() {
@@ -420,6 +420,71 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(ReadBytes(dir_->path() + "/report.BAK"), QByteArray("old csv\r\n"));
   }
 
+  // Dotfiles keep their own backup, with the original's mode; a file without
+  // a write bit is refused as the read-only case, never replaced.
+  void dotfileBackupsAndWriteProtectedFiles() {
+    const QString bashrc = dir_->path() + "/.bashrc";
+    const QString profile = dir_->path() + "/.profile";
+    WriteBytes(bashrc, "export A=1\n");
+    WriteBytes(profile, "export B=2\n");
+    QVERIFY(::chmod(QFile::encodeName(bashrc).constData(), 0600) == 0);
+    for (const QString& file : {bashrc, profile}) {
+      TLumoraEditor w({}, dialogs_->Seams());
+      w.Settings().MakeBackUp = true;
+      w.Document().OpenDocument(file);
+      w.Editor(1)->ReplaceSelection("# ");
+      QVERIFY(w.Document().SaveDocument());
+    }
+    QCOMPARE(ReadBytes(bashrc + ".BAK"), QByteArray("export A=1\n"));
+    QCOMPARE(ReadBytes(profile + ".BAK"), QByteArray("export B=2\n"));
+    QCOMPARE(QFile::permissions(bashrc + ".BAK"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QVERIFY(!QFileInfo::exists(dir_->path() + "/.BAK"));
+
+    const QString locked = dir_->path() + "/locked.txt";
+    WriteBytes(locked, "keep me\r\n");
+    QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0444) == 0);
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Settings().MakeBackUp = true;
+    w.Document().OpenDocument(locked);
+    w.Editor(1)->ReplaceSelection("lost? ");
+    QVERIFY(!w.Document().SaveDocument());
+    QVERIFY(dialogs_->LastText().startsWith(
+        "\"" + locked + "\"\r" +
+        U("を保存できませんでした。\r読み取り専用になっているか，ファイル名が正しくありません。確認してください。")));
+    QCOMPARE(ReadBytes(locked), QByteArray("keep me\r\n"));
+    QVERIFY(!QFileInfo::exists(dir_->path() + "/locked.BAK"));
+    QVERIFY(w.Editor(1)->Model().Modified());
+    QCOMPARE(QFile::permissions(locked) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+  }
+
+  // A save killed halfway through a hard-linked file: opening the file again
+  // says so and shows the content from before that save.
+  void aSaveCutOffByACrashIsUndoneWhenTheFileOpens() {
+    const QString doc = dir_->path() + "/linked.txt";
+    QByteArray old;
+    while (old.size() < 20000) old += "before the crash\r\n";
+    WriteBytes(doc, old);
+    QVERIFY(::link(QFile::encodeName(doc).constData(), QFile::encodeName(dir_->path() + "/other.txt").constData()) == 0);
+    testing_support::TStoppedChild child;
+    QVERIFY(child.Start([&] {
+      safewrite_testing::RunWhenInPlaceWriteReaches(5000, [&] { child.Stop(); });
+      WriteWholeFile(doc.toStdString(), std::string(30000, 'N'));
+    }));
+    QVERIFY(child.Kill());
+    QVERIFY(ReadBytes(doc).startsWith(QByteArray(5000, 'N')));
+
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().OpenDocument(doc);
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QCOMPARE(dialogs_->asked.last().kind, TMessageKind::Information);
+    QCOMPARE(dialogs_->LastText(),
+             "\"" + doc + "\"\r" + U("は前回の保存が途中で止まっていたため、保存する前の内容に戻しました。"));
+    QCOMPARE(ReadBytes(doc), old);
+    QCOMPARE(QString::fromStdString(w.Editor(1)->Text()), QString::fromLatin1(old));
+    QVERIFY(QDir(dir_->path()).entryList({".lumora-*"}, QDir::Hidden | QDir::Files).isEmpty());
+  }
+
   void refusedAndMissingFiles() {
     const QString bin = dir_->path() + "/a.bin";
     WriteBytes(bin, QByteArray("MZ") + QByteArray(30, '\0'));
@@ -636,7 +701,7 @@ class LumoraEditorTest : public QObject {
     const int width = e->width();
     const int before = e->WrapWidth();
     w.Action("CodePanelOnOFF")->trigger();
-    QVERIFY(!w.CodePanel()->isVisible());
+    QVERIFY(!w.Part<QTabWidget>("CodePanel")->isVisible());
     // The splitter gives the editor the panel's room when it lays out again.
     QTRY_VERIFY(e->width() > width);
     QVERIFY2(e->WrapWidth() > before, qPrintable(QString("%1 -> %2").arg(before).arg(e->WrapWidth())));
@@ -647,10 +712,10 @@ class LumoraEditorTest : public QObject {
   void layoutAndAboutBox() {
     TLumoraEditor w({}, dialogs_->Seams());
     QStringList tabs;
-    for (int i = 0; i < w.ToolPanel()->count(); ++i) tabs << w.ToolPanel()->tabText(i);
+    for (int i = 0; i < w.Part<QTabWidget>("ToolPanel")->count(); ++i) tabs << w.Part<QTabWidget>("ToolPanel")->tabText(i);
     QCOMPARE(tabs, (QStringList{U("インスタントインデックス"), U("文書内 語群捕捉"), U("ファイル横断検索"), U("一括辞書検索")}));
     QStringList codeTabs;
-    for (int i = 0; i < w.CodePanel()->count(); ++i) codeTabs << w.CodePanel()->tabText(i);
+    for (int i = 0; i < w.Part<QTabWidget>("CodePanel")->count(); ++i) codeTabs << w.Part<QTabWidget>("CodePanel")->tabText(i);
     QCOMPARE(codeTabs, (QStringList{U("コード"), U("辞書"), U("漢字"), U("ソナー")}));
     for (int n = 1; n <= 5; ++n) QCOMPARE(w.Editor(n)->objectName(), QString("Editor%1").arg(n));
     QCOMPARE(FormatThousands(1234567), QString("1,234,567"));

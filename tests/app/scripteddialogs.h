@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "app/document/documentdialogs.h"
-#include "app/shell/dialogs.h"
+#include "app/common/dialogs.h"
 #include "app/shell/lumoraeditor.h"
 
 namespace lumora::app {

@@ -28,7 +28,7 @@
 #include "core/search/findfile.h"
 #include "app/search/searchdialogs.h"
 #include "app/search/strsortgrid.h"
-#include "app/shell/longjob.h"
+#include "app/common/longjob.h"
 #include "app/shell/lumoraeditor.h"
 #include "core/shell/marlini.h"
 #include "editor/view/teditor.h"
@@ -84,9 +84,7 @@ class SearchTabsTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     cfg_ = dir_->path() + "/cfg/lumora";
-    qputenv("LUMORA_USER_DIR", cfg_.toLocal8Bit());
-    qputenv("LUMORA_RUNTIME_DIR", (dir_->path() + "/run").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (dir_->path() + "/data").toLocal8Bit());
+    UseTestFolders(*dir_);
     dialogs_ = std::make_unique<TImportDialogs>();
     search_ = std::make_unique<TScriptedSearchDialogs>();
   }
@@ -99,25 +97,26 @@ class SearchTabsTest : public QObject {
 
   void captureListsHitsSortsJumpsAndCopies() {
     TLumoraEditor& w = Start();
-    w.ToolPanel()->setCurrentWidget(w.Capture());
+    w.Part<QTabWidget>("ToolPanel")->setCurrentWidget(w.Part<TCapturePanel>());
     QVERIFY(ShowActive(w));
     TEditor1Text(w, "一行目の猫と猫\r\nここは吾輩\r\nの家\r\n最後");
-    // A blank line, a bad expression, a hit over a line end, two hits in one row.
+    // A blank line, a bad expression, a hit over a line end (which only "\n"
+    // runs over), two hits in one row.
     const QString groups = dir_->path() + "/groups.csv";
-    WriteBytes(groups, U("猫,ねこ,animal\r\n   \r\n\"[壊\",x,y\r\n吾輩の,わがはいの\r\n最後\r\n").toUtf8());
-    TCapturePanel* c = w.Capture();
+    WriteBytes(groups, U("猫,ねこ,animal\r\n   \r\n\"[壊\",x,y\r\n吾輩の,x\r\n吾輩\\nの,わがはいの\r\n最後\r\n").toUtf8());
+    TCapturePanel* c = w.Part<TCapturePanel>();
     c->Edit3->setText(groups);
     QTest::mouseClick(c->BitBtn6, Qt::LeftButton);
     QVERIFY(!c->BitBtn6->isEnabled());
     QVERIFY(c->BitBtn13->isEnabled());
-    QVERIFY(QTest::qWaitFor([&] { return !w.Jobs().Running(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return !w.Part<TLongJob>()->Running(); }, 5000));
     QVERIFY(c->BitBtn6->isEnabled());
     QVERIFY(!c->BitBtn13->isEnabled());
 
     const QStringList rows = GridRows(c->StrSortGrid1);
     QCOMPARE(rows, (QStringList{U("000001\t猫\tねこ\tanimal\t一行目の猫と猫\t猫"),
                                 U("000001\t猫\tねこ\tanimal\t一行目の猫と猫\t猫"),
-                                U("000002\t吾輩の\tわがはいの\t\tここは吾輩の家\t吾輩の"),
+                                U("000002\t吾輩↵の\tわがはいの\t\tここは吾輩↵の家\t吾輩\\nの"),
                                 U("000004\t最後\t\t\t最後\t最後")}));
     // The bad line once, then the finish message; the status and the underline.
     QCOMPARE(dialogs_->asked.size(), 2);
@@ -132,13 +131,13 @@ class SearchTabsTest : public QObject {
     QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       QPoint(g->horizontalHeader()->sectionViewportPosition(1) + 20, 5));
     QCOMPARE(GridRows(g).first().section('\t', 1, 1), U("猫"));
-    QCOMPARE(GridRows(g).last().section('\t', 1, 1), U("吾輩の"));
+    QCOMPARE(GridRows(g).last().section('\t', 1, 1), U("吾輩↵の"));
     QVERIFY(g->SortState().descending());
     QCOMPARE(g->Header()->SortedSection(), 1);
     const QImage down = g->Header()->grab().toImage();
     QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::RightButton, {},
                       QPoint(g->horizontalHeader()->sectionViewportPosition(1) + 20, 5));
-    QCOMPARE(GridRows(g).first().section('\t', 1, 1), U("吾輩の"));
+    QCOMPARE(GridRows(g).first().section('\t', 1, 1), U("吾輩↵の"));
     QVERIFY(!g->SortState().descending());
     const QRect arrow = g->Header()->ArrowRect(1);
     QVERIFY(down.copy(arrow) != g->Header()->grab().toImage().copy(arrow));
@@ -154,7 +153,7 @@ class SearchTabsTest : public QObject {
     // Copy: the selected rows; all rows with the header.
     g->selectRow(0);
     c->CopySelection1->trigger();
-    QCOMPARE(QApplication::clipboard()->text(), U("000002\t吾輩の\tわがはいの\t\tここは吾輩の家\t吾輩の\r\n"));
+    QCOMPARE(QApplication::clipboard()->text(), U("000002\t吾輩↵の\tわがはいの\t\tここは吾輩↵の家\t吾輩\\nの\r\n"));
     c->CopyAll1->trigger();
     const QString all = QApplication::clipboard()->text();
     QVERIFY(all.startsWith(U("発見行\tヒットした言葉\t情報\t情報2\t本文\tGrepWord\r\n000002\t")));
@@ -162,13 +161,13 @@ class SearchTabsTest : public QObject {
 
     // The grid taking the focus tells the index panel.
     g->setFocus();
-    QTRY_COMPARE(w.InstantIndex()->ActiveListTag(), 5);
+    QTRY_COMPARE(w.Part<TInstantIndexPanel>()->ActiveListTag(), 5);
   }
 
   void captureReportsFilesItCannotUse() {
     TLumoraEditor& w = Start();
     TEditor1Text(w, "text");
-    TCapturePanel* c = w.Capture();
+    TCapturePanel* c = w.Part<TCapturePanel>();
     const QString blank = dir_->path() + "/blank.txt";
     WriteBytes(blank, " \r\n\t\r\n");
     struct Case {
@@ -186,7 +185,7 @@ class SearchTabsTest : public QObject {
       c->Grid().Replace({{TCaptureHit{7, "old", "", "", "old row", "old"}}, false});
       c->Edit3->setText(k.file);
       QCOMPARE(c->BitBtn6Click(), k.started);
-      QVERIFY(QTest::qWaitFor([&] { return !w.Jobs().Running(); }, 5000));
+      QVERIFY(QTest::qWaitFor([&] { return !w.Part<TLongJob>()->Running(); }, 5000));
       QCOMPARE(dialogs_->asked.size(), 1);
       QCOMPARE(dialogs_->asked[0].text, U(k.message));
       QVERIFY(c->BitBtn6->isEnabled());
@@ -205,17 +204,17 @@ class SearchTabsTest : public QObject {
     // Enough keywords that the run is still going when the stop arrives.
     for (int i = 0; i < 20000; ++i) groups += U("(あ|い|う)+え[^x]*%1\r\n").arg(i).toUtf8();
     WriteBytes(dir_->path() + "/g.csv", groups);
-    TCapturePanel* c = w.Capture();
+    TCapturePanel* c = w.Part<TCapturePanel>();
     c->Edit3->setText(dir_->path() + "/g.csv");
     QVERIFY(c->BitBtn6Click());
     // Editing during the run changes nothing of what it searches.
     w.Editor(1)->SetText("");
     const bool seen = QTest::qWaitFor([&] { return w.StatusText(4).startsWith(U("項目")); }, 20000);
-    QVERIFY2(seen, qPrintable(w.StatusText(4) + QString(" running %1 %2").arg(w.Jobs().Running()).arg(w.ProgressBar()->value())));
+    QVERIFY2(seen, qPrintable(w.StatusText(4) + QString(" running %1 %2").arg(w.Part<TLongJob>()->Running()).arg(w.Part<QProgressBar>("ProgressBar")->value())));
     QTest::mouseClick(c->BitBtn13, Qt::LeftButton);
     QVERIFY(!c->BitBtn13->isEnabled());
     QVERIFY(!c->BitBtn6->isEnabled());  // until the run has really ended
-    QVERIFY(QTest::qWaitFor([&] { return !w.Jobs().Running(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return !w.Part<TLongJob>()->Running(); }, 10000));
     QVERIFY(c->BitBtn6->isEnabled());
     QCOMPARE(dialogs_->asked.size(), 1);
     QCOMPARE(dialogs_->asked[0].kind, TMessageKind::None);
@@ -231,23 +230,23 @@ class SearchTabsTest : public QObject {
     TEditor1Text(w, "abc\r\ndef");
     QVERIFY(!w.Editor(1)->Marks().Underline);
     w.Editor(1)->Model().Select(1, 6);
-    w.ToolPanel()->setCurrentWidget(w.Capture());
+    w.Part<QTabWidget>("ToolPanel")->setCurrentWidget(w.Part<TCapturePanel>());
     QVERIFY(w.Editor(1)->Marks().Underline);
     QVERIFY(!w.Editor(1)->Model().HasSelection());
     QCOMPARE(w.Editor(1)->Model().CaretOffset(), std::size_t(1));
-    w.ToolPanel()->setCurrentWidget(w.FileGrep());
+    w.Part<QTabWidget>("ToolPanel")->setCurrentWidget(w.Part<TFileGrepPanel>());
     QVERIFY(!w.Editor(1)->Marks().Underline);
     // Tips: one information box, its lines separated by CR.
-    QTest::mouseClick(w.Capture()->Button2, Qt::LeftButton);
+    QTest::mouseClick(w.Part<TCapturePanel>()->Button2, Qt::LeftButton);
     QCOMPARE(dialogs_->asked.size(), 1);
     QVERIFY(dialogs_->asked[0].text.startsWith(U("【語群捕捉機能について】\r語群捕捉とは")));
     QVERIFY(dialogs_->asked[0].text.endsWith(U("囲んでください。\r\r")));
     // The chooser starts in the field's folder with the word-group filter.
-    w.Capture()->Edit3->setText(dir_->path() + "/x/g.csv");
+    w.Part<TCapturePanel>()->Edit3->setText(dir_->path() + "/x/g.csv");
     search_->fileAnswers << "/chosen/words.txt";
-    QTest::mouseClick(w.Capture()->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(w.Part<TCapturePanel>()->SpeedButton2, Qt::LeftButton);
     QCOMPARE(search_->fileAsked.value(0), U("開く|") + dir_->path() + U("/x|語群ファイル(*.txt;*.csv)|*.txt;*.csv"));
-    QCOMPARE(w.Capture()->Edit3->text(), QString("/chosen/words.txt"));
+    QCOMPARE(w.Part<TCapturePanel>()->Edit3->text(), QString("/chosen/words.txt"));
   }
 
   // ---- cross-file search ----------------------------------------------------------
@@ -263,9 +262,9 @@ class SearchTabsTest : public QObject {
     WriteBytes(root + "/.profile", cat);
     WriteBytes(root + "/averyveryverylongname0123456789.txt", cat);
     TLumoraEditor& w = Start();
-    TFileGrepPanel* p = w.FileGrep();
+    TFileGrepPanel* p = w.Part<TFileGrepPanel>();
     // KWIC lines are cut to the columns Editor3 shows.
-    w.ToolPanel()->setCurrentWidget(p);
+    w.Part<QTabWidget>("ToolPanel")->setCurrentWidget(p);
     QVERIFY(ShowActive(w));
     QVERIFY(p->Editor3->ColumnsThatFit() > 60);
     // The built-in masks are readable whole in their field.
@@ -334,7 +333,7 @@ class SearchTabsTest : public QObject {
     const QString root = dir_->path() + "/tree";
     WriteBytes(root + "/one.txt", "x\r\ny\r\nz cat\r\n");
     TLumoraEditor& w = Start();
-    TFileGrepPanel* p = w.FileGrep();
+    TFileGrepPanel* p = w.Part<TFileGrepPanel>();
     p->Edit4->setText(root);
     p->Edit5->setText("cat");
     QVERIFY(p->BitBtn7Click());
@@ -348,7 +347,7 @@ class SearchTabsTest : public QObject {
     // A double click does the same.
     w.Editor(1)->Model().SetCaretRowCol(0, 0);
     QVERIFY(ShowActive(w));
-    w.ToolPanel()->setCurrentWidget(p);
+    w.Part<QTabWidget>("ToolPanel")->setCurrentWidget(p);
     QTest::mouseDClick(p->Editor3->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
     QCOMPARE(w.Editor(1)->CaretRow(), std::size_t(2));
 
@@ -356,8 +355,8 @@ class SearchTabsTest : public QObject {
     // searched folder, and its line opens that file.
     WriteBytes(root + "/sub/one.txt", "cat\r\n");
     TLumoraEditor& fresh = Start();  // no document open: the file opens in this window
-    p = fresh.FileGrep();
-    fresh.ToolPanel()->setCurrentWidget(p);
+    p = fresh.Part<TFileGrepPanel>();
+    fresh.Part<QTabWidget>("ToolPanel")->setCurrentWidget(p);
     QVERIFY(ShowActive(fresh));  // lines are cut to the columns the output shows
     p->SetDisplayMethod(1);
     p->Edit4->setText(root);
@@ -379,7 +378,7 @@ class SearchTabsTest : public QObject {
     const QByteArray body = QByteArray("cat line\n").repeated(20000);
     for (int i = 0; i < 60; ++i) WriteBytes(root + QString("/f%1.txt").arg(i, 3, 10, QChar('0')), body);
     TLumoraEditor& w = Start();
-    TFileGrepPanel* p = w.FileGrep();
+    TFileGrepPanel* p = w.Part<TFileGrepPanel>();
     p->Edit4->setText(root);
     p->Edit5->setText("cat");
     QVERIFY(p->BitBtn7Click());
@@ -397,10 +396,10 @@ class SearchTabsTest : public QObject {
   void folderChooserTakesAFileOrAFolder() {
     TLumoraEditor& w = Start();
     search_->folderAnswers << dir_->path();
-    w.FileGrep()->Edit4->setText("/start");
-    QTest::mouseClick(w.FileGrep()->SpeedButton1, Qt::LeftButton);
+    w.Part<TFileGrepPanel>()->Edit4->setText("/start");
+    QTest::mouseClick(w.Part<TFileGrepPanel>()->SpeedButton1, Qt::LeftButton);
     QCOMPARE(search_->folderAsked.value(0), U("検索フォルダ／ファイルの選択|/start"));
-    QCOMPARE(w.FileGrep()->Edit4->text(), dir_->path());
+    QCOMPARE(w.Part<TFileGrepPanel>()->Edit4->text(), dir_->path());
     // The real dialog: a file picked in the list is taken as it is.
     const QString file = dir_->path() + "/pick.txt";
     WriteBytes(file, "x");
@@ -438,7 +437,7 @@ class SearchTabsTest : public QObject {
       QCOMPARE(lineEnd, TLineEndKind::Lf);
       dialogs_->openAnswers << Fixture(c.fixture);
       w.Action(c.command)->trigger();
-      QVERIFY(QTest::qWaitFor([&] { return !w.Jobs().Running(); }, 5000));
+      QVERIFY(QTest::qWaitFor([&] { return !w.Part<TLongJob>()->Running(); }, 5000));
       QCOMPARE(dialogs_->titled.last().section('|', 0, 0), U(c.title));
       const QString text = QString::fromStdString(w.Editor(1)->Text());
       QVERIFY2(text.startsWith(U("first line\r\n日本語の文\r\n")), qPrintable(text));
@@ -450,8 +449,8 @@ class SearchTabsTest : public QObject {
     // A file that is not there: a warning, nothing appended.
     TLumoraEditor& w = Start();
     TEditor1Text(w, "keep");
-    QVERIFY(w.Imports().ImportFile(TImportKind::Word, dir_->path() + "/none.doc"));
-    QVERIFY(QTest::qWaitFor([&] { return !w.Jobs().Running(); }, 5000));
+    QVERIFY(w.Part<TImportCommands>()->ImportFile(TImportKind::Word, dir_->path() + "/none.doc"));
+    QVERIFY(QTest::qWaitFor([&] { return !w.Part<TLongJob>()->Running(); }, 5000));
     QCOMPARE(dialogs_->asked.size(), 1);
     QCOMPARE(dialogs_->asked[0].kind, TMessageKind::Warning);
     QCOMPARE(w.Editor(1)->Text(), std::string("keep"));

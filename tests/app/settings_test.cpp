@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -29,6 +30,9 @@
 #include "core/shell/profilefile.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
+#include "app/langtools/dictionarypanel.h"
+#include "core/langtools/dictforms.h"
+#include "editor/view/teditor.h"
 #include "scripteddialogs.h"
 #include "windowtest.h"
 
@@ -124,6 +128,9 @@ class SettingsTest : public QObject {
     qputenv("HOME", (Dir() + "/home").toLocal8Bit());
     qputenv("PATH", path_);
     qunsetenv("XDG_CURRENT_DESKTOP");
+    for (const char* im : {"XMODIFIERS", "QT_IM_MODULE", "GTK_IM_MODULE"}) qunsetenv(im);
+    // What the system's lists say must not reach the tests.
+    qputenv("XDG_CONFIG_DIRS", (Dir() + "/etc-xdg").toLocal8Bit());
     QDir().mkpath(Dir() + "/home");
     messages_ = std::make_unique<TScriptedDialogs>();
     dialogs_ = std::make_unique<TScriptedSettingsDialogs>();
@@ -150,7 +157,8 @@ class SettingsTest : public QObject {
       QCOMPARE(f.windowTitle(), U("設定"));
       QStringList pages;
       for (int i = 0; i < f.PageControl1->count(); ++i) pages << f.PageControl1->tabText(i);
-      QCOMPARE(pages, QStringList({U("編集"), U("ファイル"), U("ワードラップ"), U("語句分解エンジン"), U("ブラウザの設定")}));
+      QCOMPARE(pages, QStringList({U("編集"), U("ファイル"), U("ワードラップ"), U("語句分解エンジン"), U("ブラウザの設定"),
+                                      U("辞書")}));
       const struct {
         const char* name;
         const char* caption;
@@ -216,6 +224,10 @@ class SettingsTest : public QObject {
   // the editor, the window and the settings file take them, and a restart
   // shows them in the dialog again.
   void okAppliesEveryOptionAndARestartKeepsThem() {
+    // A desktop where "StartIME" can act, so that its box may be changed.
+    WriteScript(Dir() + "/bin/fcitx5-remote", "#!/bin/sh\n");
+    qputenv("PATH", (Dir() + "/bin:" + path_).toLocal8Bit());
+    qputenv("XMODIFIERS", "@im=fcitx");
     editor::TEditorProp before;
     {
       TLumoraEditor w({}, Seams());
@@ -384,6 +396,92 @@ class SettingsTest : public QObject {
     QCOMPARE(w.Settings().NEPath, std::string("/opt/chosen/ne"));
   }
 
+  // The dictionaries page: the list as the dictionary tab asks it, files
+  // added, moved and removed, and OK writing the order and opening them.
+  void dictionaryListInItsOrder() {
+    const QString data = QString(LUMORA_TEST_DATA) + "/langtools/";
+    const QString a = data + "pdic-sjis.txt", b = data + "eijiro-utf8.txt", c = data + "pdic-utf8.txt";
+    const std::string ini = (Dir() + "/cfg/lumora/" + QCoreApplication::applicationName() + ".ini").toStdString();
+    WriteBytes(QString::fromStdString(ini), ("[Setting]\nDictionaryFile=" + a + "\n").toUtf8());
+    TLumoraEditor w({}, Seams());
+    dialogs_->programAnswers = {b, c, b};
+    QStringList seen;
+    dialogs_->onRun = [&](TFormSetting& f) {
+      f.PageControl1->setCurrentIndex(5);
+      for (int i = 0; i < f.DictionaryList->count(); ++i) seen << f.DictionaryList->item(i)->text();
+      f.DictAdd->click();   // b
+      f.DictAdd->click();   // c
+      f.DictAdd->click();   // b again: taken once, and selected
+      f.DictUp->click();    // b before a
+      f.DictionaryList->setCurrentRow(2);
+      f.DictRemove->click();  // c
+      f.DictDown->click();    // at the end: nothing moves
+      f.OKButton->click();
+    };
+    w.Action("GeneralSetting")->trigger();
+    QCOMPARE(seen, QStringList{a});
+    QCOMPARE(dialogs_->programFolders.first(), QFileInfo(a).absolutePath());
+    const std::vector<std::string> order{b.toStdString(), a.toStdString()};
+    QCOMPARE(ReadDictionaryList(ini), order);
+    QCOMPARE(w.Part<TDictionaryPanel>()->Link()->Dictionaries(), order);
+    // The new one's index is made as a long job, which says so on the status bar.
+    QTRY_COMPARE(w.StatusText(4), U("辞書の索引を作成しました。"));
+    QVERIFY(w.Part<TDictionaryPanel>()->Link()->BuiltinReady());
+    // The tab answers from both, in that order, naming them.
+    w.Part<TDictionaryPanel>()->CheckBox14->setChecked(false);
+    w.Part<TDictionaryPanel>()->CheckBox6->setChecked(false);
+    w.Part<TDictionaryPanel>()->ComboBox1->setEditText("fly");
+    QTest::mouseClick(w.Part<TDictionaryPanel>()->BitBtn5, Qt::LeftButton);
+    QTRY_VERIFY(!w.Part<TDictionaryPanel>()->Searching());
+    QVERIFY2(w.Part<TDictionaryPanel>()->Editor2->Text().starts_with("【eijiro-utf8.txt】\r\nfly\r\n"),
+             w.Part<TDictionaryPanel>()->Editor2->Text().c_str());
+    QVERIFY(w.Part<TDictionaryPanel>()->Editor2->Text().find("【pdic-sjis.txt】\r\nfly") != std::string::npos);
+
+    // Cancel keeps the list.
+    dialogs_->onRun = [](TFormSetting& f) {
+      f.PageControl1->setCurrentIndex(5);
+      f.DictionaryList->clear();
+      f.CancelButton->click();
+    };
+    w.Action("GeneralSetting")->trigger();
+    QCOMPARE(ReadDictionaryList(ini), order);
+  }
+
+  // "StartIME" where no framework can switch the input method on, and where fcitx5 can.
+  void startImeFollowsTheFramework() {
+    {
+      TLumoraEditor w({}, Seams());
+      bool checked = false;
+      dialogs_->onRun = [&](TFormSetting& f) {
+        QVERIFY(!f.chkStartIME->isEnabled());
+        QVERIFY(f.lblStartIMENote->isVisibleTo(&f));
+        QCOMPARE(f.lblStartIMENote->text(), U("fcitx5 も IBus も動いていないため，起動時に入力メソッドをオンにできません。"));
+        checked = f.chkStartIME->isChecked();
+        f.OKButton->click();
+      };
+      w.Action("GeneralSetting")->trigger();
+      // The choice stays for a desktop that can.
+      QVERIFY(checked && w.Settings().StartIME);
+    }
+    const QString bin = Dir() + "/bin", log = Dir() + "/fcitx.log";
+    WriteScript(bin + "/fcitx5-remote", ("#!/bin/sh\necho \"$@\" >> '" + log + "'\n").toUtf8());
+    qputenv("PATH", (bin + ":" + path_).toLocal8Bit());
+    qputenv("XMODIFIERS", "@im=fcitx");
+    TLumoraEditor w({}, Seams());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Switched on once the editor has the focus.
+    w.activateWindow();
+    w.Editor(1)->setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(ReadAll(log)), QString("-o\n"), 5000);
+    dialogs_->onRun = [&](TFormSetting& f) {
+      QVERIFY(f.chkStartIME->isEnabled());
+      QVERIFY(!f.lblStartIMENote->isVisibleTo(&f));
+      f.CancelButton->click();
+    };
+    w.Action("GeneralSetting")->trigger();
+  }
+
   // The buttons with a recording xdg-mime: what is run, what is written and
   // what the user is told, also when xdg-mime fails or is missing.
   void txtAssociationThroughXdgMime() {
@@ -438,10 +536,12 @@ class SettingsTest : public QObject {
     if (QStandardPaths::findExecutable("xdg-mime").isEmpty() || QStandardPaths::findExecutable("gio").isEmpty()) {
       QSKIP("xdg-mime or gio is not installed");
     }
-    // The system's mime database tells a .txt file's type; an installed
-    // Lumora would be the one associated.
-    qputenv("XDG_DATA_DIRS", (Dir() + "/share:/usr/share").toLocal8Bit());
-    if (QFileInfo::exists("/usr/share/applications/lumora.desktop")) QSKIP("an installed Lumora would answer");
+    // The system's mime database tells a .txt file's type, but no installed
+    // application is seen: what else handles text/plain (or an installed
+    // Lumora) would change xdg-mime's answers.
+    QVERIFY(QDir().mkpath(Dir() + "/system"));
+    QVERIFY(QFile::link("/usr/share/mime", Dir() + "/system/mime"));
+    qputenv("XDG_DATA_DIRS", (Dir() + "/share:" + Dir() + "/system").toLocal8Bit());
     const QString folder = Dir() + "/My Apps $HOME";
     const QString recorder = folder + "/lumora";
     WriteScript(recorder, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$RECORD_TO.tmp\"\n"
@@ -469,12 +569,15 @@ class SettingsTest : public QObject {
 
     dialogs_->onRun = [](TFormSetting& f) { f.Button6->click(); };
     w.Action("GeneralSetting")->trigger();
+    // Nothing else handles text/plain, so xdg-mime still falls back to
+    // Lumora's own desktop file: the association is undone all the same.
     QCOMPARE(messages_->asked.last().kind, TMessageKind::Information);
+    QCOMPARE(messages_->LastText(), U(kUnassociatedMessage));
+    QVERIFY(!ReadAll(Dir() + "/xdgcfg/mimeapps.list").contains("lumora"));
     QProcess query;
     query.start("xdg-mime", {"query", "default", "text/plain"});
     QVERIFY(query.waitForFinished(20000));
-    QVERIFY(!query.readAllStandardOutput().contains("lumora"));
-    QVERIFY(!ReadAll(Dir() + "/xdgcfg/mimeapps.list").contains("lumora"));
+    QCOMPARE(query.readAllStandardOutput().trimmed(), QByteArray(kUserDesktopId));
   }
 
   void desktopShortcutAndSendTo() {

@@ -19,7 +19,7 @@
 #include "app/analysis/analysisdialogs.h"
 #include "app/analysis/sonarpanel.h"
 #include "app/commands/editcommands.h"
-#include "app/shell/longjob.h"
+#include "app/common/longjob.h"
 #include "app/shell/lumoraeditor.h"
 #include "editor/view/teditor.h"
 #include "scripteddialogs.h"
@@ -69,8 +69,8 @@ class SonarTest : public QObject {
     w_ = std::make_unique<TLumoraEditor>(QStringList(), seams);
     w_->resize(900, 700);
     QVERIFY(ShowActive(*w_));
-    w_->CodePanel()->setCurrentIndex(3);
-    sonar_ = w_->Sonar();
+    w_->Part<QTabWidget>("CodePanel")->setCurrentIndex(3);
+    sonar_ = w_->Part<TSonarPanel>();
     QTRY_VERIFY(sonar_->Image1->width() > 100 && sonar_->Image1->height() > 100);
   }
   void cleanup() {
@@ -79,15 +79,15 @@ class SonarTest : public QObject {
   }
 
   void theTabAndItsControls() {
-    QCOMPARE(w_->CodePanel()->tabText(3), U("ソナー"));
-    QCOMPARE(w_->CodePanel()->widget(3), sonar_);
+    QCOMPARE(w_->Part<QTabWidget>("CodePanel")->tabText(3), U("ソナー"));
+    QCOMPARE(w_->Part<QTabWidget>("CodePanel")->widget(3), sonar_);
     QCOMPARE(sonar_->CBSonar->currentText(), U("検索語"));
     QCOMPARE(sonar_->SNResearch->text(), U("調査"));
     QCOMPARE(sonar_->SNJPG->text(), U("画像保存"));
     // The keyword field follows the selection of Editor1.
     w_->Editor(1)->SetText("abc 東京 def");
     w_->Editor(1)->Model().Select(4, 10);
-    w_->EditCommands().UpdateEditCommands();
+    w_->Part<TEditCommands>()->UpdateEditCommands();
     QCOMPARE(sonar_->CBSonar->currentText(), U("東京"));
   }
 
@@ -207,7 +207,7 @@ class SonarTest : public QObject {
     QVERIFY(FocusOn(sonar_->CBSonar));
     // The key goes where a keyboard sends it: to the widget with the focus.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTRY_VERIFY(!w_->Jobs().Running());
+    QTRY_VERIFY(!w_->Part<TLongJob>()->Running());
     QCOMPARE(sonar_->Dots().size(), std::size_t(1));
     QCOMPARE(sonar_->CBSonar->count(), 0);  // the key went no further
   }
@@ -224,7 +224,7 @@ class SonarTest : public QObject {
     };
     QVERIFY(std::abs(share() - 0.5) < 0.02);
     const int oldWidth = sonar_->Picture().width;
-    auto* split = qobject_cast<QSplitter*>(w_->CodePanel()->parentWidget());
+    auto* split = qobject_cast<QSplitter*>(w_->Part<QTabWidget>("CodePanel")->parentWidget());
     QVERIFY(split);
     const QList<int> sizes = split->sizes();
     split->setSizes({sizes[0] - 80, sizes[1] + 80});
@@ -237,11 +237,11 @@ class SonarTest : public QObject {
     // is drawn until the tab shows again, and then for the text as it is now.
     e->Model().SetCaretOffset(e->Model().TextLength());
     e->ReplaceSelection(std::string(4000, '.'));
-    w_->CodePanel()->setCurrentIndex(0);
+    w_->Part<QTabWidget>("CodePanel")->setCurrentIndex(0);
     split->setSizes(sizes);
     QTest::qWait(50);
     QCOMPARE(sonar_->Picture().width, wide);
-    w_->CodePanel()->setCurrentIndex(3);
+    w_->Part<QTabWidget>("CodePanel")->setCurrentIndex(3);
     QTRY_COMPARE(sonar_->Picture().width, sonar_->Image1->width());
     QVERIFY(sonar_->Picture().width < wide);
     QCOMPARE(sonar_->Hits().positions, std::vector<std::uint64_t>({2000}));
@@ -270,7 +270,7 @@ class SonarTest : public QObject {
   bool Search(const QString& keyword) {
     sonar_->CBSonar->setEditText(keyword);
     if (!sonar_->SNResearchClick()) return false;
-    return QTest::qWaitFor([this] { return !w_->Jobs().Running(); }, 10000);
+    return QTest::qWaitFor([this] { return !w_->Part<TLongJob>()->Running(); }, 10000);
   }
 
   std::unique_ptr<QTemporaryDir> dir_;

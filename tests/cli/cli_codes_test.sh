@@ -68,6 +68,14 @@ timeout 10 "$cli" convert --code sjis --eol lf sjis.txt fifo > /dev/null 2> err.
 check "convert refuses to write into a FIFO" "1" "$rc"
 check "still a FIFO" "yes" "$([ -p fifo ] && echo yes || echo no)"
 
+# A file without a write bit is read-only for root too: refused, never replaced.
+printf 'keep me\n' > locked.txt; chmod 0444 locked.txt
+before=$(stat -c '%i %a %U' locked.txt)
+"$cli" convert --code utf8 --eol lf sjis.txt locked.txt > /dev/null 2> err.txt; rc=$?
+check "convert onto a write-protected file fails" "1" "$rc"
+check "write-protected message" "を保存できませんでした。読み取り専用になっています（書き込みの許可がありません）。" "$(sed -n 2p err.txt)"
+check "write-protected file untouched" "keep me|$before" "$(cat locked.txt)|$(stat -c '%i %a %U' locked.txt)"
+
 "$cli" convert --code latin1 --eol crlf a b > /dev/null 2>&1; check "unknown code is a usage error" "2" "$?"
 "$cli" detect > /dev/null 2>&1; check "detect without files is a usage error" "2" "$?"
 "$cli" frobnicate > /dev/null 2>&1; check "unknown command is a usage error" "2" "$?"

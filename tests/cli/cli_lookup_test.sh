@@ -65,6 +65,16 @@ expect "peer" 0 'peer:word|$w\\n=====\\n$j\\n-----\\n$x|t3\n' "" word
 expect "peer forward" 0 'peer:word|$w|t3\n' "" --forward --format '$w' word
 grep -q '^P ForwardSearch word$' "$dir/peer.log" || fail "peer got no ForwardSearch: $(cat "$dir/peer.log")"
 
+# --dict names the dictionaries to ask, in their order, in place of the settings' and of the peer.
+data=$(dirname "$edict")
+expect "--dict alone" 0 'fly: {自動-1} 飛ぶ\n{名-1} ハエ\n' "" --format '$w: $j' --dict "$data/eijiro-sjis.txt" fly
+expect "--dict in order" 0 '【pdic-utf8.txt】\nfly\n【eijiro-sjis.txt】\nfly\n' "" --format '$w' \
+  --dict="$data/pdic-utf8.txt" --dict "$data/eijiro-sjis.txt" fly
+expect "--dict damaged among others" 0 '【pdic-sjis.txt】\nバナナ\n' "読めない行 12/15" --format '$j' \
+  --dict "$data/eijiro-damaged.txt" --dict "$data/pdic-sjis.txt" banana
+expect "--dict damaged alone" 1 "" "は辞書として読めません" --dict "$data/eijiro-damaged.txt" banana
+expect "--dict without a file" 2 "" "--dict に辞書ファイルがありません" fly --dict
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed" >&2
   exit 1

@@ -147,6 +147,40 @@ TEST(EditorSelection, StreamTextAndLength) {
   EXPECT_EQ(m.SelectedText(), "");
 }
 
+// The start of the selection and its character count, taken where the text
+// lies, agree with the copied selection, whatever the cut falls on.
+TEST(EditorSelection, HeadAndCountAgreeWithTheCopiedSelection) {
+  EditorModel m = Model("あaい\r\n\r\nbう𠀋c\r\nえ");
+  auto check = [&](const char* what) {
+    const std::string all = m.SelectedText();
+    std::size_t points = 0;
+    for (char c : all) points += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    EXPECT_EQ(m.SelectedCodePoints(), points) << what;
+    for (std::size_t k = 0; k <= all.size() + 1; ++k) {
+      bool whole = false;
+      const std::string head = m.SelectedTextHead(k, &whole);
+      EXPECT_EQ(whole, k >= all.size()) << what << " " << k;
+      ASSERT_LE(head.size(), std::min(k, all.size())) << what << " " << k;
+      EXPECT_EQ(all.compare(0, head.size(), head), 0) << what << " " << k;
+      // Whole characters, and no fewer than the cut allows.
+      const std::size_t next = head.size() < all.size() ? head.size() : all.size();
+      EXPECT_TRUE(next == all.size() || (static_cast<unsigned char>(all[next]) & 0xC0) != 0x80) << what << " " << k;
+      if (!whole) EXPECT_GT(head.size() + 4, std::min(k, all.size())) << what << " " << k;
+    }
+  };
+  m.SelectAll();
+  check("all");
+  m.Select(1, m.Text().size() - 2);
+  check("from inside the first line");
+  m.SetBoxMode(true);
+  m.SetCaretRowCol(0, 1);
+  m.SetCaretRowCol(3, 3, true);
+  check("box");
+  m.ClearSelection();
+  EXPECT_EQ(m.SelectedCodePoints(), 0u);
+  EXPECT_EQ(m.SelectedTextHead(10), "");
+}
+
 TEST(EditorSelection, BoxSelectCopyDeleteAndUndo) {
   EditorModel m = Model("abcd\r\nあいうえ\r\nxy");
   m.SetBoxMode(true);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "editor/model/editormodel.h"
 
 namespace lumora::editor {
@@ -64,6 +67,87 @@ TEST(LineStyleCache, CarriesStateAcrossLinesAndRestylesAfterEdits) {
   EXPECT_EQ(cache.KnownLines(), 0u);
   cache.Runs(m.Document(), 2, runs);
   EXPECT_TRUE(runs.empty());
+}
+
+// Tells a cache of every change of the model's text, as the view does.
+class CacheListener : public EditorListener {
+ public:
+  CacheListener(EditorModel& m, LineStyleCache& cache) : m_(m), cache_(cache) { m_.SetListener(this); }
+  ~CacheListener() override { m_.SetListener(nullptr); }
+  void TextChanged(std::size_t firstLine) override {
+    const auto& e = m_.LastEdit();
+    if (e.firstLine == firstLine && e.lastLine != SIZE_MAX) {
+      cache_.Edited(e.firstLine, e.lastLine, e.lineDelta);
+    } else {
+      cache_.Invalidate(firstLine);
+    }
+  }
+  void CaretChanged() override {}
+  void RowsChanged() override {}
+  void BookmarksChanged() override {}
+
+ private:
+  EditorModel& m_;
+  LineStyleCache& cache_;
+};
+
+TEST(LineStyleCache, AnEditRestylesOnlyUntilTheStatesSettle) {
+  EditorModel m;
+  std::string text;
+  for (int k = 0; k < 20000; ++k) text += k % 50 == 7 ? "a /* b\r\n" : k % 50 == 9 ? "c */ d\r\n" : "int x;\r\n";
+  m.SetText(text);
+  CommentStyler styler;
+  LineStyleCache cache;
+  cache.SetStyler(&styler);
+  std::vector<StyledRun> runs, fresh;
+  const std::size_t last = m.Document().LineCount() - 1;
+  cache.Runs(m.Document(), last, runs);
+
+  // A character typed on an early line: the jump to the end styles a few lines, not all.
+  const CacheListener told(m, cache);
+  m.Select(m.Document().LineStart(3), m.Document().LineStart(3));
+  m.ReplaceSelection("y");
+  styler.calls = 0;
+  cache.Runs(m.Document(), last, runs);
+  EXPECT_LE(styler.calls, 3);
+  EXPECT_EQ(cache.KnownLines(), m.Document().LineCount());
+}
+
+TEST(LineStyleCache, KeptStatesGiveTheRunsOfAFreshCacheAfterAnyEdits) {
+  // Edits that open and close comments, join and split lines, two before a
+  // look and one at the very end: every line then styles as a new cache does.
+  std::mt19937 rng(27);
+  const char* pieces[] = {"/*", "*/", "\r\n", "x", "\r\n\r\n", "a */ /* b"};
+  for (int round = 0; round < 200; ++round) {
+    EditorModel m;
+    std::string text;
+    for (int k = 0; k < 60; ++k) text += std::string(pieces[rng() % 6]) + "t";
+    m.SetText(text);
+    CommentStyler styler;
+    LineStyleCache cache;
+    cache.SetStyler(&styler);
+    std::vector<StyledRun> runs, fresh;
+    cache.Runs(m.Document(), m.Document().LineCount() - 1, runs);
+    const CacheListener told(m, cache);
+    for (int edit = 0; edit < 1 + static_cast<int>(rng() % 3); ++edit) {
+      const std::size_t size = m.Document().Length();
+      std::size_t a = rng() % (size + 1), b = std::min(size, a + rng() % 12);
+      m.Select(a, b);
+      m.ReplaceSelection(rng() % 3 == 0 ? std::string() : std::string(pieces[rng() % 6]));
+      if (rng() % 4 == 0) m.Undo();
+    }
+    LineStyleCache reference;
+    reference.SetStyler(&styler);
+    // Lines in a random order, as painting and jumps ask for them.
+    std::vector<std::size_t> order(m.Document().LineCount());
+    for (std::size_t l = 0; l < order.size(); ++l) order[l] = l;
+    std::shuffle(order.begin(), order.end(), rng);
+    for (std::size_t l : order) {
+      cache.Runs(m.Document(), l, runs);
+      reference.Runs(m.Document(), l, fresh);
+      ASSERT_EQ(runs, fresh) << "round " << round << " line " << l;
+    }
+  }
 }
 
 TEST(LineStyleCache, NoStylerNoRuns) {

@@ -5,7 +5,7 @@
 #include <QFileDialog>
 
 #include "app/document/documentdialogs.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -2,11 +2,11 @@
 
 #include <QAction>
 
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
 #include "core/analysis/docinfo.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -18,7 +18,7 @@ void ShowDocumentInfo(QWidget* parent, const editor::TEditor& editor1, TMessageD
 
 void AddDocumentInfoCommand(TCommandSink& sink, QWidget* parent, const editor::TEditor* editor1,
                             TMessageDialogs& messages) {
-  QAction* a = sink.AddCommand("DocumentInfo", ui::U("文書情報(&B)"));
+  QAction* a = sink.AddCommand("DocumentInfo");
   a->setStatusTip(ui::U("選択文字列の文書情報"));
   QObject::connect(a, &QAction::triggered, parent,
                    [parent, editor1, &messages] { ShowDocumentInfo(parent, *editor1, messages); });

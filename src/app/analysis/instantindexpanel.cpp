@@ -20,9 +20,9 @@
 #include "app/analysis/quickmap.h"
 #include "app/analysis/repsetting.h"
 #include "app/analysis/wordlistview.h"
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/longjob.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
+#include "app/common/longjob.h"
 #include "core/analysis/indexlists.h"
 #include "core/analysis/statexport.h"
 #include "core/analysis/wordbreak.h"
@@ -30,7 +30,8 @@
 #include "core/shell/marlini.h"
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
+#include "app/common/qttext.h"
 
 namespace lumora::app {
 
@@ -38,7 +39,6 @@ namespace {
 
 using ui::U;
 
-QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // What the status bar says after a click, per list.
 const char* const kListNames[4] = {"項目（単語）", "項目（単語逆引き）", "項目（固有名詞類）", "項目（固有名詞類逆引き）"};
@@ -49,14 +49,6 @@ const char* const kFillTexts[4] = {"単語リスト作成中...", "単語逆引�
 
 bool IsReverseList(int tag) { return tag == 2 || tag == 4; }
 
-// Puts up the busy cursor and takes it down again, whichever way the work ends.
-class TBusyCursor {
- public:
-  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 }  // namespace
 
@@ -203,21 +195,15 @@ void TInstantIndexPanel::Panel6Resize() {
   }
 }
 
-void TInstantIndexPanel::Attach(const TIndexPanelLinks& links) {
-  links_ = links;
-  if (links_.settings) CheckBox2->setChecked(links_.settings->Folding);
-  if (links_.jobs) connect(links_.jobs, &TLongJob::RunningChanged, this, &TInstantIndexPanel::UpdateCommands);
-}
-
 void TInstantIndexPanel::AddCommands(TCommandSink& sink) {
   sink_ = &sink;
-  startCommand_ = sink.AddCommand("InstantIndexStart", U("インスタントインデックス：解析開始"));
+  startCommand_ = sink.AddCommand("InstantIndexStart");
   connect(startCommand_, &QAction::triggered, this, [this] { StartAnalysis(); });
-  nextCommand_ = sink.AddCommand("InstantIndexNext", U("インスタントインデックス：次へ"));
+  nextCommand_ = sink.AddCommand("InstantIndexNext");
   connect(nextCommand_, &QAction::triggered, this, &TInstantIndexPanel::BitBtn3Click);
-  beforeCommand_ = sink.AddCommand("InstantBefore", U("インスタントインデックス：前へ"));
+  beforeCommand_ = sink.AddCommand("InstantBefore");
   connect(beforeCommand_, &QAction::triggered, this, &TInstantIndexPanel::BitBtn4Click);
-  toukeiCommand_ = sink.AddCommand("InstantIndexToukei", U("インスタントインデックス：統計ファイル作成"));
+  toukeiCommand_ = sink.AddCommand("InstantIndexToukei");
   connect(toukeiCommand_, &QAction::triggered, this, &TInstantIndexPanel::BitBtn15Click);
   startCommand_->setStatusTip(U("文章を単語と固有名詞類に分解して一覧にする"));
   nextCommand_->setStatusTip(U("キーワードを文書の先へ検索"));
@@ -421,7 +407,7 @@ void TInstantIndexPanel::CopyRows(bool all) {
 }
 
 void TInstantIndexPanel::QuickMapClick(int tag) {
-  if (!links_.dialogs) return;
+  if (!links_.analysisDialogs) return;
   const TWordListView* source = List(tag >= 1 && tag <= 3 ? tag + 1 : 1);
   std::unique_ptr<TFormquickMap> dialog;
   {
@@ -429,7 +415,7 @@ void TInstantIndexPanel::QuickMapClick(int tag) {
     dialog = std::make_unique<TFormquickMap>(
         BuildQuickPick(source->Grid(), Edit1->text().toStdString(), collation_), window());
   }
-  if (!links_.dialogs->Run(*dialog)) return;
+  if (!links_.analysisDialogs->Run(*dialog)) return;
   Edit1->setText(dialog->QuickMapChoice());
   BitBtn2Click();
 }
@@ -437,9 +423,9 @@ void TInstantIndexPanel::QuickMapClick(int tag) {
 // ---- statistics export -----------------------------------------------------------
 
 void TInstantIndexPanel::BitBtn15Click() {
-  if (!analysisReady_ || !links_.dialogs || !links_.settings) return;
+  if (!analysisReady_ || !links_.analysisDialogs || !links_.settings) return;
   TSettingValues& s = *links_.settings;
-  TFormRepSetting dialog(*links_.dialogs, window());
+  TFormRepSetting dialog(*links_.analysisDialogs, window());
   if (!s.RepFileName.empty()) {
     dialog.Edit4->setText(QString::fromStdString(s.RepFileName));
     dialog.TypeName->setCurrentIndex(s.RepItem >= 0 && s.RepItem <= 3 ? s.RepItem : 0);
@@ -447,7 +433,7 @@ void TInstantIndexPanel::BitBtn15Click() {
     dialog.TypeName->setCurrentIndex(0);
     dialog.Edit4->setText(U(kDefaultStatisticsFile));
   }
-  if (!links_.dialogs->Run(dialog)) return;
+  if (!links_.analysisDialogs->Run(dialog)) return;
   s.RepFileName = dialog.Edit4->text().toStdString();
   s.RepItem = dialog.TypeName->currentIndex();
   Export(dialog.Edit4->text(), s.RepItem, dialog.ListUp->isChecked());
@@ -484,5 +470,20 @@ void TInstantIndexPanel::Export(const QString& fileName, int item, bool firstOnl
       });
   if (!started) QApplication::restoreOverrideCursor();
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TInstantIndexPanel::Caption() const { return ui::U("インスタントインデックス"); }
+
+void TInstantIndexPanel::Build(const TPanelContext& context) {
+  links_ = context;
+  if (links_.settings) CheckBox2->setChecked(links_.settings->Folding);
+  if (links_.jobs) connect(links_.jobs, &TLongJob::RunningChanged, this, &TInstantIndexPanel::UpdateCommands);
+  connect(this, &TInstantIndexPanel::StatusText, this, context.status);
+}
+
+std::vector<QWidget*> TInstantIndexPanel::FocusFields() const { return {Edit1}; }
+
+void TInstantIndexPanel::ApplySettings(const TSettingValues& settings) { SetFolding(settings.Folding); }
 
 }  // namespace lumora::app

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/common/toolpanel.h"
 #include "core/analysis/collation.h"
 #include "editor/model/search.h"
 
@@ -38,24 +39,23 @@ class TLongJob;
 class TMessageDialogs;
 class TWordListView;
 
-// What the panel uses of the window.
-struct TIndexPanelLinks {
-  editor::TEditor* editor1 = nullptr;  // the document
-  TLongJob* jobs = nullptr;
-  TSettingValues* settings = nullptr;  // WBSetRange, Folding, RepFileName, RepItem
-  TMessageDialogs* messages = nullptr;
-  TAnalysisDialogs* dialogs = nullptr;
-};
-
-class TInstantIndexPanel : public QWidget {
+class TInstantIndexPanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
   explicit TInstantIndexPanel(QWidget* parent = nullptr);
   ~TInstantIndexPanel() override;
 
-  void Attach(const TIndexPanelLinks& links);
+  // TToolPanel
+  QWidget* Widget() override { return this; }
+  TPanelPlace Place() const override { return TPanelPlace::ToolArea; }
+  QString Caption() const override;
+  void Build(const TPanelContext& context) override;
+  std::vector<QWidget*> FocusFields() const override;
+  void ApplySettings(const TSettingValues& settings) override;
+
+
   // InstantIndexStart, InstantIndexNext, InstantBefore, InstantIndexToukei.
-  void AddCommands(TCommandSink& sink);
+  void AddCommands(TCommandSink& sink) override;
 
   QPushButton* BitBtn1;   // "文章解析(&K)"
   QCheckBox* CheckBox2;   // "畳み込み"
@@ -119,7 +119,7 @@ class TInstantIndexPanel : public QWidget {
 
  public slots:
   // Puts a word into the keyword field (the selection router calls it).
-  void SetKeyword(const QString& word);
+  void SetKeyword(const QString& word) override;
   // The folding check box, as the settings give it.
   void SetFolding(bool on);
 
@@ -147,7 +147,7 @@ class TInstantIndexPanel : public QWidget {
   void Export(const QString& fileName, int item, bool firstOnly);
   void UpdateCommands();
 
-  TIndexPanelLinks links_;
+  TPanelContext links_;  // what the panel uses of the window
   TCommandSink* sink_ = nullptr;
   QAction* startCommand_ = nullptr;
   QAction* nextCommand_ = nullptr;

@@ -15,7 +15,7 @@
 
 #include "app/analysis/analysisdialogs.h"
 #include "core/analysis/statexport.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 namespace {

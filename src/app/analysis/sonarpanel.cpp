@@ -13,12 +13,12 @@
 #include <memory>
 
 #include "app/analysis/analysisdialogs.h"
-#include "app/langtools/controls.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/longjob.h"
+#include "app/common/controls.h"
+#include "app/common/dialogs.h"
+#include "app/common/longjob.h"
 #include "core/search/awkstr.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -105,13 +105,6 @@ TSonarPanel::TSonarPanel(QWidget* parent) : QWidget(parent) {
   connect(SNJPG, &QPushButton::clicked, this, &TSonarPanel::SNJPGClick);
   connect(Image1, &TSonarImage::pressed, this, [this](const QPoint& p) { SonarMousePoint = p; });
   connect(Image1, &TSonarImage::doubleClicked, this, &TSonarPanel::Image1DblClick);
-}
-
-void TSonarPanel::Attach(const TSonarLinks& links) {
-  links_ = links;
-  if (links_.jobs) {
-    connect(links_.jobs, &TLongJob::RunningChanged, SNResearch, [this](bool running) { SNResearch->setEnabled(!running); });
-  }
 }
 
 bool TSonarPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -213,7 +206,7 @@ void TSonarPanel::Image1DblClick() {
 void TSonarPanel::SNJPGClick() {
   const QString keyword = keyword_.isEmpty() ? CBSonar->currentText() : keyword_;
   const QString path =
-      links_.dialogs->SonarFileName(this, QString::fromStdString(SonarSaveFileName(keyword.toStdString())));
+      links_.analysisDialogs->SonarFileName(this, QString::fromStdString(SonarSaveFileName(keyword.toStdString())));
   if (path.isEmpty()) return;
   if (picture_.width <= 0 || picture_.height <= 0) {
     Image1->setGeometry(Panel8->contentsRect());
@@ -225,5 +218,18 @@ void TSonarPanel::SNJPGClick() {
     links_.messages->Show(this, TMessageKind::Error, QString::fromStdString(e.what()));
   }
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TSonarPanel::Caption() const { return ui::U(kSonarTabCaption); }
+
+void TSonarPanel::Build(const TPanelContext& context) {
+  links_ = context;
+  if (links_.jobs) {
+    connect(links_.jobs, &TLongJob::RunningChanged, SNResearch, [this](bool running) { SNResearch->setEnabled(!running); });
+  }
+}
+
+void TSonarPanel::SetKeyword(const QString& text) { CBSonar->setEditText(text); }
 
 }  // namespace lumora::app

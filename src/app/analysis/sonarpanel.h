@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/toolpanel.h"
 #include "core/analysis/sonar.h"
 
 class QComboBox;
@@ -47,19 +48,18 @@ class TSonarImage : public QWidget {
   const TSonarPicture* picture_ = nullptr;
 };
 
-struct TSonarLinks {
-  editor::TEditor* editor1 = nullptr;
-  TLongJob* jobs = nullptr;
-  TMessageDialogs* messages = nullptr;
-  TAnalysisDialogs* dialogs = nullptr;
-  // The document's path; empty for an untitled one.
-  std::function<QString()> documentPath;
-};
-
-class TSonarPanel : public QWidget {
+class TSonarPanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
   explicit TSonarPanel(QWidget* parent = nullptr);
+
+  // TToolPanel
+  QWidget* Widget() override { return this; }
+  TPanelPlace Place() const override { return TPanelPlace::CodeArea; }
+  QString Caption() const override;
+  void Build(const TPanelContext& context) override;
+  void SetKeyword(const QString& text) override;
+
 
   QComboBox* CBSonar;       // the keyword
   QPushButton* SNResearch;  // "調査"
@@ -67,7 +67,6 @@ class TSonarPanel : public QWidget {
   QFrame* Panel8;           // frame of the picture; its resize redraws
   TSonarImage* Image1;
 
-  void Attach(const TSonarLinks& links);
 
   // Searches the document for CBSonar's text on a worker thread, then draws.
   // False when no search started (an invalid expression, an empty keyword,
@@ -92,7 +91,7 @@ class TSonarPanel : public QWidget {
   void TakeResult(TSonarHits hits, const QString& keyword);
   void DrawCaption();
 
-  TSonarLinks links_;
+  TPanelContext links_;  // what the panel uses of the window
   TSonarHits hits_;
   QString keyword_;  // of the stored occurrences
   std::vector<TSonarDot> dots_;

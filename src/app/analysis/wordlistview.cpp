@@ -1,4 +1,5 @@
 #include "app/analysis/wordlistview.h"
+#include "app/common/qttext.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -21,7 +22,7 @@ int TWordListModel::columnCount(const QModelIndex& parent) const { return parent
 QVariant TWordListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
   const std::string_view w = grid_.Word(index.row());
-  return QString::fromUtf8(w.data(), static_cast<qsizetype>(w.size()));
+  return FromUtf8(w);
 }
 
 TWordListView::TWordListView(const QString& name, int tag, QWidget* parent) : QTableView(parent), tag_(tag) {
@@ -58,13 +59,7 @@ void TWordListView::SetCurrentRow(int row) {
 }
 
 std::pair<int, int> TWordListView::SelectedRange() const {
-  int top = -1, bottom = -1;
-  for (const QItemSelectionRange& r : selectionModel()->selection()) {
-    if (top < 0 || r.top() < top) top = r.top();
-    if (r.bottom() > bottom) bottom = r.bottom();
-  }
-  if (top < 0) top = bottom = CurrentRow();
-  return {top, bottom};
+  return SelectedRowSpan(*this, CurrentRow());
 }
 
 void TWordListView::keyPressEvent(QKeyEvent* event) {

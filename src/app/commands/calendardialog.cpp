@@ -10,7 +10,7 @@
 
 #include "core/commands/datetext.h"
 #include "core/commands/phrases.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

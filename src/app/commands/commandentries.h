@@ -2,27 +2,22 @@
 #pragma once
 
 #include <QAction>
-#include <QRegularExpression>
 #include <QString>
 
-#include "app/shell/commandsink.h"
-#include "app/shell/uitext.h"
+#include "app/common/commandsink.h"
+#include "app/common/qttext.h"
+#include "app/common/uitext.h"
 #include "core/commands/commandentry.h"
 
 namespace lumora::app {
 
-// The command of an entry with its caption, its hint as the status tip (the
-// caption without its accelerator when it has none), its category as the
-// property "category" (where the command table and the keyboard dialog group
-// commands) and its tag as its data.
-inline QAction* AddCommandEntry(TCommandSink& sink, const TCommandEntry& entry, const QKeySequence& key = {}) {
-  const auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
-  QAction* a = sink.AddCommand(q(entry.name), ui::U(entry.caption), key);
-  QString hint = entry.hint.empty() ? QString() : ui::U(entry.hint);
-  if (hint.isEmpty()) hint = QString(a->text()).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&(?=.)")));
-  a->setStatusTip(hint);
-  a->setProperty("category", q(entry.category));
-  a->setData(entry.tag);
+// The command of an entry, registered by its name: caption, key, hint and tag
+// come from the command table (which takes them from the subsystem's list);
+// its category is also kept as the property "category", where the keyboard
+// dialog groups commands.
+inline QAction* AddCommandEntry(TCommandSink& sink, const TCommandEntry& entry) {
+  QAction* a = sink.AddCommand(FromUtf8(entry.name));
+  a->setProperty("category", FromUtf8(entry.category));
   return a;
 }
 

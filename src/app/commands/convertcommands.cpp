@@ -5,10 +5,11 @@
 #include <QInputDialog>
 #include <QLineEdit>
 
-#include "app/shell/commandsink.h"
+#include "app/common/commandsink.h"
+#include "app/common/qttext.h"
 #include "core/commands/convertactions.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 namespace {
@@ -47,9 +48,8 @@ TConvertCommands::~TConvertCommands() = default;
 
 void TConvertCommands::AddCommands(TCommandSink& sink) {
   for (const TConvertAction& entry : ConvertActions()) {
-    QAction* a = sink.AddCommand(U(entry.name), U(entry.caption));
-    if (!entry.hint.empty()) a->setStatusTip(U(entry.hint));
-    a->setData(entry.tag);
+    // Caption, hint and tag come from the command table, which takes them from the conversions' list.
+    QAction* a = sink.AddCommand(FromUtf8(entry.name));
     a->setProperty("category", U(kConvertCategory));
     connect(a, &QAction::triggered, this, [this, command = entry.command] { Run(command); });
   }

@@ -9,15 +9,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QRegularExpression>
+#include <QMouseEvent>
 
 #include "app/langtools/selectionrouter.h"
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
+#include "app/common/toolpanel.h"
 #include "core/commands/convertactions.h"
 #include "core/text/cp932.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -26,14 +27,6 @@ using editor::TEditor;
 namespace {
 
 using ui::U;
-
-// The hint of a command that has none of its own: its caption without the accelerator.
-QString HintOf(const QString& caption) {
-  QString h = caption;
-  h.remove(QRegularExpression("\\(&.\\)$"));
-  h.remove('&');
-  return h;
-}
 
 // "１０" for 10: the bookmark hints count in full-width digits.
 QString FullWidthNumber(int n) {
@@ -49,18 +42,21 @@ enum TCaretMove { cmUp, cmDown, cmLeft, cmRight, cmRowStart, cmRowEnd, cmFileTop
 
 }  // namespace
 
-TEditCommands::TEditCommands(const TControls& controls, TSelectionRouter& router, TMessageDialogs& messages,
-                             QWidget* window)
-    : QObject(window), controls_(controls), router_(router), messages_(messages), window_(window) {
-  const auto& e = controls_.editors;
-  targets_ = {e[0],           controls_.edit1, controls_.comboBox1, controls_.edit3, controls_.edit4,
-              controls_.edit5, e[1],            e[2],                e[3],             e[4]};
-  for (TEditor* editor : e) {
+TEditCommands::TEditCommands(TEditor* editor1, const std::vector<TToolPanel*>& panels, TSelectionRouter& router,
+                             TMessageDialogs& messages, QWidget* window)
+    : QObject(window), editor1_(editor1), router_(router), messages_(messages), window_(window) {
+  targets_.push_back(editor1);
+  for (const TToolPanel* panel : panels) {
+    for (QWidget* field : panel->FocusFields()) targets_.push_back(field);
+  }
+  for (QWidget* target : targets_) {
+    auto* editor = qobject_cast<TEditor*>(target);
+    if (!editor) continue;
     editor->installEventFilter(this);
     editor->viewport()->installEventFilter(this);
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
-      QMenu* menu = editor == controls_.editors[0] ? editorMenu_ : editMenu2_;
+      QMenu* menu = editor == editor1_ ? editorMenu_ : editMenu2_;
       if (menu) menu->popup(editor->viewport()->mapToGlobal(pos));
     });
   }
@@ -71,42 +67,26 @@ TEditCommands::TEditCommands(const TControls& controls, TSelectionRouter& router
 QAction* TEditCommands::Command(const char* name) const { return sink_->Action(QString::fromLatin1(name)); }
 
 TEditor* TEditCommands::FocusedEditor() const {
-  if (focusTarget_ == ftEditor1) return controls_.editors[0];
-  if (focusTarget_ >= ftEditor2) return controls_.editors[static_cast<std::size_t>(focusTarget_ - ftEditor2 + 1)];
-  return nullptr;
+  return qobject_cast<TEditor*>(targets_[static_cast<std::size_t>(focusTarget_)]);
 }
 
 // ---- the command table ---------------------------------------------------------------
 
-void TEditCommands::AddEditCommand(const char* name, const char* caption, const char* key, TEdit edit) {
-  QAction* a = sink_->AddCommand(name, U(caption), QKeySequence(QString::fromLatin1(key)));
-  a->setStatusTip(HintOf(a->text()));
-  connect(a, &QAction::triggered, this, [this, edit] { RunFromMenu(edit); });
+void TEditCommands::AddEditCommand(const char* name, TEdit edit) {
+  connect(sink_->AddCommand(name), &QAction::triggered, this, [this, edit] { RunFromMenu(edit); });
 }
 
 void TEditCommands::AddCommands(TCommandSink& sink) {
   sink_ = &sink;
-  AddEditCommand("EditUndo", "元に戻す", "Ctrl+Z", TEdit::Undo);
-  AddEditCommand("EditRedo", "やり直し", "Ctrl+Y", TEdit::Redo);
-  AddEditCommand("EditCut", "切り取り(&T)", "Ctrl+X", TEdit::Cut);
-  AddEditCommand("EditCopy", "コピー(&C)", "Ctrl+C", TEdit::Copy);
-  AddEditCommand("EditPaste", "貼り付け(&P)", "Ctrl+V", TEdit::Paste);
-  AddEditCommand("EditPasteBox", "Box貼り付け", "", TEdit::PasteBox);
-  AddEditCommand("EditDelete", "削除", "", TEdit::Delete);
-  AddEditCommand("SelectAll", "すべて選択(&Y)", "Ctrl+A", TEdit::SelectAll);
-  AddEditCommand("EditBoxMode", "Box選択モード", "", TEdit::BoxMode);
+  const std::pair<const char*, TEdit> commands[] = {
+      {"EditUndo", TEdit::Undo},        {"EditRedo", TEdit::Redo},       {"EditCut", TEdit::Cut},
+      {"EditCopy", TEdit::Copy},        {"EditPaste", TEdit::Paste},     {"EditPasteBox", TEdit::PasteBox},
+      {"EditDelete", TEdit::Delete},    {"SelectAll", TEdit::SelectAll}, {"EditBoxMode", TEdit::BoxMode},
+      {"InsertCRCF", TEdit::LineBreak}, {"InsertTab", TEdit::Space}};
+  for (const auto& [name, edit] : commands) AddEditCommand(name, edit);
   QAction* box = Command("EditBoxMode");
-  box->setCheckable(true);
-  box->setStatusTip(U("文章をブロックで範囲指定する"));
   box->setToolTip(box->statusTip());
-  AddEditCommand("InsertCRCF", "改行を挿入", "", TEdit::LineBreak);
-  AddEditCommand("InsertTab", "タブを挿入", "", TEdit::Space);
-  // The editing controls and the word fields handle these keys themselves.
-  for (const char* name : {"EditUndo", "EditRedo", "EditCut", "EditCopy", "EditPaste", "SelectAll"}) {
-    Command(name)->setShortcutContext(Qt::WidgetShortcut);
-  }
-  QAction* clear = sink.AddCommand("ClearClip", U("クリップボードのクリア"));
-  clear->setStatusTip(clear->text());
+  QAction* clear = sink.AddCommand("ClearClip");
   connect(clear, &QAction::triggered, this, [this] {
     QGuiApplication::clipboard()->clear();
     UpdateEditCommands();
@@ -117,54 +97,41 @@ void TEditCommands::AddCommands(TCommandSink& sink) {
   auto* jumpMenu = new QMenu(window_);
   for (int n = 0; n < 10; ++n) {
     const QString number = QString("%1").arg(n + 1, 2, 10, QChar('0'));
-    QAction* set = sink.AddCommand("BookMark" + number, U("しおり%1").arg(n, 2, 10, QChar('0')),
-                                   QKeySequence(Qt::CTRL | Qt::SHIFT | static_cast<Qt::Key>(Qt::Key_0 + n)));
+    QAction* set = sink.AddCommand("BookMark" + number);
     set->setStatusTip(U("ブックマーク（%1）").arg(FullWidthNumber(n + 1)));
-    set->setData(n);
     set->setCheckable(true);
-    connect(set, &QAction::triggered, this, [this, n] { ToggleBookmark(controls_.editors[0], n); });
+    connect(set, &QAction::triggered, this, [this, n] { ToggleBookmark(editor1_, n); });
     setMenu->addAction(set);
-    QAction* jump = sink.AddCommand("Jump" + number, U("しおり%1に移動").arg(n, 2, 10, QChar('0')),
-                                    QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + n)));
-    jump->setStatusTip(HintOf(jump->text()));
-    jump->setData(n);
+    QAction* jump = sink.AddCommand("Jump" + number);
     jump->setCheckable(true);
-    connect(jump, &QAction::triggered, this, [this, n] { JumpToBookmark(controls_.editors[0], n); });
+    connect(jump, &QAction::triggered, this, [this, n] { JumpToBookmark(editor1_, n); });
     jumpMenu->addAction(jump);
   }
-  sink.AddCommand("BookMarkSet", U("ブックマーク設定"))->setMenu(setMenu);
-  sink.AddCommand("BookMarkJump", U("ブックマークに移動"))->setMenu(jumpMenu);
+  sink.AddCommand("BookMarkSet")->setMenu(setMenu);
+  sink.AddCommand("BookMarkJump")->setMenu(jumpMenu);
 
   const char* caretNames[] = {"CaretUp",  "CaretDown", "CaretLeft",    "CaretRight",
                               "CaretTop", "CaretTail", "CaretFileTop", "CaretFileEnd"};
-  const char* caretCaptions[] = {"上に移動",   "下に移動",   "左に移動",             "右に移動",
-                                 "行頭に移動", "行末に移動", "ファイルの先頭に移動", "ファイルの最後に移動"};
   for (int m = 0; m < 8; ++m) {
-    QAction* a = sink.AddCommand(caretNames[m], U(caretCaptions[m]));
-    a->setStatusTip(a->text());
-    connect(a, &QAction::triggered, this, [this, m] { MoveCaret(m); });
+    connect(sink.AddCommand(caretNames[m]), &QAction::triggered, this, [this, m] { MoveCaret(m); });
   }
 
   lineNumbers_ = new QActionGroup(this);
   lineNumbers_->setExclusive(true);
   auto* lineMenu = new QMenu(window_);
   const char* lineNames[] = {"LNothing", "LEach", "LLiteral"};
-  const char* lineCaptions[] = {"行番号なし", "行番号各行", "行番号実際行"};
   for (int mode = 0; mode < 3; ++mode) {
-    QAction* a = sink.AddCommand(lineNames[mode], U(lineCaptions[mode]));
-    a->setStatusTip(a->text());
-    a->setData(mode);
-    a->setCheckable(true);
+    QAction* a = sink.AddCommand(lineNames[mode]);
     lineNumbers_->addAction(a);
     lineMenu->addAction(a);
     connect(a, &QAction::triggered, this, [this, mode] { SetLineNumberMode(mode); });
   }
-  sink.AddCommand("DispLineNum", U("行番号表示(&L)"))->setMenu(lineMenu);
+  sink.AddCommand("DispLineNum")->setMenu(lineMenu);
 
   // The conversions' submenu command; its items are filled in BuildMenus,
   // when every conversion command exists.
   QAction* convert = sink.Action(U(kConvertMenuName));
-  if (!convert) convert = sink.AddCommand(U(kConvertMenuName), U(kConvertMenuCaption));
+  if (!convert) convert = sink.AddCommand(U(kConvertMenuName));
   if (!convert->menu()) convert->setMenu(new QMenu(window_));
 }
 
@@ -317,7 +284,8 @@ void TEditCommands::RunOn(TEditor* e, TEdit edit) {
 
 void TEditCommands::PasteIntoField() {
   QWidget* w = targets_[static_cast<std::size_t>(focusTarget_)];
-  QLineEdit* field = w == controls_.comboBox1 ? controls_.comboBox1->lineEdit() : qobject_cast<QLineEdit*>(w);
+  auto* combo = qobject_cast<QComboBox*>(w);
+  QLineEdit* field = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(w);
   if (field) field->paste();
 }
 
@@ -382,8 +350,7 @@ void TEditCommands::UpdateEditCommands() {
     SetBoxModeChecks(e->BoxMode());
     if (!mouseSelecting_) {
       // Always the main editor's selection, whichever editor has the focus.
-      const std::string selected = controls_.editors[0]->Model().SelectedText();
-      if (!selected.empty()) router_.RouteSelection(QString::fromStdString(selected));
+      router_.RouteEditorSelection();
     }
   } else {
     for (const char* name : {"EditCut", "EditDelete", "EditCopy", "EditUndo", "EditRedo"}) {
@@ -473,7 +440,7 @@ void TEditCommands::MoveCaret(int move) {
 }
 
 void TEditCommands::SetLineNumberMode(int mode) {
-  TEditor* e1 = controls_.editors[0];
+  TEditor* e1 = editor1_;
   editor::LeftbarOptions bar = e1->Leftbar();
   bar.Visible = mode != 0;
   if (mode != 0) {
@@ -486,12 +453,12 @@ void TEditCommands::SetLineNumberMode(int mode) {
 }
 
 void TEditCommands::CheckLineNumberCommand() {
-  const editor::LeftbarOptions& bar = controls_.editors[0]->Leftbar();
+  const editor::LeftbarOptions& bar = editor1_->Leftbar();
   const int mode = !bar.Visible ? 0 : bar.NumberMode == editor::nmLine ? 2 : 1;
   lineNumbers_->actions().at(mode)->setChecked(true);
 }
 
-// ---- events of the ten controls ----------------------------------------------------------------
+// ---- events of the targets ----------------------------------------------------------------
 
 void TEditCommands::OnFocusChanged(QWidget* now) {
   // The focus may lie on a part of a control (the line edit of the combo box).
@@ -510,7 +477,7 @@ void TEditCommands::OnFocusChanged(QWidget* now) {
 bool TEditCommands::eventFilter(QObject* watched, QEvent* event) {
   // Keys reach the controls, the mouse their viewports.
   const bool isEditor = qobject_cast<TEditor*>(watched) != nullptr;
-  const bool inEditor1 = watched == controls_.editors[0]->viewport();
+  const bool inEditor1 = watched == editor1_->viewport();
   switch (event->type()) {
     case QEvent::KeyRelease:
       if (isEditor) UpdateEditCommands();
@@ -522,12 +489,24 @@ bool TEditCommands::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::MouseButtonPress:
-      if (inEditor1) mouseSelecting_ = true;
+      // Only the left button selects; a right press opens the context menu,
+      // which takes its release.
+      if (inEditor1) mouseSelecting_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
       break;
     case QEvent::MouseButtonRelease:
       if (isEditor) break;
       if (inEditor1) mouseSelecting_ = false;
       UpdateEditCommands();
+      break;
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+      // The button is up, whoever took its release (a drag, a popup).
+      if (inEditor1 && mouseSelecting_ &&
+          (event->type() != QEvent::MouseMove || static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)) {
+        mouseSelecting_ = false;
+      }
       break;
     default: break;
   }

@@ -1,5 +1,5 @@
-// The editing commands of the window. They work on whichever of the ten input
-// controls (the five editing controls and five word fields) the user last
+// The editing commands of the window. They work on whichever input control
+// (Editor1, or a panel's word field or editing control) the user last
 // entered: undo, redo, cut, copy, paste, box paste, delete, select all, box
 // mode, inserting a line break or a space, clearing the clipboard, the caret
 // moves; the ten bookmarks and the line-number modes work on Editor1. The group
@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -29,16 +30,18 @@ namespace lumora::app {
 class TCommandSink;
 class TMessageDialogs;
 class TSelectionRouter;
+class TToolPanel;
 
-// Values of FocusTarget.
+// Values of FocusTarget: Editor1, then the panels' focus fields in the order
+// of the panel list (shell/panellist.cpp).
 enum TFocusTarget {
   ftEditor1 = 0,
-  ftEdit1 = 1,      // instant index keyword
-  ftComboBox1 = 2,  // dictionary word
-  ftEdit3 = 3,      // word-group file
-  ftEdit4 = 4,      // cross-file search folder
-  ftEdit5 = 5,      // cross-file search word
-  ftEditor2 = 6,
+  ftComboBox1 = 1,  // dictionary word
+  ftEditor2 = 2,
+  ftEdit1 = 3,      // instant index keyword
+  ftEdit3 = 4,      // word-group file
+  ftEdit4 = 5,      // cross-file search folder
+  ftEdit5 = 6,      // cross-file search word
   ftEditor3 = 7,
   ftEditor4 = 8,
   ftEditor5 = 9,
@@ -47,15 +50,9 @@ enum TFocusTarget {
 class TEditCommands : public QObject {
   Q_OBJECT
  public:
-  struct TControls {
-    std::array<editor::TEditor*, 5> editors{};  // Editor1..Editor5
-    QLineEdit* edit1 = nullptr;
-    QComboBox* comboBox1 = nullptr;
-    QLineEdit* edit3 = nullptr;
-    QLineEdit* edit4 = nullptr;
-    QLineEdit* edit5 = nullptr;
-  };
-  TEditCommands(const TControls& controls, TSelectionRouter& router, TMessageDialogs& messages, QWidget* window);
+  // The targets: Editor1 and the panels' focus fields.
+  TEditCommands(editor::TEditor* editor1, const std::vector<TToolPanel*>& panels, TSelectionRouter& router,
+                TMessageDialogs& messages, QWidget* window);
 
   void AddCommands(TCommandSink& sink);
   // Once every command exists: fills the conversion submenus and builds the
@@ -92,7 +89,7 @@ class TEditCommands : public QObject {
   enum class TEdit { Undo, Redo, Cut, Copy, Paste, PasteBox, Delete, SelectAll, BoxMode, LineBreak, Space };
 
   QAction* Command(const char* name) const;
-  void AddEditCommand(const char* name, const char* caption, const char* key, TEdit edit);
+  void AddEditCommand(const char* name, TEdit edit);
   void RunFromMenu(TEdit edit);
   void RunFromContextMenu(TEdit edit, QAction* item);
   void RunOn(editor::TEditor* e, TEdit edit);
@@ -111,8 +108,8 @@ class TEditCommands : public QObject {
   void FillConvertMenu(QMenu* menu);
   QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, const char* command);
 
-  TControls controls_;
-  std::array<QWidget*, 10> targets_{};  // by FocusTarget
+  editor::TEditor* editor1_;
+  std::vector<QWidget*> targets_;  // by FocusTarget
   TSelectionRouter& router_;
   TMessageDialogs& messages_;
   QWidget* window_;

@@ -14,10 +14,10 @@
 #include "app/commands/toolset.h"
 #include "app/document/document.h"
 #include "app/langtools/desktop.h"
-#include "app/shell/dialogs.h"
+#include "app/common/dialogs.h"
 #include "core/commands/datetext.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -203,7 +203,7 @@ void TToolCommands::DeliverOutput(const TToolSlot& row, const QByteArray& out, c
 }
 
 void TToolCommands::CalcExeExecute() {
-  std::string program = links_.ini->File().ReadString("Setting", "Calculator", "");
+  std::string program = links_.ini->ReadHandSetting(THandSetting::Calculator);
   if (program.empty()) program = DefaultCalculator();
   if (program.empty()) {
     links_.messages->Show(links_.window, TMessageKind::Error,
@@ -225,7 +225,7 @@ void TToolCommands::PrintOutExecute() {
         "文書ビューアのダウンロードページを表示しますか？"),
       TButtons::YesNoCancel);
   if (a != TAnswer::Yes) return;
-  const std::string page = links_.ini->File().ReadString("Setting", "PrintViewerPage", kDefaultPrintViewerPage);
+  const std::string page = links_.ini->ReadHandSetting(THandSetting::PrintViewerPage);
   links_.desktop->OpenUrl(QUrl(Q(page)));
 }
 

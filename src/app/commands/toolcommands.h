@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/commands/externaltools.h"
+#include "core/shell/marlini.h"
 
 class QAction;
 class QMenu;
@@ -24,9 +25,6 @@ class TCommandDialogs;
 class TDesktop;
 class TDocument;
 class TMessageDialogs;
-
-// The address the printing notice offers, unless the setting PrintViewerPage says another.
-inline constexpr const char* kDefaultPrintViewerPage = "https://kate-editor.org/get-it/";
 
 struct TToolLinks {
   TMarlIniUnit* ini = nullptr;

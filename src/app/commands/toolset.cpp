@@ -12,16 +12,15 @@
 #include <QVBoxLayout>
 
 #include "app/commands/commanddialogs.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/uitext.h"
+#include "app/common/dialogs.h"
+#include "app/common/uitext.h"
+#include "app/common/qttext.h"
 
 namespace lumora::app {
 
 namespace {
 
 using ui::U;
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 const char* const kRowLabels[TToolSet::kRows] = {"外部１", "外部２", "外部３", "外部４", "外部５", "外部６", "外部７"};
 
@@ -93,9 +92,9 @@ TToolSet::TToolSet(const TToolTable& table, TMessageDialogs& messages, TCommandD
     for (std::string_view label : kToolOutputLabels) Out[i]->addItem(U(label));
     grid->addWidget(Out[i], r, 6);
     const TToolSlot& row = table[static_cast<std::size_t>(i)];
-    if (!row.caption.empty()) Cap[i]->setText(Q(row.caption));
-    if (!row.path.empty()) Path[i]->setText(Q(row.path));
-    if (!row.params.empty()) Par[i]->setText(Q(row.params));
+    if (!row.caption.empty()) Cap[i]->setText(FromUtf8(row.caption));
+    if (!row.path.empty()) Path[i]->setText(FromUtf8(row.path));
+    if (!row.params.empty()) Par[i]->setText(FromUtf8(row.params));
     CBSave[i]->setChecked(row.saveFirst);
     Out[i]->setCurrentIndex(row.output);
     Path[i]->installEventFilter(this);
@@ -122,7 +121,7 @@ TToolSet::TToolSet(const TToolTable& table, TMessageDialogs& messages, TCommandD
   auto* macros = new QGridLayout(panel);
   macros->setHorizontalSpacing(24);
   for (std::size_t k = 0; k < kToolMacroLabels.size(); ++k) {
-    const QString text = Q(kToolMacroLabels[k]);
+    const QString text = FromUtf8(kToolMacroLabels[k]);
     auto* label = new TMacroLabel(text, text.startsWith("$Time"), panel);
     label->setObjectName(QString("MacroLabel%1").arg(k + 1));
     MacroLabels[k] = label;
@@ -184,7 +183,7 @@ void TToolSet::FOClick(int n) {
   path->setSelection(start, length);
   path->insert(chosen);
   QLineEdit* cap = Cap[n - 1];
-  if (cap->text().isEmpty()) cap->setText(Q(FileNamePart(path->text().toStdString())));
+  if (cap->text().isEmpty()) cap->setText(FromUtf8(FileNamePart(path->text().toStdString())));
 }
 
 void TToolSet::LabelDblClick(const QString& labelText) {
@@ -203,10 +202,10 @@ void TToolSet::done(int result) {
   TToolTable table = Table();
   NormalizeToolPaths(table);
   for (int i = 0; i < kRows; ++i) {
-    const QString normalized = Q(table[static_cast<std::size_t>(i)].path);
+    const QString normalized = FromUtf8(table[static_cast<std::size_t>(i)].path);
     if (Path[i]->text() != normalized) Path[i]->setText(normalized);
   }
-  if (const auto warning = ToolPathWarning(table)) messages_.Show(this, TMessageKind::Warning, Q(*warning));
+  if (const auto warning = ToolPathWarning(table)) messages_.Show(this, TMessageKind::Warning, FromUtf8(*warning));
   QDialog::done(result);
 }
 

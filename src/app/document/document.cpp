@@ -9,12 +9,12 @@
 #include "app/document/documentdialogs.h"
 #include "app/document/recentdocs.h"
 #include "app/document/savefileoption.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/instancebus.h"
+#include "app/common/dialogs.h"
+#include "app/common/instancemessages.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -36,6 +36,11 @@ const char* kOpenFilterWithPerl =
     "*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr;*.pl|"
     "Perl関連（*.pl）|*.pl";
 const char* kSaveFilter = "テキストファイル(*.txt)|*.txt|CSVファイル（*.csv）|*.csv|すべてのファイル (*.*)|*.*";
+
+// Saves that a crash cut off and that opening or saving has just undone.
+void ShowRecovered(TMessageDialogs& messages, QWidget* parent, const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) messages.Show(parent, TMessageKind::Information, QString::fromStdString(text));
+}
 
 }  // namespace
 
@@ -111,7 +116,9 @@ bool TDocument::LoadDocument(const QString& path) {
   }
   std::string text;
   try {
-    if (!fileUnit_.LoadFile(path.toStdString(), text)) {
+    const bool loaded = fileUnit_.LoadFile(path.toStdString(), text);
+    ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
+    if (!loaded) {
       messages_.Show(host_.DialogParent(), TMessageKind::Warning, QString::fromStdString(fileUnit_.Message.text),
                      TButtons::Yes);
       return false;
@@ -148,11 +155,15 @@ bool TDocument::AfterSaved(const QString& path) {
 
 bool TDocument::SaveDocument() {
   if (!QFileInfo(path_).isFile()) return SaveDocumentAs();
+  // A save of this file that a crash cut off is undone before the backup
+  // copies the file.
+  for (const TRecoveredSave& r : RecoverInterruptedSave(path_.toStdString())) {
+    messages_.Show(host_.DialogParent(), TMessageKind::Information, QString::fromStdString(r.message));
+  }
   if (host_.MakeBackup()) {
-    const QFileInfo info(path_);
-    const QString backup = info.absolutePath() + "/" + info.completeBaseName() + ".BAK";
     try {
-      WriteWholeFile(backup.toStdString(), ReadWholeFile(path_.toStdString()));
+      const std::string original = path_.toStdString();
+      WriteBackupCopy(original, BackupPathFor(original));
     } catch (const TFileError& e) {
       ShowFileError(QString::fromStdString(e.what()));
       return false;
@@ -198,6 +209,7 @@ bool TDocument::WriteDocument(const QString& path) {
   const std::string text = editor_->Text();
   TEncodeReport report;
   TSaveResult r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, false, &report);
+  ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
   if (r == TSaveResult::Unencodable) {
     // The code cannot hold every character as it stands: say how many are
     // lost and which, apart from those that only change their form, and write
@@ -222,6 +234,7 @@ bool TDocument::WriteDocument(const QString& path) {
     }
     r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, true, &report);
   }
+  ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
   ShowCode();
   if (r != TSaveResult::Saved) {
     // The fixed advice, and what the system said, since a full disk is neither of the two.
@@ -258,7 +271,9 @@ void TDocument::ReloadWithCode(TCodeKind code) {
   }
   std::string text;
   try {
-    if (!fileUnit_.LoadFileAs(path_.toStdString(), code, text)) {
+    const bool loaded = fileUnit_.LoadFileAs(path_.toStdString(), code, text);
+    ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
+    if (!loaded) {
       ShowFileError(QString::fromStdString(fileUnit_.Message.text));
       return;
     }

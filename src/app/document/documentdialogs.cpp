@@ -3,7 +3,7 @@
 #include <QFileDialog>
 
 #include "app/document/savefileoption.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -6,12 +6,12 @@
 
 #include "app/document/document.h"
 #include "app/document/documentdialogs.h"
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/longjob.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
+#include "app/common/longjob.h"
 #include "core/document/extract.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -19,21 +19,17 @@ namespace {
 
 using ui::U;
 
+// Caption and hint of each command are the command table's.
 struct TImportSpec {
   const char* name;
-  const char* caption;
-  const char* hint;
   const char* title;
   const char* filter;
 };
 
 const TImportSpec kImports[3] = {
-    {"ImportHTML", "ＨＴＭＬからインポート", "HTML文書のテキスト部分を文書の最後に追加", "HTMLからのインポート",
-     "HTML文書(*.htm;*.html)|*.htm;*.html"},
-    {"ImportDoc", "ワード文書からインポート", "ワード文書のテキスト部分を文書の最後に追加",
-     "Microsoft Word文書からのインポート", "ワード文書(*.doc)|*.doc"},
-    {"ImportRTF", "リッチテキストからインポート", "リッチテキスト文書のテキスト部分を文書の最後に追加",
-     "リッチテキスト文書からのインポート", "リッチテキスト文書(*.wri;*.rtf)|*.wri;*.rtf"},
+    {"ImportHTML", "HTMLからのインポート", "HTML文書(*.htm;*.html)|*.htm;*.html"},
+    {"ImportDoc", "Microsoft Word文書からのインポート", "ワード文書(*.doc)|*.doc"},
+    {"ImportRTF", "リッチテキスト文書からのインポート", "リッチテキスト文書(*.wri;*.rtf)|*.wri;*.rtf"},
 };
 
 struct TImported {
@@ -57,14 +53,12 @@ TImportCommands::TImportCommands(editor::TEditor* editor1, TDocument& document, 
 }
 
 void TImportCommands::AddCommands(TCommandSink& sink) {
-  QAction* group = sink.AddCommand("ImportFileFromOtherType", U("他形式からインポート"));
-  group->setStatusTip(U("HTML文書，ワード文書，リッチテキストフォーマット文書から，テキスト部分を抽出"));
+  QAction* group = sink.AddCommand("ImportFileFromOtherType");
   auto* menu = new QMenu(window_);
   group->setMenu(menu);
   for (int k = 0; k < 3; ++k) {
     const TImportSpec& spec = kImports[k];
-    QAction* a = sink.AddCommand(spec.name, U(spec.caption));
-    a->setStatusTip(U(spec.hint));
+    QAction* a = sink.AddCommand(spec.name);
     connect(a, &QAction::triggered, this, [this, k] { Import(static_cast<TImportKind>(k)); });
     menu->addAction(a);
     commands_[k] = a;

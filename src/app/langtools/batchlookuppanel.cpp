@@ -8,12 +8,12 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "app/langtools/controls.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/editorsetup.h"
-#include "app/shell/longjob.h"
+#include "app/common/controls.h"
+#include "app/common/dialogs.h"
+#include "app/common/editorsetup.h"
+#include "app/common/longjob.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -175,6 +175,10 @@ void TBatchLookupPanel::TakeResult(TBatchResult result, bool stopped) {
   running_ = false;
   // What was found before a stop or a failure is kept.
   AppendLines(Editor5, result.AnswerText());
+  // Dictionaries of the list that could not be opened; the others answered.
+  if (!result.notice.empty() && messages_) {
+    messages_->Show(window(), TMessageKind::Warning, QString::fromStdString(result.notice));
+  }
   if (result.status == TBatchStatus::LinkFailed) {
     emit LinkFailed();
     if (messages_) messages_->Show(window(), TMessageKind::Error, QString::fromStdString(result.error));
@@ -186,5 +190,17 @@ void TBatchLookupPanel::TakeResult(TBatchResult result, bool stopped) {
   }
   emit StatusText(U(kBatchDoneText));
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TBatchLookupPanel::Caption() const { return ui::U("一括辞書検索"); }
+
+QString TBatchLookupPanel::Hint() const { return ui::U(kBatchTabHint); }
+
+void TBatchLookupPanel::Build(const TPanelContext& context) {
+  connect(this, &TBatchLookupPanel::StatusText, this, context.status);
+}
+
+std::vector<QWidget*> TBatchLookupPanel::FocusFields() const { return {Editor4, Editor5}; }
 
 }  // namespace lumora::app

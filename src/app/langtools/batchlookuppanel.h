@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 
+#include "app/common/toolpanel.h"
 #include "core/langtools/batchlookup.h"
 
 class QCheckBox;
@@ -26,10 +27,19 @@ class TMessageDialogs;
 
 inline constexpr const char* kBatchTabHint = "PDIC（パーソナルディクショナリー）の中から一括して検索します。";
 
-class TBatchLookupPanel : public QWidget {
+class TBatchLookupPanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
   explicit TBatchLookupPanel(QWidget* parent = nullptr);
+
+  // TToolPanel
+  QWidget* Widget() override { return this; }
+  TPanelPlace Place() const override { return TPanelPlace::ToolArea; }
+  QString Caption() const override;
+  QString Hint() const override;
+  void Build(const TPanelContext& context) override;
+  std::vector<QWidget*> FocusFields() const override;
+
   editor::TEditor* Editor4;  // words to look up, one a line
   editor::TEditor* Editor5;  // the answers
   QPushButton* BitBtn9;      // "検索語貼り付け(&P)"

@@ -8,7 +8,7 @@
 
 #include "core/langtools/charcodes.h"
 #include "core/langtools/urlcode.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -45,7 +45,15 @@ TCodePanel::TCodePanel(QWidget* parent) : QWidget(parent) {
 
 void TCodePanel::ShowCodes(const QString& text) {
   if (text.isEmpty()) return;
-  const TCharCodeListing listing = ListCharCodes(text.toStdString());
+  ShowListing(ListCharCodes(text.toStdString()));
+}
+
+void TCodePanel::ShowCodes(const std::string& head, std::size_t count) {
+  if (head.empty()) return;
+  ShowListing(ListCharCodes(head, count));
+}
+
+void TCodePanel::ShowListing(const TCharCodeListing& listing) {
   const QString listed = Q(listing.listed);
   if (busy_ || listed == lastListed_) return;
   lastListed_ = listed;
@@ -66,5 +74,9 @@ void TCodePanel::ShowCodes(const QString& text) {
   else HTTPDecLabel->setText(Q(*decoded));
   busy_ = false;
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TCodePanel::Caption() const { return ui::U("コード"); }
 
 }  // namespace lumora::app

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "app/shell/dialogs.h"
+#include "app/common/dialogs.h"
 #include "core/langtools/shelltarget.h"
 
 namespace lumora::app {

@@ -12,10 +12,12 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <chrono>
+#include <filesystem>
 
-#include "app/langtools/controls.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/editorsetup.h"
+#include "app/common/controls.h"
+#include "app/common/dialogs.h"
+#include "app/common/editorsetup.h"
+#include "app/common/longjob.h"
 #include "core/text/cp932.h"
 #include "core/text/trim.h"
 #include "core/text/utf8.h"
@@ -87,17 +89,59 @@ TDictionaryPanel::~TDictionaryPanel() {
   // its result is dropped with the watcher.
 }
 
-void TDictionaryPanel::OpenDictionary(TDictLinkOptions options, TMessageDialogs& messages, int openDelayMs) {
+void TDictionaryPanel::OpenDictionary(TDictLinkOptions options, TMessageDialogs& messages, TLongJob* jobs,
+                                      int openDelayMs) {
   messages_ = &messages;
+  jobs_ = jobs;
   link_ = std::make_shared<TDictionaryLink>(std::move(options));
-  if (link_->Options().edictPath.empty()) return;
+  if (link_->Options().dictionaryPaths.empty()) return;
   QTimer::singleShot(openDelayMs, this, &TDictionaryPanel::StartBuiltinOpen);
 }
 
+void TDictionaryPanel::ChangeDictionaries(std::vector<std::string> paths) {
+  if (!link_) return;
+  // An index still being made for the old list holds the link: stop it, so
+  // that the new list waits only for it to notice.
+  if (*indexing_ && jobs_) jobs_->Stop();
+  link_->SetDictionaries(std::move(paths));
+  StartBuiltinOpen();
+}
+
 void TDictionaryPanel::StartBuiltinOpen() {
-  if (opener_.joinable() || !link_) return;
-  // Its error, if any, is told by the first lookup that needs the dictionary.
-  opener_ = std::thread([link = link_, stop = &stopOpening_] { link->OpenBuiltin({}, stop); });
+  if (!link_ || link_->BuiltinReady()) return;
+  // Errors, if any, are told by the first lookup that needs the dictionaries.
+  // Kept indexes open in a moment, beside the window; only making one is a
+  // long job with its progress on the status bar.
+  if (!jobs_ || !link_->NeedsIndexing()) {
+    if (opener_.joinable()) opener_.join();  // a list opened before has long been opened
+    opener_ = std::thread([link = link_, stop = &stopOpening_] { link->OpenBuiltin({}, stop); });
+    return;
+  }
+  // Another long job has the status bar: try again when it may have ended.
+  if (jobs_->Running()) {
+    QTimer::singleShot(1000, this, &TDictionaryPanel::StartBuiltinOpen);
+    return;
+  }
+  *indexing_ = jobs_->Start(
+      [link = link_](TJobContext& job) {
+        std::string building;  // the dictionary whose index is being made
+        std::string current;
+        bool built = false;
+        link->OpenBuiltin(
+            [&](int rate) {
+              // Called only while an index is made: a kept one opens without it.
+              if (building != current) {
+                building = current;
+                built = true;
+                job.Status("辞書の索引を作成中: " + std::filesystem::path(building).filename().string());
+              }
+              job.Progress(rate);
+            },
+            job.StopFlag(), [&](const std::string& path) { current = path; });
+        if (built && !job.StopRequested()) job.Status("辞書の索引を作成しました。");
+        return built;
+      },
+      [indexing = indexing_](bool, bool) { *indexing = false; });
 }
 
 void TDictionaryPanel::SetKeyword(const QString& word) { ComboBox1->setEditText(word); }
@@ -148,6 +192,10 @@ void TDictionaryPanel::TakeResult() {
   searching_ = false;
   const TDictSearchResult r = watcher_.result();
   if (!r.lookup.clipboardText.empty()) QApplication::clipboard()->setText(QString::fromStdString(r.lookup.clipboardText));
+  // Dictionaries of the list that could not be opened; the others answered.
+  if (!r.lookup.notice.empty() && messages_) {
+    messages_->Show(window(), TMessageKind::Warning, QString::fromStdString(r.lookup.notice));
+  }
   if (r.lookup.Failed()) {
     // The answer shown before stays.
     ShowLinkFailed();
@@ -187,5 +235,16 @@ void TDictionaryPanel::RememberWord(const QString& word) {
   ComboBox1->setCurrentIndex(-1);
   ComboBox1->setEditText(text);
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TDictionaryPanel::Caption() const { return ui::U("辞書"); }
+
+void TDictionaryPanel::Build(const TPanelContext& context) {
+  connect(this, &TDictionaryPanel::CaptionChanged, this, [this](const QString& caption) { SetOwnTabText(this, caption); });
+  WatchMouseIn(context.editor1->viewport());
+}
+
+std::vector<QWidget*> TDictionaryPanel::FocusFields() const { return {ComboBox1, Editor2}; }
 
 }  // namespace lumora::app

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/common/toolpanel.h"
 #include "core/langtools/dictlink.h"
 
 class QCheckBox;
@@ -22,13 +23,22 @@ class TEditor;
 
 namespace lumora::app {
 
+class TLongJob;
 class TMessageDialogs;
 
-class TDictionaryPanel : public QWidget {
+class TDictionaryPanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
   explicit TDictionaryPanel(QWidget* parent = nullptr);
   ~TDictionaryPanel() override;
+
+  // TToolPanel
+  QWidget* Widget() override { return this; }
+  TPanelPlace Place() const override { return TPanelPlace::CodeArea; }
+  QString Caption() const override;
+  void Build(const TPanelContext& context) override;
+  std::vector<QWidget*> FocusFields() const override;
+
 
   QComboBox* ComboBox1;      // search word
   QPushButton* BitBtn5;      // "&Search"
@@ -40,14 +50,19 @@ class TDictionaryPanel : public QWidget {
   QCheckBox* CheckBox7;      // "クリップボード連動": each looked-up word to the clipboard
   editor::TEditor* Editor2;  // the answer
 
-  // Makes the program's one dictionary link. The built-in dictionary is opened
-  // on a worker thread after openDelayMs (a kept index opens at once, a new one
-  // takes seconds), so that the first search finds it ready.
-  void OpenDictionary(TDictLinkOptions options, TMessageDialogs& messages, int openDelayMs = 1000);
+  // Makes the program's one dictionary link. The built-in dictionaries are
+  // opened after openDelayMs as a long job of jobs (its progress and "中断" on
+  // the status bar: a kept index opens at once, a new one of a large
+  // dictionary takes a while), so that the first search finds them ready.
+  // Without jobs they are opened on a thread of their own.
+  void OpenDictionary(TDictLinkOptions options, TMessageDialogs& messages, TLongJob* jobs = nullptr,
+                      int openDelayMs = 1000);
+  // Another list of dictionaries (from the settings dialog): opened again the same way.
+  void ChangeDictionaries(std::vector<std::string> paths);
   std::shared_ptr<TDictionaryLink> Link() const { return link_; }
 
   // The search word; the selection router fills it.
-  void SetKeyword(const QString& word);
+  void SetKeyword(const QString& word) override;
   // The shortening of "最適語" stops while a mouse button is held in w (the
   // main editing control).
   void WatchMouseIn(QWidget* w);
@@ -75,6 +90,9 @@ class TDictionaryPanel : public QWidget {
   void RememberWord(const QString& word);
 
   TMessageDialogs* messages_ = nullptr;
+  TLongJob* jobs_ = nullptr;
+  // Whether the running long job is this panel's indexing.
+  std::shared_ptr<bool> indexing_ = std::make_shared<bool>(false);
   std::shared_ptr<TDictionaryLink> link_;
   QFutureWatcher<TDictSearchResult> watcher_;
   bool searching_ = false;

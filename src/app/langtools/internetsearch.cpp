@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/langtools/controls.h"
+#include "app/common/controls.h"
 
 namespace lumora::app {
 

@@ -1,18 +1,15 @@
 #include "app/langtools/selectionrouter.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPointer>
-#include <QTabWidget>
 
 #include "app/langtools/codepanel.h"
-#include "app/shell/commandsink.h"
+#include "app/common/commandsink.h"
+#include "app/common/toolpanel.h"
 #include "core/langtools/urlcode.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -22,37 +19,42 @@ constexpr std::size_t kWordBytes = 249;
 constexpr std::size_t kWordStartChars = 20;
 }  // namespace
 
-TSelectionRouter::TSelectionRouter(editor::TEditor* editor1, QTabWidget* codeTabs, TCodePanel* codePanel,
+TSelectionRouter::TSelectionRouter(editor::TEditor* editor1, std::vector<TToolPanel*> panels, TCodePanel* codePanel,
                                    QObject* parent)
-    : QObject(parent), editor1_(editor1), codeTabs_(codeTabs), codePanel_(codePanel) {}
-
-void TSelectionRouter::AddWordField(QLineEdit* field) {
-  fields_.push_back([f = QPointer<QLineEdit>(field)](const QString& s) {
-    if (f) f->setText(s);
-  });
-}
-
-void TSelectionRouter::AddWordField(QComboBox* field) {
-  fields_.push_back([f = QPointer<QComboBox>(field)](const QString& s) {
-    if (f) f->setEditText(s);
-  });
-}
+    : QObject(parent), editor1_(editor1), panels_(std::move(panels)), codePanel_(codePanel) {}
 
 void TSelectionRouter::RouteSelection(const QString& text) {
   const std::string utf8 = text.toStdString();
   const QString value =
       Cp932Width(utf8) < kWordBytes ? text : QString::fromStdString(std::string(TakeCodePoints(utf8, kWordStartChars)));
-  for (const auto& put : fields_) put(value);
-  if (codeTabs_->currentWidget() == codePanel_) {
-    codePanel_->ShowCodes(QString::fromStdString(editor1_->Model().SelectedText()));
+  for (TToolPanel* panel : panels_) panel->SetKeyword(value);
+  if (codePanel_ && IsCurrentTab(codePanel_)) {
+    codePanel_->ShowCodes(text);
   }
 }
 
+void TSelectionRouter::RouteEditorSelection() {
+  // Enough for the word (under 249 bytes) and the listed 100 characters.
+  constexpr std::size_t kHeadBytes = 1024;
+  const editor::EditorModel& m = editor1_->Model();
+  bool whole = false;
+  const std::string head = m.SelectedTextHead(kHeadBytes, &whole);
+  if (head.empty()) return;
+  if (whole) {
+    RouteSelection(QString::fromStdString(head));
+    return;
+  }
+  // Over 1024 bytes is over 249 code page 932 bytes: the panels get its start.
+  const QString value = QString::fromStdString(std::string(TakeCodePoints(head, kWordStartChars)));
+  for (TToolPanel* panel : panels_) panel->SetKeyword(value);
+  if (codePanel_ && IsCurrentTab(codePanel_)) codePanel_->ShowCodes(head, m.SelectedCodePoints());
+}
+
 void TSelectionRouter::AddCommands(TCommandSink& sink) {
-  QAction* encode = sink.AddCommand("ToHTTPEncode", ui::U("漢字などをHTTP文字列に"));
+  QAction* encode = sink.AddCommand("ToHTTPEncode");
   encode->setStatusTip(ui::U("漢字などをHTTP文字列に"));
   connect(encode, &QAction::triggered, this, [this] { ConvertSelectionUrl(false); });
-  QAction* decode = sink.AddCommand("ToHTTPDecode", ui::U("HTTP文字列を通常文字列に"));
+  QAction* decode = sink.AddCommand("ToHTTPDecode");
   decode->setStatusTip(ui::U("HTTP文字列を通常文字列に"));
   connect(decode, &QAction::triggered, this, [this] { ConvertSelectionUrl(true); });
 }

@@ -1,16 +1,11 @@
 // Hands the main editor's selection, or a word picked in a panel's list, to
-// the word fields of the tool panels and to the code panel; and the two
+// every tool panel (SetKeyword) and to the code panel; and the two
 // commands that URL-encode and URL-decode the selected lines.
 #pragma once
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <vector>
-
-class QComboBox;
-class QLineEdit;
-class QTabWidget;
 
 namespace lumora::editor {
 class TEditor;
@@ -20,20 +15,21 @@ namespace lumora::app {
 
 class TCodePanel;
 class TCommandSink;
+class TToolPanel;
 
 class TSelectionRouter : public QObject {
   Q_OBJECT
  public:
-  TSelectionRouter(editor::TEditor* editor1, QTabWidget* codeTabs, TCodePanel* codePanel, QObject* parent = nullptr);
+  // panels: the window's panel list; the code panel among them lists codes.
+  TSelectionRouter(editor::TEditor* editor1, std::vector<TToolPanel*> panels, TCodePanel* codePanel,
+                   QObject* parent = nullptr);
 
-  // A panel's word field joins the routing.
-  void AddWordField(QLineEdit* field);
-  void AddWordField(QComboBox* field);
-
-  // Puts text (its first 20 characters when it has 249 bytes or more) into
-  // every word field and, while the code tab is showing, lists the codes of
+  // Hands text (its first 20 characters when it has 249 bytes or more) to
+  // every panel and, while the code tab is showing, lists the codes of
   // Editor1's selection.
   void RouteSelection(const QString& text);
+  // The same for Editor1's selection, of which only the start is copied.
+  void RouteEditorSelection();
 
   // ToHTTPEncode and ToHTTPDecode.
   void AddCommands(TCommandSink& sink);
@@ -48,9 +44,8 @@ class TSelectionRouter : public QObject {
 
  private:
   editor::TEditor* editor1_;
-  QTabWidget* codeTabs_;
+  std::vector<TToolPanel*> panels_;
   TCodePanel* codePanel_;
-  std::vector<std::function<void(const QString&)>> fields_;
 };
 
 }  // namespace lumora::app

@@ -10,11 +10,10 @@
 
 #include "app/langtools/desktop.h"
 #include "app/langtools/internetsearch.h"
-#include "app/shell/aboutbox.h"
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -39,31 +38,24 @@ TShellCommands::TShellCommands(QWidget* window, TShellContext context, TMessageD
     : QObject(window), window_(window), context_(std::move(context)), messages_(messages), desktop_(desktop) {}
 
 void TShellCommands::AddCommands(TCommandSink& sink) {
-  auto add = [&](const char* name, const char* caption, const char* hint, const char* key = "") {
-    QAction* a = sink.AddCommand(name, U(caption), QKeySequence(QString::fromUtf8(key)));
-    a->setStatusTip(U(hint));
-    return a;
-  };
-  searchAction_ = add("mnuInternetSearch", "キーワードを検索エンジンで検索", "インスタントインデックス内のキーワードで検索",
-                      "Ctrl+E");
+  searchAction_ = sink.AddCommand("mnuInternetSearch");
   searchAction_->setEnabled(false);
   connect(searchAction_, &QAction::triggered, this, &TShellCommands::InternetSearchClick);
-  shellAction_ = add("StringShellExecute", "選択文字列でシェル起動", "選択文字列でシェル起動");
+  // A command of the context menu only.
+  shellAction_ = sink.AddCommand("StringShellExecute", U("選択文字列でシェル起動"));
+  shellAction_->setStatusTip(shellAction_->text());
   shellAction_->setEnabled(editor1_ && editor1_->Model().HasSelection());
   connect(shellAction_, &QAction::triggered, this, &TShellCommands::StringShellExecuteClick);
-  QAction* copy = add("FileNameCopy", "ファイルパスをクリップボードにコピー(&L)", "ファイルパスをクリップボードにコピー");
+  QAction* copy = sink.AddCommand("FileNameCopy");
   copy->setEnabled(false);
   connect(copy, &QAction::triggered, this, &TShellCommands::FileNameCopy);
-  connect(add("IEBrowse", "IEで閲覧(&I)", "現在のファイルを，インターネットエクスプローラーで表示"), &QAction::triggered, this,
-          [this] { Browse(true); });
-  connect(add("NEBrowse", "NEで閲覧(&N)", "現在開いているファイルをネットスケープナビゲーターで表示"), &QAction::triggered,
-          this, [this] { Browse(false); });
-  connect(add("MailAboutLumora", "友人に「ルモラエディタ」を知らせる", "友人に「ルモラエディタ」を知らせる"),
-          &QAction::triggered, this, &TShellCommands::MailAboutLumora);
-  connect(add("GoToHomepage", "作者のホームページ(&H)", "作者のホームページを表示"), &QAction::triggered, this,
-          [this] { OpenWebPage("WebPage", kDefaultWebPage); });
-  connect(add("Lumora", "「ルモラエディタ」ページ(&E)", "ルモラエディタのページ"), &QAction::triggered, this,
-          [this] { OpenWebPage("LumoraPage", kDefaultLumoraPage); });
+  connect(sink.AddCommand("IEBrowse"), &QAction::triggered, this, [this] { Browse(true); });
+  connect(sink.AddCommand("NEBrowse"), &QAction::triggered, this, [this] { Browse(false); });
+  connect(sink.AddCommand("MailAboutLumora"), &QAction::triggered, this, &TShellCommands::MailAboutLumora);
+  connect(sink.AddCommand("GoToHomepage"), &QAction::triggered, this,
+          [this] { OpenWebPage(THandSetting::WebPage); });
+  connect(sink.AddCommand("Lumora"), &QAction::triggered, this,
+          [this] { OpenWebPage(THandSetting::LumoraPage); });
   if (searchBox_) searchAction_->setEnabled(searchBox_->InternetSearch->isEnabled());
 }
 
@@ -135,10 +127,10 @@ void TShellCommands::FileNameCopy() {
 }
 
 void TShellCommands::MailAboutLumora() {
-  desktop_.OpenUrl(QUrl::fromEncoded(RecommendationMailUrl(context_.setting("WebPage", kDefaultWebPage),
-                                                           context_.setting("DownloadPage", kDefaultDownloadPage))));
+  desktop_.OpenUrl(QUrl::fromEncoded(RecommendationMailUrl(context_.setting(THandSetting::WebPage),
+                                                           context_.setting(THandSetting::DownloadPage))));
 }
 
-void TShellCommands::OpenWebPage(const char* key, const char* fallback) { OpenTarget(context_.setting(key, fallback)); }
+void TShellCommands::OpenWebPage(THandSetting page) { OpenTarget(context_.setting(page)); }
 
 }  // namespace lumora::app

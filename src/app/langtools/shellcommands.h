@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+#include "core/shell/marlini.h"
+
 class QAction;
 class QLineEdit;
 class QWidget;
@@ -25,12 +27,6 @@ class TDesktop;
 class TInternetSearchBox;
 class TMessageDialogs;
 
-// Addresses of Lumora's pages: section "Setting" of the settings file, keys
-// "WebPage" (the maker's home page, also in the version dialog), "LumoraPage"
-// and "DownloadPage"; these stand when a key is missing.
-inline constexpr const char* kDefaultLumoraPage = "https://lumora.example.org/lumora/";
-inline constexpr const char* kDefaultDownloadPage = "https://lumora.example.org/download/";
-
 inline constexpr const char* kNoBrowserMessage =
     "ブラウザのパスが設定されていません。［ツール->全般の設定->ブラウザの設定］で設定してください。";
 
@@ -43,8 +39,8 @@ QByteArray RecommendationMailUrl(const std::string& homePage, const std::string&
 struct TShellContext {
   std::function<QString()> documentPath;      // the document's path, "無題" for a new one
   std::function<QString(bool ie)> browserPath;  // "IEPath" or "NEPath"; "" when not set
-  // A string of section "Setting" of the settings file.
-  std::function<std::string(const char* key, const char* fallback)> setting;
+  // A hand-set address of the settings file (marlini.h).
+  std::function<std::string(THandSetting)> setting;
 };
 
 class TShellCommands : public QObject {
@@ -66,7 +62,7 @@ class TShellCommands : public QObject {
   void Browse(bool ie);
   void FileNameCopy();
   void MailAboutLumora();
-  void OpenWebPage(const char* key, const char* fallback);
+  void OpenWebPage(THandSetting page);
   // The link last under the mouse in Editor1 ("mailto:" + address for mail).
   QString RememberedLink() const { return link_; }
 

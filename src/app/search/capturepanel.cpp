@@ -20,15 +20,16 @@
 #include <tuple>
 #include <vector>
 
-#include "app/langtools/controls.h"
+#include "app/common/controls.h"
 #include "app/search/searchdialogs.h"
 #include "app/search/strsortgrid.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/longjob.h"
+#include "app/common/dialogs.h"
+#include "app/common/longjob.h"
 #include "core/search/capture.h"
 #include "core/shell/marlini.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
+#include "app/common/qttext.h"
 
 namespace lumora::app {
 
@@ -36,16 +37,7 @@ namespace {
 
 using ui::U;
 
-QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// Puts up the busy cursor and takes it down again, whichever way the work ends.
-class TBusyCursor {
- public:
-  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 }  // namespace
 
@@ -153,12 +145,6 @@ TCapturePanel::TCapturePanel(QWidget* parent) : QWidget(parent), model_(new TCap
 
 TCapturePanel::~TCapturePanel() = default;
 
-void TCapturePanel::Attach(const TCapturePanelLinks& links) {
-  links_ = links;
-  if (links_.jobs) connect(links_.jobs, &TLongJob::RunningChanged, this, &TCapturePanel::UpdateCommands);
-  UpdateCommands();
-}
-
 void TCapturePanel::ApplySettings(const TSettingValues& settings) {
   if (!settings.SearchList.empty()) Edit3->setText(QString::fromStdString(settings.SearchList));
 }
@@ -183,10 +169,14 @@ bool TCapturePanel::BitBtn6Click() {
   // The rows as they are now: editing Editor1 during the run does no harm.
   const editor::EditorModel& m = links_.editor1->Model();
   std::vector<std::string> rows(m.RowCount());
-  for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = m.RowText(r);
+  std::vector<bool> endsLine(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    rows[r] = m.RowText(r);
+    endsLine[r] = m.Row(r).endsLine;
+  }
   auto previous = std::make_shared<TCaptureGridModel::TRows>(model_->Take());
   const bool started = links_.jobs->Start(
-      [rows = std::move(rows), path = file.toStdString()](TJobContext& job) {
+      [rows = std::move(rows), endsLine = std::move(endsLine), path = file.toStdString()](TJobContext& job) {
         TOutcome out;
         std::vector<TKeywordLine> lines;
         out.read = ReadWordGroupFile(path, lines, out.message);
@@ -194,7 +184,7 @@ bool TCapturePanel::BitBtn6Click() {
         const std::size_t total = std::max<std::size_t>(1, lines.size());
         // The status bar shows a few numbers a second, the last one always.
         auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-        const TWordGroupCapture capture(rows);
+        const TWordGroupCapture capture(rows, endsLine);
         out.result = capture.Run(
             lines,
             [&](std::size_t n) {
@@ -289,10 +279,10 @@ void TCapturePanel::Button2Click() {
 }
 
 void TCapturePanel::SpeedButton2Click() {
-  if (!links_.dialogs) return;
+  if (!links_.searchToolDialogs) return;
   const QString current = Edit3->text();
   const QString folder = current.contains('/') ? QFileInfo(current).absolutePath() : QCoreApplication::applicationDirPath();
-  const QString chosen = links_.dialogs->OpenFileName(window(), U("開く"), folder, U(kWordGroupFilter));
+  const QString chosen = links_.searchToolDialogs->OpenFileName(window(), U("開く"), folder, U(kWordGroupFilter));
   if (!chosen.isEmpty()) Edit3->setText(chosen);
 }
 
@@ -318,5 +308,20 @@ void TCapturePanel::PageChanged(bool current) {
     ShowUnderline(links_.underlinePreference && links_.underlinePreference());
   }
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TCapturePanel::Caption() const { return ui::U("文書内 語群捕捉"); }
+
+QString TCapturePanel::Hint() const { return ui::U(kCaptureTabHint); }
+
+void TCapturePanel::Build(const TPanelContext& context) {
+  links_ = context;
+  if (links_.jobs) connect(links_.jobs, &TLongJob::RunningChanged, this, &TCapturePanel::UpdateCommands);
+  UpdateCommands();
+  connect(this, &TCapturePanel::StatusText, this, context.status);
+}
+
+std::vector<QWidget*> TCapturePanel::FocusFields() const { return {Edit3}; }
 
 }  // namespace lumora::app

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "app/common/toolpanel.h"
+
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -35,26 +37,24 @@ inline constexpr const char* kCaptureTabHint =
 // The Tips box, its lines separated by CR.
 extern const char* const kCaptureTips;
 
-// What the panel uses of the window.
-struct TCapturePanelLinks {
-  editor::TEditor* editor1 = nullptr;
-  TLongJob* jobs = nullptr;
-  TMessageDialogs* messages = nullptr;
-  TSearchToolDialogs* dialogs = nullptr;
-  // Whether the user's editor settings show the caret-row underline.
-  std::function<bool()> underlinePreference;
-};
-
-class TCapturePanel : public QWidget {
+class TCapturePanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
   explicit TCapturePanel(QWidget* parent = nullptr);
   ~TCapturePanel() override;
 
-  void Attach(const TCapturePanelLinks& links);
+  // TToolPanel
+  QWidget* Widget() override { return this; }
+  TPanelPlace Place() const override { return TPanelPlace::ToolArea; }
+  QString Caption() const override;
+  QString Hint() const override;
+  void Build(const TPanelContext& context) override;
+  std::vector<QWidget*> FocusFields() const override;
+
+
   // Edit3 from "SearchList", and back.
-  void ApplySettings(const TSettingValues& settings);
-  void ReadSettings(TSettingValues& settings) const;
+  void ApplySettings(const TSettingValues& settings) override;
+  void ReadSettings(TSettingValues& settings) const override;
 
   QPushButton* BitBtn6;        // "スタート(&R)"
   QPushButton* BitBtn13;       // "中断"
@@ -92,7 +92,7 @@ class TCapturePanel : public QWidget {
   void UpdateCommands();
   void ShowUnderline(bool on);
 
-  TCapturePanelLinks links_;
+  TPanelContext links_;  // what the panel uses of the window
   TCaptureGridModel* model_;
   bool running_ = false;
   bool current_ = false;  // this tab is the tool panel's current one

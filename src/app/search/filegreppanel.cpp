@@ -18,16 +18,17 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "app/langtools/controls.h"
+#include "app/common/controls.h"
 #include "app/search/searchdialogs.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/editorsetup.h"
-#include "app/shell/longjob.h"
+#include "app/common/dialogs.h"
+#include "app/common/editorsetup.h"
+#include "app/common/longjob.h"
 #include "core/document/extract.h"
 #include "core/search/crossfile.h"
 #include "core/shell/marlini.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
+#include "app/common/qttext.h"
 
 namespace lumora::app {
 
@@ -35,7 +36,6 @@ namespace {
 
 using ui::U;
 
-QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Output waiting for the window: the worker stops adding while this much is
 // waiting, so that the search never runs far ahead of what is shown.
@@ -154,12 +154,6 @@ TFileGrepPanel::TFileGrepPanel(QWidget* parent) : QWidget(parent) {
 }
 
 TFileGrepPanel::~TFileGrepPanel() = default;
-
-void TFileGrepPanel::Attach(const TFileGrepPanelLinks& links) {
-  links_ = links;
-  if (links_.jobs) connect(links_.jobs, &TLongJob::RunningChanged, this, &TFileGrepPanel::UpdateCommands);
-  UpdateCommands();
-}
 
 int TFileGrepPanel::DisplayMethod() const { return RadioGrep->isChecked() ? 1 : 0; }
 
@@ -327,8 +321,8 @@ void TFileGrepPanel::Finish(TCrossFileResult result, bool stopped) {
 // ---- folder choice and the way back to a file ---------------------------------------
 
 void TFileGrepPanel::SpeedButton1Click() {
-  if (!links_.dialogs) return;
-  const QString chosen = links_.dialogs->FolderOrFile(window(), U(kSearchFolderTitle), Edit4->text());
+  if (!links_.searchToolDialogs) return;
+  const QString chosen = links_.searchToolDialogs->FolderOrFile(window(), U(kSearchFolderTitle), Edit4->text());
   if (!chosen.isEmpty()) Edit4->setText(chosen);
 }
 
@@ -343,7 +337,7 @@ bool TFileGrepPanel::OpenResultLine(std::size_t editorLine) {
     emit StatusText(U("ワード文書とリッチテキストはエディタで開けません。"));
     return true;
   }
-  if (links_.openAtLine) links_.openAtLine(QFile::decodeName(QByteArray::fromStdString(path)), s.line);
+  if (links_.openFileAtLine) links_.openFileAtLine(QFile::decodeName(QByteArray::fromStdString(path)), s.line);
   return true;
 }
 
@@ -359,5 +353,22 @@ bool TFileGrepPanel::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
+
+// ---- the panel's door ----------------------------------------------------------------
+
+QString TFileGrepPanel::Caption() const { return ui::U("ファイル横断検索"); }
+
+QString TFileGrepPanel::Hint() const { return ui::U(kFileGrepTabHint); }
+
+void TFileGrepPanel::Build(const TPanelContext& context) {
+  links_ = context;
+  if (links_.jobs) connect(links_.jobs, &TLongJob::RunningChanged, this, &TFileGrepPanel::UpdateCommands);
+  UpdateCommands();
+  connect(this, &TFileGrepPanel::StatusText, this, context.status);
+}
+
+void TFileGrepPanel::SetKeyword(const QString& text) { Edit5->setText(text); }
+
+std::vector<QWidget*> TFileGrepPanel::FocusFields() const { return {Edit4, Edit5, Editor3}; }
 
 }  // namespace lumora::app

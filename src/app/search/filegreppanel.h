@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/toolpanel.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -37,26 +39,26 @@ class TSearchToolDialogs;
 inline constexpr const char* kFileGrepTabHint =
     "あるキーワードの含まれている文章をすべてリストアップします。（正規表現も可。）";
 
-// What the panel uses of the window.
-struct TFileGrepPanelLinks {
-  TLongJob* jobs = nullptr;
-  TMessageDialogs* messages = nullptr;
-  TSearchToolDialogs* dialogs = nullptr;
-  // Opens a text file with the caret on a line (1-based).
-  std::function<void(const QString& path, std::size_t line)> openAtLine;
-};
-
-class TFileGrepPanel : public QWidget {
+class TFileGrepPanel : public QWidget, public TToolPanel {
   Q_OBJECT
  public:
   explicit TFileGrepPanel(QWidget* parent = nullptr);
   ~TFileGrepPanel() override;
 
-  void Attach(const TFileGrepPanelLinks& links);
+  // TToolPanel
+  QWidget* Widget() override { return this; }
+  TPanelPlace Place() const override { return TPanelPlace::ToolArea; }
+  QString Caption() const override;
+  QString Hint() const override;
+  void Build(const TPanelContext& context) override;
+  void SetKeyword(const QString& text) override;
+  std::vector<QWidget*> FocusFields() const override;
+
+
   // The controls from the settings ("FileGrep", "FileMask", "SubFolder",
   // "DisplayMethod", "GrepLeft", "BracketLeft", "BracketRight"), and back.
-  void ApplySettings(const TSettingValues& settings);
-  void ReadSettings(TSettingValues& settings) const;
+  void ApplySettings(const TSettingValues& settings) override;
+  void ReadSettings(TSettingValues& settings) const override;
 
   QLineEdit* Edit5;           // search word
   QLineEdit* Edit4;           // folder or file to search
@@ -104,7 +106,7 @@ class TFileGrepPanel : public QWidget {
   void SetRunning(bool on);
   void UpdateCommands();
 
-  TFileGrepPanelLinks links_;
+  TPanelContext links_;  // what the panel uses of the window
   std::shared_ptr<TOutput> output_;
   QTimer outputTimer_;
   std::vector<std::string> sourcePaths_;

@@ -15,10 +15,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -245,23 +245,14 @@ TFindReplace::TFindReplace(editor::TEditor* editor1, TMessageDialogs& messages, 
 TFindReplace::~TFindReplace() = default;
 
 void TFindReplace::AddCommands(TCommandSink& sink) {
-  struct Command {
-    const char* name;
-    const char* caption;
-    const char* hint;
-    const char* key;
-    void (TFindReplace::*run)();
+  const std::pair<const char*, void (TFindReplace::*)()> commands[] = {
+      {"Search", &TFindReplace::Search},
+      {"ForwardSearch", &TFindReplace::ForwardSearch},
+      {"BackSearch", &TFindReplace::BackSearch},
+      {"Replace", &TFindReplace::Replace},
   };
-  const Command commands[] = {
-      {"Search", "検索(&W)", "通常の文書検索", "Ctrl+F", &TFindReplace::Search},
-      {"ForwardSearch", "前方再検索(&X)", "設定したキーワードでさらに先を検索", "F3", &TFindReplace::ForwardSearch},
-      {"BackSearch", "後方再検索(&Y)", "設定したキーワードで後方を再検索", "Shift+F3", &TFindReplace::BackSearch},
-      {"Replace", "置換(&Z)", "キーワードの置換", "Ctrl+R", &TFindReplace::Replace},
-  };
-  for (const Command& c : commands) {
-    QAction* a = sink.AddCommand(c.name, U(c.caption), QKeySequence(c.key));
-    a->setStatusTip(U(c.hint));
-    connect(a, &QAction::triggered, this, [this, run = c.run] { (this->*run)(); });
+  for (const auto& [name, run] : commands) {
+    connect(sink.AddCommand(name), &QAction::triggered, this, [this, run = run] { (this->*run)(); });
   }
 }
 

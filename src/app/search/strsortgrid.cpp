@@ -1,6 +1,7 @@
 #include "app/search/strsortgrid.h"
+#include "app/common/qttext.h"
 
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,7 +14,6 @@ namespace lumora::app {
 
 namespace {
 
-QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
 
@@ -51,16 +51,7 @@ std::vector<std::string> TCaptureGridModel::Cells(int row) const {
 
 std::string TCaptureGridModel::CellText(int row, int column) const {
   const TCaptureHit* hit = Hit(row);
-  if (!hit) return {};
-  switch (column) {
-    case 0: return RowNumberCell(hit->row);
-    case 1: return hit->matched;
-    case 2: return hit->info1;
-    case 3: return hit->info2;
-    case 4: return hit->body;
-    case 5: return hit->keyword;
-    default: return {};
-  }
+  return hit ? HitCell(*hit, column) : std::string();
 }
 
 void TCaptureGridModel::Reorder(const std::vector<std::size_t>& order) {
@@ -219,13 +210,7 @@ int TStrSortGrid::CurrentRow() const {
 }
 
 std::pair<int, int> TStrSortGrid::SelectedRange() const {
-  int top = -1, bottom = -1;
-  for (const QItemSelectionRange& r : selectionModel()->selection()) {
-    if (top < 0 || r.top() < top) top = r.top();
-    if (r.bottom() > bottom) bottom = r.bottom();
-  }
-  if (top < 0) top = bottom = CurrentRow();
-  return {top, bottom};
+  return SelectedRowSpan(*this, CurrentRow());
 }
 
 std::string TStrSortGrid::RowText(int row) const {

@@ -9,14 +9,14 @@
 #include <QMenu>
 #include <QProcess>
 
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
 #include "core/settings/colourscheme.h"
 #include "core/shell/profilefile.h"
 #include "editor/fountains/fountain.h"
 #include "editor/view/basiccolours.h"
 #include "editor/view/teditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 namespace {
@@ -24,9 +24,7 @@ namespace {
 using ui::U;
 
 constexpr const char* kPresetCommands[3] = {"BkColStandard", "BKColTwilight", "BKColBlue"};
-constexpr const char* kPresetCaptions[3] = {"標準の色", "トワイライト", "ブルー"};
 constexpr const char* kFountainCommands[5] = {"FStandard", "FHTML", "FDelphi", "FPerl", "FCPP"};
-constexpr const char* kFountainCaptions[5] = {"Standard", "HTML", "Delphi/Pascal", "Perl", "C/C++"};
 constexpr int kFontSizes[10] = {1, 3, 5, 7, 10, 13, 15, 20, 30, 40};
 
 int PointSize(const QFont& f) {
@@ -55,7 +53,7 @@ TColourCommands::~TColourCommands() {
 void TColourCommands::AddCommands(TCommandSink& sink) {
   presetGroup_ = new QActionGroup(this);
   for (int p = 0; p < 3; ++p) {
-    QAction* a = sink.AddCommand(kPresetCommands[p], U(kPresetCaptions[p]));
+    QAction* a = sink.AddCommand(kPresetCommands[p]);
     a->setCheckable(true);
     a->setData(p);
     presetGroup_->addAction(a);
@@ -63,13 +61,13 @@ void TColourCommands::AddCommands(TCommandSink& sink) {
     connect(a, &QAction::triggered, this, [this, p] { ChoosePreset(p); });
   }
   presetActions_[0]->setChecked(true);
-  QAction* editorColor = sink.AddCommand("EditorColor", U("エディタの色(&E)"));
+  QAction* editorColor = sink.AddCommand("EditorColor");
   editorColor->setData(0);
   connect(editorColor, &QAction::triggered, this, [this] { ChoosePreset(0); });
 
   fountainGroup_ = new QActionGroup(this);
   for (int k = 0; k < 5; ++k) {
-    QAction* a = sink.AddCommand(kFountainCommands[k], U(kFountainCaptions[k]));
+    QAction* a = sink.AddCommand(kFountainCommands[k]);
     a->setCheckable(true);
     a->setData(k);
     fountainGroup_->addAction(a);
@@ -78,24 +76,23 @@ void TColourCommands::AddCommands(TCommandSink& sink) {
   }
   fountainActions_[0]->setChecked(true);
 
-  hueboxAction_ = sink.AddCommand("Hueboxting", U("色分け設定(&S)"));
+  hueboxAction_ = sink.AddCommand("Hueboxting");
   connect(hueboxAction_, &QAction::triggered, this, &TColourCommands::RunHuebox);
 
-  connect(sink.AddCommand("SizeLarger", U("大きくする(&O)"), QKeySequence("Ctrl+L")), &QAction::triggered, this,
+  connect(sink.AddCommand("SizeLarger"), &QAction::triggered, this,
           &TColourCommands::SizeLarger);
-  connect(sink.AddCommand("SizeSmaller", U("小さくする（&S)"), QKeySequence("Ctrl+P")), &QAction::triggered, this,
+  connect(sink.AddCommand("SizeSmaller"), &QAction::triggered, this,
           &TColourCommands::SizeSmaller);
   for (int size : kFontSizes) {
-    // "Size 1" .. "Size 7", "Size10" .. "Size40".
-    QAction* a = sink.AddCommand(QString::asprintf("FntSize%02d", size), QString::asprintf("Size%2d", size));
+    QAction* a = sink.AddCommand(QString::asprintf("FntSize%02d", size));
     a->setData(size);
     connect(a, &QAction::triggered, this, [this, size] {
       SetFontSize(size);
       emit SettingsChanged();
     });
   }
-  sink.AddCommand("LetterSize", U("文字サイズ(&M)"));
-  sink.AddCommand("SpecifySize", U("数値指定"));
+  sink.AddCommand("LetterSize");
+  sink.AddCommand("SpecifySize");
 }
 
 void TColourCommands::AddToViewMenu(QMenu* view, const TCommandSink& sink) {
@@ -154,10 +151,9 @@ const editor::TFountain& TColourCommands::Fountain(TFountainKind kind) const {
   return *fountains_[static_cast<std::size_t>(kind) - 1];
 }
 
-void TColourCommands::RestorePreset(const TProfileFile& settings) {
-  const long long stored = settings.ReadInteger("Setting", "EditorBKColor", -1);
-  if (stored == -1) return;
-  const int preset = stored == 1 || stored == 2 ? static_cast<int>(stored) : 0;
+void TColourCommands::RestorePreset(std::optional<int> stored) {
+  if (!stored) return;
+  const int preset = *stored;
   CheckPreset(preset);
   ApplyBasicColours(preset);
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <optional>
 #include <memory>
 
 #include "core/settings/fountaindata.h"
@@ -58,8 +59,8 @@ class TColourCommands : public QObject {
   TFountainKind CurrentFountainKind() const;
   const editor::TFountain& Fountain(TFountainKind kind) const;
 
-  // Start-up: the preset stored under "EditorBKColor", when there is one.
-  void RestorePreset(const TProfileFile& settings);
+  // Start-up: the preset the settings file holds, when it holds one.
+  void RestorePreset(std::optional<int> stored);
   // A preset command: check it, colour the editor, store the choice.
   void ChoosePreset(int preset);
   void CheckPreset(int preset);

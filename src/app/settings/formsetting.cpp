@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -23,7 +25,7 @@
 #include "editor/view/accessiblenames.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 namespace {
@@ -103,8 +105,12 @@ TFormSetting::TFormSetting(editor::TEditor* editor, TSettingsDialogs& dialogs, T
   tabRow->addWidget(new QLabel(U("文字に展開）"), editGroup));
   tabRow->addStretch();
   editGrid->addLayout(tabRow, static_cast<int>(left.size()), 0, 1, 2);
+  lblStartIMENote = Named(new QLabel(editPage), "lblStartIMENote");
+  lblStartIMENote->setWordWrap(true);
+  lblStartIMENote->hide();
   auto* editLayout = new QVBoxLayout(editPage);
   editLayout->addWidget(editGroup);
+  editLayout->addWidget(lblStartIMENote);
   auto* detailRow = new QHBoxLayout;
   detailRow->addStretch();
   detailRow->addWidget(Button1);
@@ -196,6 +202,29 @@ TFormSetting::TFormSetting(editor::TEditor* editor, TSettingsDialogs& dialogs, T
   browserLayout->setRowStretch(row, 1);
   PageControl1->addTab(browserPage, U("ブラウザの設定"));
 
+  // 辞書
+  auto* dictPage = new QWidget;
+  auto* dictLabel = new QLabel(U("内蔵辞書のファイル（EDICT，英辞郎テキスト，PDIC 1行テキスト）。上から順に引きます。"),
+                               dictPage);
+  dictLabel->setWordWrap(true);
+  DictionaryList = Named(new QListWidget(dictPage), "DictionaryList", "辞書ファイル。上にあるものから順に引きます。");
+  dictLabel->setBuddy(DictionaryList);
+  DictAdd = Button(dictPage, "DictAdd", "追加(&A)...", "辞書ファイルを選んで一覧の最後に加えます。");
+  DictRemove = Button(dictPage, "DictRemove", "削除(&R)", "選んだ辞書を一覧から外します（ファイルは消しません）。");
+  DictUp = Button(dictPage, "DictUp", "上へ(&U)", "選んだ辞書を先に引くようにします。");
+  DictDown = Button(dictPage, "DictDown", "下へ(&N)", "選んだ辞書を後に引くようにします。");
+  auto* dictButtons = new QVBoxLayout;
+  for (QPushButton* b : {DictAdd, DictRemove, DictUp, DictDown}) dictButtons->addWidget(b);
+  dictButtons->addStretch();
+  auto* dictRow = new QHBoxLayout;
+  dictRow->addWidget(DictionaryList, 1);
+  dictRow->addLayout(dictButtons);
+  auto* dictLayout = new QVBoxLayout(dictPage);
+  dictLayout->addWidget(dictLabel);
+  dictLayout->addLayout(dictRow, 1);
+  dictLayout->addWidget(new QLabel(U("空にすると，見つかった EDICT（/usr/share/edict/edict）を引きます。"), dictPage));
+  PageControl1->addTab(dictPage, U("辞書"));
+
   OKButton = Named(new QPushButton(QStringLiteral("&OK"), this), "OKButton");
   CancelButton = Named(new QPushButton(QStringLiteral("&Cancel"), this), "CancelButton");
   OKButton->setDefault(true);
@@ -216,7 +245,58 @@ TFormSetting::TFormSetting(editor::TEditor* editor, TSettingsDialogs& dialogs, T
   connect(Button6, &QPushButton::clicked, this, &TFormSetting::Button6Click);
   connect(SpeedButton1, &QToolButton::clicked, this, &TFormSetting::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TFormSetting::SpeedButton2Click);
+  connect(DictAdd, &QPushButton::clicked, this, &TFormSetting::DictAddClick);
+  connect(DictRemove, &QPushButton::clicked, this, &TFormSetting::DictRemoveClick);
+  connect(DictUp, &QPushButton::clicked, this, [this] { DictMove(-1); });
+  connect(DictDown, &QPushButton::clicked, this, [this] { DictMove(1); });
   editor::NameControlsForScreenReaders(this, {{"PageControl1", "設定の種類"}});
+}
+
+void TFormSetting::SetStartImeNote(const QString& note) {
+  chkStartIME->setEnabled(note.isEmpty());
+  lblStartIMENote->setText(note);
+  lblStartIMENote->setVisible(!note.isEmpty());
+}
+
+void TFormSetting::SetDictionaries(const std::vector<std::string>& paths) {
+  DictionaryList->clear();
+  for (const std::string& p : paths) DictionaryList->addItem(QString::fromStdString(p));
+  if (DictionaryList->count() > 0) DictionaryList->setCurrentRow(0);
+}
+
+std::vector<std::string> TFormSetting::Dictionaries() const {
+  std::vector<std::string> out;
+  for (int i = 0; i < DictionaryList->count(); ++i) out.push_back(DictionaryList->item(i)->text().toStdString());
+  return out;
+}
+
+void TFormSetting::DictAddClick() {
+  const QString current = DictionaryList->currentItem() ? DictionaryList->currentItem()->text() : QString();
+  const QString folder = current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
+  const QString file = dialogs_.ProgramFileName(this, folder, U("すべてのファイル(*)|*"));
+  if (file.isEmpty()) return;
+  // A dictionary is asked once.
+  if (const auto same = DictionaryList->findItems(file, Qt::MatchExactly); !same.isEmpty()) {
+    DictionaryList->setCurrentItem(same.first());
+    return;
+  }
+  DictionaryList->addItem(file);
+  DictionaryList->setCurrentRow(DictionaryList->count() - 1);
+}
+
+void TFormSetting::DictRemoveClick() {
+  const int row = DictionaryList->currentRow();
+  if (row < 0) return;
+  delete DictionaryList->takeItem(row);
+  if (DictionaryList->count() > 0) DictionaryList->setCurrentRow(std::min(row, DictionaryList->count() - 1));
+}
+
+void TFormSetting::DictMove(int by) {
+  const int row = DictionaryList->currentRow();
+  const int to = row + by;
+  if (row < 0 || to < 0 || to >= DictionaryList->count()) return;
+  DictionaryList->insertItem(to, DictionaryList->takeItem(row));
+  DictionaryList->setCurrentRow(to);
 }
 
 void TFormSetting::ReadEditorOptions(const editor::TEditorProp& prop) {

@@ -5,11 +5,15 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -46,6 +50,10 @@ class TFormSetting : public QDialog {
   QCheckBox* chkURL;
   QCheckBox* chkWheelOneRow;
   QPushButton* Button1;
+  // Under "編集設定": why "StartIME" cannot act here, shown with the check box
+  // disabled when no input-method framework allows it.
+  QLabel* lblStartIMENote;
+  void SetStartImeNote(const QString& note);
   // Page "ファイル".
   QCheckBox* chkBackUp;
   QPushButton* Button2;
@@ -66,6 +74,17 @@ class TFormSetting : public QDialog {
   QLineEdit* NEPathName;
   QToolButton* SpeedButton1;  // browses for NEPathName
   QToolButton* SpeedButton2;  // browses for IEPathName
+  // Page "辞書": the built-in dictionary's files, asked in this order.
+  QListWidget* DictionaryList;
+  QPushButton* DictAdd;
+  QPushButton* DictRemove;
+  QPushButton* DictUp;
+  QPushButton* DictDown;
+  void SetDictionaries(const std::vector<std::string>& paths);
+  std::vector<std::string> Dictionaries() const;
+  void DictAddClick();
+  void DictRemoveClick();
+  void DictMove(int by);
   QTabWidget* PageControl1;
   QPushButton* OKButton;
   QPushButton* CancelButton;

@@ -11,11 +11,11 @@
 #include "app/settings/formsetting.h"
 #include "app/settings/settingsdialogs.h"
 #include "app/settings/shellintegration.h"
-#include "app/shell/commandsink.h"
+#include "app/common/commandsink.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
 #include "editor/view/teditorpropdialog.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -47,7 +47,7 @@ TGeneralSetting::TGeneralSetting(QWidget* window, TGeneralSettingContext context
 TGeneralSetting::~TGeneralSetting() = default;
 
 void TGeneralSetting::AddCommands(TCommandSink& sink) {
-  QAction* a = sink.AddCommand("GeneralSetting", ui::U("全般の設定(&Z)"));
+  QAction* a = sink.AddCommand("GeneralSetting");
   a->setStatusTip(ui::U("エディタの各種設定変更"));
   connect(a, &QAction::triggered, this, &TGeneralSetting::GeneralSettingExecute);
 }
@@ -66,12 +66,17 @@ void TGeneralSetting::GeneralSettingExecute() {
   editor::TEditorProp prop;
   prop.AssignFrom(*editor1);
   form.ReadEditorOptions(prop);
+  const std::vector<std::string> dictionaries =
+      context_.dictionaries ? context_.dictionaries() : std::vector<std::string>{};
+  form.SetDictionaries(dictionaries);
+  if (context_.startImeNote) form.SetStartImeNote(context_.startImeNote());
 
   if (dialogs_->Run(form)) {
     settings.IEPath = form.IEPathName->text().toStdString();
     settings.NEPath = form.NEPathName->text().toStdString();
     settings.MakeBackUp = form.chkBackUp->isChecked();
-    settings.StartIME = form.chkStartIME->isChecked();
+    // A box the desktop cannot act on keeps the user's choice for another desktop.
+    if (form.chkStartIME->isEnabled()) settings.StartIME = form.chkStartIME->isChecked();
     settings.WindowAdjust = form.chkWindowAdjust->isChecked();
     settings.WheelOneRow = form.chkWheelOneRow->isChecked();
     if (form.RGWordBreakEngine->checkedId() >= 0) settings.WBSetRange = form.RGWordBreakEngine->checkedId();
@@ -84,6 +89,7 @@ void TGeneralSetting::GeneralSettingExecute() {
     editor1->viewport()->update();
     if (context_.editor3) context_.editor3->viewport()->update();
     context_.confirmSettings(settings);
+    if (context_.setDictionaries && form.Dictionaries() != dictionaries) context_.setDictionaries(form.Dictionaries());
   }
   context_.afterDialog();
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/shell/marlini.h"
 
@@ -37,6 +39,13 @@ struct TGeneralSettingContext {
   std::function<void()> afterDialog;
   // The Lumora program the desktop files start.
   std::function<QString()> programPath;
+  // The built-in dictionary's files, in their order, and what takes a changed
+  // list (writes it to the settings and opens the dictionaries again). Unset:
+  // the dialog's page starts empty and its list is dropped.
+  std::function<std::vector<std::string>()> dictionaries;
+  std::function<void(const std::vector<std::string>&)> setDictionaries;
+  // Why "StartIME" cannot act on this desktop ("" when it can).
+  std::function<QString()> startImeNote;
 };
 
 class TGeneralSetting : public QObject {

@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "app/shell/dialogs.h"
+#include "app/common/dialogs.h"
 #include "core/commands/externaltools.h"
 #include "core/document/safewrite.h"
 #include "core/shell/marlini.h"

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <functional>
 
+#include "core/shell/marlini.h"
+
 namespace lumora::app {
 
 struct TMemoryFigures {
@@ -15,10 +17,6 @@ struct TMemoryFigures {
 TMemoryFigures ReadMemoryFigures();
 // "%.0n": a whole number with thousands separators.
 QString FormatThousands(qulonglong n);
-
-// The maker's addresses when the settings name none.
-inline constexpr const char* kDefaultWebPage = "https://lumora.example.org/";
-inline constexpr const char* kDefaultMailAddress = "lumora@example.org";
 
 // A label that works as a link: a pointing hand over it, aqua while the mouse
 // is on it and blue again when it leaves; a click reports the address.

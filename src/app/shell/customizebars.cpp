@@ -16,9 +16,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/shell/commandsink.h"
+#include "app/common/commandsink.h"
 #include "app/shell/menulayout.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -4,13 +4,13 @@
 #include <QKeySequence>
 #include <QWidget>
 
-#include "app/shell/commandsink.h"
+#include "app/common/commandsink.h"
 #include "app/shell/customkeyboarddialog.h"
-#include "app/shell/dialogs.h"
+#include "app/common/dialogs.h"
 #include "core/document/safewrite.h"
 #include "app/shell/menulayout.h"
 #include "core/shell/commandtable.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -28,7 +28,7 @@ TKeyboardCommands::TKeyboardCommands(QWidget* window, TCommandSink& sink, QObjec
 
 void TKeyboardCommands::AddCommands(TCommandSink& sink, TMessageDialogs& messages) {
   messages_ = &messages;
-  QAction* a = sink.AddCommand("kbdSetting", ui::U("キーボードのカスタマイズ(&K)"));
+  QAction* a = sink.AddCommand("kbdSetting");
   connect(a, &QAction::triggered, this, &TKeyboardCommands::ShowKeyboardDialog);
 }
 

@@ -20,15 +20,9 @@
 #include <QStringList>
 #include <QThread>
 
-namespace lumora::app {
+#include "app/common/instancemessages.h"
 
-// The four messages copies send each other after changing a shared file.
-enum TInstanceMessage : int {
-  MsgRecentFilesChanged = 0x464,
-  MsgToolsChanged = 0x465,
-  MsgMenusReset = 0x466,
-  MsgKeyboardChanged = 0x467,
-};
+namespace lumora::app {
 
 struct TPeer {
   QString socketPath;

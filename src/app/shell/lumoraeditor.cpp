@@ -54,9 +54,10 @@
 #include "app/settings/colourcommands.h"
 #include "app/settings/generalsetting.h"
 #include "app/shell/aboutbox.h"
-#include "app/shell/editorsetup.h"
-#include "app/shell/longjob.h"
+#include "app/common/editorsetup.h"
+#include "app/common/longjob.h"
 #include "app/shell/menulayout.h"
+#include "app/shell/panellist.h"
 #include "app/shell/customizebars.h"
 #include "app/shell/customkeyboard.h"
 #include "app/shell/runningcopies.h"
@@ -69,7 +70,7 @@
 #include "editor/view/accessiblenames.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 #include "core/document/safewrite.h"
 #include "core/shell/windowarrange.h"
 
@@ -218,45 +219,30 @@ void TLumoraEditor::BuildLayout() {
   TEditor* editor1 = NewLumoraEditor("Editor1", this);
   codeTabs_ = new QTabWidget(this);
   codeTabs_->setObjectName("CodePanel");
-  // A caption that grows ("Dic Search") or a longer language shortens the
-  // captions instead of hiding tabs behind scroll arrows.
-  codeTabs_->setUsesScrollButtons(false);
-  codeTabs_->setElideMode(Qt::ElideRight);
-  codePanel_ = new TCodePanel(codeTabs_);
-  dictionaryPanel_ = new TDictionaryPanel(codeTabs_);
-  codeTabs_->addTab(codePanel_, U("コード"));
-  codeTabs_->addTab(dictionaryPanel_, U("辞書"));
-  kanjiPanel_ = new TKanjiPanel(codeTabs_);
-  codeTabs_->addTab(kanjiPanel_, U("漢字"));
-  sonarPanel_ = new TSonarPanel(codeTabs_);
-  codeTabs_->addTab(sonarPanel_, U(kSonarTabCaption));
-
   toolTabs_ = new QTabWidget(this);
   toolTabs_->setObjectName("ToolPanel");
-  toolTabs_->setUsesScrollButtons(false);
-  toolTabs_->setElideMode(Qt::ElideRight);
-  indexPanel_ = new TInstantIndexPanel(toolTabs_);
-  capturePanel_ = new TCapturePanel(toolTabs_);
-  grepPanel_ = new TFileGrepPanel(toolTabs_);
-  batchPanel_ = new TBatchLookupPanel(toolTabs_);
-  toolTabs_->addTab(indexPanel_, U("インスタントインデックス"));
-  toolTabs_->addTab(capturePanel_, U("文書内 語群捕捉"));
-  toolTabs_->addTab(grepPanel_, U("ファイル横断検索"));
-  toolTabs_->addTab(batchPanel_, U("一括辞書検索"));
-  toolTabs_->setTabToolTip(3, U(kBatchTabHint));
-
-  editors_ = {editor1, dictionaryPanel_->Editor2, grepPanel_->Editor3, batchPanel_->Editor4, batchPanel_->Editor5};
-  // The word fields that follow the selection; the panels still to come join here.
-  router_ = new TSelectionRouter(editor1, codeTabs_, codePanel_, this);
-  router_->AddWordField(indexPanel_->Edit1);
-  router_->AddWordField(dictionaryPanel_->ComboBox1);
-  router_->AddWordField(grepPanel_->Edit5);
-  router_->AddWordField(sonarPanel_->CBSonar);
-  router_->AddWordField(kanjiPanel_->EditYomi);
-  router_->AddWordField(kanjiPanel_->EditKaki);
-  editCommands_ = new TEditCommands({editors_, indexPanel_->Edit1, dictionaryPanel_->ComboBox1, capturePanel_->Edit3,
-                                     grepPanel_->Edit4, grepPanel_->Edit5},
-                                    *router_, *messages_, this);
+  // A caption that grows ("Dic Search") or a longer language shortens the
+  // captions instead of hiding tabs behind scroll arrows.
+  for (QTabWidget* tabs : {codeTabs_, toolTabs_}) {
+    tabs->setUsesScrollButtons(false);
+    tabs->setElideMode(Qt::ElideRight);
+  }
+  toolPanels_ = MakeToolPanels();
+  editors_[0] = editor1;
+  for (TToolPanel* panel : toolPanels_) {
+    QTabWidget* tabs = panel->Place() == TPanelPlace::CodeArea ? codeTabs_ : toolTabs_;
+    const int tab = tabs->addTab(panel->Widget(), panel->Caption());
+    if (!panel->Hint().isEmpty()) tabs->setTabToolTip(tab, panel->Hint());
+    // Editor2..Editor5 belong to their panels; Editor(n) finds them by name.
+    for (QWidget* field : panel->FocusFields()) {
+      if (auto* e = qobject_cast<TEditor*>(field)) {
+        const int n = e->objectName().mid(QStringLiteral("Editor").size()).toInt();
+        if (n >= 2 && n <= static_cast<int>(editors_.size())) editors_[static_cast<std::size_t>(n - 1)] = e;
+      }
+    }
+  }
+  router_ = new TSelectionRouter(editor1, toolPanels_, Panel<TCodePanel>(), this);
+  editCommands_ = new TEditCommands(editor1, toolPanels_, *router_, *messages_, this);
   connect(router_, &TSelectionRouter::SelectionConverted, editCommands_, &TEditCommands::UpdateEditCommands);
   connect(editCommands_, &TEditCommands::LineNumberModeChanged, this, [this] {
     UpdateCaretStatus(editors_[0]);
@@ -333,33 +319,42 @@ void TLumoraEditor::BuildLayout() {
   connect(jobs_, &TLongJob::Failed, this, [this](const QString& text) { ShowMessage(TMessageKind::Error, text); });
   connect(stopButton_, &QPushButton::clicked, jobs_, &TLongJob::Stop);
   connect(jobs_, &TLongJob::StatusText, panels_[4], &QLabel::setText);
-  indexPanel_->Attach({editor1, jobs_, &settings_, messages_, analysisDialogs_});
-  connect(indexPanel_, &TInstantIndexPanel::StatusText, panels_[4], &QLabel::setText);
-  connect(indexPanel_, &TInstantIndexPanel::WordPicked, router_, &TSelectionRouter::RouteSelection);
+  BuildPanels();
+  TInstantIndexPanel* index = Panel<TInstantIndexPanel>();
+  connect(index, &TInstantIndexPanel::WordPicked, router_, &TSelectionRouter::RouteSelection);
   findReplace_ = new TFindReplace(editor1, *messages_, searchDialogs_, this);
-  indexPanel_->SetSearchOptions(&findReplace_->Options());
+  index->SetSearchOptions(&findReplace_->Options());
   convertCommands_ = new TConvertCommands(editor1, convertDialogs_, this);
   connect(findReplace_, &TFindReplace::Done, editCommands_, &TEditCommands::UpdateEditCommands);
   connect(convertCommands_, &TConvertCommands::Done, editCommands_, &TEditCommands::UpdateEditCommands);
   BuildLangTools();
   setAcceptDrops(false);
   ConnectDocument();
-  sonarPanel_->Attach({editor1, jobs_, messages_, analysisDialogs_,
-                       [this] { return document_->IsUntitled() ? QString() : DocumentPath(); }});
   BuildSearchTools();
 }
 
+void TLumoraEditor::BuildPanels() {
+  TPanelContext context;
+  context.editor1 = editors_[0];
+  context.jobs = jobs_;
+  context.messages = messages_;
+  context.settings = &settings_;
+  context.status = [label = QPointer<QLabel>(panels_[4])](const QString& text) {
+    if (label) label->setText(text);
+  };
+  context.analysisDialogs = analysisDialogs_;
+  context.searchToolDialogs = searchToolDialogs_;
+  context.documentPath = [this] { return document_->IsUntitled() ? QString() : DocumentPath(); };
+  context.underlinePreference = [this] { return underlinePreference_; };
+  context.openFileAtLine = [this](const QString& path, std::size_t line) { OpenFileAtLine(path, line); };
+  for (TToolPanel* panel : toolPanels_) panel->Build(context);
+}
+
 void TLumoraEditor::BuildSearchTools() {
-  toolTabs_->setTabToolTip(1, U(kCaptureTabHint));
-  toolTabs_->setTabToolTip(2, U(kFileGrepTabHint));
-  capturePanel_->Attach({editors_[0], jobs_, messages_, searchToolDialogs_, [this] { return underlinePreference_; }});
-  connect(capturePanel_, &TCapturePanel::StatusText, panels_[4], &QLabel::setText);
-  connect(capturePanel_, &TCapturePanel::GridEntered, this, [this] { indexPanel_->SetActiveListTag(5); });
+  TCapturePanel* capture = Panel<TCapturePanel>();
+  connect(capture, &TCapturePanel::GridEntered, this, [this] { Panel<TInstantIndexPanel>()->SetActiveListTag(5); });
   connect(toolTabs_, &QTabWidget::currentChanged, this,
-          [this](int index) { capturePanel_->PageChanged(toolTabs_->widget(index) == capturePanel_); });
-  grepPanel_->Attach({jobs_, messages_, searchToolDialogs_,
-                      [this](const QString& path, std::size_t line) { OpenFileAtLine(path, line); }});
-  connect(grepPanel_, &TFileGrepPanel::StatusText, panels_[4], &QLabel::setText);
+          [this, capture](int index) { capture->PageChanged(toolTabs_->widget(index) == capture); });
   imports_ = new TImportCommands(editors_[0], *document_, *jobs_, *messages_, *documentDialogs_, this);
   connect(imports_, &TImportCommands::Imported, editCommands_, &TEditCommands::UpdateEditCommands);
 }
@@ -383,25 +378,20 @@ void TLumoraEditor::ConnectDocument() {
 }
 
 void TLumoraEditor::BuildLangTools() {
-  connect(dictionaryPanel_, &TDictionaryPanel::CaptionChanged, this,
-          [this](const QString& caption) { codeTabs_->setTabText(codeTabs_->indexOf(dictionaryPanel_), caption); });
-  dictionaryPanel_->WatchMouseIn(editors_[0]->viewport());
-  connect(batchPanel_, &TBatchLookupPanel::StatusText, panels_[4], &QLabel::setText);
-  connect(batchPanel_, &TBatchLookupPanel::LinkFailed, dictionaryPanel_, &TDictionaryPanel::ShowLinkFailed);
-  kanjiPanel_->SetUp(*messages_);
+  connect(Panel<TBatchLookupPanel>(), &TBatchLookupPanel::LinkFailed, Panel<TDictionaryPanel>(),
+          &TDictionaryPanel::ShowLinkFailed);
   // The engine box belongs to the instant index tab; it searches that tab's keyword.
-  searchBox_ = new TInternetSearchBox(indexPanel_);
-  indexPanel_->layout()->addWidget(searchBox_);
-  indexPanel_->layout()->setAlignment(searchBox_, Qt::AlignLeft);
+  TInstantIndexPanel* index = Panel<TInstantIndexPanel>();
+  searchBox_ = new TInternetSearchBox(index);
+  index->layout()->addWidget(searchBox_);
+  index->layout()->setAlignment(searchBox_, Qt::AlignLeft);
   TShellContext context;
   context.documentPath = [this] { return DocumentPath(); };
   context.browserPath = [this](bool ie) { return QString::fromStdString(ie ? settings_.IEPath : settings_.NEPath); };
-  context.setting = [this](const char* key, const char* fallback) {
-    return ini_.File().ReadString("Setting", key, fallback);
-  };
+  context.setting = [this](THandSetting which) { return ini_.ReadHandSetting(which); };
   shellCommands_ = new TShellCommands(this, std::move(context), *messages_, *desktop_);
   shellCommands_->WatchEditors(editors_);
-  shellCommands_->SetSearchBox(searchBox_, indexPanel_->Edit1);
+  shellCommands_->SetSearchBox(searchBox_, index->Edit1);
 }
 
 void TLumoraEditor::BuildGeneralSetting() {
@@ -430,6 +420,21 @@ void TLumoraEditor::BuildGeneralSetting() {
     underlinePreference_ = editors_[0]->Marks().Underline;
   };
   context.programPath = [this] { return programPath_.isEmpty() ? QCoreApplication::applicationFilePath() : programPath_; };
+  context.dictionaries = [this] {
+    TDictionaryPanel* dictionary = Panel<TDictionaryPanel>();
+    return dictionary->Link() ? dictionary->Link()->Dictionaries() : std::vector<std::string>{};
+  };
+  context.setDictionaries = [this](const std::vector<std::string>& paths) {
+    try {
+      WriteDictionaryList(ini_.IniFileName(), paths);
+    } catch (const TFileError& e) {
+      ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
+      return;
+    }
+    // An empty list stands for the default, as at start-up.
+    Panel<TDictionaryPanel>()->ChangeDictionaries(ConfiguredDictionaries(ini_.IniFileName()));
+  };
+  context.startImeNote = [] { return QString::fromStdString(CurrentImeSwitch().note); };
   generalSetting_ = new TGeneralSetting(this, std::move(context), *messages_, settingsDialogs_, this);
   generalSetting_->AddCommands(*this);
 }
@@ -454,36 +459,36 @@ QAction* TLumoraEditor::AddCommand(const QString& name, const QString& caption, 
 }
 
 void TLumoraEditor::BuildCommands() {
-  connect(AddCommand("FileNew", U("新規作成(&N)"), QKeySequence("Ctrl+N")), &QAction::triggered, this,
+  connect(AddCommand("FileNew"), &QAction::triggered, this,
           [this] { StartNewInstance(); });
-  connect(AddCommand("FileOpen", U("開く(&O)"), QKeySequence("Ctrl+O")), &QAction::triggered, this,
+  connect(AddCommand("FileOpen"), &QAction::triggered, this,
           [this] { document_->OpenWithDialog({}, true); });
-  AddCommand("FileReopen", U("開きなおす(&R)"));
-  connect(AddCommand("OpenMyDocment", U("マイドキュメントを開く(&M)")), &QAction::triggered, this, [this] {
+  AddCommand("FileReopen");
+  connect(AddCommand("OpenMyDocment"), &QAction::triggered, this, [this] {
     if (!document_->OfferToSaveFirst()) return;
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (docs.isEmpty() || !QFileInfo(docs).isDir()) docs = QDir::homePath();
     document_->OpenWithDialog(docs, false);
   });
-  connect(AddCommand("OpenRecentFile", U("最近使ったファイルを開く(&R)")), &QAction::triggered, this, [this] {
+  connect(AddCommand("OpenRecentFile"), &QAction::triggered, this, [this] {
     if (!document_->OfferToSaveFirst()) return;
     // The desktop keeps no folder of recent documents: start where the most
     // recently used one lies.
     const QStringList recent = RecentlyUsedDocuments(1);
     document_->OpenWithDialog(recent.isEmpty() ? QDir::homePath() : QFileInfo(recent.first()).absolutePath(), false);
   });
-  connect(AddCommand("FileClose", U("閉じる(&C)")), &QAction::triggered, this, [this] { document_->CloseDocument(); });
-  connect(AddCommand("EditSave", U("上書き保存(&S)"), QKeySequence("Ctrl+S")), &QAction::triggered, this, [this] {
+  connect(AddCommand("FileClose"), &QAction::triggered, this, [this] { document_->CloseDocument(); });
+  connect(AddCommand("EditSave"), &QAction::triggered, this, [this] {
     document_->SaveDocument();
     editors_[0]->setFocus();
   });
-  connect(AddCommand("FileSaveAs", U("名前を付けて保存(&A)")), &QAction::triggered, this, [this] {
+  connect(AddCommand("FileSaveAs"), &QAction::triggered, this, [this] {
     document_->SaveDocumentAs();
     editors_[0]->setFocus();
   });
-  connect(AddCommand("FileSaveSpecifyKCode", U("漢字/改行コード指定保存")), &QAction::triggered, this,
+  connect(AddCommand("FileSaveSpecifyKCode"), &QAction::triggered, this,
           [this] { document_->SaveWithCodeAndLineEnd(); });
-  QAction* reload = AddCommand("ReloadwithChar", U("コード指定再読み込み"));
+  QAction* reload = AddCommand("ReloadwithChar");
   reload->setEnabled(false);
   connect(reload, &QAction::triggered, this, [this] { document_->ReloadWithCode(TCodeKind::Sjis); });
   reload->setData(0);
@@ -492,14 +497,10 @@ void TLumoraEditor::BuildCommands() {
                                                      {"KCodeEUC", TCodeKind::Euc},
                                                      {"KCodeUnicodeLE", TCodeKind::Unicode},
                                                      {"KCodeUTF8", TCodeKind::Utf}};
-  int number = 0;
   for (const auto& [name, kind] : codes) {
-    // Captioned by their own names, whose letters the menu's accelerators pick.
-    QAction* a = AddCommand(name, QString::fromUtf8(name));
-    a->setData(number++);
-    connect(a, &QAction::triggered, this, [this, k = kind] { document_->ReloadWithCode(k); });
+    connect(AddCommand(name), &QAction::triggered, this, [this, k = kind] { document_->ReloadWithCode(k); });
   }
-  connect(AddCommand("CloseEditor", U("終了(&X)")), &QAction::triggered, this, [this] { CloseEditorCommand(); });
+  connect(AddCommand("CloseEditor"), &QAction::triggered, this, [this] { CloseEditorCommand(); });
 
   editCommands_->AddCommands(*this);
   router_->AddCommands(*this);
@@ -515,41 +516,38 @@ void TLumoraEditor::BuildCommands() {
     });
   }
 
-  QAction* codePanel = AddCommand("CodePanelOnOFF", U("コード／辞書パネルを表示(&C)"));
+  QAction* codePanel = AddCommand("CodePanelOnOFF");
   codePanel->setCheckable(true);
   codePanel->setChecked(true);
   connect(codePanel, &QAction::triggered, this, [this](bool on) {
     SetCodePanelVisible(on);
     SaveQuickSettings();
   });
-  QAction* toolPanel = AddCommand("ToolPanelOnOff", U("ツールパネルを表示(&T)"));
+  QAction* toolPanel = AddCommand("ToolPanelOnOff");
   toolPanel->setCheckable(true);
   toolPanel->setChecked(true);
   connect(toolPanel, &QAction::triggered, this, [this](bool on) {
     SetToolPanelVisible(on);
     SaveQuickSettings();
   });
-  QAction* statusBarCommand = AddCommand("ShowStatusBar", U("ステータスバーの表示"));
+  QAction* statusBarCommand = AddCommand("ShowStatusBar");
   statusBarCommand->setCheckable(true);
   statusBarCommand->setChecked(true);
   connect(statusBarCommand, &QAction::toggled, statusBar(), &QWidget::setVisible);
   const char* tabCommands[] = {"mnuInstantIndex", "mnuGogunHosoku", "mnuFileGrep", "mnuIkkatu"};
-  const char* tabCaptions[] = {"インスタントインデックスを表示(&I)", "文書内　語群捕捉を表示(&G)", "ファイル横断検索を表示(&F)",
-                               "一括辞書検索を表示(&I)"};
   for (int i = 0; i < 4; ++i) {
-    connect(AddCommand(tabCommands[i], U(tabCaptions[i])), &QAction::triggered, this, [this, i] {
+    connect(AddCommand(tabCommands[i]), &QAction::triggered, this, [this, i] {
       toolTabs_->setCurrentIndex(i);
       SetToolPanelVisible(true);
       actions_.value("ToolPanelOnOff")->setChecked(true);
     });
   }
-  connect(AddCommand("HelpAbout", U("バージョン情報(&A)")), &QAction::triggered, this, [this] { ShowAboutBox(); });
-  connect(AddCommand("HelpContents1", U("目次(&C)")), &QAction::triggered, this, [this] { ShowHelpContents(); });
-  indexPanel_->AddCommands(*this);
+  connect(AddCommand("HelpAbout"), &QAction::triggered, this, [this] { ShowAboutBox(); });
+  connect(AddCommand("HelpContents1"), &QAction::triggered, this, [this] { ShowHelpContents(); });
+  for (TToolPanel* panel : toolPanels_) panel->AddCommands(*this);
   AddDocumentInfoCommand(*this, this, editors_[0], *messages_);
   colours_->AddCommands(*this);
   shellCommands_->AddCommands(*this);
-  TKanjiPanel::AddCommands(*this);
   phrases_ = new TPhraseCommands(editors_[0], *commandDialogs_, this);
   phrases_->AddCommands(*this);
   connect(phrases_, &TPhraseCommands::Inserted, editCommands_, &TEditCommands::UpdateEditCommands);
@@ -567,13 +565,13 @@ void TLumoraEditor::BuildCommands() {
   runningCopies_ = new TRunningCopies(this, *bus_, this);
   runningCopies_->AddCommands(*this);
   connect(runningCopies_, &TRunningCopies::ActivateSelf, this, &TLumoraEditor::OnActivateRequested);
-  connect(AddCommand("ResetMenu", U("メニューを初期状態に戻す(&R)")), &QAction::triggered, this, [this] {
+  connect(AddCommand("ResetMenu"), &QAction::triggered, this, [this] {
     // No and Cancel (and a closed box) change nothing in any copy.
     if (Confirm(U("ツールバー，メニューバーの設定を初期化し,履歴を消去しますか？"), TButtons::YesNoCancel) != TAnswer::Yes) return;
     ResetMenus();
     NotifyOtherInstances(MsgMenusReset);
   });
-  connect(AddCommand("CustomizeActionBars1", U("メニューのカスタマイズ(&C)"), QKeySequence("Ctrl+U")),
+  connect(AddCommand("CustomizeActionBars1"),
           &QAction::triggered, this, &TLumoraEditor::ShowCustomizeBars);
   for (QAction* a : actions_) addAction(a);
 }
@@ -655,7 +653,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     }
     Splash(U("各種色設定"));
     colours_->LoadSyntaxColours(colours_->CurrentPreset());
-    if (settings_.StartIME) OpenIME(editors_);
+    if (settings_.StartIME) OpenIME(editors_, CurrentImeSwitch());
     Splash(U("サーチエンジンリスト設定"));
     for (const TUserMessage& m : searchBox_->LoadEngines(SearchEngineFileCandidates(
              TMarlIniUnit::UserFolder(), QCoreApplication::applicationDirPath().toStdString()))) {
@@ -667,8 +665,11 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
         ShippedFilePath(QCoreApplication::applicationDirPath().toStdString(), kHelpContentsFile));
   }
   // The dictionary answers even when the settings could not be read.
-  dictionaryPanel_->OpenDictionary(DefaultDictLinkOptions(ini_.IniFileName()), *messages_);
-  batchPanel_->SetUp(dictionaryPanel_->Link(), *jobs_, *messages_);
+  TDictionaryPanel* dictionary = Panel<TDictionaryPanel>();
+  dictionary->OpenDictionary(DefaultDictLinkOptions(ini_.IniFileName()), *messages_, jobs_);
+  Panel<TBatchLookupPanel>()->SetUp(dictionary->Link(), *jobs_, *messages_);
+  Panel<TKanjiPanel>()->SetImeTool(ini_.ReadHandSetting(THandSetting::MozcTool),
+                                   [this] { return QString::fromStdString(editors_[0]->Model().SelectedText()); });
   delete splash_;
   splash_ = nullptr;
   panels_[3]->setText(QDate::currentDate().toString("M/d"));
@@ -758,7 +759,7 @@ void TLumoraEditor::LoadSettings() {
   prop.AssignFrom(*editors_[0]);
   if (prop.Load(ini_.File(), "MainEditor", "Data")) prop.AssignTo(*editors_[0]);
   // The preset's colours from the scheme file win over those stored with the editor.
-  colours_->RestorePreset(ini_.File());
+  colours_->RestorePreset(ini_.StoredPreset());
 }
 
 void TLumoraEditor::ApplySettingsToWindow() {
@@ -769,9 +770,7 @@ void TLumoraEditor::ApplySettingsToWindow() {
   actions_.value("CodePanelOnOFF")->setChecked(settings_.CodePanel);
   SetToolPanelVisible(settings_.ToolPanel);
   actions_.value("ToolPanelOnOff")->setChecked(settings_.ToolPanel);
-  indexPanel_->SetFolding(settings_.Folding);
-  capturePanel_->ApplySettings(settings_);
-  grepPanel_->ApplySettings(settings_);
+  for (TToolPanel* panel : toolPanels_) panel->ApplySettings(settings_);
 }
 
 void TLumoraEditor::ReadSettingsFromWindow() {
@@ -779,8 +778,7 @@ void TLumoraEditor::ReadSettingsFromWindow() {
   settings_.CodePanel = actions_.value("CodePanelOnOFF")->isChecked();
   settings_.ToolPanel = actions_.value("ToolPanelOnOff")->isChecked();
   settings_.EditorBKColor = colours_->CurrentPreset();
-  capturePanel_->ReadSettings(settings_);
-  grepPanel_->ReadSettings(settings_);
+  for (const TToolPanel* panel : toolPanels_) panel->ReadSettings(settings_);
 }
 
 void TLumoraEditor::SaveQuickSettings() {
@@ -989,10 +987,9 @@ void TLumoraEditor::SetToolPanelVisible(bool on) { toolTabs_->setVisible(on); }
 void TLumoraEditor::ShowAboutBox() {
   // The maker's addresses may be set in the settings file; the built-in ones
   // stand otherwise.
-  const TProfileFile& f = ini_.File();
   TAboutBox box(QString::fromStdString(TMarlIniUnit::CurrentUserName()), QString::fromStdString(ini_.IniFileName()),
-                QString::fromStdString(f.ReadString("Setting", "WebPage", kDefaultWebPage)),
-                QString::fromStdString(f.ReadString("Setting", "MailAddress", kDefaultMailAddress)), this);
+                QString::fromStdString(ini_.ReadHandSetting(THandSetting::WebPage)),
+                QString::fromStdString(ini_.ReadHandSetting(THandSetting::MailAddress)), this);
   box.openUrl = [this](const QUrl& url) { desktop_->OpenUrl(url); };
   box.exec();
 }
@@ -1040,7 +1037,7 @@ void TLumoraEditor::CloseEditorCommand() {
   // answer, the command goes on to close the window.
   if (editCommands_->ConfirmClearLargeClipboard()) QApplication::clipboard()->clear();
   // The lists live until the window really closes: a cancelled save question keeps them.
-  if (close()) indexPanel_->ReleaseAnalysis();
+  if (close()) Panel<TInstantIndexPanel>()->ReleaseAnalysis();
 }
 
 void TLumoraEditor::OnJobRunningChanged(bool running) {

@@ -9,11 +9,13 @@
 #include <QPointer>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "app/document/document.h"
 #include "app/document/documentdialogs.h"
-#include "app/shell/commandsink.h"
-#include "app/shell/dialogs.h"
+#include "app/common/commandsink.h"
+#include "app/common/dialogs.h"
+#include "app/common/toolpanel.h"
 #include "app/shell/instancebus.h"
 #include "core/document/marlfileunit.h"
 #include "core/shell/barlayoutfile.h"
@@ -38,16 +40,9 @@ namespace lumora::app {
 class TSplashWindow;
 class TLongJob;
 class TAnalysisDialogs;
-class TInstantIndexPanel;
-class TCodePanel;
-class TDictionaryPanel;
-class TCapturePanel;
-class TFileGrepPanel;
-class TBatchLookupPanel;
 class TColourCommands;
 class TEditCommands;
 class TSelectionRouter;
-class TKanjiPanel;
 class TInternetSearchBox;
 class TShellCommands;
 class TDesktop;
@@ -56,7 +51,6 @@ class TImportCommands;
 class TCommandDialogs;
 class TPhraseCommands;
 class TToolCommands;
-class TSonarPanel;
 class TGeneralSetting;
 class TSettingsDialogs;
 class TMenuLayout;
@@ -117,39 +111,21 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   bool SettingsUnreadable() const { return settingsUnreadable_; }
   QString StatusText(int panel) const;
   QAction* Action(const QString& name) const override { return actions_.value(name); }
+  using TCommandSink::AddCommand;
   QAction* AddCommand(const QString& name, const QString& caption, const QKeySequence& key = {}) override;
   TInstanceBus& Bus() { return *bus_; }
   TMarlIniUnit& Ini() { return ini_; }
   TSettingValues& Settings() { return settings_; }
   const std::array<std::string, TMarlIniUnit::kRecentFileCount>& RecentFiles() const { return recentFiles_; }
   QStringList SplashSteps() const { return splashSteps_; }
-  QTabWidget* ToolPanel() const { return toolTabs_; }
-  QTabWidget* CodePanel() const { return codeTabs_; }
-  TInstantIndexPanel* InstantIndex() const { return indexPanel_; }
-  TColourCommands& Colours() { return *colours_; }
-  TCodePanel* CharCodePanel() const { return codePanel_; }
-  // The editing commands, their enabled states and the focus they follow.
-  TEditCommands& EditCommands() { return *editCommands_; }
-  // Where panels hand a picked word to the other panels.
-  TSelectionRouter& Router() { return *router_; }
-  TDictionaryPanel* Dictionary() const { return dictionaryPanel_; }
-  TBatchLookupPanel* BatchLookup() const { return batchPanel_; }
-  TKanjiPanel* Kanji() const { return kanjiPanel_; }
-  TCapturePanel* Capture() const { return capturePanel_; }
-  TFileGrepPanel* FileGrep() const { return grepPanel_; }
-  TImportCommands& Imports() { return *imports_; }
-  TInternetSearchBox* SearchBox() const { return searchBox_; }
-  TShellCommands* ShellCommands() const { return shellCommands_; }
-  TGeneralSetting* GeneralSetting() const { return generalSetting_; }
-  TFindReplace& FindReplace() { return *findReplace_; }
-  TConvertCommands& ConvertCommands() { return *convertCommands_; }
-  TLongJob& Jobs() { return *jobs_; }
-  // Fixed phrases, date, time and calendar; the external tools; the sonar tab.
-  TPhraseCommands& Phrases() { return *phrases_; }
-  TToolCommands& Tools() { return *tools_; }
-  TSonarPanel* Sonar() const { return sonarPanel_; }
-  TKeyboardCommands& Keyboard() { return *keyboard_; }
-  QProgressBar* ProgressBar() const { return progress_; }
+  // Any part of the window by its type (and name, where several share one):
+  // a tool panel, a command group, a control.
+  template <class T>
+  T* Part(const char* name = nullptr) const {
+    return name ? findChild<T*>(QString::fromLatin1(name)) : findChild<T*>();
+  }
+  // The tool panels in tab order.
+  const std::vector<TToolPanel*>& ToolPanels() const { return toolPanels_; }
   // Where the help file is looked for.
   QString HelpFile() const { return helpFile_; }
   void SetHelpFile(const QString& path) { helpFile_ = path; }
@@ -221,8 +197,18 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void BuildCommands();
   void BuildMenus();
   void ConnectDocument();
-  // The dictionary, batch lookup and kanji tabs, Internet search and the shell commands.
+  // The context the panels are built with, then each panel.
+  void BuildPanels();
+  // Internet search and the shell commands.
   void BuildLangTools();
+  // The panel of type T in the list.
+  template <class T>
+  T* Panel() const {
+    for (TToolPanel* p : toolPanels_) {
+      if (auto* t = dynamic_cast<T*>(p)) return t;
+    }
+    return nullptr;
+  }
   // The command 全般の設定 and its dialog.
   void BuildGeneralSetting();
   void ApplySettingsToWindow();
@@ -246,7 +232,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void OnActivateRequested();
   void OnApplicationStateChanged(Qt::ApplicationState state);
   void OnJobRunningChanged(bool running);
-  // The capture and cross-file tabs and the imports.
+  // The wires between panels, and the imports.
   void BuildSearchTools();
   void StartInstanceWith(const QStringList& args);
   TAnswer Confirm(const QString& text, TButtons buttons);
@@ -277,17 +263,11 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   // Editor1 is the window's; Editor2..Editor5 belong to their panels.
   std::array<editor::TEditor*, 5> editors_{};
   TDocument* document_ = nullptr;
-  TInstantIndexPanel* indexPanel_ = nullptr;
-  TCodePanel* codePanel_ = nullptr;
-  TDictionaryPanel* dictionaryPanel_ = nullptr;
-  TCapturePanel* capturePanel_ = nullptr;
-  TFileGrepPanel* grepPanel_ = nullptr;
-  TBatchLookupPanel* batchPanel_ = nullptr;
+  std::vector<TToolPanel*> toolPanels_;  // in tab order (shell/panellist.cpp)
   TColourCommands* colours_ = nullptr;
   QString fountainPath_;  // the document path the fountain was last chosen for
   TSelectionRouter* router_ = nullptr;
   TEditCommands* editCommands_ = nullptr;
-  TKanjiPanel* kanjiPanel_ = nullptr;
   TInternetSearchBox* searchBox_ = nullptr;
   TShellCommands* shellCommands_ = nullptr;
   TSettingsDialogs* settingsDialogs_ = nullptr;  // null: the real ones
@@ -301,7 +281,6 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TLongJob* jobs_ = nullptr;
   TPhraseCommands* phrases_ = nullptr;
   TToolCommands* tools_ = nullptr;
-  TSonarPanel* sonarPanel_ = nullptr;
   QSplitter* mainSplitter_ = nullptr;   // editor area above, tool panel below
   QSplitter* upperSplitter_ = nullptr;  // Editor1 left, code panel right
   QTabWidget* codeTabs_ = nullptr;

@@ -12,32 +12,44 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/shell/commandsink.h"
-#include "app/shell/uitext.h"
+#include "app/common/commandsink.h"
+#include "app/common/uitext.h"
 #include "core/shell/baredit.h"
 
 namespace lumora::app {
 
 namespace {
 QString U(const std::string& s) { return QString::fromStdString(s); }
-// The table's captions and hints are Japanese; the window shows them in its language.
-// Numbered captions ("しおり01に移動", "外部ツール１") are translated with the number as %1.
-QString T(const std::string& s) {
-  const QString text = QString::fromStdString(s);
-  const QString translated = ui::U(std::string_view(s));
-  if (translated != text) return translated;
-  static const QRegularExpression number(QStringLiteral("\\d+"));
-  const QRegularExpressionMatch m = number.match(text);
-  if (!m.hasMatch()) return text;
-  QString pattern = text;
-  pattern.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("%1"));
-  for (const char* known : {"しおり%1", "しおり%1に移動", "外部ツール%1"}) {
-    if (pattern != QString::fromUtf8(known)) continue;
-    QString digits;  // full-width ones as ASCII
-    for (const QChar c : m.captured()) digits += QChar('0' + c.digitValue());
-    return ui::U(known).arg(digits);
+QString T(const std::string& s) { return TableText(s); }
+
+// The item's own accelerator letter ("T1(&T)" gives T); none when it has none.
+QChar AcceleratorOf(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&') return caption[i + 1];
+    ++i;  // "&&" is an ampersand shown
   }
-  return text;
+  return {};
+}
+
+// `caption` with its own accelerator replaced by `letter`; a shown "&&" stays.
+QString WithAcceleratorLetter(const QString& caption, QChar letter) {
+  // "(&X)" or its full-width form at the end.
+  static const QRegularExpression trailing(QStringLiteral("[(\\x{FF08}]&[^&][)\\x{FF09}]$"));
+  QString plain = caption;
+  plain.remove(trailing);
+  QString out;
+  for (qsizetype i = 0; i < plain.size(); ++i) {
+    if (plain[i] == '&') {
+      if (i + 1 < plain.size() && plain[i + 1] == '&') {
+        out += QStringLiteral("&&");
+        ++i;
+      }
+      continue;
+    }
+    out += plain[i];
+  }
+  return letter.isNull() ? out : out + QStringLiteral("(&") + letter + QLatin1Char(')');
 }
 
 // What Qt shows as a tooltip when none was set.
@@ -127,14 +139,7 @@ void TMenuLayout::GatherCommands() {
       }
     }
     a->setProperty(kCategoryProperty, U(spec.category));
-    if (a->statusTip().isEmpty()) {
-      // A hint that only repeats the caption follows the caption's translation.
-      const QString hint = T(spec.hint);
-      const QString caption = T(spec.caption);
-      const bool followsCaption = spec.hint == WithoutAccelerator(spec.caption) && hint == U(spec.hint) &&
-                                  caption != U(spec.caption);
-      a->setStatusTip(followsCaption ? DefaultToolTip(caption) : hint);
-    }
+    if (a->statusTip().isEmpty()) a->setStatusTip(TableHint(spec));
     if (a->toolTip() == DefaultToolTip(a->text())) a->setToolTip(a->statusTip());
     if (!a->data().isValid()) a->setData(spec.tag);
     if (a->icon().isNull()) a->setIcon(CommandIcon(spec));
@@ -151,8 +156,27 @@ QAction* TMenuLayout::ItemAction(const TBarItem& item, QObject* owner) {
   }
   if (item.caption.empty() || ItemText(item) == command->text()) return command;
   // The item's own caption: a stand-in that shows the command's state and runs it.
-  auto* proxy = new QAction(ItemText(item), owner);
-  auto sync = [proxy, command] {
+  // Its caption is the item's while the command keeps its built-in one, and
+  // follows the command's with the item's accelerator once that changes (a
+  // phrase, a tool's name).
+  const QString own = ItemText(item);
+  const TCommandSpec* spec = FindCommand(item.command);
+  const QString builtIn = spec ? T(spec->caption) : command->text();
+  const QChar letter = AcceleratorOf(own);
+  auto* proxy = new QAction(own, owner);
+  if (spec && spec->radioGroup != 0) {
+    // Radio items of one group stay radio items in the menu that holds them.
+    const QString groupName = QStringLiteral("RadioGroup%1").arg(spec->radioGroup);
+    auto* group = owner->findChild<QActionGroup*>(groupName, Qt::FindDirectChildrenOnly);
+    if (!group) {
+      group = new QActionGroup(owner);
+      group->setObjectName(groupName);
+      group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    }
+    group->addAction(proxy);
+  }
+  auto sync = [proxy, command, own, builtIn, letter] {
+    proxy->setText(command->text() == builtIn ? own : WithAcceleratorLetter(command->text(), letter));
     proxy->setEnabled(command->isEnabled());
     proxy->setCheckable(command->isCheckable());
     proxy->setChecked(command->isChecked());

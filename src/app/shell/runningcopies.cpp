@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "app/shell/commandsink.h"
+#include "app/common/commandsink.h"
 #include "app/shell/lumoraeditor.h"
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -48,12 +48,12 @@ TRunningCopies::TRunningCopies(QWidget* window, TInstanceBus& bus, QObject* pare
 }
 
 void TRunningCopies::AddCommands(TCommandSink& sink) {
-  connect(sink.AddCommand("WndNextLumora", U("次のルモラ"), QKeySequence("Ctrl+Tab")), &QAction::triggered, this,
+  connect(sink.AddCommand("WndNextLumora"), &QAction::triggered, this,
           [this] { ActivateNeighbour(true); });
-  connect(sink.AddCommand("WndBeforeLumora", U("前のルモラ"), QKeySequence("Ctrl+Shift+Tab")), &QAction::triggered,
+  connect(sink.AddCommand("WndBeforeLumora"), &QAction::triggered,
           this, [this] { ActivateNeighbour(false); });
-  sink.AddCommand("WndOtherLumoras", U("起動中のルモラ"));
-  connect(sink.AddCommand("WndAllNormarize", U("すべて表示")), &QAction::triggered, this, [this] {
+  sink.AddCommand("WndOtherLumoras");
+  connect(sink.AddCommand("WndAllNormarize"), &QAction::triggered, this, [this] {
     for (const TPeer& p : bus_.CollectPeers()) {
       if (p.self) {
         if (window_->isMinimized()) window_->showNormal();
@@ -62,7 +62,7 @@ void TRunningCopies::AddCommands(TCommandSink& sink) {
       }
     }
   });
-  connect(sink.AddCommand("WndAllSmallize", U("すべて最小化")), &QAction::triggered, this, [this] {
+  connect(sink.AddCommand("WndAllSmallize"), &QAction::triggered, this, [this] {
     for (const TPeer& p : bus_.CollectPeers()) {
       if (p.self) window_->showMinimized();
       else if (!p.minimized) bus_.SendMinimize(p, true);
@@ -70,18 +70,18 @@ void TRunningCopies::AddCommands(TCommandSink& sink) {
   });
   // Wayland lets no program place its own window, let alone another's.
   const bool canPlace = !QGuiApplication::platformName().startsWith("wayland");
-  for (const auto& [name, caption, kind] : {std::tuple{"WndTile", "並べて表示", TArrangeKind::SideBySide},
-                                            std::tuple{"WndCascade", "重ねて表示", TArrangeKind::Cascade},
-                                            std::tuple{"WndVertical", "上下に並べて表示", TArrangeKind::Stacked},
-                                            std::tuple{"WndHorizontal", "左右に並べて表示", TArrangeKind::SideBySide}}) {
-    QAction* a = sink.AddCommand(name, U(caption));
+  for (const auto& [name, kind] : {std::pair{"WndTile", TArrangeKind::SideBySide},
+                                   std::pair{"WndCascade", TArrangeKind::Cascade},
+                                   std::pair{"WndVertical", TArrangeKind::Stacked},
+                                   std::pair{"WndHorizontal", TArrangeKind::SideBySide}}) {
+    QAction* a = sink.AddCommand(name);
     connect(a, &QAction::triggered, this, [this, k = kind] { Arrange(k); });
     if (!canPlace) {
       a->setEnabled(false);
       a->setStatusTip(U("このデスクトップではウィンドウを並べられません"));
     }
   }
-  QAction* top = sink.AddCommand("WndAlwaysForeGround", U("常に最前面表示"));
+  QAction* top = sink.AddCommand("WndAlwaysForeGround");
   top->setCheckable(true);
   connect(top, &QAction::toggled, this, [this](bool on) {
     // Changing the flag hides the window; it comes back where it was.
@@ -89,7 +89,7 @@ void TRunningCopies::AddCommands(TCommandSink& sink) {
     window_->setWindowFlag(Qt::WindowStaysOnTopHint, on);
     if (visible) window_->show();
   });
-  QAction* translucent = sink.AddCommand("WndTransparent", U("半透明にする"));
+  QAction* translucent = sink.AddCommand("WndTransparent");
   translucent->setCheckable(true);
   connect(translucent, &QAction::toggled, this,
           [this](bool on) { window_->setWindowOpacity(on ? 200.0 / 255.0 : 1.0); });

@@ -32,7 +32,8 @@ struct TConvertAction {
   std::string_view askPrompt;
 };
 
-// Every conversion command, in the order of the command table.
+// Every conversion command, in the order of the command table (which takes
+// their rows from here).
 std::span<const TConvertAction> ConvertActions();
 
 // The entry of an action name, or nullptr.

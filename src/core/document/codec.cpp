@@ -9,7 +9,9 @@
 namespace lumora {
 namespace {
 
+// A byte kept as its raw-byte character, into either kind of output.
 inline void PutRaw(std::string& out, unsigned char b) { AppendUtf8(out, RawByteChar(b)); }
+inline void PutRaw(TByteWriter& w, unsigned char b) { PutUtf8(w, RawByteChar(b)); }
 
 // The two-byte Shift_JIS code that the JIS family can carry for c: code page
 // 932's own code, or for IBM extension characters their NEC selected code.
@@ -85,7 +87,6 @@ std::string DecodeEuc(std::string_view s) {
   const std::size_t n = s.size();
   const char* in = s.data();
   TByteWriter w(n + n / 2);
-  auto raw = [&](unsigned char b) { PutUtf8(w, RawByteChar(b)); };
   std::size_t i = 0;
   while (i < n) {
     if (PutPlainAscii8(w, in, i, n)) continue;
@@ -102,8 +103,8 @@ std::string DecodeEuc(std::string_view s) {
         if (packed) {
           w.PutPacked(packed & 0xFFFFFF, packed >> 24);
         } else {
-          raw(b);
-          raw(t);
+          PutRaw(w, b);
+          PutRaw(w, t);
         }
         i += 2;
         continue;
@@ -119,13 +120,13 @@ std::string DecodeEuc(std::string_view s) {
     }
     if (b == 0x8F && i + 2 < n && static_cast<unsigned char>(in[i + 1]) >= 0xA1 &&
         static_cast<unsigned char>(in[i + 2]) >= 0xA1) {  // JIS X 0212: not in code page 932, kept as bytes
-      raw(b);
-      raw(static_cast<unsigned char>(in[i + 1]));
-      raw(static_cast<unsigned char>(in[i + 2]));
+      PutRaw(w, b);
+      PutRaw(w, static_cast<unsigned char>(in[i + 1]));
+      PutRaw(w, static_cast<unsigned char>(in[i + 2]));
       i += 3;
       continue;
     }
-    raw(b);
+    PutRaw(w, b);
     ++i;
   }
   return w.Take();
@@ -276,7 +277,7 @@ std::string DecodeUtf8Bytes(std::string_view s) {
     char32_t cp = 0;
     const std::size_t len = WellFormedUtf8At(s, k, cp);
     const std::size_t count = len == 0 ? 1 : len;  // a raw-range sequence goes byte by byte
-    for (std::size_t j = 0; j < count; ++j) PutUtf8(w, RawByteChar(static_cast<unsigned char>(s[k + j])));
+    for (std::size_t j = 0; j < count; ++j) PutRaw(w, static_cast<unsigned char>(s[k + j]));
     i = k + count;
   }
   return w.Take();

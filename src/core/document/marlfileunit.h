@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/document/codec.h"
@@ -46,6 +47,9 @@ class TMarlFileUnit {
   bool FileHasBom = false;
   // What the last refused operation has to tell the user.
   TUserMessage Message;
+  // Saves cut off by a crash that LoadFile, LoadFileAs and SaveFile found and
+  // undid since the last call: the information to show, one text a file.
+  std::vector<std::string> TakeRecovered() { return std::exchange(recovered_, {}); }
 
   // Detects code and line end from the file's first bytes and sets the four
   // fields. Throws TFileError when the file cannot be read.
@@ -78,6 +82,8 @@ class TMarlFileUnit {
   void CloseLineReader();
 
  private:
+  std::vector<std::string> recovered_;
+  void NoteRecovered(const std::vector<TRecoveredSave>& found);
   void SetCode(TCodeKind kind);
   void SetLineEndFromText(std::string_view text);
   TRawBytes RawPolicyFor(TCodeKind code) const;

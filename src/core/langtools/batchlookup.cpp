@@ -56,6 +56,7 @@ TBatchResult RunBatchLookup(TDictionaryLink& link, std::string wordList, const s
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         r = link.Lookup({line, format, forward, false});
       }
+      if (!r.notice.empty()) result.notice = std::move(r.notice);
       if (r.Failed()) {
         result.status = TBatchStatus::LinkFailed;
         result.failure = r.status;

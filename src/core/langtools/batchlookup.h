@@ -45,6 +45,7 @@ struct TBatchResult {
   std::vector<std::string> answers;  // the non-empty answers, in list order
   int linesDone = 0;                 // lines gone through (empty ones included)
   std::string error;                 // for LinkFailed: the lookup's error text
+  std::string notice;                // dictionaries of the list that could not be opened (TLookupResult::notice)
   TLookupStatus failure = TLookupStatus::Answered;  // for LinkFailed: NotRunning or LinkFailed
   // The answers joined as the answer view receives them: each ends in CR LF.
   std::string AnswerText() const;

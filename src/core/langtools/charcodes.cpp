@@ -32,6 +32,12 @@ std::uint32_t JisOfSjis(std::uint32_t sjis) {
   return j1 << 8 | j2;
 }
 
+TCharCodeListing ListCharCodes(std::string_view text, std::size_t wholeCount) {
+  TCharCodeListing l = ListCharCodes(text);
+  l.count = wholeCount;
+  return l;
+}
+
 TCharCodeListing ListCharCodes(std::string_view text) {
   TCharCodeListing l;
   l.count = CodePointCount(text);

@@ -32,6 +32,9 @@ struct TCharCodeListing {
 };
 
 TCharCodeListing ListCharCodes(std::string_view text);
+// The same for a text of wholeCount characters of which text is the start,
+// long enough to hold what is listed (the whole text, or more than 400 bytes).
+TCharCodeListing ListCharCodes(std::string_view text, std::size_t wholeCount);
 
 // The JIS X 0208 code of a two-byte Shift_JIS code, computed from its bytes
 // without a table (user-defined rows give codes past 0x7E7E).

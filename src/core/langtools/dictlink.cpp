@@ -1,6 +1,8 @@
 #include "core/langtools/dictlink.h"
 
 #include <sys/stat.h>
+
+#include <filesystem>
 #include <unicode/uchar.h>
 
 #include "core/document/codec.h"
@@ -44,17 +46,25 @@ bool EndsWithNoCase(std::string_view word, std::string_view ending) {
 std::string DictNotRunningMessage() {
   return "PDIC（Personal Dictionary，作者 TaN 氏）互換の辞書が起動していません。内蔵辞書も使えません。\r\n"
          "内蔵辞書を使うには edict パッケージ（/usr/share/edict/edict）を入れるか，"
-         "設定ファイルの [Setting] DictionaryFile に EDICT 形式の辞書ファイルを指定してください。\r\n"
+         "設定の「辞書」ページで辞書ファイル（EDICT，英辞郎テキスト，PDIC 1行テキスト）を指定してください。\r\n"
          "PDIC 互換の辞書プログラムを使うときは，先に起動しておいてください。";
 }
 
 TDictLinkOptions DefaultDictLinkOptions(const std::string& settingsFile) {
   TDictLinkOptions o;
   if (const std::string folder = RuntimeFolder(); !folder.empty()) o.socketPath = DictSocketPath(folder);
-  o.edictPath = TProfileFile(settingsFile).ReadString("Setting", "DictionaryFile", "");
-  if (o.edictPath.empty() && IsRegularFile(kDefaultEdictPath)) o.edictPath = kDefaultEdictPath;
+  o.dictionaryPaths = ConfiguredDictionaries(settingsFile);
   o.indexFolder = TMarlIniUnit::UserFolder() + "dictindex/";
   return o;
+}
+
+std::vector<std::string> ConfiguredDictionaries(const std::string& settingsFile) {
+  std::vector<std::string> paths = ReadDictionaryList(settingsFile);
+  if (!paths.empty()) return paths;
+  const std::string single = TProfileFile(settingsFile).ReadString("Setting", "DictionaryFile", "");
+  if (!single.empty()) return {single};
+  if (IsRegularFile(kDefaultEdictPath)) return {kDefaultEdictPath};
+  return {};
 }
 
 std::string TailWord(std::string_view word) {
@@ -75,30 +85,87 @@ TDictionaryLink::TDictionaryLink(TDictLinkOptions options) : options_(std::move(
 
 void TDictionaryLink::SetBuiltin(std::shared_ptr<const TEdictDictionary> dictionary) {
   std::lock_guard lock(builtinMutex_);
-  builtin_ = std::move(dictionary);
+  builtin_.clear();
+  if (dictionary) builtin_.push_back({"", std::move(dictionary)});
   builtinTried_ = true;
 }
 
-std::string TDictionaryLink::OpenBuiltin(const std::function<void(int)>& progress, const std::atomic<bool>* stop) {
+void TDictionaryLink::SetDictionaries(std::vector<std::string> paths) {
   std::lock_guard lock(builtinMutex_);
-  if (builtinTried_ || options_.edictPath.empty()) return builtinError_;
-  auto opened = TEdictDictionary::Open(options_.edictPath, options_.indexFolder, progress, stop);
-  if (!opened.dictionary && stop && stop->load()) return {};
-  builtin_ = opened.dictionary;
-  builtinError_ = opened.error;
+  options_.dictionaryPaths = std::move(paths);
+  builtin_.clear();
+  builtinError_.clear();
+  builtinTried_ = false;
+  noticeTold_ = false;
+}
+
+std::vector<std::string> TDictionaryLink::Dictionaries() const {
+  std::lock_guard lock(builtinMutex_);
+  return options_.dictionaryPaths;
+}
+
+bool TDictionaryLink::BuiltinReady() const {
+  // Being opened by a lookup counts as ready: asking must not wait for it.
+  std::unique_lock lock(builtinMutex_, std::try_to_lock);
+  return !lock.owns_lock() || builtinTried_ || options_.dictionaryPaths.empty();
+}
+
+bool TDictionaryLink::NeedsIndexing() const {
+  // A lookup opening them now holds the lock: whoever waits for it next
+  // finds them open, so nothing is left to index here.
+  std::unique_lock lock(builtinMutex_, std::try_to_lock);
+  if (!lock.owns_lock() || builtinTried_) return false;
+  for (const std::string& path : options_.dictionaryPaths) {
+    if (!TEdictDictionary::IndexIsCurrent(path, options_.indexFolder)) return true;
+  }
+  return false;
+}
+
+std::string TDictionaryLink::OpenBuiltin(const std::function<void(int)>& progress, const std::atomic<bool>* stop,
+                                         const std::function<void(const std::string&)>& onFile) {
+  std::lock_guard lock(builtinMutex_);
+  if (builtinTried_ || options_.dictionaryPaths.empty()) return builtinError_;
+  return OpenLocked(progress, stop, onFile);
+}
+
+std::string TDictionaryLink::OpenLocked(const std::function<void(int)>& progress, const std::atomic<bool>* stop,
+                                        const std::function<void(const std::string&)>& onFile) {
+  std::vector<TNamedDictionary> opened;
+  std::string errors;
+  const std::size_t n = options_.dictionaryPaths.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& path = options_.dictionaryPaths[i];
+    if (onFile) onFile(path);
+    std::function<void(int)> part;
+    if (progress) part = [&](int p) { progress(static_cast<int>((i * 100 + static_cast<std::size_t>(p)) / n)); };
+    auto r = TEdictDictionary::Open(path, options_.indexFolder, part, stop);
+    // Stopped: nothing is kept, and the next lookup opens them all again.
+    if (!r.dictionary && stop && stop->load()) return {};
+    if (r.dictionary) {
+      opened.push_back({std::filesystem::path(path).filename().string(), std::move(r.dictionary)});
+    } else {
+      if (!errors.empty()) errors += "\r\n";
+      errors += r.error;
+    }
+  }
+  builtin_ = std::move(opened);
+  builtinError_ = std::move(errors);
   builtinTried_ = true;
   return builtinError_;
 }
 
-std::shared_ptr<const TEdictDictionary> TDictionaryLink::Builtin(std::string* error) {
+std::vector<TNamedDictionary> TDictionaryLink::Builtin(std::string* error, std::string* notice,
+                                                       std::size_t* configured) {
   std::lock_guard lock(builtinMutex_);
-  if (!builtinTried_ && !options_.edictPath.empty()) {
-    auto opened = TEdictDictionary::Open(options_.edictPath, options_.indexFolder);
-    builtin_ = opened.dictionary;
-    builtinError_ = opened.error;
-  }
+  *configured = options_.dictionaryPaths.size();
+  if (!builtinTried_ && !options_.dictionaryPaths.empty()) OpenLocked({}, nullptr, {});
   builtinTried_ = true;
-  if (!builtin_ && error) *error = builtinError_;
+  if (builtin_.empty()) {
+    if (error) *error = builtinError_;
+  } else if (!builtinError_.empty() && !noticeTold_ && notice) {
+    *notice = builtinError_;
+    noticeTold_ = true;
+  }
   return builtin_;
 }
 
@@ -134,12 +201,16 @@ TLookupResult TDictionaryLink::Lookup(const TLookupRequest& request) {
       return result;
     }
   }
-  std::string why;
-  if (auto dict = Builtin(&why)) {
-    TEdictTopic topic(dict);
+  std::string why, notice;
+  std::size_t configured = 0;
+  if (auto dicts = Builtin(&why, &notice, &configured); !dicts.empty()) {
+    // Names tell the answers apart only when there is more than one to tell.
+    const bool named = dicts.size() > 1 || configured > 1;
+    TEdictTopic topic(std::move(dicts), named);
     TDirectConversation conv(topic);
     TLookupResult r = Converse(conv, request, word);
     r.clipboardText = std::move(result.clipboardText);
+    r.notice = std::move(notice);
     return r;
   }
   result.status = TLookupStatus::NotRunning;

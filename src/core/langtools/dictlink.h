@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/langtools/dictwire.h"
 #include "core/langtools/edict.h"
@@ -40,8 +41,9 @@ std::string DictNotRunningMessage();
 struct TDictLinkOptions {
   // The peer's socket; "" tries no peer.
   std::string socketPath;
-  // The EDICT file of the built-in dictionary; "" means none.
-  std::string edictPath;
+  // The files of the built-in dictionary (EDICT, EIJIRO text, PDIC one-line
+  // text), asked in this order; empty means none.
+  std::vector<std::string> dictionaryPaths;
   // Where the built-in dictionary's index is kept; "" keeps it in memory.
   std::string indexFolder;
   // The longest wait of any one step of the conversation.
@@ -49,9 +51,12 @@ struct TDictLinkOptions {
 };
 
 // The options of a normal run: the socket in the runtime folder, the
-// dictionary file from the setting "DictionaryFile" of section "Setting" (else
-// Debian's edict when present), the index in the user folder's "dictindex/".
+// dictionaries of the setting "DictionaryFiles" of section "Setting" (else the
+// one of the older key "DictionaryFile", else Debian's edict when present),
+// the index in the user folder's "dictindex/".
 TDictLinkOptions DefaultDictLinkOptions(const std::string& settingsFile);
+// The dictionaries a settings file names, or the default when it names none.
+std::vector<std::string> ConfiguredDictionaries(const std::string& settingsFile);
 
 struct TLookupRequest {
   std::string word;
@@ -72,6 +77,9 @@ struct TLookupResult {
   std::string answer;         // CR LF line breaks
   std::string error;          // Japanese, for NotRunning and LinkFailed
   std::string clipboardText;  // the trimmed word, when clipboardLink asked for it
+  // Dictionaries of the list that could not be opened (Japanese, one a line):
+  // told with the first lookup after they were tried, while the others answer.
+  std::string notice;
   bool Failed() const { return status == TLookupStatus::NotRunning || status == TLookupStatus::LinkFailed; }
 };
 
@@ -86,24 +94,42 @@ class TDictionaryLink {
 
   // Hands over a built-in dictionary opened elsewhere (on a worker thread).
   void SetBuiltin(std::shared_ptr<const TEdictDictionary> dictionary);
+  // Another list of dictionary files: the next lookup (or OpenBuiltin) opens
+  // them. A lookup under way finishes with the dictionaries it had.
+  void SetDictionaries(std::vector<std::string> paths);
+  std::vector<std::string> Dictionaries() const;
+  // Whether the dictionaries of the list have been opened (or tried), or are
+  // being opened right now. Never waits.
+  bool BuiltinReady() const;
+  // Whether opening them means making an index (a file new or changed since);
+  // false while they are being opened. Never waits for an opening under way.
+  bool NeedsIndexing() const;
   // Opens the built-in dictionary now, on the caller's (worker) thread, so that
   // the first lookup finds its index ready. A lookup made meanwhile waits for
   // it instead of building a second index. Does nothing when it was opened (or
   // tried) already. Stopped, it leaves the opening to the next lookup.
-  // Returns the error of a failed open ("" otherwise).
-  std::string OpenBuiltin(const std::function<void(int)>& progress = {}, const std::atomic<bool>* stop = nullptr);
+  // progress runs 0..100 over all the dictionaries; onFile is told the path of
+  // each dictionary before it is opened. Returns the errors of the files that
+  // could not be opened ("" when all could), one a line.
+  std::string OpenBuiltin(const std::function<void(int)>& progress = {}, const std::atomic<bool>* stop = nullptr,
+                          const std::function<void(const std::string&)>& onFile = {});
   const TDictLinkOptions& Options() const { return options_; }
 
  private:
   TLookupResult Converse(TDictConversation& conv, const TLookupRequest& request, std::string_view word);
-  std::shared_ptr<const TEdictDictionary> Builtin(std::string* error);
+  // The opened dictionaries; error: why none is; notice: what is to be told of
+  // the ones that failed (once).
+  std::vector<TNamedDictionary> Builtin(std::string* error, std::string* notice, std::size_t* configured);
+  std::string OpenLocked(const std::function<void(int)>& progress, const std::atomic<bool>* stop,
+                         const std::function<void(const std::string&)>& onFile);
 
   TDictLinkOptions options_;
   std::atomic<bool> busy_{false};
-  std::mutex builtinMutex_;
-  std::shared_ptr<const TEdictDictionary> builtin_;
-  std::string builtinError_;  // why the built-in dictionary could not be opened
+  mutable std::mutex builtinMutex_;
+  std::vector<TNamedDictionary> builtin_;
+  std::string builtinError_;  // why dictionaries of the list could not be opened
   bool builtinTried_ = false;
+  bool noticeTold_ = false;
 };
 
 // The search command of the dictionary tab.

@@ -16,7 +16,6 @@ namespace lumora {
 
 namespace {
 
-constexpr std::uint64_t kMaxDictionaryBytes = 256ull << 20;
 constexpr std::size_t kMaxKeyBytes = 120;
 
 std::vector<std::string_view> Split(std::string_view s, char sep) {
@@ -82,7 +81,7 @@ T Get(const char* p) {
 
 constexpr char kMagic[8] = {'L', 'M', 'E', 'D', 'I', 'C', 'T', '1'};
 constexpr std::uint32_t kEndian = 0x01020304;
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 
 struct THeader {
   char magic[8];
@@ -94,16 +93,17 @@ struct THeader {
   std::uint64_t entriesOff, entryCount;
   std::uint64_t keysOff, keyCount;
   std::uint64_t blobOff, blobLen;
+  std::uint32_t form, reserved;
 };
 
 struct TEntryRec {
-  std::uint32_t wOff, wLen, jOff, jLen;
+  std::uint32_t wOff, wLen, jOff, jLen, xOff, xLen;
 };
 struct TKeyRec {
   std::uint32_t off, entry;
   std::uint16_t len, rank;
 };
-static_assert(sizeof(TEntryRec) == 16 && sizeof(TKeyRec) == 12);
+static_assert(sizeof(TEntryRec) == 24 && sizeof(TKeyRec) == 12);
 
 struct TSourceId {
   std::uint64_t size = 0;
@@ -276,6 +276,9 @@ class TEdictIndex {
   }
 
   std::size_t EntryCount() const { return h_.entryCount; }
+  TDictForm Form() const {
+    return h_.form == 1 ? TDictForm::Eijiro : h_.form == 2 ? TDictForm::PdicLine : TDictForm::Edict;
+  }
   std::size_t KeyCount() const { return h_.keyCount; }
 
   std::string_view Blob(std::uint64_t off, std::uint64_t len) const {
@@ -314,6 +317,9 @@ class TEdictIndex {
 
 namespace {
 
+// How many of the first non-blank lines tell the form of a file.
+constexpr std::size_t kFormSampleLines = 200;
+
 // Reads the dictionary and lays out the index image.
 std::optional<std::string> BuildImage(const std::string& dictPath, const std::string& canonicalPath,
                                       const TSourceId& id, const std::function<void(int)>& progress,
@@ -323,6 +329,21 @@ std::optional<std::string> BuildImage(const std::string& dictPath, const std::st
     unit.OpenLineReader(dictPath);
   } catch (const TFileError& e) {
     error = e.what();
+    return std::nullopt;
+  }
+  if (unit.CodeKind == TCodeKind::Binary) {
+    error = dictPath + "\r" + "は壊れているか，テキストの辞書ではありません（制御文字を含んでいます）。";
+    return std::nullopt;
+  }
+  // The form is told by the first lines, which are then read again as entries.
+  std::vector<std::string> head;
+  while (!unit.AtEndOfFile() && head.size() < kFormSampleLines) {
+    std::string line = unit.ReadLine();
+    if (!TrimBlanks(line).empty()) head.push_back(std::move(line));
+  }
+  const auto form = DetectDictForm(std::vector<std::string_view>(head.begin(), head.end()));
+  if (!form) {
+    error = dictPath + "\r" + "は辞書ではありません（EDICT，英辞郎テキスト，PDIC 1行テキストのどの形式でもありません）。";
     return std::nullopt;
   }
   std::string blob;
@@ -351,43 +372,118 @@ std::optional<std::string> BuildImage(const std::string& dictPath, const std::st
     }
     keys.push_back({off, entry, static_cast<std::uint16_t>(key.size()), static_cast<std::uint16_t>(rank)});
   };
-  while (!unit.AtEndOfFile()) {
+  bool full = false;
+  // w, j and x follow each other in the text; the caller adds the keys.
+  auto addEntry = [&](std::string_view w, std::string_view j, std::string_view x) -> std::optional<TEntryRec> {
+    if (blob.size() + w.size() + j.size() + x.size() + kMaxKeyBytes * 64 > UINT32_MAX) {
+      full = true;
+      return std::nullopt;
+    }
+    TEntryRec rec{static_cast<std::uint32_t>(blob.size()), static_cast<std::uint32_t>(w.size()), 0,
+                  static_cast<std::uint32_t>(j.size()), 0, static_cast<std::uint32_t>(x.size())};
+    blob += w;
+    rec.jOff = static_cast<std::uint32_t>(blob.size());
+    blob += j;
+    rec.xOff = static_cast<std::uint32_t>(blob.size());
+    blob += x;
+    entries.push_back(rec);
+    return rec;
+  };
+  // EIJIRO gives a headword several lines in a row; they make one entry.
+  struct TPending {
+    std::string w, j, x;
+    bool open = false;
+  } pending;
+  auto flush = [&] {
+    if (!pending.open) return;
+    pending.open = false;
+    const auto entry = static_cast<std::uint32_t>(entries.size());
+    if (const auto rec = addEntry(pending.w, pending.j, pending.x)) addKey(pending.w, entry, 0, *rec);
+  };
+  std::uint64_t lines = 0, unread = 0, firstUnread = 0, nulLine = 0;
+  auto take = [&](const std::string& line) {
+    if (TrimBlanks(line).empty()) return;
+    ++lines;
+    // No text dictionary holds NUL: such a file was overwritten or is no text.
+    if (line.find('\0') != std::string::npos) {
+      if (!nulLine) nulLine = lines;
+      return;
+    }
+    if (*form == TDictForm::Edict) {
+      const auto parsed = ParseEdictLine(line);
+      if (!parsed) {
+        ++unread;
+        if (!firstUnread) firstUnread = lines;
+        return;
+      }
+      const std::string w = EdictHeadwordText(*parsed);
+      const std::string j = EdictTranslationText(*parsed);
+      const auto entry = static_cast<std::uint32_t>(entries.size());
+      const auto rec = addEntry(w, j, {});
+      if (!rec) return;
+      const unsigned common = parsed->common ? 0 : 500;
+      for (const auto& hw : parsed->headwords) addKey(hw, entry, 0 + common, *rec);
+      for (const auto& r : parsed->readings) addKey(r, entry, 1000 + common, *rec);
+      for (std::size_t g = 0; g < parsed->glosses.size(); ++g) {
+        const std::string_view key = GlossKey(parsed->glosses[g]);
+        const unsigned rank = 2000 + common + static_cast<unsigned>(std::min<std::size_t>(g, 499));
+        addKey(key, entry, rank, *rec);
+        if (key.size() > 3 && key.substr(0, 3) == "to ") addKey(key.substr(3), entry, rank, *rec);
+      }
+      return;
+    }
+    const auto parsed = *form == TDictForm::Eijiro ? ParseEijiroLine(line) : ParsePdicLine(line);
+    if (!parsed) {
+      ++unread;
+      if (!firstUnread) firstUnread = lines;
+      return;
+    }
+    if (!pending.open || pending.w != parsed->headword) {
+      flush();
+      pending.w = parsed->headword;
+      pending.j.clear();
+      pending.x.clear();
+      pending.open = true;
+    }
+    if (!parsed->translation.empty()) {
+      if (!pending.j.empty()) pending.j += "\r\n";
+      pending.j += parsed->translation;
+    }
+    for (const std::string& x : parsed->examples) {
+      if (!pending.x.empty()) pending.x += "\r\n";
+      pending.x += x;
+    }
+  };
+  std::size_t headAt = 0;
+  while ((headAt < head.size() || !unit.AtEndOfFile()) && !full) {
     if (stop && stop->load(std::memory_order_relaxed)) {
       error = "辞書の索引作りを中断しました。";
       return std::nullopt;
     }
-    const std::string line = unit.ReadLine();
+    const std::string line = headAt < head.size() ? std::move(head[headAt++]) : unit.ReadLine();
     consumed += line.size() + 1;
     if (progress) {
-      // Decoded text runs about a fifth longer than the EUC-JP bytes.
+      // Decoded text runs about a fifth longer than the bytes of a Japanese code.
       const int percent = static_cast<int>(std::min<std::uint64_t>(95, consumed * 100 / (id.size + id.size / 5 + 1)));
       if (percent != lastPercent) progress(lastPercent = percent);
     }
-    const auto parsed = ParseEdictLine(line);
-    if (!parsed) continue;
-    const std::string w = EdictHeadwordText(*parsed);
-    const std::string j = EdictTranslationText(*parsed);
-    if (blob.size() + w.size() + j.size() + kMaxKeyBytes * 64 > UINT32_MAX) break;
-    TEntryRec rec{static_cast<std::uint32_t>(blob.size()), static_cast<std::uint32_t>(w.size()), 0,
-                  static_cast<std::uint32_t>(j.size())};
-    blob += w;
-    rec.jOff = static_cast<std::uint32_t>(blob.size());
-    blob += j;
-    const auto entry = static_cast<std::uint32_t>(entries.size());
-    entries.push_back(rec);
-    const unsigned common = parsed->common ? 0 : 500;
-    for (const auto& hw : parsed->headwords) addKey(hw, entry, 0 + common, rec);
-    for (const auto& r : parsed->readings) addKey(r, entry, 1000 + common, rec);
-    for (std::size_t g = 0; g < parsed->glosses.size(); ++g) {
-      const std::string_view key = GlossKey(parsed->glosses[g]);
-      const unsigned rank = 2000 + common + static_cast<unsigned>(std::min<std::size_t>(g, 499));
-      addKey(key, entry, rank, rec);
-      if (key.size() > 3 && key.substr(0, 3) == "to ") addKey(key.substr(3), entry, rank, rec);
-    }
+    take(line);
   }
+  flush();
   unit.CloseLineReader();
-  if (entries.empty()) {
-    error = dictPath + "\r" + "は EDICT 形式の辞書ではありません。";
+  if (nulLine) {
+    error = dictPath + "\r" + "は壊れているか，テキストの辞書ではありません（制御文字を含んでいます）。" + "\r" + "NUL: " +
+            std::to_string(nulLine);
+    return std::nullopt;
+  }
+  // A file most of whose lines cannot be read is damaged or not a dictionary:
+  // answering from the few lines that happen to parse would mislead.
+  if (entries.empty() || unread * 2 > lines) {
+    // The figures on a line of their own, so that the sentences above them
+    // stay fixed texts.
+    error = dictPath + "\r" + "は辞書として読めません。ファイルが壊れていないか確かめてください。" + "\r" + DictFormName(*form) +
+            "として読めない行 " + std::to_string(unread) + "/" + std::to_string(lines) + "，最初の読めない行 " +
+            std::to_string(firstUnread);
     return std::nullopt;
   }
   auto keyText = [&](const TKeyBuild& k) { return std::string_view(blob.data() + k.off, k.len); };
@@ -422,6 +518,7 @@ std::optional<std::string> BuildImage(const std::string& dictPath, const std::st
   h.keyCount = keys.size();
   h.blobOff = align8(h.keysOff + keys.size() * sizeof(TKeyRec));
   h.blobLen = blob.size();
+  h.form = *form == TDictForm::Eijiro ? 1 : *form == TDictForm::PdicLine ? 2 : 0;
   std::string image;
   image.reserve(h.blobOff + blob.size());
   Put(image, h);
@@ -491,6 +588,19 @@ TEdictDictionary::TOpenResult TEdictDictionary::Open(const std::string& dictPath
   return result;
 }
 
+bool TEdictDictionary::IndexIsCurrent(const std::string& dictPath, const std::string& indexFolder) {
+  if (indexFolder.empty()) return false;
+  const auto id = SourceIdOf(dictPath, nullptr);
+  if (!id) return false;
+  std::error_code ec;
+  std::string canonical = std::filesystem::weakly_canonical(dictPath, ec).string();
+  if (ec) canonical = dictPath;
+  std::string indexPath = indexFolder;
+  if (indexPath.back() != '/') indexPath += '/';
+  const auto kept = TEdictIndex::MapFile(indexPath + EdictIndexFileName(dictPath));
+  return kept && kept->Describes(canonical, *id);
+}
+
 std::shared_ptr<TEdictDictionary> TEdictDictionary::FromIndexImage(std::string image) {
   auto index = TEdictIndex::FromImage(std::move(image));
   if (!index) return nullptr;
@@ -536,11 +646,19 @@ std::string_view TEdictDictionary::Translation(std::uint32_t entry) const {
   return index_->Blob(r.jOff, r.jLen);
 }
 
+std::string_view TEdictDictionary::Example(std::uint32_t entry) const {
+  if (entry >= index_->EntryCount()) return {};
+  const TEntryRec r = index_->Entry(entry);
+  return index_->Blob(r.xOff, r.xLen);
+}
+
+TDictForm TEdictDictionary::Form() const { return index_->Form(); }
+
 std::string TEdictDictionary::Answer(std::string_view key, bool forward, std::string_view format) const {
   std::string out;
   for (const std::uint32_t e : Find(key, forward)) {
     if (!out.empty() && !out.ends_with("\r\n")) out += "\r\n";
-    out += ExpandDictFormat(format, {Headword(e), Translation(e), {}, {}});
+    out += ExpandDictFormat(format, {Headword(e), Translation(e), Example(e), {}});
   }
   return out;
 }
@@ -565,7 +683,21 @@ bool TEdictTopic::Poke(std::string_view item, std::string_view data) {
 
 std::optional<std::string> TEdictTopic::Request(std::string_view item) {
   if (item != "Find" && item != "ForwardSearch") return std::nullopt;
-  return dict_->Answer(word_, item == "ForwardSearch", format_);
+  return AnswerFromDictionaries(dicts_, word_, item == "ForwardSearch", format_, named_);
+}
+
+std::string AnswerFromDictionaries(const std::vector<TNamedDictionary>& dictionaries, std::string_view key,
+                                   bool forward, std::string_view format, bool named) {
+  std::string out;
+  for (const TNamedDictionary& d : dictionaries) {
+    if (!d.dictionary) continue;
+    std::string part = d.dictionary->Answer(key, forward, format);
+    if (part.empty()) continue;
+    if (!out.empty() && !out.ends_with("\r\n")) out += "\r\n";
+    if (named) out += "【" + d.name + "】\r\n";
+    out += part;
+  }
+  return out;
 }
 
 }  // namespace lumora

@@ -1,6 +1,8 @@
-// The built-in dictionary: answers the dictionary conversation from an
-// EDICT-format file (Debian's edict, EUC-JP), so that lookups work without a
-// separate dictionary program.
+// The built-in dictionary: answers the dictionary conversation from a
+// dictionary file, so that lookups work without a separate dictionary
+// program. The file is an EDICT file (Debian's edict, EUC-JP) or one of the
+// text forms translators keep their own dictionaries in (EIJIRO text, PDIC
+// one-line text; see dictforms.h), in any code the document reader detects.
 //
 // The file is read once through the document line reader and turned into an
 // index kept in the user folder; later starts map that index and answer at
@@ -23,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/langtools/dictforms.h"
 #include "core/langtools/dictwire.h"
 
 namespace lumora {
@@ -57,6 +60,8 @@ std::string EdictTranslationText(const TEdictEntry& e);  // the $j of an entry
 std::string ExpandDictFormat(std::string_view format, const TDictFields& fields);
 
 // The most entries one answer lists.
+// The largest dictionary file read (its index must stay under 4 GB).
+inline constexpr std::uint64_t kMaxDictionaryBytes = 1ull << 30;
 inline constexpr std::size_t kMaxEntriesPerAnswer = 20;
 
 class TEdictIndex;
@@ -75,6 +80,10 @@ class TEdictDictionary {
   static TOpenResult Open(const std::string& dictPath, const std::string& indexFolder,
                           const std::function<void(int)>& progress = {}, const std::atomic<bool>* stop = nullptr);
 
+  // Whether the index kept in indexFolder still describes dictPath, so that
+  // Open would map it rather than build one.
+  static bool IndexIsCurrent(const std::string& dictPath, const std::string& indexFolder);
+
   // A dictionary over an index image as it is kept on disk (for tools and the
   // fuzz target); null when the image's header does not hold together.
   static std::shared_ptr<TEdictDictionary> FromIndexImage(std::string image);
@@ -85,9 +94,11 @@ class TEdictDictionary {
   // starting with it when forward; best first, at most kMaxEntriesPerAnswer.
   std::vector<std::uint32_t> Find(std::string_view key, bool forward) const;
   std::size_t EntryCount() const;
-  // The $w and $j of an entry of Find.
+  // The $w, $j and $x of an entry of Find.
   std::string_view Headword(std::uint32_t entry) const;
   std::string_view Translation(std::uint32_t entry) const;
+  std::string_view Example(std::uint32_t entry) const;
+  TDictForm Form() const;
 
   // The answer the conversation gives: every entry found, each through the
   // format, a line break between two when the format does not end with one.
@@ -99,16 +110,31 @@ class TEdictDictionary {
   std::unique_ptr<TEdictIndex> index_;
 };
 
+// A built-in dictionary with the name its answers go under.
+struct TNamedDictionary {
+  std::string name;  // the file's name
+  std::shared_ptr<const TEdictDictionary> dictionary;
+};
+
+// The answer of several dictionaries, asked in their order. With named set,
+// each dictionary's part starts with a line "【name】", so that the user can
+// tell where a translation came from. Empty when none finds the key.
+std::string AnswerFromDictionaries(const std::vector<TNamedDictionary>& dictionaries, std::string_view key,
+                                   bool forward, std::string_view format, bool named);
+
 // The dictionary's side of the conversation: the items "Open", "Format",
 // "Config", "Find", "ForwardSearch" and "Close".
 class TEdictTopic : public TDictTopic {
  public:
-  explicit TEdictTopic(std::shared_ptr<const TEdictDictionary> dictionary) : dict_(std::move(dictionary)) {}
+  explicit TEdictTopic(std::shared_ptr<const TEdictDictionary> dictionary) : dicts_{{"", std::move(dictionary)}} {}
+  TEdictTopic(std::vector<TNamedDictionary> dictionaries, bool named)
+      : dicts_(std::move(dictionaries)), named_(named) {}
   bool Poke(std::string_view item, std::string_view data) override;
   std::optional<std::string> Request(std::string_view item) override;
 
  private:
-  std::shared_ptr<const TEdictDictionary> dict_;
+  std::vector<TNamedDictionary> dicts_;
+  bool named_ = false;
   std::string format_ = "$w\\n$j";
   std::string word_;
   bool forward_ = false;

@@ -2,8 +2,10 @@
 
 #include <re2/set.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <unordered_map>
 
 #include "core/document/marlfileunit.h"
 #include "core/search/awkstr.h"
@@ -19,24 +21,120 @@ constexpr std::size_t kWordGroupFileLimit = 64u << 20;
 
 bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
-// The exact scan of one row under the carry rule that the capture defines:
-// adds the hits of the row and sets carry to its unmatched tail.
-class TRowScanner {
- public:
-  TRowScanner(const TAWKStr& re, const TKeywordLine& k, std::vector<TCaptureHit>& hits)
-      : re_(re), k_(k), hits_(hits) {}
+// A keyword without operators: what it matches is its own bytes.
+bool IsPlainKeyword(std::string_view k) {
+  if (k.empty() || !IsValidUtf8(k)) return false;
+  for (char c : k)
+    if (c == '\\' || c == '.' || c == '^' || c == '$' || c == '(' || c == ')' || c == '|' || c == '*' || c == '+' ||
+        c == '?' || c == '[' || c == '\r' || c == '\n')
+      return false;
+  return true;
+}
 
-  void Scan(std::size_t r, std::string_view carry, std::string_view row, std::size_t& carryOffsetInRow) {
-    joined_.assign(carry);
-    joined_.append(row);
-    TMatch m;
-    carryOffsetInRow = 0;
-    if (!re_.Match(joined_, m)) return;  // the whole row becomes the carry
-    std::size_t pos = 0;
-    if (!carry.empty() && m.start < carry.size() && m.end() > carry.size()) {
-      Add(r, std::string_view(joined_).substr(m.start, m.length), joined_);
-      pos = m.end() - carry.size();
+// Aho-Corasick over bytes, as a full transition table: one table lookup a
+// byte finds every occurrence of every pattern, overlapping ones included.
+class TPlainPatterns {
+ public:
+  explicit TPlainPatterns(const std::vector<std::string_view>& patterns) {
+    next_.assign(256, -1);
+    out_.push_back(-1);
+    link_.push_back(0);
+    dict_.push_back(-1);
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+      int s = 0;
+      for (unsigned char c : patterns[p]) {
+        int& t = next_[static_cast<std::size_t>(s) * 256 + c];
+        if (t < 0) {
+          t = static_cast<int>(out_.size());
+          out_.push_back(-1);
+          link_.push_back(0);
+          dict_.push_back(-1);
+          next_.resize(next_.size() + 256, -1);
+        }
+        s = next_[static_cast<std::size_t>(s) * 256 + c];
+      }
+      out_[static_cast<std::size_t>(s)] = static_cast<int>(p);
     }
+    // Breadth first: each state's missing moves are those of its longest proper suffix.
+    std::vector<int> queue;
+    for (int c = 0; c < 256; ++c) {
+      int& t = next_[static_cast<std::size_t>(c)];
+      if (t < 0) {
+        t = 0;
+      } else {
+        link_[static_cast<std::size_t>(t)] = 0;
+        queue.push_back(t);
+      }
+    }
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const int s = queue[q];
+      const int f = link_[static_cast<std::size_t>(s)];
+      dict_[static_cast<std::size_t>(s)] = out_[static_cast<std::size_t>(f)] >= 0 ? f : dict_[static_cast<std::size_t>(f)];
+      for (int c = 0; c < 256; ++c) {
+        int& t = next_[static_cast<std::size_t>(s) * 256 + static_cast<std::size_t>(c)];
+        const int viaLink = next_[static_cast<std::size_t>(f) * 256 + static_cast<std::size_t>(c)];
+        if (t < 0) {
+          t = viaLink;
+        } else {
+          link_[static_cast<std::size_t>(t)] = viaLink;
+          queue.push_back(t);
+        }
+      }
+    }
+    // Whether a state ends some pattern, its own or a suffix's.
+    for (std::size_t s = 0; s < out_.size(); ++s) reports_.push_back(out_[s] >= 0 || dict_[s] >= 0);
+  }
+
+  // found(pattern, end) for every occurrence, in the order of their ends.
+  template <class F>
+  bool Scan(std::string_view text, const std::atomic<bool>* stop, F&& found) const {
+    int s = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if ((i & 0xFFFFF) == 0 && Stopped(stop)) return false;
+      s = next_[static_cast<std::size_t>(s) * 256 + bytes[i]];
+      if (!reports_[static_cast<std::size_t>(s)]) continue;
+      for (int t = out_[static_cast<std::size_t>(s)] >= 0 ? s : dict_[static_cast<std::size_t>(s)]; t >= 0;
+           t = dict_[static_cast<std::size_t>(t)])
+        found(out_[static_cast<std::size_t>(t)], i + 1);
+    }
+    return true;
+  }
+
+ private:
+  std::vector<int> next_;   // state * 256 + byte
+  std::vector<int> out_;    // the pattern a state spells, or -1
+  std::vector<int> link_;   // longest proper suffix that is a state
+  std::vector<int> dict_;   // longest proper suffix that spells a pattern, or -1
+  std::vector<bool> reports_;
+};
+
+}  // namespace
+
+// The exact scan of one row under the carry rule that the capture defines:
+// adds the hits of the row and gives back where its unmatched tail begins.
+class TWordGroupCapture::TScanner {
+ public:
+  TScanner(const TWordGroupCapture& c, const TAWKStr& re, const TKeywordLine& k, std::vector<TCaptureHit>& hits)
+      : c_(c), re_(re), k_(k), hits_(hits) {}
+
+  // carryStart: where the carry begins, at most the row's start (what lies
+  // between is the earlier row's tail and the line separator after it).
+  std::size_t Scan(std::size_t r, std::size_t carryStart) {
+    const std::size_t rowStart = c_.starts_[r], rowEnd = c_.ends_[r];
+    const std::string_view joined = c_.Text(carryStart, rowEnd);
+    const std::size_t carry = rowStart - carryStart;
+    const std::size_t carryText = r > 0 && carry > 0 ? carry - (rowStart - c_.ends_[r - 1]) : carry;
+    TMatch m;
+    if (!re_.Match(joined, m)) return rowStart;  // the whole row becomes the carry
+    std::size_t pos = 0;
+    // Over the row end: it begins before the row and takes some of the
+    // separator or of the row (a separator is matched whole or not at all).
+    if (m.start < carry && m.end() > carryText) {
+      Add(r, joined.substr(m.start, m.length), carryStart, rowEnd);
+      pos = m.end() - carry;
+    }
+    const std::string_view row = c_.Text(rowStart, rowEnd);
     std::size_t tail = pos;
     while (pos < row.size() && re_.Match(row, m, pos)) {
       if (m.length == 0) {  // not a hit: one character on
@@ -44,30 +142,30 @@ class TRowScanner {
         NextCodePoint(row, pos);
         continue;
       }
-      Add(r + 1, row.substr(m.start, m.length), row);
+      Add(r + 1, row.substr(m.start, m.length), rowStart, rowEnd);
       pos = tail = m.end();
     }
-    carryOffsetInRow = tail;
+    return rowStart + tail;
   }
 
- private:
-  void Add(std::size_t row, std::string_view matched, std::string_view body) {
+  void Add(std::size_t row, std::string_view matched, std::size_t bodyStart, std::size_t bodyEnd) {
     TCaptureHit h;
     h.row = row;
     h.matched.assign(matched);
     h.info1 = k_.info1;
     h.info2 = k_.info2;
-    h.body.assign(body);
+    h.body = TSharedText(c_.text_, bodyStart, bodyEnd - bodyStart);
     h.keyword = k_.keyword;
     hits_.push_back(std::move(h));
   }
+
+ private:
+  const TWordGroupCapture& c_;
   const TAWKStr& re_;
   const TKeywordLine& k_;
   std::vector<TCaptureHit>& hits_;
-  std::string joined_;
 };
 
-}  // namespace
 
 std::string CaptureProgressText(std::size_t lineNumber) { return "項目" + std::to_string(lineNumber) + "番目を検索中"; }
 
@@ -132,16 +230,21 @@ bool ReadWordGroupFile(const std::string& path, std::vector<TKeywordLine>& lines
   return true;
 }
 
-TWordGroupCapture::TWordGroupCapture(const std::vector<std::string>& rows) {
+TWordGroupCapture::TWordGroupCapture(const std::vector<std::string>& rows, const std::vector<bool>& endsLine) {
   std::size_t total = 0;
-  for (const auto& r : rows) total += r.size();
-  text_.reserve(total);
+  for (const auto& r : rows) total += r.size() + 2;
+  auto text = std::make_shared<std::string>();
+  text->reserve(total);
   starts_.reserve(rows.size() + 1);
-  for (const auto& r : rows) {
-    starts_.push_back(text_.size());
-    text_ += r;
+  ends_.reserve(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    starts_.push_back(text->size());
+    *text += rows[r];
+    ends_.push_back(text->size());
+    if (r + 1 < rows.size() && r < endsLine.size() && endsLine[r]) *text += "\r\n";
   }
-  starts_.push_back(text_.size());
+  starts_.push_back(text->size());
+  text_ = std::move(text);
 }
 
 TCaptureResult TWordGroupCapture::Run(const std::vector<TKeywordLine>& lines,
@@ -150,21 +253,52 @@ TCaptureResult TWordGroupCapture::Run(const std::vector<TKeywordLine>& lines,
   TCaptureResult result;
   const std::size_t rows = RowCount();
 
-  // Set every expression once. Those that cannot match empty and have no
-  // anchors go into one set, run once over each pair of neighbouring rows:
+  // Set every expression once. Plain keywords are found all together by one
+  // pass over the text. Of the others, those that cannot match empty and have
+  // no anchors go into one set, run once over each pair of neighbouring rows:
   // a row whose pair with the row before it holds no match of a keyword can
   // hold no hit of it, whatever the carry, so only the other rows are scanned.
   std::vector<TAWKStr> res(lines.size());
   std::vector<int> setIndex(lines.size(), -1);
+  std::vector<int> plainIndex(lines.size(), -1);
+  std::vector<std::string_view> plain;
+  std::unordered_map<std::string_view, int> plainIds;
+  const bool positionsFit = text_->size() < UINT32_MAX;
   RE2::Set set(AwkRe2Options(), RE2::UNANCHORED);
   int inSet = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const TKeywordLine& k = lines[i];
     if (k.blank || k.keyword.empty()) continue;
     if (!res[i].SetExpression(k.keyword)) continue;
+    if (positionsFit && IsPlainKeyword(k.keyword)) {
+      const auto [at, added] = plainIds.emplace(k.keyword, static_cast<int>(plain.size()));
+      if (added) plain.push_back(k.keyword);
+      plainIndex[i] = at->second;
+      continue;
+    }
     if (res[i].CanMatchEmpty() || res[i].HasAnchors()) continue;
     if (set.Add(res[i].Translated(), nullptr) >= 0) setIndex[i] = inSet++;
   }
+
+  // Where each plain keyword occurs, overlapping occurrences included.
+  std::vector<std::vector<std::uint32_t>> occurrences(plain.size());
+  if (!plain.empty()) {
+    const TPlainPatterns patterns(plain);
+    if (!patterns.Scan(*text_, stop, [&](int p, std::size_t end) {
+          occurrences[static_cast<std::size_t>(p)].push_back(
+              static_cast<std::uint32_t>(end - plain[static_cast<std::size_t>(p)].size()));
+        })) {
+      result.stopped = true;
+      return result;
+    }
+  }
+
+  // Room for every hit a plain keyword can give, so the hits are not moved as they grow.
+  std::size_t plainMost = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (plainIndex[i] >= 0) plainMost += occurrences[static_cast<std::size_t>(plainIndex[i])].size();
+  result.hits.reserve(plainMost);
+
   std::vector<std::vector<std::uint32_t>> candidates(inSet);
   bool useSet = inSet > 0 && set.Compile();
   if (useSet) {
@@ -175,8 +309,7 @@ TCaptureResult TWordGroupCapture::Run(const std::vector<TKeywordLine>& lines,
         result.stopped = true;
         return result;
       }
-      const std::size_t from = starts_[r == 0 ? 0 : r - 1];
-      const std::string_view pair = std::string_view(text_).substr(from, starts_[r + 1] - from);
+      const std::string_view pair = Text(starts_[r == 0 ? 0 : r - 1], ends_[r]);
       if (pair.empty()) continue;
       if (!set.Match(pair, &found, &info)) {
         if (info.kind != RE2::Set::kNoError) useSet = false;  // out of memory: scan every row
@@ -199,28 +332,56 @@ TCaptureResult TWordGroupCapture::Run(const std::vector<TKeywordLine>& lines,
       result.badLines.push_back(k);
       continue;
     }
-    TRowScanner scanner(res[i], k, result.hits);
-    std::size_t tail = 0;
+    TScanner scanner(*this, res[i], k, result.hits);
+    if (plainIndex[i] >= 0) {
+      // A plain keyword takes its occurrences from the left, each one that
+      // begins after the previous hit and lies in one row or runs into the
+      // next (a carry holds one row). No operator can reach a line separator.
+      const std::size_t length = k.keyword.size();
+      std::size_t next = 0, r = 0;
+      for (const std::uint32_t at : occurrences[static_cast<std::size_t>(plainIndex[i])]) {
+        if (at < next) continue;
+        // The row holding the byte at: galloping, since the occurrences ascend.
+        if (ends_[r] <= at) {
+          std::size_t step = 1, lo = r + 1;
+          while (lo + step < rows && ends_[lo + step] <= at) {
+            lo += step;
+            step *= 2;
+          }
+          r = static_cast<std::size_t>(
+              std::upper_bound(ends_.begin() + static_cast<std::ptrdiff_t>(lo),
+                               ends_.begin() + static_cast<std::ptrdiff_t>(std::min(rows, lo + step + 1)), at) -
+              ends_.begin());
+        }
+        const std::size_t end = at + length;
+        if (end <= ends_[r]) {
+          scanner.Add(r + 1, Text(at, end), starts_[r], ends_[r]);
+        } else if (r + 1 < rows && end <= ends_[r + 1]) {
+          scanner.Add(r + 1, Text(at, end), std::max<std::size_t>(next, starts_[r]), ends_[r + 1]);
+        } else {
+          continue;  // over three rows: no carry reaches so far
+        }
+        next = end;
+      }
+      continue;
+    }
     if (useSet && setIndex[i] >= 0) {
       // Rows between candidates have no hit: the carry is then the whole row before.
-      std::size_t prev = SIZE_MAX;
+      std::size_t prev = SIZE_MAX, tail = 0;
       for (std::uint32_t r : candidates[static_cast<std::size_t>(setIndex[i])]) {
-        std::string_view carry;
-        if (r > 0) carry = (prev == r - 1) ? Row(r - 1).substr(tail) : Row(r - 1);
-        scanner.Scan(r, carry, Row(r), tail);
+        const std::size_t carryStart = r == 0 ? 0 : (prev == r - 1 ? tail : starts_[r - 1]);
+        tail = scanner.Scan(r, carryStart);
         prev = r;
       }
       continue;
     }
-    std::string_view carry;
+    std::size_t carryStart = 0;
     for (std::size_t r = 0; r < rows; ++r) {
       if ((r & 65535) == 65535 && Stopped(stop)) {
         result.stopped = true;
         return result;
       }
-      const std::string_view row = Row(r);
-      scanner.Scan(r, carry, row, tail);
-      carry = row.substr(tail);
+      carryStart = scanner.Scan(r, r == 0 ? 0 : carryStart);
     }
   }
   return result;
@@ -234,8 +395,40 @@ std::string RowNumberCell(std::size_t row) {
   return buf;
 }
 
+namespace {
+
+// A cell is one line: a line end inside a hit (matched by "\n") shows as "↵".
+std::string OneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t p = 0;
+  for (std::size_t at; (at = text.find("\r\n", p)) != std::string_view::npos; p = at + 2) {
+    out.append(text.substr(p, at - p));
+    out += "↵";
+  }
+  out.append(text.substr(p));
+  return out;
+}
+
+}  // namespace
+
+std::string HitCell(const TCaptureHit& hit, int column) {
+  switch (column) {
+    case 0: return RowNumberCell(hit.row);
+    case 1: return OneLine(hit.matched);
+    case 2: return hit.info1;
+    case 3: return hit.info2;
+    case 4: return OneLine(hit.body.View());
+    case 5: return hit.keyword;
+    default: return {};
+  }
+}
+
 std::vector<std::string> HitCells(const TCaptureHit& hit) {
-  return {RowNumberCell(hit.row), hit.matched, hit.info1, hit.info2, hit.body, hit.keyword};
+  std::vector<std::string> cells;
+  cells.reserve(6);
+  for (int c = 0; c < 6; ++c) cells.push_back(HitCell(hit, c));
+  return cells;
 }
 
 std::string CopyAllCaptureRows(const TCaptureResult& result) {

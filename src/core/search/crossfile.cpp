@@ -1,7 +1,9 @@
 #include "core/search/crossfile.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <condition_variable>
@@ -259,6 +261,15 @@ void SearchOneFile(const TAWKStr& re, const TCrossFileOptions& o, const std::str
   }
 }
 
+// The cores this process may run on (its affinity mask, which a container or
+// taskset narrows), at least one.
+unsigned UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Files searched on worker threads, their output handed on in walk order.
 class TOrderedPool {
  public:
@@ -290,7 +301,6 @@ class TOrderedPool {
   }
 
  private:
-  static constexpr std::size_t kMaxPending = 64;
   struct TJob {
     std::string name, path;
     bool taken = false, done = false;
@@ -303,12 +313,17 @@ class TOrderedPool {
       while (!jobs_.empty() && jobs_.front()->done) {
         std::unique_ptr<TJob> job = std::move(jobs_.front());
         jobs_.pop_front();
+        --firstUntaken_;  // a delivered job was taken
+        // After a stop no further file counts as read, also one read ahead.
+        if (Stopped(stop_)) continue;
         lock.unlock();
         deliver(job->outcome);
         lock.lock();
       }
       if (jobs_.size() <= keep) return;
+      waiting_ = true;
       done_.wait(lock);
+      waiting_ = false;
     }
   }
 
@@ -316,13 +331,12 @@ class TOrderedPool {
     std::unique_lock lock(mutex_);
     for (;;) {
       TJob* job = nullptr;
+      // Jobs are taken in walk order, so the first one not taken is found by its index.
       work_.wait(lock, [&] {
         if (closing_) return true;
-        for (auto& j : jobs_) {
-          if (!j->taken) {
-            job = j.get();
-            return true;
-          }
+        if (firstUntaken_ < jobs_.size()) {
+          job = jobs_[firstUntaken_++].get();
+          return true;
         }
         return false;
       });
@@ -332,7 +346,8 @@ class TOrderedPool {
       if (!Stopped(stop_)) SearchOneFile(re_, o_, job->name, job->path, stop_, job->outcome);
       lock.lock();
       job->done = true;
-      done_.notify_all();
+      // Only the walk waits here, and only for the first job to be done.
+      if (waiting_ && jobs_.front().get() == job) done_.notify_one();
     }
   }
 
@@ -343,6 +358,9 @@ class TOrderedPool {
   std::condition_variable work_, done_;
   std::deque<std::unique_ptr<TJob>> jobs_;
   std::vector<std::thread> workers_;
+  static constexpr std::size_t kMaxPending = 64;  // files read ahead of the one whose output is due
+  std::size_t firstUntaken_ = 0;  // index in jobs_
+  bool waiting_ = false;          // the walk waits for the first job
   bool closing_ = false;
 };
 
@@ -449,8 +467,7 @@ TCrossFileResult RunCrossFileSearch(const TCrossFileOptions& options, const TSou
     return result;
   }
 
-  unsigned threads = options.threads ? options.threads : std::thread::hardware_concurrency();
-  threads = std::max(1u, std::min(threads, 4u));
+  const unsigned threads = options.threads ? options.threads : UsableCores();
   TFindFile finder;
   finder.FolderName = options.path;
   finder.FileMask = options.masks;

@@ -40,7 +40,7 @@ struct TCrossFileOptions {
   std::string left = "≪";
   std::string right = "≫";
   int columns = 0;                                         // KWIC lines cut to this many columns; 0: no cut
-  unsigned threads = 0;                                    // 0: as many as the machine has, at most 4
+  unsigned threads = 0;                                    // 0: one for each core the process may use
 };
 
 inline constexpr const char* kCrossFileStopMessage = "検索を中止します。";

@@ -23,6 +23,12 @@ std::u32string UpperChars(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {  // most names are ASCII: no library call for them
+      out.push_back(b >= 'a' && b <= 'z' ? b - 0x20 : b);
+      ++i;
+      continue;
+    }
     char32_t c;
     const std::size_t n = WellFormedUtf8At(s, i, c);
     if (n == 0) {

@@ -98,11 +98,11 @@ std::optional<std::string> ReadMimeApps(const std::string& path) {
 
 std::string MimeAppsPath(const TXdgFolders& folders) { return folders.configHome + "/mimeapps.list"; }
 
-// The first default for mimeType in the user's mimeapps.list, where xdg-mime
-// writes it.
-std::string UserDefault(const TXdgFolders& folders, std::string_view mimeType) {
-  const std::optional<std::string> text = ReadMimeApps(MimeAppsPath(folders));
-  if (!text) return {};
+// The defaults for mimeType that one mimeapps.list or defaults.list names.
+std::vector<std::string> DefaultsIn(const std::string& path, std::string_view mimeType) {
+  std::vector<std::string> ids;
+  const std::optional<std::string> text = ReadMimeApps(path);
+  if (!text) return ids;
   bool inDefaults = false;
   std::string_view rest = *text;
   while (!rest.empty()) {
@@ -115,10 +115,23 @@ std::string UserDefault(const TXdgFolders& folders, std::string_view mimeType) {
     }
     const std::size_t eq = line.find('=');
     if (!inDefaults || eq == std::string_view::npos || TrimBlanks(line.substr(0, eq)) != mimeType) continue;
-    const std::string_view list = line.substr(eq + 1);
-    return std::string(TrimBlanks(list.substr(0, list.find(';'))));
+    std::string_view list = line.substr(eq + 1);
+    while (!list.empty()) {
+      const std::size_t semi = list.find(';');
+      const std::string_view item = TrimBlanks(list.substr(0, semi));
+      list = semi == std::string_view::npos ? std::string_view() : list.substr(semi + 1);
+      if (!item.empty()) ids.emplace_back(item);
+    }
+    break;
   }
-  return {};
+  return ids;
+}
+
+// The first default for mimeType in the user's mimeapps.list, where xdg-mime
+// writes it.
+std::string UserDefault(const TXdgFolders& folders, std::string_view mimeType) {
+  const std::vector<std::string> ids = DefaultsIn(MimeAppsPath(folders), mimeType);
+  return ids.empty() ? std::string() : ids.front();
 }
 
 struct TQuery {
@@ -155,6 +168,15 @@ TXdgFolders TXdgFolders::FromEnvironment() {
   f.home = WithoutTrailingSlash(f.home);
   f.dataHome = BaseFolder("XDG_DATA_HOME", f.home + "/.local/share");
   f.configHome = BaseFolder("XDG_CONFIG_HOME", f.home + "/.config");
+  std::string configDirs = Env("XDG_CONFIG_DIRS");
+  if (configDirs.empty()) configDirs = "/etc/xdg";
+  for (std::size_t start = 0; start <= configDirs.size();) {
+    std::size_t end = configDirs.find(':', start);
+    if (end == std::string::npos) end = configDirs.size();
+    const std::string dir = configDirs.substr(start, end - start);
+    if (!dir.empty() && dir.front() == '/') f.configDirs.push_back(WithoutTrailingSlash(dir));
+    start = end + 1;
+  }
   std::string dirs = Env("XDG_DATA_DIRS");
   if (dirs.empty()) dirs = "/usr/local/share/:/usr/share/";
   std::size_t start = 0;
@@ -397,12 +419,47 @@ TOutcome AssociateText(const TXdgFolders& folders, const std::string& program, T
   return {true, kAssociatedMessage};
 }
 
+bool LumoraIsNamedDefault(const TXdgFolders& folders) {
+  // The files xdg-mime's generic backend reads, desktop-specific ones too.
+  std::vector<std::string> prefixes{""};
+  const std::string desktops = Env("XDG_CURRENT_DESKTOP");
+  for (std::size_t start = 0; start < desktops.size();) {
+    std::size_t end = desktops.find(':', start);
+    if (end == std::string::npos) end = desktops.size();
+    std::string name = desktops.substr(start, end - start);
+    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (!name.empty() && name.find('/') == std::string::npos) prefixes.push_back(name + "-");
+    start = end + 1;
+  }
+  std::vector<std::string> files;
+  std::vector<std::string> configs{folders.configHome};
+  configs.insert(configs.end(), folders.configDirs.begin(), folders.configDirs.end());
+  std::vector<std::string> data{folders.dataHome};
+  data.insert(data.end(), folders.dataDirs.begin(), folders.dataDirs.end());
+  for (const std::string& prefix : prefixes) {
+    for (const std::string& dir : configs) files.push_back(dir + "/" + prefix + "mimeapps.list");
+    for (const std::string& dir : data) {
+      files.push_back(dir + "/applications/" + prefix + "mimeapps.list");
+      files.push_back(dir + "/applications/" + prefix + "defaults.list");
+    }
+  }
+  for (const std::string& file : files) {
+    for (const std::string& id : DefaultsIn(file, kTextMimeType)) {
+      if (IsLumoraDesktopId(id)) return true;
+    }
+  }
+  return false;
+}
+
 TOutcome RestoreTextHandler(const TXdgFolders& folders, TProfileFile& memory, const TRunner& run) {
   const TQuery now = QueryDefault(folders, run, kRestoreFailedMessage);
   if (!now.ok) return now.failure;
   if (!IsLumoraDesktopId(now.id)) return {true, kNotAssociatedMessage};
   const std::optional<std::string> previous = memory.Read(kMemorySection, kMemoryKey);
-  if (previous && IsDesktopId(*previous) && !IsLumoraDesktopId(*previous)) {
+  const bool handBack = previous && IsDesktopId(*previous) && !IsLumoraDesktopId(*previous);
+  // Only xdg-mime's fallback answers with Lumora: nothing was chosen to undo.
+  if (!handBack && !LumoraIsNamedDefault(folders)) return {true, kNotAssociatedMessage};
+  if (handBack) {
     const TRunResult set = run({"xdg-mime", "default", *previous, kTextMimeType});
     if (!set.started) return {false, kXdgMimeMissingMessage};
     if (set.exitCode != 0) return {false, std::string(kRestoreFailedMessage) + "\n" + RunProblem(set)};
@@ -418,11 +475,11 @@ TOutcome RestoreTextHandler(const TXdgFolders& folders, TProfileFile& memory, co
   }
   const TQuery after = QueryDefault(folders, run, kRestoreFailedMessage);
   if (!after.ok) return after.failure;
-  if (IsLumoraDesktopId(after.id)) {
+  if (IsLumoraDesktopId(after.id) && LumoraIsNamedDefault(folders)) {
     return {false, std::string(kRestoreFailedMessage) + "\ntext/plain の既定は [" + after.id + "] のままです。"};
   }
   if (previous) memory.DeleteKey(kMemorySection, kMemoryKey);
-  if (after.id.empty()) return {true, kUnassociatedMessage};
+  if (after.id.empty() || IsLumoraDesktopId(after.id)) return {true, kUnassociatedMessage};
   return {true, kRestoredMessagePrefix + after.id + "]"};
 }
 

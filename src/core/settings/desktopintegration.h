@@ -49,6 +49,7 @@ struct TXdgFolders {
   std::string dataHome;                // $XDG_DATA_HOME, else ~/.local/share
   std::vector<std::string> dataDirs;   // $XDG_DATA_DIRS, else /usr/local/share and /usr/share
   std::string configHome;              // $XDG_CONFIG_HOME, else ~/.config
+  std::vector<std::string> configDirs; // $XDG_CONFIG_DIRS, else /etc/xdg
   // Relative entries are ignored, as the base directory rules say.
   static TXdgFolders FromEnvironment();
 };
@@ -83,6 +84,9 @@ std::optional<std::string> FindApplicationFile(const TXdgFolders& folders, std::
 std::string PrepareApplicationEntry(const TXdgFolders& folders, const std::string& program);
 
 bool IsLumoraDesktopId(std::string_view id);
+// Whether a mimeapps.list or defaults.list that xdg-mime reads names one of
+// Lumora's ids as a default for text/plain.
+bool LumoraIsNamedDefault(const TXdgFolders& folders);
 // A name xdg-mime may give: letters, digits, "._-", ending in ".desktop".
 bool IsDesktopId(std::string_view id);
 
@@ -137,7 +141,10 @@ inline constexpr const char* kMemoryKey = "Previous";
 TOutcome AssociateText(const TXdgFolders& folders, const std::string& program, TProfileFile& memory,
                        const TRunner& run);
 // Gives text/plain back to the remembered handler; with none remembered,
-// removes Lumora's default from mimeapps.list. Throws TFileError.
+// removes Lumora's default from mimeapps.list. Lumora named by no mimeapps.list
+// or defaults.list counts as undone even when xdg-mime still answers with it:
+// xdg-mime then falls back to any desktop file that handles text/plain, and
+// with no other text editor installed that is Lumora's own. Throws TFileError.
 TOutcome RestoreTextHandler(const TXdgFolders& folders, TProfileFile& memory, const TRunner& run);
 
 }  // namespace lumora

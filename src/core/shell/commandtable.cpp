@@ -3,6 +3,11 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "core/commands/commandentry.h"
+#include "core/commands/convertactions.h"
+#include "core/commands/externaltools.h"
+#include "core/commands/phrases.h"
+
 namespace lumora {
 
 namespace {
@@ -10,18 +15,6 @@ namespace {
 const char* const kCategories[] = {"ファイル", "編集",     "検索",       "表示",   "文字サイズ",
                                    "挿入",     "ツール",   "外部ツール", "ウィンドウ", "ヘルプ",
                                    "定型句",   "漢字コード", "行番号",     "ブックマーク", "カーソル移動"};
-
-std::string FullWidthDigits(int n) {
-  std::string s;
-  for (char c : std::to_string(n)) {
-    // U+FF10 + digit, three bytes in UTF-8.
-    const unsigned cp = 0xFF10u + static_cast<unsigned>(c - '0');
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
 
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -31,6 +24,16 @@ class TTableBuilder {
 
   void Category(const char* c) { category_ = c; }
   // Adds a command; the hint defaults to the caption without its accelerator.
+  // A row whose caption, hint and tag its subsystem's own list holds.
+  TCommandSpec& Add(std::span<const TCommandEntry> list, std::string_view name) {
+    for (const TCommandEntry& e : list) {
+      if (e.name != name) continue;
+      TCommandSpec& s = Add(std::string(e.name), std::string(e.caption), {}, e.tag);
+      if (!e.hint.empty()) s.hint = e.hint;
+      return s;
+    }
+    throw std::logic_error("no command " + std::string(name) + " in its subsystem's list");
+  }
   TCommandSpec& Add(std::string name, std::string caption, std::string key = {}, int tag = 0) {
     TCommandSpec s;
     s.name = std::move(name);
@@ -77,11 +80,12 @@ std::vector<TCommandSpec> BuildTable() {
   Icon(b.Add("FileSaveAs", "名前を付けて保存(&A)"), "document-save-as", "名");
   b.Add("FileSaveSpecifyKCode", "漢字/改行コード指定保存");
   disabled(b.Add("ReloadwithChar", "コード指定再読み込み"));
-  Icon(b.Add("ImportFileFromOtherType", "他形式からインポート"), "document-import", "入");
-  b.Add("ImportHTML", "ＨＴＭＬからインポート");
-  b.Add("ImportDoc", "ワード文書からインポート");
-  b.Add("ImportRTF", "リッチテキストからインポート");
-  Icon(b.Add("PrintOut", "印刷について(&P)"), "document-print", "印");
+  Icon(b.Add("ImportFileFromOtherType", "他形式からインポート"), "document-import", "入").hint =
+      "HTML文書，ワード文書，リッチテキストフォーマット文書から，テキスト部分を抽出";
+  b.Add("ImportHTML", "ＨＴＭＬからインポート").hint = "HTML文書のテキスト部分を文書の最後に追加";
+  b.Add("ImportDoc", "ワード文書からインポート").hint = "ワード文書のテキスト部分を文書の最後に追加";
+  b.Add("ImportRTF", "リッチテキストからインポート").hint = "リッチテキスト文書のテキスト部分を文書の最後に追加";
+  Icon(b.Add(ToolActions(), "PrintOut"), "document-print", "印");
   Icon(b.Add("CloseEditor", "終了(&X)"), "application-exit", "終");
 
   b.Category("編集");
@@ -97,7 +101,7 @@ std::vector<TCommandSpec> BuildTable() {
   Icon(b.Add("ClearClip", "クリップボードのクリア"), "edit-clear", "消");
   disabled(b.Add("FileNameCopy", "ファイルパスをクリップボードにコピー(&L)"));
   Icon(b.Add("DocumentInfo", "文書情報(&B)"), "document-properties", "情");
-  Icon(b.Add("InsPhrases", "定型句"), "insert-text", "定");
+  Icon(b.Add(PhraseActions(), "InsPhrases"), "insert-text", "定");
   b.Add("IMEPadShow", "IMEパッド");
   Icon(b.Add("IMEPADdefault", "IMEデフォルトパッド(&D)", "Ctrl+I"), "input-keyboard", "パ");
   {
@@ -107,33 +111,21 @@ std::vector<TCommandSpec> BuildTable() {
     int n = 1;
     for (const auto& p : pads) b.Add(p[0], p[1], {}, n++);
   }
-  b.Add("mnuConvert", "変換");
-  {
-    const char* conv[][2] = {{"ToZenkaku", "全角に"},   {"ToHankaku", "半角に"},     {"ToHiragana", "ひらがなに"},
-                             {"ToKatakana", "カタカナに"}, {"ToUpperCase", "大文字に"}, {"ToLowerCase", "小文字に"}};
-    const int tags[] = {0, 1, 2, 3, 5, 4};
-    for (int i = 0; i < 6; ++i) b.Add(conv[i][0], conv[i][1], {}, tags[i]);
+  b.Add(std::string(kConvertMenuName), std::string(kConvertMenuCaption));
+  for (const TConvertAction& c : ConvertActions()) {
+    TCommandSpec& spec = b.Add(std::string(c.name), std::string(c.caption), {}, c.tag);
+    if (!c.hint.empty()) spec.hint = c.hint;
   }
-  b.Add("ToHiraganaSpace", "ひらがなを空白に").hint = "速読用に，ひらがなを除去";
-  b.Add("ToKanjiSpace", "漢字を空白に");
-  b.Add("ToSpacesSpace", "複数空白を１文字空白に");
-  b.Add("ToSpaceCRLF", "スペースを改行に").hint = "スペースを改行にします。ソートすれば，一覧表。";
-  b.Add("ToCRsOneCR", "複数改行をひとつの改行に");
-  b.Add("ToRenban", "連番");
-  b.Add("ToInsAtHead", "各行頭に文字列追加");
-  b.Add("ToInsAtTail", "各行末に文字列追加");
-  b.Add("ToSort", "選択部分を並べ替え（ソート）");
-  b.Add("ToSameLinesOneLine", "同一内容連続行をまとめる");
-  b.Add("ToReverse", "逆配列(鏡文字)に");
   b.Add("ToHTTPEncode", "漢字などをHTTP文字列に");
   b.Add("ToHTTPDecode", "HTTP文字列を通常文字列に");
 
   b.Category("検索");
-  Icon(b.Add("Search", "検索(&W)", "Ctrl+F"), "edit-find", "検");
-  b.Add("ForwardSearch", "前方再検索(&X)", "F3");
-  b.Add("BackSearch", "後方再検索(&Y)", "Shift+F3");
-  Icon(b.Add("Replace", "置換(&Z)", "Ctrl+R"), "edit-find-replace", "置");
-  disabled(b.Add("mnuInternetSearch", "キーワードを検索エンジンで検索", "Ctrl+E"));
+  Icon(b.Add("Search", "検索(&W)", "Ctrl+F"), "edit-find", "検").hint = "通常の文書検索";
+  b.Add("ForwardSearch", "前方再検索(&X)", "F3").hint = "設定したキーワードでさらに先を検索";
+  b.Add("BackSearch", "後方再検索(&Y)", "Shift+F3").hint = "設定したキーワードで後方を再検索";
+  Icon(b.Add("Replace", "置換(&Z)", "Ctrl+R"), "edit-find-replace", "置").hint = "キーワードの置換";
+  disabled(b.Add("mnuInternetSearch", "キーワードを検索エンジンで検索", "Ctrl+E")).hint =
+      "インスタントインデックス内のキーワードで検索";
   b.Add("InstantIndexStart", "インスタントインデックス：解析開始");
   disabled(b.Add("InstantIndexNext", "インスタントインデックス：次へ"));
   disabled(b.Add("InstantBefore", "インスタントインデックス：前へ"));
@@ -171,9 +163,9 @@ std::vector<TCommandSpec> BuildTable() {
   }
 
   b.Category("挿入");
-  Icon(b.Add("InsertDate", "日付の挿入"), "x-office-calendar", "日");
-  Icon(b.Add("InsertTime", "時間の挿入"), "appointment-new", "時");
-  Icon(b.Add("InsertCalendar", "カレンダーの挿入"), "office-calendar", "暦");
+  Icon(b.Add(PhraseActions(), "InsertDate"), "x-office-calendar", "日");
+  Icon(b.Add(PhraseActions(), "InsertTime"), "appointment-new", "時");
+  Icon(b.Add(PhraseActions(), "InsertCalendar"), "office-calendar", "暦");
   b.Add("InsertCRCF", "改行を挿入");
   b.Add("InsertTab", "タブを挿入");
 
@@ -181,17 +173,18 @@ std::vector<TCommandSpec> BuildTable() {
   b.Add("RegistTango", "IME単語登録(&T)");
   b.Add("IMESetting", "IME全般の設定(&Z)");
   b.Add("IMEDicSetting", "IME辞書/漢字の設定(&D)");
-  Icon(b.Add("CalcExe", "電卓を起動"), "accessories-calculator", "電");
-  Icon(b.Add("IEBrowse", "IEで閲覧(&I)"), "web-browser", "Ｉ");
-  Icon(b.Add("NEBrowse", "NEで閲覧(&N)"), "internet-web-browser", "Ｎ");
+  Icon(b.Add(ToolActions(), "CalcExe"), "accessories-calculator", "電");
+  Icon(b.Add("IEBrowse", "IEで閲覧(&I)"), "web-browser", "Ｉ").hint = "現在のファイルを，インターネットエクスプローラーで表示";
+  Icon(b.Add("NEBrowse", "NEで閲覧(&N)"), "internet-web-browser", "Ｎ").hint =
+      "現在開いているファイルをネットスケープナビゲーターで表示";
   Icon(b.Add("GeneralSetting", "全般の設定(&Z)"), "preferences-system", "設");
   b.Add("CustomizeActionBars1", "メニューのカスタマイズ(&C)", "Ctrl+U");
   b.Add("ResetMenu", "メニューを初期状態に戻す(&R)");
   Icon(b.Add("kbdSetting", "キーボードのカスタマイズ(&K)"), "preferences-desktop-keyboard", "鍵");
 
   b.Category("外部ツール");
-  b.Add("ToolSetting", "ツールの設定");
-  for (int n = 1; n <= 7; ++n) b.Add("Tool" + std::to_string(n), "外部ツール" + FullWidthDigits(n), {}, n);
+  b.Add(ToolActions(), "ToolSetting");
+  for (int n = 1; n <= 7; ++n) b.Add(ToolActions(), "Tool" + std::to_string(n));
 
   b.Category("ウィンドウ");
   check(b.Add("WndAlwaysForeGround", "常に最前面表示"));
@@ -209,13 +202,14 @@ std::vector<TCommandSpec> BuildTable() {
   b.Category("ヘルプ");
   Icon(b.Add("HelpContents1", "目次(&C)"), "help-contents", "目");
   Icon(b.Add("HelpAbout", "バージョン情報(&A)"), "help-about", "版");
-  Icon(b.Add("GoToHomepage", "作者のホームページ(&H)"), "go-home", "家");
-  b.Add("Lumora", "「ルモラエディタ」ページ(&E)");
+  Icon(b.Add("GoToHomepage", "作者のホームページ(&H)"), "go-home", "家").hint = "作者のホームページを表示";
+  b.Add("Lumora", "「ルモラエディタ」ページ(&E)").hint = "ルモラエディタのページ";
   Icon(b.Add("MailAboutLumora", "友人に「ルモラエディタ」を知らせる"), "mail-send", "便");
 
   b.Category("定型句");
-  for (int n = 1; n <= 30; ++n) b.Add("T" + std::to_string(n), "T" + std::to_string(n));
-  b.Add("Sonota", "その他");
+  // The phrase commands carry their phrase as data, so the table gives them no number.
+  for (int n = 1; n <= 30; ++n) b.Add(PhraseActions(), "T" + std::to_string(n)).tag = 0;
+  b.Add(PhraseActions(), "Sonota");
 
   b.Category("漢字コード");
   {

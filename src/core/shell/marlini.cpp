@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <variant>
+
+#include "core/langtools/imetools.h"
 
 namespace lumora {
 namespace {
@@ -122,66 +125,96 @@ void TMarlIniUnit::WriteWindowState(bool maximised, TProfileFile::TBatch* batch)
   if (!batch) file_.Write(own);
 }
 
+namespace {
+
+// One key of section "Setting": the member it fills, and for a boolean its
+// value when the key is missing. A string read empty and a number read -1
+// leave the member as it was; `limit` bounds a number to 0..limit (anything
+// else is 0), reading and writing alike.
+struct TSettingKey {
+  const char* key;
+  std::variant<std::string TSettingValues::*, bool TSettingValues::*, int TSettingValues::*> member;
+  bool missing = false;
+  int limit = 0;
+};
+
+const TSettingKey kSettingKeys[] = {
+    {"SearchList", &TSettingValues::SearchList},
+    {"FileGrep", &TSettingValues::FileGrep},
+    {"FileMask", &TSettingValues::FileMask},
+    {"BracketLeft", &TSettingValues::BracketLeft},
+    {"BracketRight", &TSettingValues::BracketRight},
+    {"Folding", &TSettingValues::Folding, false},
+    {"SubFolder", &TSettingValues::SubFolder, false},
+    {"MakeBackUp", &TSettingValues::MakeBackUp, false},
+    {"StartIME", &TSettingValues::StartIME, false},
+    {"WindowAdjust", &TSettingValues::WindowAdjust, false},
+    {"DisplayMethod", &TSettingValues::DisplayMethod},
+    {"WBSetRange", &TSettingValues::WBSetRange},
+    {"GrepLeft", &TSettingValues::GrepLeft},
+    {"CodePanel", &TSettingValues::CodePanel, true},
+    {"ToolPanel", &TSettingValues::ToolPanel, true},
+    {kEditorBKColorKey, &TSettingValues::EditorBKColor, false, 2},
+    {"RepFileName", &TSettingValues::RepFileName},
+    {"RepItem", &TSettingValues::RepItem},
+    {"IEPath", &TSettingValues::IEPath},
+    {"NEPath", &TSettingValues::NEPath},
+    {"WheelOneRow", &TSettingValues::WheelOneRow, false},
+};
+
+int Bounded(long long v, int limit) { return limit == 0 || (v >= 0 && v <= limit) ? static_cast<int>(v) : 0; }
+
+}  // namespace
+
 void TMarlIniUnit::ReadSettings(TSettingValues& s) const {
-  auto str = [&](const char* key, std::string& field) {
-    std::string v = file_.ReadString(kSetting, key, "");
-    if (!v.empty()) field = std::move(v);
-  };
-  auto boolean = [&](const char* key, bool& field, bool missing) { field = file_.ReadBool(kSetting, key, missing); };
-  auto integer = [&](const char* key, int& field) {
-    const long long v = file_.ReadInteger(kSetting, key, -1);
-    if (v != -1) field = static_cast<int>(v);
-  };
-  str("SearchList", s.SearchList);
-  str("FileGrep", s.FileGrep);
-  str("FileMask", s.FileMask);
-  str("BracketLeft", s.BracketLeft);
-  str("BracketRight", s.BracketRight);
-  boolean("Folding", s.Folding, false);
-  boolean("SubFolder", s.SubFolder, false);
-  boolean("MakeBackUp", s.MakeBackUp, false);
-  boolean("StartIME", s.StartIME, false);
-  boolean("WindowAdjust", s.WindowAdjust, false);
-  integer("DisplayMethod", s.DisplayMethod);
-  integer("WBSetRange", s.WBSetRange);
-  integer("GrepLeft", s.GrepLeft);
-  boolean("CodePanel", s.CodePanel, true);
-  boolean("ToolPanel", s.ToolPanel, true);
-  const long long bk = file_.ReadInteger(kSetting, "EditorBKColor", -1);
-  if (bk != -1) s.EditorBKColor = (bk == 1 || bk == 2) ? static_cast<int>(bk) : 0;
-  str("RepFileName", s.RepFileName);
-  integer("RepItem", s.RepItem);
-  str("IEPath", s.IEPath);
-  str("NEPath", s.NEPath);
-  boolean("WheelOneRow", s.WheelOneRow, false);
+  for (const TSettingKey& k : kSettingKeys) {
+    if (auto* text = std::get_if<std::string TSettingValues::*>(&k.member)) {
+      std::string v = file_.ReadString(kSetting, k.key, "");
+      if (!v.empty()) s.*(*text) = std::move(v);
+    } else if (auto* flag = std::get_if<bool TSettingValues::*>(&k.member)) {
+      s.*(*flag) = file_.ReadBool(kSetting, k.key, k.missing);
+    } else {
+      const long long v = file_.ReadInteger(kSetting, k.key, -1);
+      if (v != -1) s.*std::get<int TSettingValues::*>(k.member) = Bounded(v, k.limit);
+    }
+  }
 }
 
 void TMarlIniUnit::WriteSettings(const TSettingValues& s, TProfileFile::TBatch* batch) {
   // Into the caller's batch, which it writes with the rest, or on its own.
   TProfileFile::TBatch own;
   TProfileFile::TBatch& b = batch ? *batch : own;
-  b.WriteString(kSetting, "SearchList", s.SearchList);
-  b.WriteString(kSetting, "FileGrep", s.FileGrep);
-  b.WriteString(kSetting, "FileMask", s.FileMask);
-  b.WriteString(kSetting, "BracketLeft", s.BracketLeft);
-  b.WriteString(kSetting, "BracketRight", s.BracketRight);
-  b.WriteBool(kSetting, "Folding", s.Folding);
-  b.WriteBool(kSetting, "SubFolder", s.SubFolder);
-  b.WriteBool(kSetting, "MakeBackUp", s.MakeBackUp);
-  b.WriteBool(kSetting, "StartIME", s.StartIME);
-  b.WriteBool(kSetting, "WindowAdjust", s.WindowAdjust);
-  b.WriteInteger(kSetting, "DisplayMethod", s.DisplayMethod);
-  b.WriteInteger(kSetting, "WBSetRange", s.WBSetRange);
-  b.WriteInteger(kSetting, "GrepLeft", s.GrepLeft);
-  b.WriteBool(kSetting, "CodePanel", s.CodePanel);
-  b.WriteBool(kSetting, "ToolPanel", s.ToolPanel);
-  b.WriteInteger(kSetting, "EditorBKColor", s.EditorBKColor == 1 || s.EditorBKColor == 2 ? s.EditorBKColor : 0);
-  b.WriteString(kSetting, "RepFileName", s.RepFileName);
-  b.WriteInteger(kSetting, "RepItem", s.RepItem);
-  b.WriteString(kSetting, "IEPath", s.IEPath);
-  b.WriteString(kSetting, "NEPath", s.NEPath);
-  b.WriteBool(kSetting, "WheelOneRow", s.WheelOneRow);
+  for (const TSettingKey& k : kSettingKeys) {
+    if (auto* text = std::get_if<std::string TSettingValues::*>(&k.member)) {
+      b.WriteString(kSetting, k.key, s.*(*text));
+    } else if (auto* flag = std::get_if<bool TSettingValues::*>(&k.member)) {
+      b.WriteBool(kSetting, k.key, s.*(*flag));
+    } else {
+      b.WriteInteger(kSetting, k.key, Bounded(s.*std::get<int TSettingValues::*>(k.member), k.limit));
+    }
+  }
   if (!batch) file_.Write(own);
+}
+
+std::string TMarlIniUnit::ReadHandSetting(THandSetting which) const {
+  struct TKey {
+    const char* key;
+    const char* unset;
+  };
+  static constexpr TKey kHandKeys[] = {
+      {"WebPage", kDefaultWebPage},           {"MailAddress", kDefaultMailAddress},
+      {"LumoraPage", kDefaultLumoraPage},     {"DownloadPage", kDefaultDownloadPage},
+      {"PrintViewerPage", kDefaultPrintViewerPage}, {"Calculator", ""},
+      {"MozcTool", kDefaultMozcTool},
+  };
+  const TKey& k = kHandKeys[static_cast<int>(which)];
+  return file_.ReadString(kSetting, k.key, k.unset);
+}
+
+std::optional<int> TMarlIniUnit::StoredPreset() const {
+  const long long v = file_.ReadInteger(kSetting, kEditorBKColorKey, -1);
+  if (v == -1) return std::nullopt;
+  return Bounded(v, 2);
 }
 
 void TMarlIniUnit::SaveQuickSettings(const TWindowBounds& b, bool maximised, const TSettingValues& s) {

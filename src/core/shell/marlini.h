@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +23,9 @@ struct TWindowBounds {
 
 // Section "Setting": the values as the window holds them. The initialisers are
 // the built-in state that a first start writes.
+// The key the colour preset is kept under in section "Setting".
+inline constexpr const char* kEditorBKColorKey = "EditorBKColor";
+
 struct TSettingValues {
   std::string SearchList;
   std::string FileGrep;
@@ -45,6 +49,16 @@ struct TSettingValues {
   std::string NEPath;
   bool WheelOneRow = false;  // one row per wheel notch instead of the desktop's lines
 };
+
+// The addresses and programs a user may set by hand in section "Setting":
+// read each time they are used, never written. Their values when unset:
+inline constexpr const char* kDefaultWebPage = "https://lumora.example.org/";  // the maker's home page
+inline constexpr const char* kDefaultMailAddress = "lumora@example.org";
+inline constexpr const char* kDefaultLumoraPage = "https://lumora.example.org/lumora/";
+inline constexpr const char* kDefaultDownloadPage = "https://lumora.example.org/download/";
+inline constexpr const char* kDefaultPrintViewerPage = "https://kate-editor.org/get-it/";
+// (The input method's tool, MozcTool, is unset at kDefaultMozcTool of core/langtools/imetools.h.)
+enum class THandSetting { WebPage, MailAddress, LumoraPage, DownloadPage, PrintViewerPage, Calculator, MozcTool };
 
 struct TToolSlot {
   std::string path, caption, params;
@@ -87,6 +101,10 @@ class TMarlIniUnit {
   // panels default to shown, an unknown background preset is the standard one.
   void ReadSettings(TSettingValues& s) const;
   void WriteSettings(const TSettingValues& s, TProfileFile::TBatch* batch = nullptr);
+  // The colour preset the file holds (0..2); none when it holds none.
+  std::optional<int> StoredPreset() const;
+  // A hand-set address or program, or its value when unset (empty for the calculator).
+  std::string ReadHandSetting(THandSetting which) const;
   void SaveQuickSettings(const TWindowBounds& b, bool maximised, const TSettingValues& s);
 
   // "Files": R1..R7. A caption that is a single blank is written empty.

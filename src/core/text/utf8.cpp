@@ -1,6 +1,8 @@
 #include "core/text/utf8.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace lumora {
 
@@ -56,8 +58,19 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 std::size_t CodePointCount(std::string_view s) {
-  std::size_t count = 0;
-  for (char c : s) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  // Every byte but a continuation byte (10xxxxxx) starts a code point; eight
+  // bytes at a time, counting the continuation bytes' marks.
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  std::size_t count = s.size();
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, s.data() + i, 8);
+    // One bit a continuation byte, at the byte's low end; their sum lands in the top byte.
+    const std::uint64_t marks = (v & ~(v << 1) & kHigh) >> 7;
+    count -= static_cast<std::size_t>((marks * 0x0101010101010101ull) >> 56);
+  }
+  for (; i < s.size(); ++i) count -= (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
   return count;
 }
 

@@ -33,6 +33,7 @@ void EditorModel::SetText(std::string_view text, bool deferLayout) {
   boxAnchorCol_ = 0;
   preferredCol_ = -1;
   ++stamp_;
+  lastEdit_ = {};
   Notify(0);
   if (listener_) listener_->CaretChanged();
 }
@@ -441,6 +442,59 @@ std::string EditorModel::SelectedText() const {
   return out;
 }
 
+std::string EditorModel::SelectedTextHead(std::size_t maxBytes, bool* whole) const {
+  std::string out;
+  bool all = true;
+  if (HasSelection() && !boxMode_) {
+    const std::size_t from = SelStart(), to = SelEnd();
+    all = to - from <= maxBytes;
+    out = doc_.TextRange(from, all ? to : from + maxBytes);
+  } else if (HasSelection()) {
+    const Box b = BoxSelection();
+    for (std::size_t r = b.firstRow; r <= b.lastRow && all; ++r) {
+      const auto [s, e] = BoxPiece(r, b.left, b.right);
+      if (r != b.firstRow) out += "\r\n";
+      out += doc_.RowText(r).substr(s, e - s);
+      if (out.size() > maxBytes) all = false;
+    }
+    if (!all) out.resize(maxBytes);
+  }
+  if (!all) {
+    // Whole characters only: a last character cut short goes.
+    std::size_t lead = out.size();
+    while (lead > 0 && out.size() - lead < 4 && (static_cast<unsigned char>(out[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead > 0) {
+      const auto b = static_cast<unsigned char>(out[lead - 1]);
+      const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      if (out.size() - (lead - 1) < length) out.resize(lead - 1);
+    }
+  }
+  if (whole) *whole = all;
+  return out;
+}
+
+std::size_t EditorModel::SelectedCodePoints() const {
+  if (!HasSelection()) return 0;
+  // Key releases ask again and again for the same selection.
+  TCountKey key{stamp_, SelStart(), SelEnd(), boxMode_, {}};
+  if (boxMode_) key.boxSel = BoxSelection();
+  if (countKey_ && countKey_->Same(key)) return countValue_;
+  const auto count = [](std::string_view s) { return CodePointCount(s); };
+  std::size_t n = 0;
+  if (!boxMode_) {
+    n = doc_.CodePointsOf(SelStart(), SelEnd());
+  } else {
+    const Box b = key.boxSel;
+    for (std::size_t r = b.firstRow; r <= b.lastRow; ++r) {
+      const auto [s, e] = BoxPiece(r, b.left, b.right);
+      n += count(doc_.RowText(r).substr(s, e - s)) + (r != b.firstRow ? 2 : 0);
+    }
+  }
+  countKey_ = key;
+  countValue_ = n;
+  return n;
+}
+
 std::size_t EditorModel::SelLength() const {
   if (!HasSelection()) return 0;
   if (!boxMode_) return doc_.Cp932OfOffset(SelEnd()) - doc_.Cp932OfOffset(SelStart());
@@ -461,8 +515,11 @@ void EditorModel::SetCp932Selection(std::size_t start, std::size_t length) {
 
 void EditorModel::ReplaceRaw(std::size_t from, std::size_t to, std::string_view text) {
   const std::size_t firstLine = doc_.LineOfOffset(from);
+  const std::size_t linesBefore = doc_.LineCount();
   columns_.Edited(from);
   const std::size_t inserted = doc_.Replace(from, to, text);
+  lastEdit_ = {firstLine, doc_.LineOfOffset(from + inserted),
+               static_cast<std::ptrdiff_t>(doc_.LineCount()) - static_cast<std::ptrdiff_t>(linesBefore)};
   // Bookmarks keep to their text.
   for (auto& b : bookmarks_) {
     if (!b || *b <= from) continue;

@@ -85,6 +85,15 @@ class EditorModel {
   std::size_t TextLength() const { return doc_.Length(); }
   const TextDocument& Document() const { return doc_; }
   void SetListener(EditorListener* listener) { listener_ = listener; }
+  // The lines of the last change of the text: lines [firstLine, lastLine] now
+  // stand where the old lines [firstLine, lastLine - lineDelta] stood. After a
+  // new text, lastLine is SIZE_MAX.
+  struct TLineEdit {
+    std::size_t firstLine = 0;
+    std::size_t lastLine = SIZE_MAX;
+    std::ptrdiff_t lineDelta = 0;
+  };
+  const TLineEdit& LastEdit() const { return lastEdit_; }
 
   // ---- layout ----
   bool WordWrap() const { return doc_.Layout().wordWrap; }
@@ -174,6 +183,11 @@ class EditorModel {
   Box BoxSelection() const;
   // Lines joined with CR LF; a box gives its rows' pieces joined with CR LF.
   std::string SelectedText() const;
+  // The start of SelectedText, at most maxBytes and whole characters; true in
+  // *whole when that is all of it. A selection of 30 MB is not copied for it.
+  std::string SelectedTextHead(std::size_t maxBytes, bool* whole = nullptr) const;
+  // The characters (code points) of SelectedText, counted where they lie.
+  std::size_t SelectedCodePoints() const;
   // In code page 932 bytes: a line end counts two; a box counts each row's
   // piece plus two.
   std::size_t SelLength() const;
@@ -315,6 +329,21 @@ class EditorModel {
   std::optional<SearchHit> hit_;
   std::optional<TextMatcher> matcher_;  // the last search's, kept for the next
   EditorListener* listener_ = nullptr;
+  TLineEdit lastEdit_;
+  // The last answer of SelectedCodePoints and what it was for.
+  struct TCountKey {
+    std::uint64_t stamp;
+    std::size_t from, to;
+    bool box;
+    Box boxSel;
+    bool Same(const TCountKey& k) const {
+      return stamp == k.stamp && from == k.from && to == k.to && box == k.box &&
+             (!box || (boxSel.firstRow == k.boxSel.firstRow && boxSel.lastRow == k.boxSel.lastRow &&
+                       boxSel.left == k.boxSel.left && boxSel.right == k.boxSel.right));
+    }
+  };
+  mutable std::optional<TCountKey> countKey_;
+  mutable std::size_t countValue_ = 0;
 };
 
 }  // namespace lumora::editor

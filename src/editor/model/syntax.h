@@ -3,9 +3,13 @@
 // ended in (an open comment, a here-document, ...), and answers with styled
 // byte runs; the view paints them. The cache remembers each line's end state
 // so that painting a row deep in a large text styles the lines before it only
-// once, and an edit throws away only the states from the changed line on.
+// once. After an edit told by its lines (Edited), the lines from the edit on
+// are styled again only until one ends in the state it ended in before the
+// edit, past the edited lines: from there on the text and so the states are
+// the old ones.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -47,20 +51,35 @@ class LineStyleCache {
   void SetStyler(const TokenStyler* styler) {
     styler_ = styler;
     endState_.clear();
+    valid_ = 0;
   }
   const TokenStyler* Styler() const { return styler_; }
   // Text from firstLine on changed (lines may have come or gone there).
   void Invalidate(std::size_t firstLine) {
     if (firstLine < endState_.size()) endState_.resize(firstLine);
+    valid_ = std::min(valid_, endState_.size());
   }
+  // Lines [firstLine, lastLine] of the text now took the place of the old
+  // lines [firstLine, lastLine - lineDelta]; the other lines are as they were.
+  void Edited(std::size_t firstLine, std::size_t lastLine, std::ptrdiff_t lineDelta);
   // The runs of a line, styling the lines before it first where their end
   // states are not known yet. Without a styler, no runs.
   void Runs(const TextDocument& doc, std::size_t line, std::vector<StyledRun>& runs);
-  std::size_t KnownLines() const { return endState_.size(); }
+  // Lines whose end state is known for the text as it is.
+  std::size_t KnownLines() const { return valid_; }
 
  private:
+  // Records the end state of line k, styled just now; true when from there
+  // on the states kept from before the edit hold again.
+  bool Settle(std::size_t k, int state);
+
   const TokenStyler* styler_ = nullptr;
-  std::vector<int> endState_;  // end state of each line, for lines [0, size)
+  // End state of each line. Lines [0, valid_) are known; lines [valid_, size)
+  // hold the states from before the last edits, which hold again from the
+  // first line at or after converge_ that ends in its old state.
+  std::vector<int> endState_;
+  std::size_t valid_ = 0;
+  std::size_t converge_ = 0;
   std::vector<StyledRun> scratch_;
 };
 

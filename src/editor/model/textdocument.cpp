@@ -333,10 +333,39 @@ std::string TextDocument::TextRange(std::size_t from, std::size_t to) const {
     const std::size_t len = s.size() + (c.IsLast() ? 0 : 2);
     const std::size_t a = from > pos ? from - pos : 0;
     const std::size_t e = std::min(len, to - pos);
-    for (std::size_t k = a; k < e; ++k) out += k < s.size() ? s[k] : (k == s.size() ? '\r' : '\n');
+    if (a < s.size()) out.append(s.substr(a, std::min(e, s.size()) - a));
+    for (std::size_t k = std::max(a, s.size()); k < e; ++k) out += k == s.size() ? '\r' : '\n';
     pos += len;
   }
   return out;
+}
+
+std::size_t TextDocument::CodePointsOf(std::size_t from, std::size_t to) const {
+  from = std::min(from, Length());
+  to = std::min(std::max(from, to), Length());
+  if (from == to) return 0;
+  std::size_t n = 0;
+  std::size_t b = FindBlock(kBytes, from);
+  std::size_t pos = Prefix(kBytes, b);
+  for (; b < blocks_.size() && pos < to; ++b) {
+    const Block& blk = blocks_[b];
+    const std::size_t bytes = blk.Bytes();
+    if (from <= pos && pos + bytes <= to) {
+      n += CodePointCount(blk.text) + 2 * blk.Lines();  // each line and its CR LF
+    } else {
+      for (std::size_t i = 0; i < blk.Lines(); ++i) {
+        const std::size_t at = pos + blk.start[i] + 2 * i;
+        const std::string_view s = blk.LineText(i);
+        const std::size_t a = from > at ? from - at : 0;
+        const std::size_t e = std::min(s.size() + 2, to > at ? to - at : 0);
+        if (a >= e) continue;
+        if (a < s.size()) n += CodePointCount(s.substr(a, std::min(e, s.size()) - a));
+        if (e > s.size()) n += e - std::max(a, s.size());
+      }
+    }
+    pos += bytes;
+  }
+  return n;
 }
 
 // ---- rows --------------------------------------------------------------------

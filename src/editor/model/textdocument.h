@@ -44,6 +44,8 @@ class TextDocument {
   void SetText(std::string_view text, bool deferLayout = false);
   std::string Text() const;
   std::string TextRange(std::size_t from, std::size_t to) const;
+  // The code points of TextRange(from, to), counted where the text lies.
+  std::size_t CodePointsOf(std::size_t from, std::size_t to) const;
   std::size_t Length() const { return totalBytes_ - 2; }
 
   std::size_t LineCount() const { return totalLines_; }

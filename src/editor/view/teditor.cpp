@@ -84,7 +84,13 @@ TEditor::~TEditor() { model_.SetListener(nullptr); }
 // ---- listener and signals ------------------------------------------------------
 
 void TEditor::TextChanged(std::size_t firstLine) {
-  styles_.Invalidate(firstLine);
+  // States after the edit are kept until the styling settles into them again.
+  const EditorModel::TLineEdit& edit = model_.LastEdit();
+  if (edit.firstLine == firstLine && edit.lastLine != SIZE_MAX) {
+    styles_.Edited(edit.firstLine, edit.lastLine, edit.lineDelta);
+  } else {
+    styles_.Invalidate(firstLine);
+  }
   for (LineRuns* r : {&runs_, &longRuns_}) {
     if (r->line != SIZE_MAX && r->line >= firstLine) r->line = SIZE_MAX;
   }
@@ -1052,6 +1058,13 @@ void TEditor::keyPressEvent(QKeyEvent* e) {
   const bool shift = mods & Qt::ShiftModifier;
   const bool ctrl = mods & Qt::ControlModifier;
   bool scroll = true;
+  const bool editKey = e == QKeySequence::Undo || e == QKeySequence::Redo || (ctrl && e->key() == Qt::Key_Y) ||
+                       e == QKeySequence::Cut || e == QKeySequence::Copy || e == QKeySequence::Paste ||
+                       e == QKeySequence::SelectAll;
+  if (editKey && !ownEditKeys_) {
+    e->ignore();
+    return;
+  }
   if (e == QKeySequence::Undo) Undo();
   else if (e == QKeySequence::Redo || (ctrl && e->key() == Qt::Key_Y)) Redo();
   else if (e == QKeySequence::Cut) Cut();

@@ -180,6 +180,11 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   void ClearSelection();  // the caret stays at the selection's start
   void SetBoxMode(bool on);
   bool BoxMode() const { return model_.BoxMode(); }
+  // Whether the control itself answers the platform's undo, redo, cut, copy,
+  // paste and select-all keys (on by default). A window whose commands carry
+  // those keys turns it off, so that only the keys the user gave them act.
+  void SetOwnEditKeys(bool on) { ownEditKeys_ = on; }
+  bool OwnEditKeys() const { return ownEditKeys_; }
   // The model's search, with the hit scrolled into view.
   bool Search(std::string_view utf8, SearchOptions options);
   void SelectHit();
@@ -254,6 +259,7 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   void LayOutSlice();
   // Rows that wrap to the window never need a sideways scroll.
   bool NoSidewaysScroll() const { return model_.WordWrap() && wrapToWindow_; }
+  bool ownEditKeys_ = true;
   void PostAfterChange();
   void UpdateMetrics();
   void UpdateScrollBars();

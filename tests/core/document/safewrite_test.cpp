@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "child_process.h"
+#include "core/document/marlfileunit.h"
 
 namespace lumora {
 namespace {
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 using testing_support::DropRootToNobody;
 using testing_support::kNobody;
 using testing_support::RunInChild;
+using testing_support::TStoppedChild;
 
 class SafeWriteTest : public testing::Test {
  protected:
@@ -34,8 +36,14 @@ class SafeWriteTest : public testing::Test {
     fs::create_directories(dir_);
     fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
+    // Journals of files in folders that take no new files go to the user
+    // folder: one that the user nobody may write too.
+    fs::create_directories(dir_ / "user");
+    fs::permissions(dir_ / "user", fs::perms::all);
+    ::setenv("LUMORA_USER_DIR", (dir_ / "user").c_str(), 1);
   }
   void TearDown() override {
+    ::unsetenv("LUMORA_USER_DIR");
     // Folders a test made read-only must take changes again to be removed.
     for (const auto& e : fs::recursive_directory_iterator(dir_)) {
       if (fs::is_directory(e.symlink_status())) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
@@ -61,6 +69,7 @@ class SafeWriteTest : public testing::Test {
   }
   // Temporary files the writer left in a folder (all of its names start so).
   static std::vector<std::string> Leftovers(const fs::path& folder) {
+    if (!fs::exists(folder)) return {};
     std::vector<std::string> found;
     for (const auto& e : fs::directory_iterator(folder)) {
       const std::string name = e.path().filename().string();
@@ -346,6 +355,263 @@ TEST_F(SafeWriteTest, WriteThroughGivesAFreshNameAndSharesTheRenamePath) {
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(Read(locked), "in place");
   EXPECT_TRUE(Leftovers(tmp).empty());
+}
+
+TEST_F(SafeWriteTest, AFileThatMayNotBeWrittenIsRefusedAndNeverReplaced) {
+  const bool root = ::geteuid() == 0;
+  struct Case {
+    const char* what;
+    mode_t mode;
+    uid_t owner;       // of the file; the folder lets everyone write
+    bool asNobody;     // the writer
+    bool needsRoot;
+  } cases[] = {
+      {"no write bit, our own file", 0444, ::geteuid(), false, false},
+      {"no write bit, written by its owner nobody", 0444, kNobody, true, true},
+      {"root's file in a folder that nobody may write", 0644, 0, true, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && !root) continue;
+    const fs::path folder = dir_ / ("case" + std::to_string(n++));
+    fs::create_directory(folder);
+    ::chmod(folder.c_str(), 0777);
+    const std::string target = Write((folder / "doc.txt").string(), "元の内容");
+    ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+    if (root) ASSERT_EQ(::chown(target.c_str(), c.owner, c.owner), 0);
+    const struct stat before = Stat(target);
+    for (int through = 0; through < 2; ++through) {
+      const int rc = RunInChild([&] {
+        if (c.asNobody && !DropRootToNobody()) return 2;
+        if (through) {
+          return FailsWith([&] { WriteFileThrough(target, [](const std::string& n) { std::ofstream(n) << "新"; }); },
+                           kReadOnlyFileText);
+        }
+        return FailsWith([&] { WriteWholeFile(target, "新しい内容"); }, kReadOnlyFileText);
+      });
+      EXPECT_EQ(rc, 0);
+    }
+    const struct stat after = Stat(target);
+    EXPECT_EQ(Read(target), "元の内容");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_TRUE(Leftovers(folder).empty());
+  }
+}
+
+TEST_F(SafeWriteTest, ACrashInTheMiddleOfAnInPlaceWriteIsUndoneFromItsJournal) {
+  std::string old;
+  while (old.size() < 20000) old += "保存する前の行です。\n";
+  const std::string fresh(30000, 'N');
+  struct Case {
+    TKind kind;
+    std::size_t stopAt;  // bytes written when the writer is killed
+  } cases[] = {{TKind::HardLinked, 3000}, {TKind::HardLinked, 0}, {TKind::ReadOnlyFolder, 3000}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " killed after " + std::to_string(c.stopAt));
+    const bool locked = c.kind == TKind::ReadOnlyFolder;
+    if (locked && ::geteuid() != 0) continue;  // a file of nobody's in a folder nobody may not change
+    const fs::path folder = dir_ / ("crash" + std::to_string(n++));
+    fs::create_directory(folder);
+    const std::string target = Write((folder / "doc.txt").string(), old);
+    const std::string other = (folder / "link.txt").string();
+    if (!locked) fs::create_hard_link(target, other);
+    const std::string second = Write((folder / "second.txt").string(), "another document");
+    if (locked) {
+      ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
+      ASSERT_EQ(::chown(second.c_str(), kNobody, kNobody), 0);
+      ::chmod(folder.c_str(), 0555);
+    }
+    const fs::path journals = locked ? dir_ / "user" / "journal" : folder;
+    const auto journalsLeft = [&] {
+      int count = 0;
+      if (!fs::exists(journals)) return 0;
+      for (const auto& e : fs::directory_iterator(journals)) {
+        count += e.path().filename().string().rfind(".lumora-journal-", 0) == 0;
+      }
+      return count;
+    };
+
+    TStoppedChild child;
+    ASSERT_TRUE(child.Start([&] {
+      if (locked && !DropRootToNobody()) return;
+      safewrite_testing::RunWhenInPlaceWriteReaches(c.stopAt, [&] { child.Stop(); });
+      WriteWholeFile(target, fresh);
+    }));
+    ASSERT_TRUE(child.Kill());
+    // The kill left the file as the crash made it, and the journal beside.
+    const std::string torn = Read(target);
+    EXPECT_TRUE(torn.compare(0, c.stopAt, fresh, 0, c.stopAt) == 0);
+    EXPECT_TRUE(torn.compare(c.stopAt, old.size() - c.stopAt, old, c.stopAt) == 0);
+    EXPECT_EQ(journalsLeft(), 1);
+
+    // The next open of the file (hard link, opened by its other name), or the
+    // next save of another document into its folder (read-only folder), finds
+    // the journal, puts the old bytes back and says so.
+    const int rc = RunInChild([&] {
+      if (locked && !DropRootToNobody()) return 2;
+      TMarlFileUnit unit;
+      std::string text;
+      if (locked) {
+        if (unit.SaveFile(second, "saved after the crash", TLineEndKind::Lf, TCodeKind::Utf) != TSaveResult::Saved) {
+          return 6;
+        }
+      } else if (!unit.LoadFile(other, text)) {
+        return 7;
+      }
+      const std::vector<std::string> told = unit.TakeRecovered();
+      if (c.stopAt == 0) return told.empty() ? 0 : 3;  // nothing had changed: nothing to tell
+      if (told.size() != 1 || told[0] != "\"" + (locked ? target : other) + "\"\r" + "は前回の保存が途中で止まっていたため、保存する前の内容に戻しました。") {
+        return 4;
+      }
+      return locked || text.rfind("保存する前の行です。", 0) == 0 ? 0 : 5;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(Read(target) == old);
+    if (!locked) EXPECT_TRUE(Read(other) == old);
+    EXPECT_EQ(journalsLeft(), 0);
+    EXPECT_TRUE(Leftovers(folder).empty());
+
+    // And a save that is not interrupted leaves no journal behind.
+    const int saved = RunInChild([&] {
+      if (locked && !DropRootToNobody()) return 2;
+      WriteWholeFile(target, fresh);
+      return 0;
+    });
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(Read(target) == fresh);
+    EXPECT_EQ(journalsLeft(), 0);
+  }
+}
+
+TEST_F(SafeWriteTest, TemporariesACrashLeftAreRemovedByTheNextSaveIntoTheirFolder) {
+  struct TAgeGuard {
+    ~TAgeGuard() { safewrite_testing::SetStaleTemporaryAge(10); }
+  } age;
+  TStoppedChild child;
+  ASSERT_TRUE(child.Start([&] {
+    WriteFileWith(Path("big.txt"), [&](const TChunkSink& sink) {
+      sink(std::string(100000, 'x'));
+      child.Stop();
+      return true;
+    });
+  }));
+  ASSERT_EQ(Leftovers(dir_).size(), 1u);
+  // A running writer's file stays, however old.
+  safewrite_testing::SetStaleTemporaryAge(0);
+  WriteWholeFile(Path("other.txt"), "1");
+  EXPECT_EQ(Leftovers(dir_).size(), 1u);
+  ASSERT_TRUE(child.Kill());
+  // A young one may still be starting up.
+  safewrite_testing::SetStaleTemporaryAge(3600);
+  WriteWholeFile(Path("other.txt"), "2");
+  EXPECT_EQ(Leftovers(dir_).size(), 1u);
+  // Another user's is not ours to remove.
+  const std::string stranger = Write(Path(".lumora-Abc123"), "not ours");
+  const bool root = ::geteuid() == 0;
+  if (root) ASSERT_EQ(::chown(stranger.c_str(), 4321, 4321), 0);
+  safewrite_testing::SetStaleTemporaryAge(0);
+  WriteWholeFile(Path("other.txt"), "3");
+  const std::vector<std::string> left = Leftovers(dir_);
+  if (root) {
+    EXPECT_EQ(left, std::vector<std::string>{".lumora-Abc123"});
+  } else {
+    EXPECT_TRUE(left.empty());
+  }
+  EXPECT_FALSE(fs::exists(Path("big.txt")));
+  EXPECT_EQ(Read(Path("other.txt")), "3");
+}
+
+TEST_F(SafeWriteTest, BackupsKeepTheOriginalsModeAndOwnerAndDotfilesTheirName) {
+  const struct {
+    const char* path;
+    const char* backup;
+  } names[] = {
+      {"/d/report.txt", "/d/report.BAK"}, {"/d/report.csv", "/d/report.BAK"},  {"/d/a.tar.gz", "/d/a.tar.BAK"},
+      {"/d/README", "/d/README.BAK"},     {"/d/.bashrc", "/d/.bashrc.BAK"},    {"/d/.profile", "/d/.profile.BAK"},
+      {"/d/.my.cnf", "/d/.my.BAK"},       {"/x.y/notes", "/x.y/notes.BAK"},    {".vimrc", ".vimrc.BAK"},
+  };
+  for (const auto& n : names) EXPECT_EQ(BackupPathFor(n.path), n.backup) << n.path;
+
+  const bool root = ::geteuid() == 0;
+  const std::string bashrc = Write(Path(".bashrc"), "export A=1\n");
+  const std::string profile = Write(Path(".profile"), "export B=2\n");
+  ::chmod(bashrc.c_str(), 0600);
+  ::chmod(profile.c_str(), 0640);
+  if (root) ASSERT_EQ(::chown(bashrc.c_str(), 4321, 4322), 0);
+  // An older backup of the default mode is overwritten and tightened.
+  Write(Path(".bashrc.BAK"), "old backup");
+  ::chmod(Path(".bashrc.BAK").c_str(), 0644);
+  for (const std::string& file : {bashrc, profile}) WriteBackupCopy(file, BackupPathFor(file));
+  EXPECT_EQ(Read(Path(".bashrc.BAK")), "export A=1\n");
+  EXPECT_EQ(Read(Path(".profile.BAK")), "export B=2\n");
+  EXPECT_EQ(Stat(Path(".bashrc.BAK")).st_mode & 07777, 0600u);
+  EXPECT_EQ(Stat(Path(".profile.BAK")).st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(Stat(Path(".bashrc.BAK")).st_uid, 4321u);
+    EXPECT_EQ(Stat(Path(".bashrc.BAK")).st_gid, 4322u);
+  }
+  EXPECT_FALSE(fs::exists(Path(".BAK")));
+  EXPECT_TRUE(Leftovers(dir_).empty());
+
+  // A group we cannot give the backup takes the group's permissions with it.
+  if (root) {
+    const fs::path shared = dir_ / "shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 0777);
+    const std::string doc = Write((shared / "doc.txt").string(), "group text");
+    ASSERT_EQ(::chown(doc.c_str(), kNobody, 4322), 0);
+    ::chmod(doc.c_str(), 0664);
+    const int rc = RunInChild([&] {
+      if (!DropRootToNobody()) return 2;
+      WriteBackupCopy(doc, BackupPathFor(doc));
+      return 0;
+    });
+    EXPECT_EQ(rc, 0);
+    const struct stat st = Stat((shared / "doc.BAK").string());
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_NE(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+  }
+}
+
+TEST_F(SafeWriteTest, LinksInAStickySharedFolderAreFollowedOnlyAsTheKernelWould) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
+  const fs::path shared = dir_ / "tmp";
+  fs::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  const std::string victim = Write(Path("victim.txt"), "root's own");
+  const std::string planted = (shared / "planted").string();
+  fs::create_symlink(victim, planted);
+  ASSERT_EQ(::lchown(planted.c_str(), 4321, 4321), 0);
+  EXPECT_EQ(FailsWith([&] { WriteWholeFile(planted, "planted text"); }, kProtectedLinkText), 0);
+  EXPECT_EQ(Read(victim), "root's own");
+  EXPECT_TRUE(fs::is_symlink(planted));
+
+  // The folder's owner's link, and the writer's own, are followed.
+  const std::string own = (shared / "own").string();
+  fs::create_symlink(victim, own);
+  WriteWholeFile(own, "through root's link");
+  EXPECT_EQ(Read(victim), "through root's link");
+  const std::string theirs = Write(Path("theirs.txt"), "nobody's");
+  ASSERT_EQ(::chown(theirs.c_str(), kNobody, kNobody), 0);
+  const std::string mine = (shared / "mine").string();
+  fs::create_symlink(theirs, mine);
+  ASSERT_EQ(::lchown(mine.c_str(), kNobody, kNobody), 0);
+  const int rc = RunInChild([&] {
+    if (!DropRootToNobody()) return 2;
+    WriteWholeFile(mine, "through nobody's link");
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(Read(theirs), "through nobody's link");
+  // Not sticky: links are followed whoever owns them.
+  ::chmod(shared.c_str(), 0777);
+  WriteWholeFile(planted, "no longer protected");
+  EXPECT_EQ(Read(victim), "no longer protected");
 }
 
 }  // namespace

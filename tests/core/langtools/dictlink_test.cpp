@@ -58,7 +58,7 @@ class DictLinkTest : public TempFolderTest {
   TDictLinkOptions Options(bool withBuiltin = false) {
     TDictLinkOptions o;
     o.socketPath = Path("PDICW.Dictionary.dde");
-    if (withBuiltin) o.edictPath = Fixture("edict-sample");
+    if (withBuiltin) o.dictionaryPaths = {Fixture("edict-sample")};
     o.indexFolder = Path("index");
     o.timeoutMs = 400;
     return o;
@@ -130,7 +130,7 @@ TEST_F(DictLinkTest, BuiltinAnswersWhenNoPeerDoes) {
 
 TEST_F(DictLinkTest, NoDictionaryAtAll) {
   TDictLinkOptions o = Options();
-  o.edictPath = Path("missing-edict");
+  o.dictionaryPaths = {Path("missing-edict")};
   TDictionaryLink link(o);
   const TLookupResult r = link.Lookup({"word", "$w", false, true});
   EXPECT_EQ(r.status, TLookupStatus::NotRunning);
@@ -149,7 +149,7 @@ TEST_F(DictLinkTest, BuiltinOpenedAheadOfTheFirstLookup) {
 
   // A failed open is told at once, and again with every lookup that needs it.
   TDictLinkOptions o = Options();
-  o.edictPath = Path("missing-edict");
+  o.dictionaryPaths = {Path("missing-edict")};
   TDictionaryLink missing(o);
   const std::string error = missing.OpenBuiltin();
   EXPECT_NE(error.find("missing-edict"), std::string::npos);

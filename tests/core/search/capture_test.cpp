@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "core/search/awkstr.h"
 #include "core/search/sortgrid.h"
@@ -164,6 +165,112 @@ TEST(WordGroupCapture, SkippingRowsGivesTheSameHitsAsTheRowByRowScan) {
     }
     ASSERT_EQ(Hits(result), expected) << "round " << round;
   }
+}
+
+// The same with real line ends: the joined text holds CR LF between the
+// carried tail and the row after a line end.
+std::vector<std::tuple<std::size_t, std::string, std::string>> ReferenceWithLineEnds(
+    const std::vector<std::string>& rows, const std::vector<bool>& endsLine, const std::string& keyword) {
+  TAWKStr re;
+  EXPECT_TRUE(re.SetExpression(keyword));
+  std::vector<std::tuple<std::size_t, std::string, std::string>> hits;
+  std::string carry;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::string before = carry + (r > 0 && endsLine[r - 1] ? "\r\n" : "");
+    const std::string joined = before + rows[r];
+    TMatch m;
+    if (!re.Match(joined, m)) {
+      carry = rows[r];
+      continue;
+    }
+    std::size_t consumed = 0;
+    if (m.start < before.size() && m.end() > carry.size()) {
+      hits.emplace_back(r, joined.substr(m.start, m.length), joined);
+      consumed = m.end() - before.size();
+    }
+    std::string row = rows[r].substr(consumed);
+    while (!row.empty() && re.Match(row, m)) {
+      if (m.length == 0) break;
+      hits.emplace_back(r + 1, row.substr(m.start, m.length), rows[r]);
+      row = row.substr(m.end());
+    }
+    carry = row;
+  }
+  return hits;
+}
+
+TEST(WordGroupCapture, PlainKeywordsAndLineEndsGiveTheHitsOfTheRowByRowScan) {
+  std::mt19937 rng(2727);
+  const char* alphabet[] = {"あ", "い", "a", "b", "日", "本"};
+  // Plain words that overlap themselves and each other, some longer than a
+  // row, beside expressions over the line end.
+  const std::vector<std::string> keywords = {"ああ", "aba", "あいあ", "a",      "日本日本", "本",    "ba",
+                                             "あa",  "い\\n", "\\na",  "b\\nあ", "a.b",   "[あい]+"};
+  for (int round = 0; round < 60; ++round) {
+    std::vector<std::string> rows(1 + rng() % 40);
+    std::vector<bool> endsLine(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const int n = static_cast<int>(rng() % 5);
+      for (int k = 0; k < n; ++k) rows[r] += alphabet[rng() % 6];
+      endsLine[r] = rng() % 3 == 0;
+    }
+    std::vector<TKeywordLine> lines;
+    for (const auto& k : keywords) lines.push_back(ParseWordGroupLine("\"" + k + "\"", lines.size() + 1));
+    const auto result = TWordGroupCapture(rows, endsLine).Run(lines);
+    std::vector<std::tuple<std::size_t, std::string, std::string>> expected;
+    for (const auto& k : keywords) {
+      const auto ref = ReferenceWithLineEnds(rows, endsLine, k);
+      expected.insert(expected.end(), ref.begin(), ref.end());
+    }
+    ASSERT_EQ(Hits(result), expected) << "round " << round;
+  }
+}
+
+TEST(WordGroupCapture, ALineEndJoinsRowsWithTheLineSeparator) {
+  const std::vector<std::string> rows = {"一行目の終わり", "二行目", "の続き"};
+  const std::vector<bool> endsLine = {true, false, true};  // the second line is wrapped after 二行目
+  const TWordGroupCapture capture(rows, endsLine);
+  using H = std::tuple<std::size_t, std::string, std::string>;
+  struct Case {
+    const char* keyword;
+    std::vector<H> hits;
+  } cases[] = {
+      {"り二", {}},                                                         // not in the document
+      {"り.二", {}},                                                        // nothing else runs over a line end
+      {"り[^あ]二", {}},
+      {"り\\n二", {{1, "り\r\n二", "一行目の終わり\r\n二行目"}}},
+      {"\\n", {{1, "\r\n", "一行目の終わり\r\n二行目"}}},
+      {"目の", {{1, "目の", "一行目の終わり"}, {2, "目の", "二行目の続き"}}},  // a wrap point joins as before
+      {"^二", {{2, "二", "二行目"}}},                                        // ^ and $: a row's start and end
+      {"わり$", {{1, "わり", "一行目の終わり"}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TKeywordLine> lines = {ParseWordGroupLine(std::string("\"") + c.keyword + "\"", 1)};
+    EXPECT_EQ(Hits(capture.Run(lines)), c.hits) << c.keyword;
+  }
+  // A cell stays one line: the grid and its copies show the line end as a mark.
+  const auto over = capture.Run(Keywords({"り\\n二"}));
+  ASSERT_EQ(over.hits.size(), 1u);
+  EXPECT_EQ(HitCells(over.hits[0])[1], "り↵二");
+  EXPECT_EQ(HitCells(over.hits[0])[4], "一行目の終わり↵二行目");
+}
+
+TEST(WordGroupCapture, HitsShareTheTextOfTheirRow) {
+  // A one-character keyword on a long row: every hit would otherwise hold a
+  // copy of the whole row, the square of its length in all.
+  const std::vector<std::string> rows = {std::string(6000, 'a'), "日本" + std::string(6000, 'a')};
+  const auto r = TWordGroupCapture(rows, {true, true}).Run(Keywords({"a", "[a]"}));
+  ASSERT_EQ(r.hits.size(), 24000u);
+  std::set<const char*> texts;
+  std::size_t bytes = 0;
+  for (const TCaptureHit& h : r.hits) {
+    const std::string_view body = h.body;
+    if (texts.insert(body.data()).second) bytes += body.size();
+  }
+  EXPECT_EQ(r.hits[0].body, rows[0]);
+  EXPECT_EQ(r.hits.back().body, rows[1]);
+  EXPECT_EQ(texts.size(), 2u);
+  EXPECT_EQ(bytes, rows[0].size() + rows[1].size());
 }
 
 class WordGroupFile : public testing::Test {

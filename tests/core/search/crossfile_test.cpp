@@ -10,6 +10,7 @@
 #include <random>
 #include <tuple>
 
+#include "core/document/codec.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
 
@@ -164,6 +165,45 @@ TEST_F(SearchTree, TimeFiltersAndStop) {
   stopped.Stop = &stop;
   EXPECT_TRUE(Walk(stopped).empty());
   EXPECT_TRUE(stopped.Cancelled());
+}
+
+TEST_F(SearchTree, EveryThreadCountGivesTheOneThreadOutput) {
+  // Real prose in every code, line end and size, in nested folders, so that
+  // files finish out of walk order on many threads.
+  std::ifstream in(std::string(LUMORA_TEST_DATA) + "/prose-ja.txt", std::ios::binary);
+  const std::string prose((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(prose.empty());
+  const TCodeKind codes[] = {TCodeKind::Sjis, TCodeKind::Euc, TCodeKind::Utf, TCodeKind::Jis83, TCodeKind::Unicode};
+  std::mt19937 rng(27);
+  for (int f = 0; f < 240; ++f) {
+    std::string text;
+    const int copies = f % 17 == 0 ? 400 : 1 + static_cast<int>(rng() % 6);
+    for (int k = 0; k < copies; ++k) text += prose;
+    if (f % 2) {  // CR LF line ends in every other file
+      std::string crlf;
+      for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+      text = crlf;
+    }
+    const TCodeKind code = codes[f % 5];
+    std::string bytes = EncodeText(text, code, TJisEscapes{}, TRawBytes::Keep, nullptr);
+    if (code == TCodeKind::Unicode) bytes = "\xFF\xFE" + bytes;
+    Put("d" + std::to_string(f % 7) + "/e" + std::to_string(f % 3) + "/f" + std::to_string(f) + ".txt", bytes);
+  }
+  TCrossFileOptions o;
+  o.pattern = "[0-9０-９]+|の[^、。]+る";
+  o.path = root_.string();
+  o.form = TGrepForm::Grep;
+  auto run = [&](unsigned threads) {
+    o.threads = threads;
+    std::vector<std::tuple<std::string, std::string, std::size_t>> lines;
+    const auto r = RunCrossFileSearch(
+        o, TSourcedOutputSink([&](const TSourcedLine& l) { lines.emplace_back(l.text, l.path, l.lineNumber); }));
+    EXPECT_EQ(r.files, 240u) << threads;
+    return lines;
+  };
+  const auto one = run(1);
+  ASSERT_GT(one.size(), 1000u);
+  for (unsigned threads : {0u, 2u, 16u, 64u}) EXPECT_EQ(run(threads), one) << threads;
 }
 
 TEST_F(SearchTree, SearchesEveryCodeAndKindInWalkOrder) {

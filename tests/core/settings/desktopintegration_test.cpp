@@ -220,7 +220,10 @@ class AssociationTest : public DesktopFilesTest {
       if (!installed_) return r;
       r.exitCode = 0;
       if (argv.size() == 4 && argv[1] == "query") {
-        r.out = Default() + "\n";
+        // With no default named, xdg-mime answers with any desktop file that
+        // handles the type.
+        const std::string named = Default();
+        r.out = (named.empty() ? fallback_ : named) + "\n";
       } else if (argv.size() == 4 && argv[1] == "default") {
         if (failDefault_) {
           r.exitCode = 4;
@@ -238,6 +241,7 @@ class AssociationTest : public DesktopFilesTest {
   TProfileFile memory_;
   std::vector<std::vector<std::string>> calls_;
   bool installed_ = true, failDefault_ = false, ignoreDefault_ = false;
+  std::string fallback_;
 };
 
 TEST_F(AssociationTest, AssociatingRemembersThePreviousHandlerAndUndoingRestoresIt) {
@@ -275,6 +279,32 @@ TEST_F(AssociationTest, WithoutAPreviousHandlerUndoingTakesLumorasEntryOut) {
   EXPECT_TRUE(undone.ok) << undone.message;
   EXPECT_EQ(undone.message, kUnassociatedMessage);
   EXPECT_EQ(Slurp(MimeApps()), "[Default Applications]\ntext/html=firefox.desktop\n");
+}
+
+TEST_F(AssociationTest, LumoraOnlyThroughXdgMimesFallbackCountsAsUndone) {
+  // The only desktop file that handles text/plain is Lumora's own.
+  fallback_ = kUserDesktopId;
+  ASSERT_TRUE(Associate().ok);
+  EXPECT_FALSE(memory_.Read(kMemorySection, kMemoryKey).has_value());
+  EXPECT_TRUE(LumoraIsNamedDefault(Folders()));
+  const TOutcome undone = Restore();
+  EXPECT_TRUE(undone.ok) << undone.message;
+  EXPECT_EQ(undone.message, kUnassociatedMessage);
+  EXPECT_EQ(Slurp(MimeApps()).find("lumora"), std::string::npos);
+  EXPECT_FALSE(LumoraIsNamedDefault(Folders()));
+  // Nothing is left to undo, though xdg-mime still names Lumora.
+  EXPECT_EQ(Restore().message, kNotAssociatedMessage);
+
+  // Named by a list the user cannot change (the system's defaults): still
+  // associated, and said so.
+  fs::create_directories(Path("usr/share/applications"));
+  std::ofstream(Path("usr/share/applications/defaults.list"))
+      << "[Default Applications]\ntext/html=firefox.desktop\ntext/plain=gedit.desktop;lumora.desktop\n";
+  fallback_ = kInstalledDesktopId;
+  EXPECT_TRUE(LumoraIsNamedDefault(Folders()));
+  const TOutcome stuck = Restore();
+  EXPECT_FALSE(stuck.ok);
+  EXPECT_NE(stuck.message.find("のままです"), std::string::npos) << stuck.message;
 }
 
 TEST_F(AssociationTest, AnInstalledApplicationFileIsUsedAsItIs) {

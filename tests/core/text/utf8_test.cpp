@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace lumora {
 namespace {
 
@@ -28,6 +30,18 @@ TEST(Utf8, WellFormedSequences) {
     if (c.length) {
       EXPECT_EQ(cp, c.cp);
     }
+  }
+}
+
+TEST(Utf8, CodePointCountCountsEveryByteButContinuationBytes) {
+  // Eight bytes at a time and the rest one by one: every length, every byte.
+  std::mt19937 rng(8);
+  for (int round = 0; round < 2000; ++round) {
+    std::string s(rng() % 40, '\0');
+    for (char& c : s) c = static_cast<char>(rng() % 3 == 0 ? 0x80 + rng() % 0x40 : rng() % 256);
+    std::size_t naive = 0;
+    for (char c : s) naive += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    ASSERT_EQ(CodePointCount(s), naive) << round;
   }
 }
 

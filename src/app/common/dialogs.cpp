@@ -1,11 +1,11 @@
-#include "app/shell/dialogs.h"
+#include "app/common/dialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/shell/uilanguage.h"
-#include "app/shell/uitext.h"
+#include "app/common/uilanguage.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 namespace {

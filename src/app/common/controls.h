@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QString>
 
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 

@@ -1,11 +1,11 @@
-#include "app/shell/uilanguage.h"
+#include "app/common/uilanguage.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QTranslator>
 
-#include "app/shell/uitext.h"
+#include "app/common/uitext.h"
 #include "core/shell/datafiles.h"
 
 namespace lumora::ui {

@@ -1,10 +1,10 @@
-#include "app/shell/longjob.h"
+#include "app/common/longjob.h"
 
 #include <QProgressBar>
 #include <QThread>
 #include <exception>
 
-#include "app/shell/uilanguage.h"
+#include "app/common/uilanguage.h"
 
 namespace lumora::app {
 
