@@ -19,6 +19,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTabBar>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QLocale>
+#include <QDateTime>
 #include <QTest>
 #include <functional>
 
@@ -362,6 +367,44 @@ class LumoraEditorTest : public QObject {
     // Cancel changes nothing.
     w.Action("FileSaveSpecifyKCode")->trigger();
     QCOMPARE(w.Document().SaveCodeKind(), TCodeKind::Jis83);
+  }
+
+  // Qt's own file dialog shows its size, type and date columns whole at its
+  // first size.
+  void theFileDialogsColumnsShowTheirTexts() {
+    WriteBytes(dir_->path() + "/a file.txt", QByteArray(123456, 'x'));
+    for (const bool save : {false, true}) {
+      bool checked = false;
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        QVERIFY(view);
+        const QFontMetrics fm(view->font());
+        const QString date = QLocale().toString(QDateTime(QDate(2000, 12, 31), QTime(23, 59)), QLocale::ShortFormat);
+        // Type names are the desktop's ("CMake source code", "plain text document").
+        const int needed[] = {0, fm.horizontalAdvance("120.6 KiB"), fm.horizontalAdvance("CMake source code"),
+                              fm.horizontalAdvance(date)};
+        for (int c = 1; c <= 3; ++c) {
+          QVERIFY2(view->header()->sectionSize(c) > needed[c],
+                   qPrintable(QString("column %1: %2 <= %3").arg(c).arg(view->header()->sectionSize(c)).arg(needed[c])));
+        }
+        QVERIFY(view->header()->sectionSize(0) > fm.horizontalAdvance("a file.txt"));
+        // The side bar's places are readable too.
+        auto* sidebar = dialog->findChild<QAbstractItemView*>("sidebar");
+        QVERIFY(sidebar && sidebar->model());
+        for (int r = 0; r < sidebar->model()->rowCount(); ++r) {
+          const QString place = sidebar->model()->index(r, 0).data().toString();
+          QVERIFY2(sidebar->width() > fm.horizontalAdvance(place) + 16, qPrintable(place));
+        }
+        checked = true;
+        dialog->reject();
+      });
+      TQtDocumentDialogs dialogs;
+      if (save) dialogs.SaveFileName(nullptr, dir_->path() + "/new.txt", "*.txt");
+      else dialogs.OpenFileName(nullptr, dir_->path(), U("テキスト (*.txt)|*.txt"), 0);
+      QVERIFY(checked);
+    }
   }
 
   void saveAsProposesANameFromTheFirstLine() {
