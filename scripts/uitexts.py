@@ -51,6 +51,7 @@ OTHER_FILES = [
     "src/core/commands/externaltools.cpp",
     "src/core/commands/externaltools.h",
     "src/core/search/capture.cpp",
+    "src/core/search/capture.h",
 ]
 # Japanese literals in those sources that are data, never shown as interface
 # text: they stay Japanese whatever the language.

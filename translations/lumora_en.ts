@@ -4404,6 +4404,21 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <translation>Info 2</translation>
     </message>
     <message>
+        <location filename="../src/core/search/capture.h"/>
+        <source>検索ファイルを正しく指定してください。</source>
+        <translation>Please name the word-group file correctly.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.h"/>
+        <source>ファイルのオープンに失敗しました&#xd;検索ファイルを正しく指定してください。</source>
+        <translation>The file could not be opened.&#xd;Please name the word-group file correctly.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.h"/>
+        <source>語群補足終了</source>
+        <translation>Word-group capture finished</translation>
+    </message>
+    <message>
         <source>ファイルパスをクリップボードにコピー</source>
         <translation type="vanished">Copy the file path to the clipboard</translation>
     </message>
