@@ -17,6 +17,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const TDetection d = DetectBytes(bytes, bytes.size());
   if (d.code == TCodeKind::EucOrSjis) std::abort();
+  for (TDetectMode mode : {TDetectMode::Utf8First, TDetectMode::Classic}) {
+    if (DetectBytes(bytes, bytes.size(), mode).code == TCodeKind::EucOrSjis) std::abort();
+  }
+  // The whole-file check fed in pieces says what it says on the whole, and
+  // never calls ill-formed bytes UTF-8.
+  {
+    TUtf8Check pieces;
+    for (std::size_t i = 0; i < size; i += 1 + size % 7) pieces.Feed(std::string_view(bytes).substr(i, 1 + size % 7));
+    pieces.Finish(true);
+    TUtf8Check whole;
+    whole.Feed(bytes);
+    whole.Finish(true);
+    if (pieces.Valid() != whole.Valid() || pieces.Valid() != IsValidUtf8(bytes)) std::abort();
+  }
+  ScoreEucOverSjis(bytes);
   DetectCode(bytes);
   PreferEuc(bytes);
   ConvertLineEnds(bytes, static_cast<TLineEndKind>(1 + size % 3));

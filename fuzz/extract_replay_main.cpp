@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#if EXTRACT_READER == 2
+#include "wordfile.h"
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
+  if (argc < 2) {
     std::fprintf(stderr, "usage: %s ROUNDS FILE...\n", argv[0]);
     return 2;
   }
@@ -24,6 +28,13 @@ int main(int argc, char** argv) {
     ss << in.rdbuf();
     seeds.push_back(ss.str());
   }
+#if EXTRACT_READER == 2
+  // A piece table that points at the same bytes many times, for the damage
+  // to grow from.
+  std::string same;
+  while (same.size() < 600) same += "\x82\xa0 the same paragraph\r";
+  seeds.push_back(lumora::testing_support::WordPieceDocument(same, 400));
+#endif
   const std::string pieces[] = {"{", "}", "\\", "\\'8", "\\'82\\'a0", "\\u-1", "\\uc9", "\\bin9999999", "\\*",
                                 "\\fonttbl", "\\f1", "<", ">", "&lt;", "&nbsp", std::string("\0\0", 2),
                                 "\xff\xff\xff\xff", "\xfe\xff\xff\xff", "\r", "\x13", "\x14", "\x15"};

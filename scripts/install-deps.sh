@@ -12,7 +12,7 @@ packages=(
   skkdic edict kanjidic
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth python3 file
+  xvfb xauth python3 file poppler-utils
   xdg-utils xdg-user-dirs libglib2.0-bin shared-mime-info desktop-file-utils appstream
 )
 

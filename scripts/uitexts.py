@@ -57,7 +57,7 @@ OTHER_FILES = [
 # text: they stay Japanese whatever the language.
 DATA_TEXTS = {
     "無題",          # the untitled document's name, compared as a path
-    "統計情報.xls",  # the proposed file name of the statistics
+    "統計情報.xlsx",  # the proposed file name of the statistics
     "かきかた",      # the first word in the kanji panel's writing field
     "（&",           # the full-width accelerator the table strips from captions
     "↵",             # the mark of a line end inside a capture grid cell

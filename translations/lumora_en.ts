@@ -9,6 +9,11 @@
         <translation>Statistics Output File</translation>
     </message>
     <message>
+        <location filename="../src/app/analysis/analysisdialogs.cpp"/>
+        <source>JPEG 画像 (*.jpg *.jpeg);;PNG 画像 (*.png);;すべてのファイル (*)</source>
+        <translation>JPEG images (*.jpg *.jpeg);;PNG images (*.png);;All files (*)</translation>
+    </message>
+    <message>
         <location filename="../src/app/analysis/documentinfo.cpp"/>
         <source>選択文字列の文書情報</source>
         <translation>Document information of the selection</translation>
@@ -175,6 +180,21 @@
     </message>
     <message>
         <location filename="../src/app/analysis/instantindexpanel.cpp"/>
+        <source>読み込めなかったバイト</source>
+        <translation>unreadable bytes</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
+        <source>「%1」</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
+        <source>xls (Excel 2.1) 形式では表せない文字が %1 文字あります（最初は%2）。&#xd;すべての文字を残すには、ファイル名の拡張子を .xlsx にしてください。&#xd;表せない文字を「?」に置き換えて書き出しますか？</source>
+        <translation>The xls (Excel 2.1) format cannot hold %1 characters (the first is %2).&#xd;To keep every character, give the file name the extension .xlsx.&#xd;Write the file with those characters replaced by "?"?</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/instantindexpanel.cpp"/>
         <source>インスタントインデックス</source>
         <translation>Instant Index</translation>
     </message>
@@ -240,8 +260,43 @@
     </message>
     <message>
         <location filename="../src/app/analysis/repsetting.h"/>
-        <source>xlsファイル (Excel 2.1)|*.xls|xlsxファイル|*.xlsx|csvファイル|*.csv|すべてのファイル|*.*</source>
-        <translation>xls files (Excel 2.1)|*.xls|xlsx files|*.xlsx|csv files|*.csv|All files|*.*</translation>
+        <source>xlsxファイル|*.xlsx|xlsファイル (Excel 2.1)|*.xls|csvファイル|*.csv|すべてのファイル|*.*</source>
+        <translation>xlsx files|*.xlsx|xls files (Excel 2.1)|*.xls|csv files|*.csv|All files|*.*</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>凡例</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>点の色の意味（前の出現からの間隔）を帯に書き込む</source>
+        <translation>Explain the dot colours (the gap since the previous hit) in the caption band</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>密</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>やや密</source>
+        <translation>Nearer</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>平均</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>疎</source>
+        <translation>Far</translation>
+    </message>
+    <message>
+        <location filename="../src/app/analysis/sonarpanel.cpp"/>
+        <source>&#xd;を保存できませんでした。</source>
+        <translation>&#xd;could not be saved.</translation>
     </message>
     <message>
         <location filename="../src/app/commands/calendardialog.cpp"/>
@@ -489,6 +544,11 @@ running</translation>
         <translation>Lumora</translation>
     </message>
     <message>
+        <location filename="../src/app/common/longjob.cpp"/>
+        <source>メモリが足りないため，処理を最後まで行えませんでした。</source>
+        <translation>There was not enough memory to finish the work.</translation>
+    </message>
+    <message>
         <location filename="../src/app/document/document.cpp"/>
         <source>すべてのファイル (*.*)|*.*|テキストファイル(*.txt)|*.txt|HTML文書(*.htm;*.html)|*.htm;*.html|アセンブラ関連(*.asm;*.inc)|*.asm;*.inc|C言語関連(*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java関連(*.java;*.h)|*.java;*.h|Delphi関連(*.pas;*.dpr)|*.pas;*.dpr|読み出し可能ファイル(*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr</source>
         <translation>All files (*.*)|*.*|Text files (*.txt)|*.txt|HTML documents (*.htm;*.html)|*.htm;*.html|Assembler (*.asm;*.inc)|*.asm;*.inc|C/C++ (*.c;*.cpp;*.h)|*.c;*.cpp;*.h|Java (*.java;*.h)|*.java;*.h|Delphi (*.pas;*.dpr)|*.pas;*.dpr|Readable files (*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr)|*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr</translation>
@@ -505,23 +565,28 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
+        <source>は通常のファイルではないため，開けません（フォルダー、デバイス、FIFO、ソケットなど）。</source>
+        <translation>is not an ordinary file (a folder, device, FIFO or socket) and cannot be opened.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
         <source>が見つかりません</source>
         <translation>was not found.</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
-        <source>「%1」</source>
-        <translation>“%1”</translation>
+        <source>は読み込んでいる間に大きくなりました（ほかのプログラムが書き込んでいるようです）。読み込みを始めたときの大きさまでを読み込みました。</source>
+        <translation>grew while it was being read (another program seems to be writing it). It was read up to the size it had when reading began.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/document.cpp"/>
+        <source>はほかのルモラで開いています。&#xd;上書きしてもよろしいですか？</source>
+        <translation>is open in another Lumora window.&#xd;Overwrite it anyway?</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
         <source>，</source>
         <translation>, </translation>
-    </message>
-    <message>
-        <location filename="../src/app/document/document.cpp"/>
-        <source>読み込めなかったバイト</source>
-        <translation>unreadable bytes</translation>
     </message>
     <message>
         <location filename="../src/app/document/document.cpp"/>
@@ -584,6 +649,16 @@ running</translation>
         <translation>Save As</translation>
     </message>
     <message>
+        <location filename="../src/app/document/documentdialogs.cpp"/>
+        <source>PDF に書き出し</source>
+        <translation>Export to PDF</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/documentdialogs.cpp"/>
+        <source>PDFファイル (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
         <location filename="../src/app/document/importcommands.cpp"/>
         <source>HTMLからのインポート</source>
         <translation>Import from HTML</translation>
@@ -612,6 +687,48 @@ running</translation>
         <location filename="../src/app/document/importcommands.cpp"/>
         <source>リッチテキスト文書(*.wri;*.rtf)|*.wri;*.rtf</source>
         <translation>Rich text documents (*.wri;*.rtf)|*.wri;*.rtf</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>レイアウト</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>ページの幅で折り返す</source>
+        <translation>Wrap at the page width</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>エディタの桁数（%1桁）で折り返す</source>
+        <translation>Wrap at the editor's column (%1 columns)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>行番号を印刷する</source>
+        <translation>Print line numbers</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>印刷</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>印刷プレビュー</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source>使い方: lumora --print-to-pdf OUT.pdf [--wrap N] [--font-size PT] FILE</source>
+        <translation>usage: lumora --print-to-pdf OUT.pdf [--wrap N] [--font-size PT] FILE</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/printing.cpp"/>
+        <source> には正の数を指定します
+</source>
+        <translation> needs a positive number
+</translation>
     </message>
     <message>
         <location filename="../src/app/document/savefileoption.cpp"/>
@@ -647,6 +764,11 @@ running</translation>
         <location filename="../src/app/document/savefileoption.cpp"/>
         <source>UTF-8(Unicode Transformation Format,漢字は１文字３バイト)</source>
         <translation>UTF-8 (Unicode Transformation Format, 3 bytes per kanji)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/document/savefileoption.cpp"/>
+        <source>UTF-8（BOMなし，Linuxで一般的）</source>
+        <translation>UTF-8 without BOM (usual on Linux)</translation>
     </message>
     <message>
         <location filename="../src/app/document/savefileoption.cpp"/>
@@ -800,8 +922,18 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/dictionarypanel.cpp"/>
+        <source>メモリが足りないため，辞書を引けませんでした。</source>
+        <translation>There was not enough memory to look the word up.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/dictionarypanel.cpp"/>
         <source>辞書</source>
         <translation>Dictionary</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/internetsearch.cpp"/>
+        <source>サーチエンジンの登録が正しくない行が %1 行あります。最初の %2 行は次のとおりです。</source>
+        <translation>%1 lines of the search engine list are not valid entries. The first %2 are:</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
@@ -877,6 +1009,29 @@ running</translation>
         <location filename="../src/app/langtools/shellcommands.h"/>
         <source>ブラウザのパスが設定されていません。［ツール-&gt;全般の設定-&gt;ブラウザの設定］で設定してください。</source>
         <translation>The browser's path is not set. Set it in [Tools-&gt;General Settings-&gt;Browsers].</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main.cpp"/>
+        <source>使い方: lumora [/J=n | /JL=n | /JE] [ファイル]
+ファイル（または空の文書）をウィンドウで開きます。ほかのルモラが表示しているファイルは，そのルモラを前面に出します。
+  /J=n    表示行 n にカーソルを置く
+  /JL=n   ファイルの n 行目にカーソルを置く
+  /JE     文章の最後にカーソルを置く
+  --help  この説明を表示して終わる
+オプションは / でも - でも書け，大文字小文字を区別しません。
+lumora --print-to-pdf OUT.pdf [--wrap N] [--font-size PT] ファイル
+  ウィンドウを開かずに，印刷するページを PDF に書き出す
+</source>
+        <translation>Usage: lumora [/J=n | /JL=n | /JE] [FILE]
+Opens FILE (or an empty document) in a window. A file that another Lumora shows brings that Lumora to the front.
+  /J=n    put the caret on display row n
+  /JL=n   put the caret on line n of the file
+  /JE     put the caret at the end of the text
+  --help  print this and exit
+Options may be written with / or -, in any case.
+lumora --print-to-pdf OUT.pdf [--wrap N] [--font-size PT] FILE
+  writes the printed pages to a PDF without opening a window
+</translation>
     </message>
     <message>
         <location filename="../src/app/main.cpp"/>
@@ -1351,6 +1506,51 @@ cannot be started.</translation>
     </message>
     <message>
         <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>文字コード</source>
+        <translation>Character Code</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>UTF-8を優先して文字コードを判定する(&amp;U)</source>
+        <translation>Detect &amp;UTF-8 First</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>ファイル全体がUTF-8として読めるときはUTF-8として開きます。オフにすると，先頭の2049バイトで判定する従来の方法になります。</source>
+        <translation>A file that reads as UTF-8 throughout is opened as UTF-8. When off, the classic rule decides from the first 2049 bytes.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>新しく作る文書を保存する漢字コードです。</source>
+        <translation>The character code a new document is saved in.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>UTF-8（BOM付き）</source>
+        <translation>UTF-8 with BOM</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>UTF-8（BOMなし）</source>
+        <translation>UTF-8 without BOM</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>新しく作る文書を保存する改行コードです。</source>
+        <translation>The line end a new document is saved with.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>新規文書の漢字コード(&amp;N)</source>
+        <translation>&amp;New Document Code</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>新規文書の改行コード(&amp;L)</source>
+        <translation>New Document &amp;Line End</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
         <source>ファイル</source>
         <translation>File</translation>
     </message>
@@ -1635,13 +1835,18 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboard.cpp"/>
-        <source>キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。&#xd;</source>
-        <translation>The keyboard settings file is damaged; it was not used and was kept under another name.&#xd;</translation>
+        <source>キーボードの設定ファイルが壊れているか通常のファイルではないため，使いませんでした。&#xd;</source>
+        <translation>The keyboard settings file is damaged or not an ordinary file, and was not used.&#xd;</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboard.cpp"/>
         <source>&#xd;既定のキー割り当てを使います。</source>
         <translation>&#xd;The default keys are used.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/customkeyboard.cpp"/>
+        <source>キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。&#xd;</source>
+        <translation>The keyboard settings file is damaged; it was not used and was kept under another name.&#xd;</translation>
     </message>
     <message>
         <location filename="../src/app/shell/customkeyboard.cpp"/>
@@ -1832,6 +2037,11 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source> 桁1：行1</source>
         <translation> Col 1 : Ln 1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>無題.pdf</source>
+        <translation>Untitled.pdf</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -2298,8 +2508,18 @@ cannot be read</translation>
     </message>
     <message>
         <location filename="../src/huebox/hueboxform.cpp"/>
+        <source>個人用Iniファイルが通常のファイルではないため，読み込まずにデフォルト設定で起動しました。</source>
+        <translation>The personal ini file is not an ordinary file; it was not read, and the default settings are used.</translation>
+    </message>
+    <message>
+        <location filename="../src/huebox/hueboxform.cpp"/>
         <source>個人用Iniファイルがまだ作成されていません。デフォルト設定で起動しました。</source>
         <translation>No personal ini file has been created yet. Started with the default settings.</translation>
+    </message>
+    <message>
+        <location filename="../src/huebox/hueboxform.cpp"/>
+        <source>は通常のファイルではないため，読み込めません。</source>
+        <translation>is not an ordinary file and cannot be read.</translation>
     </message>
     <message>
         <location filename="../src/huebox/hueboxform.cpp"/>
@@ -2867,11 +3087,6 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     </message>
     <message>
         <location filename="../src/core/analysis/statexport.cpp"/>
-        <source>&#xd;を保存できませんでした。</source>
-        <translation>&#xd;could not be saved.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/analysis/statexport.cpp"/>
         <source>行数が多すぎて xlsx 形式では書き出せません（1048576 行まで）。</source>
         <translation>Too many rows for the xlsx format (1048576 rows at most).</translation>
     </message>
@@ -2888,6 +3103,11 @@ PDIC 互換の辞書プログラムを使うときは，先に起動しておい
         <translation>No PDIC-compatible dictionary (Personal Dictionary, by TaN) is running, and the built-in dictionary cannot be used.&#xd;
 For the built-in dictionary, install the edict package (/usr/share/edict/edict) or name dictionary files (EDICT, EIJIRO text, PDIC one-line text) on the "Dictionaries" page of the settings.&#xd;
 To use a PDIC-compatible dictionary program, start it first.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/langtools/dictlink.cpp"/>
+        <source>を読み込むためのメモリが足りません。</source>
+        <translation>cannot be read: not enough memory.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/dictlink.cpp"/>
@@ -3437,6 +3657,41 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>リッチテキスト文書のテキスト部分を文書の最後に追加</source>
         <translation>Add the text of a rich text document at the end</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>印刷(&amp;P)…</source>
+        <translation>&amp;Print…</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>刷</source>
+        <translation>Pr</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>文書をエディタのレイアウトで印刷する</source>
+        <translation>Print the document as the editor lays it out</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>印刷プレビュー(&amp;Q)…</source>
+        <translation>Print Previe&amp;w…</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>印刷されるページを確かめる</source>
+        <translation>Look at the pages before printing them</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>PDF に書き出し…</source>
+        <translation>Export to PDF…</translation>
+    </message>
+    <message>
+        <location filename="../src/core/shell/commandtable.cpp"/>
+        <source>印刷と同じページをPDFファイルに書き出す</source>
+        <translation>Write the printed pages to a PDF file</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -4204,6 +4459,16 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <translation>Insert a calendar as text</translation>
     </message>
     <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>定型句ファイルを編集</source>
+        <translation>Edit Phrase File</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/phrases.cpp"/>
+        <source>自分用の定型句ファイルを新しいルモラで開く</source>
+        <translation>Open your own phrase file in a new Lumora window</translation>
+    </message>
+    <message>
         <location filename="../src/core/commands/externaltools.cpp"/>
         <source>外部ツール１</source>
         <translation>External Tool 1</translation>
@@ -4417,6 +4682,10 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/search/capture.h"/>
         <source>語群補足終了</source>
         <translation>Word-group capture finished</translation>
+    </message>
+    <message>
+        <source>xlsファイル (Excel 2.1)|*.xls|xlsxファイル|*.xlsx|csvファイル|*.csv|すべてのファイル|*.*</source>
+        <translation type="vanished">xls files (Excel 2.1)|*.xls|xlsx files|*.xlsx|csv files|*.csv|All files|*.*</translation>
     </message>
     <message>
         <source>ファイルパスをクリップボードにコピー</source>

@@ -17,11 +17,22 @@ int RunHtml(const std::vector<std::string>& args);
 int RunGrep(const std::vector<std::string>& args);
 
 const TCliCommand kCapture{"capture", "capture [--wrap N] WORDFILE FILE", RunCapture};
-const TCliCommand kHtml{"html", "html FILE", RunHtml};
+const TCliCommand kHtml{"html", "html [--html=readable|classic] FILE", RunHtml};
 const TCliCommand kGrep{"grep",
                         "grep [--kwic|--grep] [--width N] [--mask LIST] [--no-sub] [--left S] [--right S] "
-                        "[--cols N] PATTERN PATH",
+                        "[--cols N] [--html=readable|classic] PATTERN PATH",
                         RunGrep};
+
+// --html=readable (the text a reader sees, the default) or --html=classic
+// (tags removed and six references replaced, nothing else). False when a
+// is no --html option; problem set when its value is neither.
+bool HtmlOption(const std::string& a, bool& readable, std::string& problem) {
+  if (a.rfind("--html", 0) != 0) return false;
+  if (a == "--html=readable") readable = true;
+  else if (a == "--html=classic") readable = false;
+  else problem = "--html には readable か classic を指定します";
+  return true;
+}
 
 bool ParseCount(const std::string& s, int& n) {
   if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -81,10 +92,20 @@ int RunCapture(const std::vector<std::string>& args) {
 }
 
 int RunHtml(const std::vector<std::string>& args) {
-  if (args.size() != 1) return UsageError(kHtml);
+  bool readable = true;
+  std::vector<std::string> files;
+  for (const std::string& a : args) {
+    std::string problem;
+    if (HtmlOption(a, readable, problem)) {
+      if (!problem.empty()) return UsageError(kHtml, problem);
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 1) return UsageError(kHtml);
   std::string text;
   TUserMessage message;
-  if (!ImportHtmlFile(args[0], text, message)) return Fail(message.text);
+  if (!ImportHtmlFile(files[0], text, message, readable)) return Fail(message.text);
   Print(text);
   return kExitOk;
 }
@@ -100,7 +121,10 @@ int RunGrep(const std::vector<std::string>& args) {
       return true;
     };
     std::string v;
-    if (a == "--kwic") {
+    std::string problem;
+    if (HtmlOption(a, o.htmlReadable, problem)) {
+      if (!problem.empty()) return UsageError(kGrep, problem);
+    } else if (a == "--kwic") {
       o.form = TGrepForm::Kwic;
     } else if (a == "--grep") {
       o.form = TGrepForm::Grep;

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "core/document/detect.h"
 
 namespace lumora::cli {
 
@@ -49,8 +50,10 @@ std::vector<TCliCommand> AllCommands() {
 }
 
 void PrintUsage(const std::vector<TCliCommand>& commands, std::ostream& out) {
-  out << "使い方: lumora-cli COMMAND [ARGS...]\n";
+  out << "使い方: lumora-cli COMMAND [--detect=auto|classic] [ARGS...]\n";
   for (const auto& c : commands) out << "  lumora-cli " << c.usage << '\n';
+  out << "  --detect=auto     ファイルの文字コードを UTF-8 優先で判定する（既定）\n"
+         "  --detect=classic  従来の判定規則（先頭の 2049 バイトで判定し、BOM のない UTF-8 は 3 バイト文字だけ）\n";
 }
 
 }  // namespace
@@ -75,7 +78,18 @@ int main(int argc, char** argv) {
   }
   for (const auto& c : commands) {
     if (c.name != name) continue;
-    std::vector<std::string> args(argv + 2, argv + argc);
+    std::vector<std::string> args;
+    // --detect applies to every file a command reads, whichever command it is.
+    for (int k = 2; k < argc; ++k) {
+      const std::string a = argv[k];
+      if (a.rfind("--detect=", 0) == 0) {
+        lumora::TDetectMode mode;
+        if (!lumora::ParseDetectMode(a.substr(9), mode)) return UsageError(c, "--detect は auto か classic です: " + a);
+        lumora::SetDetectModeSetting(mode);
+      } else {
+        args.push_back(a);
+      }
+    }
     try {
       return c.run(args);
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,7 @@
 #include "huebox/hueboxform.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -64,6 +65,8 @@ std::string SampleText(const QString& path) {
 
 TForm1::TForm1(THueboxDialogs* dialogs, const QString& dataDir, QWidget* parent)
     : QWidget(parent), dialogs_(dialogs), dataDir_(dataDir) {
+  // Previews show the desktop colours as Lumora paints them.
+  editor::UseDesktopPalette();
   if (!dialogs_) {
     ownDialogs_ = std::make_unique<TQtHueboxDialogs>();
     dialogs_ = ownDialogs_.get();
@@ -226,8 +229,13 @@ bool TForm1::LoadScheme() {
   const QString user = UserFile();
   const bool haveUser = QFileInfo(user).isFile();
   const QString path = haveUser ? user : FactoryFile();
-  Label1->setText(haveUser ? "IniFile:" + user
-                           : U("個人用Iniファイルがまだ作成されていません。デフォルト設定で起動しました。"));
+  // Something that is no file (a FIFO, a folder) in the file's place is not
+  // "no file yet".
+  const bool notAFile = !haveUser && QFileInfo::exists(user);
+  Label1->setText(haveUser    ? "IniFile:" + user
+                  : notAFile ? U("個人用Iniファイルが通常のファイルではないため，読み込まずにデフォルト設定で起動しました。")
+                             : U("個人用Iniファイルがまだ作成されていません。デフォルト設定で起動しました。"));
+  if (notAFile) dialogs_->Warning(this, user + "\r" + U("は通常のファイルではないため，読み込めません。"));
   // With no file at all, the colours we ship rather than black on black.
   // A reload starts afresh too, so that it discards every unsaved change.
   TColourScheme scheme = QFileInfo(path).isFile() ? StartScheme() : BuiltInScheme();
@@ -270,6 +278,15 @@ void TForm1::ApplyBoxesToPreviews() {
     for (int c = 0; c < kBasicColourCount; ++c) basic[c] = boxes_[static_cast<std::size_t>(p)][c]->Colour();
     editor::TEditor* e = Preview(p);
     e->SetColors(editor::WithBasicColours(e->Colors(), basic));
+  }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+    // Only once the window is built: a palette may come while it is.
+    const auto& last = boxes_[kPresetCount - 1];
+    if (last[kBasicColourCount - 1] && Preview(kPresetCount - 1)) ApplyBoxesToPreviews();
   }
 }
 

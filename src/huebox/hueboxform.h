@@ -37,9 +37,9 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   // The three previews, standard, twilight, blue.
-  editor::TEditor* Editor1;
-  editor::TEditor* Editor2;
-  editor::TEditor* Editor3;
+  editor::TEditor* Editor1 = nullptr;
+  editor::TEditor* Editor2 = nullptr;
+  editor::TEditor* Editor3 = nullptr;
   QTabWidget* PageControl1;
   QLabel* Label1;
   QPushButton* Button1;  // reload
@@ -69,6 +69,8 @@ class TForm1 : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A new desktop theme: the previews' desktop colours are looked up again.
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildBasicPage();

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QTest>
 
 #include "app/settings/colourcommands.h"
@@ -165,6 +167,33 @@ class ColoursTest : public QObject {
       QVERIFY(SameColours(w.Part<TColourCommands>()->Fountain(kind).Data(), scheme.presets[2].Fountain(kind)));
     }
     QVERIFY(w.SplashSteps().contains(U("各種色設定")));
+  }
+
+  // The shipped scheme's standard preset takes the desktop's window, text and
+  // highlight colours: a dark theme makes a dark editor, also when it comes
+  // while the window is open. Named colours stay as they are.
+  void aDarkDesktopPaletteReachesTheStandardPreset() {
+    const QPalette saved = QGuiApplication::palette();
+    QPalette dark = saved;
+    const QColor base(0x1E, 0x1E, 0x1E), text(0xDD, 0xDD, 0xDD), high(0x2A, 0x5D, 0x8F), highText(0xFA, 0xFA, 0xFA);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::Text, text);
+    dark.setColor(QPalette::Highlight, high);
+    dark.setColor(QPalette::HighlightedText, highText);
+    {
+      TLumoraEditor w({}, dialogs_->Seams());
+      QCOMPARE(w.Part<TColourCommands>()->CurrentPreset(), 0);
+      QCOMPARE(w.Editor(1)->Colors().Background, saved.color(QPalette::Base));
+      QApplication::setPalette(dark);
+      QTRY_COMPARE(w.Editor(1)->Colors().Background, base);
+      QCOMPARE(w.Editor(1)->Colors().Text, text);
+      QCOMPARE(w.Editor(1)->Colors().SelectBack, high);
+      QCOMPARE(w.Editor(1)->Colors().SelectText, highText);
+      QCOMPARE(w.Editor(1)->Colors().Url, QColor(0, 0, 255));  // clBlue, a named colour
+      w.Action("BKColTwilight")->trigger();
+      QVERIFY(w.Editor(1)->Colors().Background != base);
+    }
+    QApplication::setPalette(saved);
   }
 
   void missingKeysKeepColoursAndMissingDataGivesFreshValues() {

@@ -158,10 +158,12 @@ class CommandsTest : public QObject {
       }
       QCOMPARE(w->Action("Sonota")->isVisible(), c.sonota);
     }
-    // T17..T30 sit in その他, which sits in 定型句 after T16.
+    // T17..T30 sit in その他, which sits in 定型句 after T16; the phrase
+    // file's own command comes last.
     const QList<QAction*> first = w->Action("InsPhrases")->menu()->actions();
-    QCOMPARE(first.size(), 17);
-    QCOMPARE(first.last(), w->Action("Sonota"));
+    QCOMPARE(first.size(), 19);
+    QCOMPARE(first[16], w->Action("Sonota"));
+    QCOMPARE(first.last(), w->Action("EditPhraseFile"));
     QCOMPARE(w->Action("Sonota")->menu()->actions().first(), w->Action("T17"));
 
     // No phrase file: the built-in phrases, all shown.
@@ -189,6 +191,46 @@ class CommandsTest : public QObject {
     QCOMPARE(read[1].first(), U("お世話になっております。"));  // no byte-order mark in the phrase
     QCOMPARE(read[1].at(2), QString());                         // an empty line is an empty phrase
     QVERIFY(w->Action("T3")->isVisible());
+  }
+
+  // The user's own teikei.txt is read before the shipped one, and again when it changes.
+  void thePersonalPhraseFileWinsAndIsReadAgainWhenChanged() {
+    WriteBytes(cfg_ + "/teikei.txt", U("私の句\n").toUtf8());
+    auto w = Window();
+    QCOMPARE(w->Part<TPhraseCommands>()->Phrase(1), U("私の句"));
+    QCOMPARE(QString::fromStdString(w->Part<TPhraseCommands>()->PhraseFile()), cfg_ + "/teikei.txt");
+    WriteBytes(cfg_ + "/teikei.txt", U("書き換えた句\n二つ目\n").toUtf8());
+    QTRY_COMPARE(w->Part<TPhraseCommands>()->Phrase(1), U("書き換えた句"));
+    QCOMPARE(w->Part<TPhraseCommands>()->Phrase(2), U("二つ目"));
+    // Removed: the shipped phrases again.
+    QFile::remove(cfg_ + "/teikei.txt");
+    QTRY_COMPARE(w->Part<TPhraseCommands>()->Phrase(1), U("お世話になっております。"));
+  }
+
+  // 定型句ファイルを編集: the shipped file copied to the user folder, then
+  // opened in a copy of its own; the phrases now come from the copy.
+  void editingThePhraseFileStartsFromTheShippedOne() {
+    auto w = Window();
+    QStringList opened;
+    w->Part<TPhraseCommands>()->openInNewCopy = [&](const QString& path) { opened << path; };
+    QAction* edit = w->Action("EditPhraseFile");
+    QCOMPARE(edit->text(), U("定型句ファイルを編集"));
+    QVERIFY(w->Action("InsPhrases")->menu()->actions().contains(edit));
+    const QString shipped = QString::fromStdString(w->Part<TPhraseCommands>()->PhraseFile());
+    QVERIFY(!shipped.startsWith(cfg_));
+    edit->trigger();
+    const QString personal = cfg_ + "/teikei.txt";
+    QCOMPARE(opened, QStringList{personal});
+    QFile a(shipped), b(personal);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(b.readAll(), a.readAll());
+    QCOMPARE(QString::fromStdString(w->Part<TPhraseCommands>()->PhraseFile()), personal);
+    // A second time the user's edits stay.
+    WriteBytes(personal, U("編集済み\n").toUtf8());
+    edit->trigger();
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(b.seek(0));
+    QCOMPARE(QFile(personal).size(), U("編集済み\n").toUtf8().size());
   }
 
   void aPhraseGoesToEditor1AsOneStepWithAmpersandAndTab() {
@@ -332,7 +374,7 @@ class CommandsTest : public QObject {
     // Each menu opened as the user opens it, then read.
     auto open = [](QMenu* menu) {
       menu->popup(QPoint(10, 10));
-      QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000);
+      (void)QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000);  // read it even if it never shows
       QStringList texts;
       for (QAction* item : menu->actions()) texts << item->text();
       return texts;

@@ -87,7 +87,7 @@ class CommandTableTest : public QObject {
 
     TMenuLayout layout(w);
     layout.GatherCommands();
-    QCOMPARE(w.actions.size(), 207);
+    QCOMPARE(w.actions.size(), 211);
     // A command nobody carries: its caption, key, hint and category, not available.
     QAction* fileNew = w.Action("FileNew");
     QVERIFY(fileNew->property(kPlaceholderProperty).toBool());
@@ -239,6 +239,16 @@ class CommandTableTest : public QObject {
     QCOMPARE(dialogs.Count(TMessageKind::Warning), 1);
     QCOMPARE(w.Part<TKeyboardCommands>()->DynamicSCTList().size(), 0);
     QCOMPARE(w.Action("FileNew")->shortcut(), QKeySequence("Ctrl+N"));
+    QVERIFY(dialogs.LastText().startsWith(U("キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。\r") + kbd +
+                                          ".damaged"));
+
+    // A FIFO in its place cannot be renamed out of the way, and is not said to be.
+    QCOMPARE(::mkfifo(QFile::encodeName(kbd).constData(), 0600), 0);
+    emit w.Bus().MessageReceived(MsgKeyboardChanged);
+    QCOMPARE(dialogs.Count(TMessageKind::Warning), 2);
+    QCOMPARE(dialogs.LastText(), U("キーボードの設定ファイルが壊れているか通常のファイルではないため，使いませんでした。\r") + kbd +
+                                     U("\r既定のキー割り当てを使います。"));
+    QVERIFY(QFileInfo::exists(kbd));
   }
 
   // A hand-edited file giving one key to two commands: the first keeps it and
@@ -401,6 +411,31 @@ class CommandTableTest : public QObject {
     emit w.Bus().MessageReceived(MsgMenusReset);
     QVERIFY(layout->ReopenMenu()->actions().isEmpty());
     QCOMPARE(w.RecentFiles()[0], std::string());
+  }
+
+  // A file name with a line break is one entry, shown on one line, that
+  // opens that very file.
+  void aFileNameWithALineBreakIsOneRecentEntry() {
+    QTemporaryDir dir;
+    UseTestFolders(dir);
+    const QString odd = dir.path() + "/new\nline.txt";
+    QFile f(odd);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("text\r\n");
+    f.close();
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    TMenuLayout* layout = w.findChild<TMenuLayout*>();
+    w.Document().OpenDocument(odd);
+    QCOMPARE(w.DocumentPath(), odd);
+    w.Document().OpenDocument(odd);  // again: still one entry
+    emit w.Bus().MessageReceived(MsgRecentFilesChanged);
+    QCOMPARE(layout->ReopenMenu()->actions().size(), 1);
+    QAction* item = layout->ReopenMenu()->actions().first();
+    QCOMPARE(item->data().toString(), odd);
+    QVERIFY(!item->text().contains('\n'));
+    QCOMPARE(w.Ini().ReadRecentFiles()[0], odd.toStdString());
+    QCOMPARE(w.Ini().ReadRecentFiles()[1], std::string());
   }
 
   void recentFilesFollowTheReopenItem() {

@@ -100,6 +100,35 @@ class InstanceBusTest : public QObject {
     QVERIFY(!a.ActivatePeerWithCaption("/x/none.txt-ルモラエディタ Ver1.42"));
   }
 
+  // Ten thousand notifications of one kind while the window is busy: it
+  // handles one (each would rebuild the bars and write the settings).
+  void aFloodOfNotificationsIsHandledOnce() {
+    TInstanceBus a;
+    QVERIFY(a.Start());
+    QSignalSpy messages(&a, &TInstanceBus::MessageReceived);
+    auto s = Connect(a.SocketPath());
+    QVERIFY(s);
+    QByteArray flood;
+    for (int i = 0; i < 10000; ++i) flood += "NOTIFY 1126\n";
+    flood += "NOTIFY 1124\n";
+    s->write(flood);
+    int answered = 0;
+    QByteArray replies;
+    while (answered < 10001 && s->waitForReadyRead(5000)) {
+      replies += s->readAll();
+      answered = static_cast<int>(replies.count('\n'));
+    }
+    QCOMPARE(answered, 10001);
+    QCOMPARE(replies.count("OK"), 10001);
+    QCoreApplication::processEvents();
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[0][0].toInt(), int(lumora::app::MsgMenusReset));
+    QCOMPARE(messages[1][0].toInt(), int(lumora::app::MsgRecentFilesChanged));
+    // Once handled, the next one of the kind is heard again.
+    QVERIFY(AskLine(*s, "NOTIFY 1126\n") == "OK");
+    QTRY_COMPARE(messages.size(), 3);
+  }
+
   void staleSocketsAreCleared() {
     TInstanceBus a;
     QVERIFY(a.Start());

@@ -24,6 +24,7 @@
 #include "app/shell/lumoraeditor.h"
 #include "core/shell/profilefile.h"
 #include "core/shell/windowarrange.h"
+#include "editor/view/teditor.h"
 #include "scripteddialogs.h"
 
 using namespace lumora::app;
@@ -86,6 +87,18 @@ class InstancesTest : public QObject {
       }
       return qint64(-1);
     };
+    // A copy's own window becomes active once it is shown, which on a busy
+    // machine can come well after its caption: let that settle first, so it
+    // cannot overtake the copy the command brings forward.
+    auto stamps = [&] { return std::pair{stampOf(next), stampOf(previous)}; };
+    for (int tries = 0; tries < 20; ++tries) {
+      const auto seen = stamps();
+      QTest::qWait(300);
+      if (stamps() == seen && Find(w.Bus(), CaptionFor(files[0])).geometry.isValid() &&
+          Find(w.Bus(), CaptionFor(files[1])).geometry.isValid()) {
+        break;
+      }
+    }
     for (const auto& [command, target] : {std::pair{"WndNextLumora", next}, std::pair{"WndBeforeLumora", previous}}) {
       const qint64 before = stampOf(target);
       w.Action(command)->trigger();
@@ -235,6 +248,136 @@ class InstancesTest : public QObject {
     QCOMPARE(observer.CollectPeers().size(), 3);  // the two copies and the observer
   }
 
+  // Two copies started at the same moment for the same file, five times over:
+  // one shows it, the other brings that one forward and ends. A large file
+  // keeps the first busy loading while the second looks for it.
+  void copiesStartedTogetherOpenAFileOnce() {
+    TInstanceBus observer;
+    QByteArray text;
+    while (text.size() < (24 << 20)) text += "同じ時に開かれるファイルの一行\r\n";
+    for (int round = 0; round < 5; ++round) {
+      const QString file = dir_.path() + QString("/together%1.txt").arg(round);
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      QCOMPARE(f.write(text), text.size());
+      f.close();
+      AheadOfThePrograms();
+      QList<QProcess*> pair;
+      const auto stop = qScopeGuard([&] { StopOwn(pair); });
+      pair << Start({file}) << Start({file});
+      QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid != 0, 20000);
+      // The one that does not show it ends by itself.
+      QTRY_VERIFY_WITH_TIMEOUT(pair[0]->state() == QProcess::NotRunning || pair[1]->state() == QProcess::NotRunning,
+                               20000);
+      const QProcess* ended = pair[0]->state() == QProcess::NotRunning ? pair[0] : pair[1];
+      QCOMPARE(ended->exitCode(), 0);
+      int shown = 0;
+      for (const TPeer& p : observer.CollectPeers()) shown += p.caption == CaptionFor(file);
+      QCOMPARE(shown, 1);
+    }
+  }
+
+  // Seven copies started together, as "open with" of seven files does, with a
+  // settings folder of their own: every file ends up in the recent list.
+  void copiesStartedTogetherKeepEveryRecentFile() {
+    const QString folder = dir_.path() + "/recent7";
+    QVERIFY(QDir().mkpath(folder));
+    const QString ini = folder + "/lumora.ini";
+    {
+      QFile f(ini);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("[Files]\n");
+      QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+    TInstanceBus observer;
+    QStringList files;
+    QList<QProcess*> copies;
+    const auto stop = qScopeGuard([&] { StopOwn(copies); });
+    for (int k = 0; k < 7; ++k) {
+      files << dir_.path() + QString("/recent%1.txt").arg(k);
+      QVERIFY(WriteText(files.last()));
+    }
+    for (const QString& f : files) copies << Start({f}, 0, folder);
+    for (const QString& f : files) QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(f)).pid != 0, 20000);
+    QStringList stored;
+    for (int n = 1; n <= 7; ++n) {
+      stored << QString::fromStdString(
+          lumora::TProfileFile(ini.toStdString()).ReadString("Files", "R" + std::to_string(n), ""));
+    }
+    stored.sort();
+    QCOMPARE(stored, files);
+  }
+
+  // Save As onto the file another copy shows asks first; No writes nothing.
+  void saveAsOntoAFileAnotherCopyShowsAsksFirst() {
+    const QString file = dir_.path() + "/shown-elsewhere.txt";
+    QVERIFY(WriteText(file));
+    TInstanceBus observer;
+    QList<QProcess*> mine;
+    const auto stop = qScopeGuard([&] { StopOwn(mine); });
+    mine << Start({file});
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid != 0, 10000);
+    AheadOfThePrograms();
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    w.Editor(1)->ReplaceSelection("other text");
+    dialogs.saveAnswers << file;
+    dialogs.answers << TAnswer::No;
+    QVERIFY(!w.Document().SaveDocumentAs());
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(dialogs.LastText(), "\"" + file + "\"\r" + QString::fromUtf8("はほかのルモラで開いています。\r上書きしてもよろしいですか？"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("x\r\n"));
+    QVERIFY(w.Document().IsUntitled());
+    // Yes writes it.
+    dialogs.saveAnswers << file;
+    dialogs.answers << TAnswer::Yes;
+    QVERIFY(w.Document().SaveDocumentAs());
+    w.Editor(1)->Model().SetModified(false);
+  }
+
+  // Ten thousand menu-reset notifications at once: the copy resets once or
+  // twice, and soon comes forward when asked.
+  void aFloodOfNotificationsLeavesACopyResponsive() {
+    const QString file = dir_.path() + "/flooded.txt";
+    QVERIFY(WriteText(file));
+    TInstanceBus observer;
+    QList<QProcess*> mine;
+    const auto stop = qScopeGuard([&] { StopOwn(mine); });
+    mine << Start({file});
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).geometry.isValid(), 10000);
+    const TPeer copy = Find(observer, CaptionFor(file));
+    QLocalSocket s;
+    s.connectToServer(copy.socketPath);
+    QVERIFY(s.waitForConnected(1000));
+    QByteArray flood;
+    for (int i = 0; i < 10000; ++i) flood += "NOTIFY 1126\n";
+    s.write(flood);
+    QByteArray replies;
+    while (replies.count('\n') < 10000 && s.waitForReadyRead(5000)) replies += s.readAll();
+    QCOMPARE(replies.count("OK\n"), 10000);
+    QVERIFY(observer.SendActivate(copy));
+    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).activeStamp > copy.activeStamp, 20000);
+  }
+
+  // The usage goes to the terminal, with no window and no display.
+  void helpIsPrintedOnTheTerminal() {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("QT_QPA_PLATFORM", "xcb");  // a window would fail without a display
+    env.insert("LANG", "ja_JP.UTF-8");
+    p.setProcessEnvironment(env);
+    p.start(LUMORA_PROGRAM, {"--help"});
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    QVERIFY2(out.contains("lumora [/J=") && out.contains("/JL=n") && out.contains("--help"), qPrintable(out));
+  }
+
   void aStoppedCopyCostsTheOthersNoTime() {
     const QString file = dir_.path() + "/stopped.txt";
     TInstanceBus observer;
@@ -269,36 +412,37 @@ class InstancesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid == a->processId(), 5000);
   }
 
-  void aCopyOutOfDescriptorsStaysOnTheBus() {
+  // A flood of connections cannot take a copy's last descriptors: it keeps
+  // a reserve for its window, and goes on answering meanwhile, so a second
+  // copy of its file still hands the file to it.
+  void aFloodOfConnectionsLeavesACopyDescriptors() {
     const QString file = dir_.path() + "/starved.txt";
-    const int limit = 32;
+    const int limit = 40;
     TInstanceBus observer;
     QProcess* a = Start({file}, limit);
-    // Shown and painted first: Qt's painting starts threads, which cannot be
-    // had without descriptors either.
+    // Shown and painted first: Qt's painting starts threads, which need descriptors too.
     QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).geometry.isValid(), 10000);
     QTest::qWait(1000);
     const QString socket = Find(observer, CaptionFor(file)).socketPath;
 
-    // Every connection it accepts costs it a descriptor, until it has none left.
     std::vector<std::unique_ptr<QLocalSocket>> flood;
     for (int i = 0; i < 2 * TInstanceBus::kMaxConnections; ++i) {
       flood.push_back(std::make_unique<QLocalSocket>());
       flood.back()->connectToServer(socket);
       QVERIFY(flood.back()->waitForConnected(1000));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(AllDescriptorsInUse(a->processId(), limit), 5000);
-    flood.clear();
-
-    // With descriptors free again it answers, and a second copy of its file
-    // hands the file to it instead of opening it again.
-    QTRY_VERIFY_WITH_TIMEOUT(Find(observer, CaptionFor(file)).pid == a->processId(), 5000);
+    QTest::qWait(500);
+    QVERIFY(FreeDescriptors(a->processId(), limit) >= TInstanceBus::kReserveDescriptors - 1);
+    // Still flooded, it answers, and the second copy of its file ends.
+    AheadOfThePrograms();
     QProcess* b = Start({file});
     QVERIFY(b->waitForFinished(10000));
     QCOMPARE(b->exitCode(), 0);
     int shown = 0;
     for (const TPeer& p : observer.CollectPeers()) shown += p.caption == CaptionFor(file);
     QCOMPARE(shown, 1);
+    QVERIFY(FreeDescriptors(a->processId(), limit) >= TInstanceBus::kReserveDescriptors - 1);
+    flood.clear();
     QCOMPARE(a->state(), QProcess::Running);
   }
 
@@ -356,13 +500,12 @@ class InstancesTest : public QObject {
     processes_ << p;
     return p;
   }
-  // Every descriptor number below the limit is taken: the next accept fails.
-  static bool AllDescriptorsInUse(qint64 pid, int limit) {
+  // How many descriptor numbers below the limit the process has free.
+  static int FreeDescriptors(qint64 pid, int limit) {
     const QStringList open = QDir(QString("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::System);
-    for (int n = 0; n < limit; ++n) {
-      if (!open.contains(QString::number(n))) return false;
-    }
-    return true;
+    int free = 0;
+    for (int n = 0; n < limit; ++n) free += !open.contains(QString::number(n));
+    return free;
   }
   // The state letter of a process, as the system shows it.
   static char State(qint64 pid) {

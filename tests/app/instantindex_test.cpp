@@ -27,6 +27,7 @@
 #include "app/analysis/quickmap.h"
 #include "app/analysis/repsetting.h"
 #include "app/analysis/wordlistview.h"
+#include "app/document/documentdialogs.h"
 #include "app/common/longjob.h"
 #include "app/shell/lumoraeditor.h"
 #include "biffsheet.h"
@@ -410,7 +411,7 @@ class InstantIndexTest : public QObject {
       if (!f) return false;
       [&] {
         QCOMPARE(d.windowTitle(), U("統計書き出しファイルの設定"));
-        QCOMPARE(f->Edit4->text(), U("統計情報.xls"));
+        QCOMPARE(f->Edit4->text(), U("統計情報.xlsx"));
         QCOMPARE(f->TypeName->count(), 4);
         QCOMPARE(f->TypeName->currentIndex(), 0);
         QCOMPARE(f->TypeName->currentText(), U("単語通常順"));
@@ -423,7 +424,10 @@ class InstantIndexTest : public QObject {
     w_->Action("InstantIndexToukei")->trigger();
     QTRY_VERIFY(!w_->Part<TLongJob>()->Running());
     QCOMPARE(analysis_->fileFilters.size(), 1);
-    for (const char* pattern : {"*.xls", "*.xlsx", "*.csv"}) QVERIFY(analysis_->fileFilters[0].contains(pattern));
+    // .xlsx first; the .xls entry lists .xls files; every file means every file.
+    QCOMPARE(QtFilter(analysis_->fileFilters[0], 0, nullptr),
+             U("xlsxファイル (*.xlsx);;xlsファイル (Excel 2.1) (*.xls);;csvファイル (*.csv);;すべてのファイル (*)"));
+    QCOMPARE(analysis_->fileStarts[0].section('|', 1), U("統計情報.xlsx"));
     QFile file(xls);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const testing_support::TBiffSheet sheet = testing_support::ReadBiffSheet(file.readAll().toStdString());
@@ -477,6 +481,44 @@ class InstantIndexTest : public QObject {
     QVERIFY(!w_->Part<TLongJob>()->Running());
     QVERIFY(!QFile::exists(csv));
     QCOMPARE(dialogs_->asked.size(), 0);
+  }
+
+  // An .xls holds code page 932 only: the user is asked before "?" replaces a
+  // character, and a name ending in .xlsx writes every character unasked.
+  void anXlsThatWouldLoseCharactersAsksFirst() {
+    Analyse("한국어 漢字");
+    const QString xls = dir_->path() + "/k.xls";
+    QString target = xls;
+    analysis_->answer = [&](QDialog& d) {
+      auto* f = qobject_cast<TFormRepSetting*>(&d);
+      if (f) f->Edit4->setText(target);
+      return f != nullptr;
+    };
+    dialogs_->answers << TAnswer::No;
+    p()->BitBtn15->click();
+    QTRY_VERIFY(!w_->Part<TLongJob>()->Running());
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QVERIFY(dialogs_->asked[0].text.startsWith(U("xls (Excel 2.1) 形式では表せない文字が 3 文字あります（最初は「한」）。")));
+    QVERIFY(dialogs_->asked[0].text.contains(".xlsx"));
+    QVERIFY(!QFile::exists(xls));
+    QVERIFY(!QApplication::overrideCursor());
+
+    dialogs_->answers << TAnswer::Yes;
+    p()->BitBtn15->click();
+    QTRY_VERIFY(!w_->Part<TLongJob>()->Running());
+    QCOMPARE(dialogs_->asked.size(), 2);
+    QFile file(xls);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const testing_support::TBiffSheet sheet = testing_support::ReadBiffSheet(file.readAll().toStdString());
+    QVERIFY(std::any_of(sheet.cells.begin(), sheet.cells.end(), [](const TBiffCell& c) {
+      return c.col == 1 && c.value == testing_support::TBiffValue(std::string("???"));
+    }));
+
+    target = dir_->path() + "/k.xlsx";
+    p()->BitBtn15->click();
+    QTRY_VERIFY(!w_->Part<TLongJob>()->Running());
+    QCOMPARE(dialogs_->asked.size(), 2);
+    QVERIFY(QFile::exists(target));
   }
 
   void anExportThatCannotBeWrittenSaysWhy() {

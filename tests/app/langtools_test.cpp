@@ -300,6 +300,9 @@ class LangToolsTest : public QObject {
   void batchRunCopiesItsListAndCanBeStopped() {
     StartPeer("slow");
     TLumoraEditor& w = Start();
+    // The fixture's index is made as a long job a moment after the start; a
+    // batch asked for meanwhile would have to wait, so let it end first.
+    QTRY_COMPARE_WITH_TIMEOUT(w.StatusText(4), U("辞書の索引を作成しました。"), 10000);
     TBatchLookupPanel* b = w.Part<TBatchLookupPanel>();
     b->Edit7->setText("$w");
     b->Editor4->SetText("one\r\ntwo\r\nthree");
@@ -478,6 +481,20 @@ class LangToolsTest : public QObject {
     QCOMPARE(w.Action("IMEPADdefault")->shortcut(), QKeySequence("Ctrl+I"));
   }
 
+  // Two hundred thousand lines without a URL: one box for all, with the count
+  // and the first names, before the window appears.
+  void manyBadSearchEngineLinesAreSaidOnce() {
+    QByteArray list = "Good,https://example.org/?q=*KEYWORD*\r\n";
+    // Short lines: the list may not be larger than a megabyte.
+    for (int i = 0; i < 200000; ++i) list += (i < 5 ? "Broken" + QByteArray::number(i) : QByteArray("b")) + "\r\n";
+    WriteBytes(cfg_ + "/SearchEngines.txt", list);
+    TLumoraEditor& w = Start();
+    QCOMPARE(dialogs_->Count(TMessageKind::Warning), 1);
+    QCOMPARE(dialogs_->asked[0].text, U("サーチエンジンの登録が正しくない行が 200000 行あります。最初の 5 行は次のとおりです。"
+                                        "\r[Broken0]\r[Broken1]\r[Broken2]\r[Broken3]\r[Broken4]"));
+    QCOMPARE(w.Part<TInternetSearchBox>()->CBSearchEngine->count(), 200001);
+  }
+
   void internetSearchSendsTheKeywordAsShiftJis() {
     WriteBytes(cfg_ + "/SearchEngines.txt",
                U("; engines\r\n\r\nLower,https://example.org/s?q=*keyword*&again=*KEYWORD*\r\nBroken\r\n").toUtf8());
@@ -606,6 +623,11 @@ class LangToolsTest : public QObject {
     QCOMPARE(desktop_->programs[0].first, QString("/opt/my browser/run"));
     QCOMPARE(desktop_->programs[0].second, QStringList{file});
     QCOMPARE(desktop_->programs[1].first, QString("other-browser"));
+    // A browser in the home folder, written as ~/.
+    w.Settings().NEPath = "~/bin/browser";
+    w.Action("NEBrowse")->trigger();
+    QCOMPARE(desktop_->programs.size(), 3);
+    QCOMPARE(desktop_->programs[2].first, QDir::homePath() + "/bin/browser");
 
     QVERIFY(w.Action("FileNameCopy")->isEnabled());
     w.Action("FileNameCopy")->trigger();

@@ -110,6 +110,14 @@ class LongJobTest : public QObject {
     QCOMPARE(failed.size(), 1);
     QCOMPARE(failed.first().first().toString(), QString::fromUtf8("壊れた"));
     QVERIFY(!called);
+
+    // Memory that cannot be had is said in Japanese, never as "std::bad_alloc".
+    QVERIFY(jobs.Start([](TJobContext&) { return std::make_unique<char[]>(std::size_t{1} << 62) != nullptr; },
+                       [&](bool, bool) { called = true; }));
+    QTRY_VERIFY(!jobs.Running());
+    QCOMPARE(failed.size(), 2);
+    QCOMPARE(failed.last().first().toString(), QString::fromUtf8("メモリが足りないため，処理を最後まで行えませんでした。"));
+    QVERIFY(!called);
   }
 
   void statusTextsArriveInOrderBeforeTheResult() {

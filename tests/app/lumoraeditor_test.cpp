@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QLocalSocket>
 #include <QMessageBox>
+#include <QInputMethodEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QDate>
@@ -24,9 +27,16 @@
 #include <QTreeView>
 #include <QLocale>
 #include <QDateTime>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QMenuBar>
+#include <QMenu>
+#include <QRadioButton>
+#include <QCheckBox>
 #include <QTest>
 #include <functional>
 
+#include "app/document/printing.h"
 #include "app/document/recentdocs.h"
 #include "app/document/savefileoption.h"
 #include "app/shell/aboutbox.h"
@@ -87,12 +97,13 @@ class LumoraEditorTest : public QObject {
     const QString ini = cfg_ + "/" + QCoreApplication::applicationName() + ".ini";
     QVERIFY(QFile::exists(ini));
     TProfileFile f(ini.toStdString());
-    for (const char* key : {"StartIME", "WindowAdjust", "CodePanel", "ToolPanel", "SubFolder"}) {
+    for (const char* key : {"StartIME", "WindowAdjust", "CodePanel", "ToolPanel", "SubFolder", "DetectUtf8First"}) {
       QCOMPARE(QString::fromStdString(f.ReadString("Setting", key, "")), QString("1"));
     }
     QVERIFY(f.Read("MainEditor", "Data_c").has_value());
     QCOMPARE(w.windowTitle(), U("無題-ルモラエディタ Ver1.42"));
-    QCOMPARE(w.StatusText(2), QString("SJIS/CRLF"));
+    // A new document is saved as the locale's text is kept.
+    QCOMPARE(w.StatusText(2), QString(LocaleUsesUtf8() ? "UTF/LF" : "SJIS/CRLF"));
     QCOMPARE(w.StatusText(1), U("挿入"));
     // Month and day without leading zeros.
     const auto monthDay = [](const QDate& d) { return QString::number(d.month()) + "/" + QString::number(d.day()); };
@@ -330,6 +341,8 @@ class LumoraEditorTest : public QObject {
         {2, 1, QByteArray("\xB4\xC1\xBB\xFA\xA4\xC8\x8E\xB6\x8E\xC5\r\xC6\xF3\xB9\xD4\xCC\xDC\r"), "EUC/CR"},
         {3, 0, QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(u"漢字とｶﾅ\r\n二行目\r\n"), 24), "Unicode/CRLF"},
         {4, 2, QByteArray("\xEF\xBB\xBF") + U("漢字とｶﾅ\n二行目\n").toUtf8(), "UTF/LF"},
+        {5, 2, U("漢字とｶﾅ\n二行目\n").toUtf8(), "UTF/LF"},  // UTF-8 without a mark
+        {4, 0, QByteArray("\xEF\xBB\xBF") + U("漢字とｶﾅ\r\n二行目\r\n").toUtf8(), "UTF/CRLF"},
     };
     int shownCode = 0, shownEol = 0;  // the file was Shift_JIS with CR LF
     for (const auto& c : cases) {
@@ -350,7 +363,7 @@ class LumoraEditorTest : public QObject {
     w.Action("FileSaveSpecifyKCode")->trigger();
     QVERIFY(dialogs_->LastText().contains(U("半角カナ 2 文字は全角カナになります")));
     QVERIFY(!dialogs_->LastText().contains(U("表せない文字")));
-    QCOMPARE(ReadBytes(file), cases[3].bytes);  // untouched
+    QCOMPARE(ReadBytes(file), cases[5].bytes);  // untouched
     // What is really lost is counted apart and named.
     w.Editor(1)->Model().Select(0, 0);
     w.Editor(1)->ReplaceSelection("¥𠮷¥");
@@ -437,11 +450,68 @@ class LumoraEditorTest : public QObject {
     w.Document().SaveDocumentAs();
     QString selected;
     QCOMPARE(QtFilter(dialogs_->saveFilters.last(), 1, &selected),
-             U("テキストファイル(*.txt);;CSVファイル(*.csv);;すべてのファイル (*.*)"));
+             U("テキストファイル(*.txt);;CSVファイル(*.csv);;すべてのファイル (*)"));
     QCOMPARE(selected, U("CSVファイル(*.csv)"));
     // Qt reads the patterns from the last parentheses, separated by blanks.
     QCOMPARE(QtFilter(U("読み出し可能ファイル(*.txt;*.bat)|*.txt;*.bat|Perl関連（*.pl）|*.pl|Other|*.a;*.b"), 0, nullptr),
              U("読み出し可能ファイル(*.txt *.bat);;Perl関連(*.pl);;Other (*.a *.b)"));
+    // Words in parentheses that are no patterns stay part of the name; "*.*"
+    // lists every file, also names without a dot.
+    QCOMPARE(QtFilter(U("xlsファイル (Excel 2.1)|*.xls|すべて (*.*)|*.*"), 0, nullptr),
+             U("xlsファイル (Excel 2.1) (*.xls);;すべて (*)"));
+  }
+
+  // 印刷 stands before the printing notice, with no key of its own; the PDF
+  // holds the editor's pages, the text as text, and goes through the safe writer.
+  void printingAndPdfFromTheFileMenu() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    QMenu* file = w.menuBar()->actions().first()->menu();
+    QStringList captions;
+    for (QAction* a : file->actions()) captions << a->text();
+    const int print = captions.indexOf(U("印刷(&P)…"));
+    QVERIFY2(print >= 0, qPrintable(captions.join('|')));
+    QVERIFY2(print < captions.indexOf(QRegularExpression(U("^印刷について.*"))), qPrintable(captions.join("|")));
+    QVERIFY(w.Action("FilePrint")->shortcut().isEmpty());
+    QCOMPARE(w.Action("SizeSmaller")->shortcut(), QKeySequence("Ctrl+P"));
+    QVERIFY(captions.contains(U("PDF に書き出し(&D)…")) || captions.contains(U("PDF に書き出し…(&D)")));
+
+    const QString doc = dir_->path() + "/memo.txt";
+    WriteBytes(doc, U("吾輩は猫である。\n名前はまだ無い。\n").toUtf8());
+    w.Document().OpenDocument(doc);
+    const QString pdf = dir_->path() + "/memo.pdf";
+    dialogs_->pdfAnswers << "";
+    QVERIFY(!w.ExportPdf());  // cancelled: nothing written
+    QCOMPARE(dialogs_->pdfProposed, QStringList{pdf});
+    QVERIFY(!QFile::exists(pdf));
+    dialogs_->pdfAnswers << pdf;
+    w.Action("FileExportPdf")->trigger();
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5) == "%PDF-");
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(10000));
+    const QString got = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(got.contains(U("吾輩は猫である。")) && got.contains(U("名前はまだ無い。")) && got.contains("memo.txt") &&
+                 got.contains("1 / 1"),
+             qPrintable(got));
+    // The print dialog's layout tab: the wrap and the line numbers as chosen.
+    TPrintOptions options = PrintOptionsOf(*w.Editor(1), w.PrintTitle());
+    QCOMPARE(options.title, QString("memo.txt"));
+    TPrintLayoutTab tab(options, 40);
+    QVERIFY(tab.PageWidth->isChecked() == (options.wrapColumns == 0));
+    tab.EditorColumn->click();
+    tab.LineNumbers->setChecked(true);
+    options = tab.Apply(options);
+    QCOMPARE(options.wrapColumns, 40);
+    QVERIFY(options.lineNumbers);
+    tab.PageWidth->click();
+    QCOMPARE(tab.Apply(options).wrapColumns, 0);
+    QVERIFY(!TPrintLayoutTab(options, 0).EditorColumn->isEnabled());
+    // A folder that does not exist: said, nothing written.
+    dialogs_->pdfAnswers << dir_->path() + "/no/such/x.pdf";
+    QVERIFY(!w.ExportPdf());
+    QCOMPARE(dialogs_->Count(TMessageKind::Error), 1);
   }
 
   void backupsBeforeOverwriting() {
@@ -656,6 +726,116 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(dialogs_->asked.size(), 2);
   }
 
+  // A large file is read aside: the window goes on painting (and handling
+  // what is not the user's input) while it comes in, and another open meanwhile
+  // goes to a new copy rather than into the loading window.
+  void aLargeFileLoadsWhileTheWindowPaints() {
+    const QString file = dir_->path() + "/large.txt";
+    {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      const QByteArray line = QString::fromUtf8("大きなファイルの一行です。\r\n").toUtf8();
+      QByteArray block;
+      while (block.size() < (1 << 20)) block += line;
+      for (int i = 0; i < 48; ++i) f.write(block);
+    }
+    const QString fake = dir_->path() + "/fake-lumora";
+    const QString log = dir_->path() + "/started.log";
+    WriteBytes(fake, ("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + log + "'\n").toUtf8());
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString other = dir_->path() + "/other.txt";
+    WriteBytes(other, "other\r\n");
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.SetProgramPath(fake);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    bool sawLoading = false;
+    QTimer::singleShot(0, &w, [&] {
+      sawLoading = w.Document().Loading();
+      w.repaint();
+      if (sawLoading) w.Document().OpenDocument(other);
+    });
+    QVERIFY(w.Document().LoadDocument(file));
+    QVERIFY(sawLoading);
+    QCOMPARE(w.DocumentPath(), file);
+    QVERIFY(w.Editor(1)->Model().TextLength() > (40u << 20));
+    QTRY_VERIFY(QFile::exists(log));
+    QTRY_COMPARE(QString::fromUtf8(ReadBytes(log)).trimmed(), other);
+  }
+
+  // A stored size of two thousand million pixels, a place on a monitor that
+  // is gone, a frame another copy asks for that no screen holds: the window
+  // stays on the screens and no larger than them.
+  void geometryIsFittedToTheScreens() {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    WriteSettingsFile(cfg_ + "/" + QCoreApplication::applicationName() + ".ini",
+                      "[Size]\nMainWidth=2000000000\nMainHeight=2000000000\nMainXPosition=0\nMainYPosition=0\n");
+    {
+      TLumoraEditor w({}, dialogs_->Seams());
+      QVERIFY(w.width() <= screen.width() && w.height() <= screen.height());
+    }
+    WriteSettingsFile(cfg_ + "/" + QCoreApplication::applicationName() + ".ini",
+                      "[Size]\nMainWidth=400\nMainHeight=300\nMainXPosition=-50000\nMainYPosition=90000\n");
+    TLumoraEditor w({}, dialogs_->Seams());
+    QVERIFY(screen.intersects(QRect(w.pos(), w.size())));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QLocalSocket s;
+    s.connectToServer(w.Bus().SocketPath());
+    QVERIFY(s.waitForConnected(1000));
+    s.write("GEOMETRY 0,0,65536,65536\n");
+    QVERIFY(s.waitForReadyRead(2000));
+    QCOMPARE(s.readLine().trimmed(), QByteArray("OK"));
+    QTRY_VERIFY(w.width() > 400);
+    QVERIFY(w.frameGeometry().width() <= screen.width() && w.frameGeometry().height() <= screen.height());
+  }
+
+  // Files that are not there or are no document are said as such, also from a
+  // window that holds text and from the command line; a reload with a chosen
+  // code answers an outside change.
+  void missingFilesAndOtherNodesAreSaid() {
+    const QString fake = dir_->path() + "/fake-lumora";
+    const QString log = dir_->path() + "/started.log";
+    WriteBytes(fake, ("#!/bin/sh\necho started >> '" + log + "'\n").toUtf8());
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString fifo = dir_->path() + "/pipe.txt";
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString gone = dir_->path() + "/gone.txt";
+    {
+      TLumoraEditor w({}, dialogs_->Seams());
+      w.SetProgramPath(fake);
+      w.Document().OpenDocument(fifo);
+      QCOMPARE(dialogs_->LastText(),
+               fifo + "\r" + U("は通常のファイルではないため，開けません（フォルダー、デバイス、FIFO、ソケットなど）。"));
+      QCOMPARE(w.DocumentPath(), U("無題"));
+      // A recent file that no longer exists, chosen while the window holds text.
+      w.Editor(1)->ReplaceSelection("some text");
+      w.Document().OpenDocument(gone);
+      QCOMPARE(dialogs_->LastText(), gone + "\r" + U("が見つかりません"));
+      QCOMPARE(dialogs_->beeps, 2);
+      QTest::qWait(300);
+      QVERIFY(!QFile::exists(log));  // no new copy was started for it
+      w.Editor(1)->Model().SetModified(false);
+    }
+    TLumoraEditor fromCommandLine({gone}, dialogs_->Seams());
+    QCOMPARE(dialogs_->LastText(), gone + "\r" + U("が見つかりません"));
+    QCOMPARE(fromCommandLine.DocumentPath(), U("無題"));
+
+    const QString file = dir_->path() + "/euc.txt";
+    WriteBytes(file, "abc\r\n");
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().OpenDocument(file);
+    WriteBytes(file, "changed\r\n");
+    struct utimbuf later {
+      time(nullptr) + 5, time(nullptr) + 5
+    };
+    ::utime(QFile::encodeName(file).constData(), &later);
+    QVERIFY(w.Document().ChangedOutside());
+    w.Action("KCodeEUC")->trigger();
+    QCOMPARE(QString::fromStdString(w.Editor(1)->Text()), QString("changed\r\n"));
+    QVERIFY(!w.Document().ChangedOutside());  // no question comes, so the chosen code stays
+  }
+
   void droppedFilesAndNewCopies() {
     // A stand-in for the program records how it is started.
     const QString log = dir_->path() + "/started.log";
@@ -843,6 +1023,67 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(w.DocumentPath(), file);
     QCOMPARE(dialogs_->Count(TMessageKind::Error), 1);
     QVERIFY(QDir().rmdir(ini));
+  }
+
+  // The choice of UTF-8 without a mark is the document's save code: the
+  // next plain save keeps it, and the dialog opens on it again.
+  void utf8WithoutAMarkStaysTheSaveCode() {
+    const QString file = dir_->path() + "/nomark.txt";
+    WriteBytes(file, Sjis("一行\r\n"));
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.Document().OpenDocument(file);
+    dialogs_->optionAnswers << TSaveFileOptionChoice{5, 2, 0};
+    w.Action("FileSaveSpecifyKCode")->trigger();
+    QCOMPARE(ReadBytes(file), U("一行\n").toUtf8());
+    QVERIFY(ShowActive(w));
+    QVERIFY(FocusOn(w.Editor(1)));
+    QTest::keyClicks(w.Editor(1), "x");
+    w.Action("EditSave")->trigger();
+    QCOMPARE(ReadBytes(file), U("x一行\n").toUtf8());
+    w.Action("FileSaveSpecifyKCode")->trigger();  // cancelled
+    QCOMPARE(dialogs_->optionShown.last().code, 5);
+  }
+
+  // A file read as ASCII that gains Japanese is written as UTF-8 without a
+  // mark, and the status bar says so; the classic rule keeps Shift_JIS.
+  void anAsciiFileThatGainsJapaneseIsSavedAsUtf8() {
+    for (TDetectMode mode : {TDetectMode::Utf8First, TDetectMode::Classic}) {
+      SetDetectModeSetting(mode);
+      const QString file = dir_->path() + "/plain.txt";
+      WriteBytes(file, "plain\n");
+      TLumoraEditor w({}, dialogs_->Seams());
+      SetDetectModeSetting(mode);  // the window set the built-in rule as it started
+      w.Document().OpenDocument(file);
+      QCOMPARE(w.StatusText(2), QString("ASCII/LF"));
+      QVERIFY(ShowActive(w));
+      QVERIFY(FocusOn(w.Editor(1)));
+      // Japanese arrives as the input method's commit.
+      QInputMethodEvent commit;
+      commit.setCommitString(U("猫"));
+      QApplication::sendEvent(QApplication::focusWidget(), &commit);
+      w.Action("EditSave")->trigger();
+      if (mode == TDetectMode::Utf8First) {
+        QCOMPARE(ReadBytes(file), U("猫plain\n").toUtf8());
+        QCOMPARE(w.StatusText(2), QString("UTF/LF"));
+      } else {
+        QCOMPARE(ReadBytes(file), Sjis("猫plain\n"));
+      }
+    }
+    SetDetectModeSetting(TDetectMode::Utf8First);
+  }
+
+  void theSaveDialogOffersUtf8WithAndWithoutAMark() {
+    TSaveFileOption dialog;
+    const QList<QRadioButton*> radios = dialog.findChildren<QRadioButton*>();
+    QStringList captions;
+    for (QRadioButton* r : radios) captions << r->text();
+    QVERIFY(captions.contains(U("UTF-8(Unicode Transformation Format,漢字は１文字３バイト)")));
+    QVERIFY(captions.contains(U("UTF-8（BOMなし，Linuxで一般的）")));
+    dialog.SetChoice({5, 2, 0});
+    QCOMPARE(dialog.Choice().code, 5);
+    QCOMPARE(CodeKindOfItem(5), TCodeKind::Utf);
+    QCOMPARE(Utf8BomOfItem(5), TUtf8Bom::Without);
+    QCOMPARE(Utf8BomOfItem(4), TUtf8Bom::With);
   }
 
   void reloadCommandsFollowTheSavedCode() {

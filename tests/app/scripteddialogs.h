@@ -50,6 +50,12 @@ class TScriptedDialogs : public TMessageDialogs, public TDocumentDialogs {
     saveFilters << filter;
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
   }
+  QStringList pdfAnswers;         // paths "PDF に書き出し…" returns ("" = cancel)
+  QStringList pdfProposed;
+  QString PdfFileName(QWidget*, const QString& proposed) override {
+    pdfProposed << proposed;
+    return pdfAnswers.isEmpty() ? QString() : pdfAnswers.takeFirst();
+  }
   bool SaveFileOption(QWidget*, const QString&, const QString&, TSaveFileOptionChoice& choice) override {
     optionShown << choice;
     if (optionAnswers.isEmpty()) return false;

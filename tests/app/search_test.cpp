@@ -420,7 +420,7 @@ class SearchTabsTest : public QObject {
       const char* title;
       const char* expected;  // a line the import appends
     } cases[] = {
-        {"ImportHTML", "page.html", "HTMLからのインポート", "<b> と ab と & と (C) 2024"},
+        {"ImportHTML", "page.html", "HTMLからのインポート", "<b> と a\u00A0b と & と © 2024"},
         {"ImportDoc", "sample.doc", "Microsoft Word文書からのインポート", "日本語"},
         {"ImportRTF", "page.rtf", "リッチテキスト文書からのインポート", "吾輩は猫である。名前はまだ無い。"},
         {"ImportDoc", "page.rtf", "Microsoft Word文書からのインポート", "吾輩は猫である。名前はまだ無い。"},
@@ -445,6 +445,16 @@ class SearchTabsTest : public QObject {
       QCOMPARE(w.Document().SaveCodeKind(), code);
       QCOMPARE(w.Document().SaveLineEnd(), lineEnd);
       QVERIFY(dialogs_->asked.isEmpty());
+    }
+    // HtmlReadable 0: the page's text exactly as the classic reading gives it.
+    {
+      TLumoraEditor& w = Start();
+      w.Settings().HtmlReadable = false;
+      TEditor1Text(w, "");
+      dialogs_->openAnswers << Fixture("page.html");
+      w.Action("ImportHTML")->trigger();
+      QVERIFY(QTest::qWaitFor([&] { return !w.Part<TLongJob>()->Running(); }, 5000));
+      QVERIFY(QString::fromStdString(w.Editor(1)->Text()).contains(U("<b> と ab と & と (C) 2024")));
     }
     // A file that is not there: a warning, nothing appended.
     TLumoraEditor& w = Start();

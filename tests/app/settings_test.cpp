@@ -136,6 +136,7 @@ class SettingsTest : public QObject {
     dialogs_ = std::make_unique<TScriptedSettingsDialogs>();
   }
   void cleanup() {
+    SetDetectModeSetting(TDetectMode::Utf8First);  // one rule per process: leave it as found
     QVERIFY2(messages_->unexpected == 0, qPrintable("unexpected question: " + messages_->LastText()));
   }
 
@@ -187,6 +188,8 @@ class SettingsTest : public QObject {
           {"Button3", "ファイルマネージャーの右クリック->「送る」に追加", "右クリック［送る］で，ルモラエディタが選択可能になります。"},
           {"Button5", "ルモラエディタのショートカットをデスクトップに追加", "ＰＣ画面に，ルモラエディタのスタートアイコンを作成"},
           {"Button6", ".txt関連付け解除", ".txtファイルを，元のアプリケーションに関連付けます。"},
+          {"chkDetectUtf8First", "UTF-8を優先して文字コードを判定する(&U)",
+           "ファイル全体がUTF-8として読めるときはUTF-8として開きます。オフにすると，先頭の2049バイトで判定する従来の方法になります。"},
           {"chkWordWrap", "ワードラップを行なう(&W)", ""},
           {"chkFollowRetMark", "改行文字は，前の行にぶらさげる（&B）", "改行だけの空白行ができなくします。"},
           {"chkFollowPunctuation", "句読点は，前の行にぶらさげる(&P)", "句読点を前の行にぶら下げて表示します。"},
@@ -211,6 +214,13 @@ class SettingsTest : public QObject {
       QCOMPARE(f.RGWordBreakEngine->button(0)->text(), U("常に，文章全体を分解する。"));
       QCOMPARE(f.RGWordBreakEngine->button(1)->text(), U("選択部分のみ分解する。"));
       QCOMPARE(f.RGWordBreakEngine->checkedId(), 0);
+      // The code group of the file page: the new document's code offers both UTF-8 forms.
+      QCOMPARE(f.chkDetectUtf8First->parentWidget()->objectName(), QString("GroupBoxCode"));
+      QStringList codes;
+      for (int i = 0; i < f.cmbNewFileCode->count(); ++i) codes << f.cmbNewFileCode->itemText(i);
+      QCOMPARE(codes, QStringList({"Shift-JIS", "JIS", "EUC", "Unicode(LE)", U("UTF-8（BOM付き）"), U("UTF-8（BOMなし）")}));
+      QCOMPARE(f.cmbNewFileLineEnd->count(), 3);
+      QVERIFY(f.chkDetectUtf8First->isChecked());
       // The options after the first sit in the group "オプション".
       QCOMPARE(f.chkWindowAdjust->parentWidget()->objectName(), QString("GroupBox3"));
       QCOMPARE(qobject_cast<QGroupBox*>(f.chkWindowAdjust->parentWidget())->title(), U("オプション"));
@@ -289,6 +299,58 @@ class SettingsTest : public QObject {
     again.Action("GeneralSetting")->trigger();
     QVERIFY(ran);
     QCOMPARE(again.Editor(1)->WheelRows(), 1);
+  }
+
+  // The code options of the file page: the user turns "UTF-8 first" off and
+  // picks EUC and CR LF for new documents; a file reopened is read by the
+  // classic rule, every other reader of the process follows, and a restart
+  // keeps all three.
+  void codeSettingsReachTheReadersAndLast() {
+    const QString fox = Dir() + "/fox.txt";
+    WriteBytes(fox, QByteArray("fox \xE7\x8C\xAB\n"));  // fox 猫
+    {
+      TLumoraEditor w({}, Seams());
+      QCOMPARE(DetectModeSetting(), TDetectMode::Utf8First);
+      w.Document().OpenDocument(fox);
+      QCOMPARE(w.StatusText(2), QString("UTF/LF"));
+      QCOMPARE(QString::fromStdString(w.Editor(1)->Text()), U("fox 猫\r\n"));
+      QVERIFY(ShowActive(w));
+      dialogs_->onRun = [](TFormSetting& f) {
+        f.show();
+        f.PageControl1->setCurrentIndex(1);  // ファイル
+        QVERIFY(f.chkDetectUtf8First->isVisible());
+        QVERIFY(f.chkDetectUtf8First->isChecked());
+        QTest::mouseClick(f.chkDetectUtf8First, Qt::LeftButton);
+        f.cmbNewFileCode->setCurrentIndex(2);     // EUC
+        f.cmbNewFileLineEnd->setCurrentIndex(0);  // CR+LF
+        QTest::mouseClick(f.OKButton, Qt::LeftButton);
+      };
+      w.Action("GeneralSetting")->trigger();
+      QCOMPARE(DetectModeSetting(), TDetectMode::Classic);
+      const TProfileFile file(w.Ini().IniFileName());
+      QCOMPARE(file.ReadBool("Setting", "DetectUtf8First", true), false);
+      QCOMPARE(file.ReadInteger("Setting", "NewFileCode", -1), 2LL);
+      // Reopened, the same file is what the classic rule makes of it.
+      w.Action("FileClose")->trigger();
+      w.Document().OpenDocument(fox);
+      QCOMPARE(w.StatusText(2), QString("SJIS/LF"));
+      QCOMPARE(QString::fromStdString(w.Editor(1)->Text()), U("fox 迪ｫ\r\n"));
+    }
+    TLumoraEditor again({}, Seams());
+    QCOMPARE(DetectModeSetting(), TDetectMode::Classic);
+    QCOMPARE(again.StatusText(2), QString("EUC/CRLF"));  // the new document's code
+    bool ran = false;
+    dialogs_->onRun = [&](TFormSetting& f) {
+      ran = true;
+      QVERIFY(!f.chkDetectUtf8First->isChecked());
+      QCOMPARE(f.cmbNewFileCode->currentIndex(), 2);
+      QCOMPARE(f.cmbNewFileLineEnd->currentIndex(), 0);
+      f.chkDetectUtf8First->setChecked(true);
+      f.OKButton->click();
+    };
+    again.Action("GeneralSetting")->trigger();
+    QVERIFY(ran);
+    QCOMPARE(DetectModeSetting(), TDetectMode::Utf8First);
   }
 
   void cancelChangesNothingButStoresTheEditorsView() {

@@ -2,13 +2,16 @@
 // their colours on the picture, the caption band, the 1000-hit limit, the
 // double-click jump, the redraw on resize and the JPEG file.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
+#include <cstring>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -264,6 +267,63 @@ class SonarTest : public QObject {
     // Cancelled: no file.
     QTest::mouseClick(sonar_->SNJPG, Qt::LeftButton);
     QCOMPARE(QDir(dir_->path()).entryList({"*.jpg"}).size(), 1);
+  }
+
+  // Below the band only dots: the caption's descenders stay in the band, in the
+  // window and in the saved picture.
+  void theCaptionStaysInItsBand() {
+    w_->Editor(1)->SetText(TextWithHits(4000, {1, 2, 3, 40, 3990}).c_str());
+    QVERIFY(Search("K"));
+    const auto outsideDots = [&](const TSonarPicture& picture, const char* what) {
+      for (int y = kSonarTop; y < kSonarTop + 12 && y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+          bool inDot = false;
+          for (const TSonarDot& d : sonar_->Dots())
+            inDot = inDot || (x >= d.x && x < d.x + kSonarDotSize && y >= d.y && y < d.y + kSonarDotSize);
+          if (!inDot && picture.Pixel(x, y) != TRgb{255, 255, 255}) {
+            qWarning("%s: pixel %d,%d is not white", what, x, y);
+            return false;
+          }
+        }
+      }
+      return true;
+    };
+    QVERIFY(outsideDots(sonar_->Picture(), "without legend"));
+    QTest::mouseClick(sonar_->SNLegend, Qt::LeftButton);
+    QVERIFY(outsideDots(sonar_->Picture(), "with legend"));
+  }
+
+  // PNG keeps every pixel of the picture; the legend puts the four dot colours
+  // at the band's right end.
+  void thePictureIsSavedAsPngWithItsLegend() {
+    w_->Editor(1)->SetText("大阪と東京と名古屋と東京");
+    QVERIFY(Search(U("東京")));
+    QVERIFY(!sonar_->SNLegend->isChecked());
+    const auto bandColours = [](const TSonarPicture& picture) {
+      QSet<QRgb> colours;
+      for (int y = 0; y < kSonarTop; ++y)
+        for (int x = picture.width / 2; x < picture.width; ++x) {
+          const TRgb c = picture.Pixel(x, y);
+          colours.insert(qRgb(c.r, c.g, c.b));
+        }
+      return colours;
+    };
+    QVERIFY(!bandColours(sonar_->Picture()).contains(qRgb(255, 0, 0)));
+    QTest::mouseClick(sonar_->SNLegend, Qt::LeftButton);
+    QVERIFY(sonar_->SNLegend->isChecked());
+    const QSet<QRgb> legend = bandColours(sonar_->Picture());
+    for (TSonarColour c : {TSonarColour::Red, TSonarColour::Yellow, TSonarColour::Green, TSonarColour::Blue})
+      QVERIFY(legend.contains(qRgb(RgbOf(c).r, RgbOf(c).g, RgbOf(c).b)));
+    const QString path = dir_->path() + "/sonar.png";
+    analysis_->answers << path;
+    QTest::mouseClick(sonar_->SNJPG, Qt::LeftButton);
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage image = reader.read().convertToFormat(QImage::Format_RGB888);
+    const TSonarPicture& picture = sonar_->Picture();
+    QCOMPARE(image.size(), QSize(picture.width, picture.height));
+    for (int y = 0; y < picture.height; ++y)
+      QVERIFY(std::memcmp(image.constScanLine(y), picture.rgb.data() + 3 * picture.width * y, 3 * picture.width) == 0);
   }
 
  private:

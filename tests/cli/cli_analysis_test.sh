@@ -84,6 +84,40 @@ printf '\xef\xbb\xbfNO,WORD,ORDER,INDEX,FREQ,LENGTH,BYTE\r\n1,a,1,1,2,1,1\r\n1,a
 cmp -s "$dir/want" "$dir/s.csv" || fail "stats csv: $(od -c "$dir/s.csv" | head -5)"
 "$cli" stats --list proper "$dir/ny.txt" "$dir/s.xlsx" || fail "stats xlsx: exit $?"
 [ "$(head -c 2 "$dir/s.xlsx")" = "PK" ] || fail "stats xlsx: not a zip"
+# The cells read back from the workbook's sheet XML, every character kept.
+xlsx_cells() {
+  python3 - "$1" <<'PY'
+import re, sys, zipfile
+import xml.etree.ElementTree as ET
+ns = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
+book = zipfile.ZipFile(sys.argv[1])
+shared = []
+if "xl/sharedStrings.xml" in book.namelist():
+    for si in ET.fromstring(book.read("xl/sharedStrings.xml")).findall("m:si", ns):
+        shared.append("".join(t.text or "" for t in si.iter("{%s}t" % ns["m"])))
+rows = []
+for row in ET.fromstring(book.read("xl/worksheets/sheet1.xml")).iter("{%s}row" % ns["m"]):
+    out = []
+    for c in row.findall("m:c", ns):
+        v = c.find("m:v", ns)
+        t = c.get("t")
+        if t == "s":
+            text = shared[int(v.text)]
+        elif t == "inlineStr":
+            text = "".join(x.text or "" for x in c.iter("{%s}t" % ns["m"]))
+        else:
+            text = v.text
+        out.append(re.sub(r"[0-9]+$", "", c.get("r")) + "=" + text)
+    rows.append(" ".join(out))
+print("\n".join(rows))
+PY
+}
+printf 'A=NO B=WORD C=ORDER D=INDEX E=FREQ F=LENGTH G=BYTE\nA=1 B=New York  C=1 D=1 E=1 F=9 G=9\n' >"$dir/want"
+xlsx_cells "$dir/s.xlsx" >"$dir/got" 2>"$dir/err" || fail "stats xlsx: unreadable ($(cat "$dir/err"))"
+cmp -s "$dir/want" "$dir/got" || fail "stats xlsx cells: $(cat "$dir/got")"
+printf '한국어 𠮷野家 한국어\n' >"$dir/ko.txt"
+"$cli" stats "$dir/ko.txt" "$dir/ko.xlsx" || fail "stats ko xlsx: exit $?"
+xlsx_cells "$dir/ko.xlsx" | grep -q 'B=한국어 ' || fail "stats ko xlsx: $(xlsx_cells "$dir/ko.xlsx")"
 expect_exit "stats without words" 1 "データなし" "$cli" stats "$dir/none.txt" "$dir/n.xls"
 [ ! -e "$dir/n.xls" ] || fail "stats without words wrote a file"
 expect_exit "stats unwritable" 1 "保存できませんでした" "$cli" stats "$dir/aba.txt" "$dir/missing/s.xls"

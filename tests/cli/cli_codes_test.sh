@@ -68,6 +68,26 @@ timeout 10 "$cli" convert --code sjis --eol lf sjis.txt fifo > /dev/null 2> err.
 check "convert refuses to write into a FIFO" "1" "$rc"
 check "still a FIFO" "yes" "$([ -p fifo ] && echo yes || echo no)"
 
+# UTF-8 first, and the classic rule on request, for every command that reads a file.
+printf 'fox 猫\n' > fox.txt
+{ for i in $(seq 300); do printf '.\\" line %03d\n' "$i"; done; printf '.SH 名前\n'; } > man.7
+printf 'Jörg Müller\n' > accents.txt
+check "UTF-8 first" "$(printf 'UTF/LF\tfox.txt\nUTF/LF\tman.7\nUTF/LF\taccents.txt')" "$("$cli" detect fox.txt man.7 accents.txt)"
+check "the classic rule" "$(printf 'SJIS/LF\tfox.txt\nASCII/LF\tman.7\nEUC/LF\taccents.txt')" \
+  "$("$cli" detect --detect=classic fox.txt man.7 accents.txt)"
+check "--detect=auto is the default" "$("$cli" detect fox.txt)" "$("$cli" detect --detect=auto fox.txt)"
+check "cat reads UTF-8 first" "$(printf 'fox 猫\r\n' | hex)" "$("$cli" cat fox.txt | hex)"
+check "cat --detect=classic" "$(printf 'fox 迪ｫ\r\n' | hex)" "$("$cli" cat --detect=classic fox.txt | hex)"
+"$cli" convert --detect=classic --code utf8 --eol lf fox.txt fox-classic.txt > /dev/null
+check "convert --detect=classic reads the way it says" "$(printf 'fox 迪ｫ\n' | hex)" "$(tail -c +4 fox-classic.txt | hex)"
+"$cli" detect --detect=sometimes fox.txt > /dev/null 2>&1; check "an unknown --detect is a usage error" "2" "$?"
+check "--help names the option" "yes" "$("$cli" --help | grep -q -- '--detect=classic' && echo yes || echo no)"
+
+# One rule for UTF-16 line ends: what the window shows (the text's first line end).
+{ printf '\xff\xfe'; printf 'あ\r\nい\r\n' | iconv -f UTF-8 -t UTF-16LE; } > utf16-ja.txt
+check "UTF-16 CR LF after a kanji" "$(printf 'Unicode/CRLF\tutf16-ja.txt')" "$("$cli" detect utf16-ja.txt)"
+check "and the text has CR LF" "$(printf 'あ\r\nい\r\n' | hex)" "$("$cli" cat utf16-ja.txt | hex)"
+
 # A file without a write bit is read-only for root too: refused, never replaced.
 printf 'keep me\n' > locked.txt; chmod 0444 locked.txt
 before=$(stat -c '%i %a %U' locked.txt)

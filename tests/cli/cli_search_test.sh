@@ -33,7 +33,19 @@ timeout 10 "$cli" capture fifo.csv doc.txt > /dev/null 2> err.txt; rc=$?
 check "a FIFO is no word-group file (and does not hang)" "1 検索ファイルを正しく指定してください。" "$rc $(cat err.txt)"
 rm fifo.csv
 
-check "html" "吾輩は猫である。名前はまだ無い。" "$("$cli" html "$data/extract/page.html" | sed -n 3p | tr -d '\r')"
+check "html" "吾輩は猫である。名前はまだ無い。" "$("$cli" html "$data/extract/page.html" | sed -n 2p | tr -d '\r')"
+check "html classic keeps the page's own lines" "吾輩は猫である。名前はまだ無い。" \
+  "$("$cli" html --html=classic "$data/extract/page.html" | sed -n 3p | tr -d '\r')"
+check "html readable decodes every reference" "<b> と a"$'\xc2\xa0'"b と & と © 2024" \
+  "$("$cli" html --html=readable "$data/extract/page.html" | sed -n 4p | tr -d '\r')"
+"$cli" html --html=fancy "$data/extract/page.html" > /dev/null 2>&1; check "bad --html is a usage error" "2" "$?"
+"$cli" --help | grep -q 'html \[--html=readable|classic\] FILE' ; check "--html in the help" "0" "$?"
+printf '<p>Tom &amp; Jerry</p>\n<script>\nvar cat = "Tom";\n</script>\n<p>&#29483;<br>犬</p>\n' > page.htm
+# Each hit is shown with the page's own line, where the double click jumps.
+check "grep reads HTML as its reader sees it" "page.htm(1):≪Tom &≫ Jerry
+page.htm(5):≪猫≫" "$("$cli" grep --grep 'Tom &|猫' page.htm 2>/dev/null)"
+check "grep --html=classic reads the file's text" "page.htm(1):<p>≪Tom≫ &amp; Jerry</p>
+page.htm(3):var cat = \"≪Tom≫\";" "$("$cli" grep --grep --html=classic 'Tom' page.htm 2>/dev/null | tr -d '\r')"
 
 mkdir -p tree/sub tree/.hidden
 printf '吾輩は猫である。\r\n' | iconv -f UTF-8 -t CP932 > tree/a.txt
@@ -59,6 +71,22 @@ check "width" "a.txt(1):   吾輩は≪猫≫である。" "$("$cli" grep --widt
 check "invalid expression" "1 括弧 ( ) の対応がとれていません。" "$rc $(cat err.txt)"
 "$cli" grep --width x 猫 tree > /dev/null 2>&1; check "bad width is a usage error" "2" "$?"
 "$cli" grep 猫 > /dev/null 2>&1; check "missing path is a usage error" "2" "$?"
+
+# The word-group file, the searched files and an imported page are read UTF-8
+# first, or by the classic rule with --detect=classic.
+mkdir -p detect
+printf 'Müller,人名,\n' > detect/words.csv
+printf 'Herr Müller kam.\n' > detect/doc.txt
+{ printf '<html><!-- '; head -c 600 /dev/zero | tr '\0' x; printf ' -->\n<p>fox 猫</p>\n'; } > detect/fox.html
+printf 'fox 猫\n' > detect/fox.txt
+check "capture finds a word of two-byte characters" "1" \
+  "$("$cli" capture detect/words.csv detect/doc.txt 2>/dev/null | grep -c 'Müller')"
+check "capture --detect=classic reads both files the classic way" "0" \
+  "$("$cli" capture --detect=classic detect/words.csv detect/doc.txt 2>/dev/null | grep -c 'Müller')"
+check "html reads UTF-8 first" "fox 猫" "$("$cli" html detect/fox.html | tr -d '\r' | grep fox)"
+check "html --detect=classic" "fox 迪ｫ" "$("$cli" html --detect=classic detect/fox.html | tr -d '\r' | grep fox)"
+check "grep finds what grep finds" "1" "$("$cli" grep --mask '*.txt' 猫 detect 2>/dev/null | grep -c 'fox.txt')"
+check "grep --detect=classic misses it" "0" "$("$cli" grep --detect=classic --mask '*.txt' 猫 detect 2>/dev/null | grep -c 'fox.txt')"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -165,7 +165,9 @@ TEST(EditorSelection, HeadAndCountAgreeWithTheCopiedSelection) {
       // Whole characters, and no fewer than the cut allows.
       const std::size_t next = head.size() < all.size() ? head.size() : all.size();
       EXPECT_TRUE(next == all.size() || (static_cast<unsigned char>(all[next]) & 0xC0) != 0x80) << what << " " << k;
-      if (!whole) EXPECT_GT(head.size() + 4, std::min(k, all.size())) << what << " " << k;
+      if (!whole) {
+        EXPECT_GT(head.size() + 4, std::min(k, all.size())) << what << " " << k;
+      }
     }
   };
   m.SelectAll();

@@ -42,7 +42,7 @@ void RunCases(const std::vector<Case>& cases) {
   }
 }
 
-TEST(TextMatcher, CaseFoldingCoversTheListedAlphabets) {
+TEST(TextMatcher, CaseFoldingCoversEveryScript) {
   RunCases({
       {"ascii", "xABCx", "abc", Forward, SearchHit{1, 3}},
       {"ascii match case", "xABCx", "abc", Forward | MatchCase, std::nullopt},
@@ -54,6 +54,9 @@ TEST(TextMatcher, CaseFoldingCoversTheListedAlphabets) {
       {"roman numerals match case", "ⅠⅡ", "ⅰⅱ", Forward | MatchCase, std::nullopt},
       {"no folding across width", "ＡＢＣ", "abc", Forward, std::nullopt},
       {"kana never fold", "ぱそこん", "パソコン", Forward, std::nullopt},
+      {"latin with accents", "au café", "CAFÉ", Forward, SearchHit{3, 5}},
+      {"accents match case", "au café", "CAFÉ", Forward | MatchCase, std::nullopt},
+      {"armenian", "ԲԱՐԵՎ", "բարեվ", Forward, SearchHit{0, 10}},
   });
 }
 

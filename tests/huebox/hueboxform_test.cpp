@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include "huebox/hueboxform.h"
 
 #include <QCheckBox>
@@ -10,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QApplication>
 #include <QTest>
 #include <functional>
 
@@ -107,6 +111,34 @@ class HueboxFormTest : public QObject {
     QCOMPARE(f.Label1->text(), U(kNoUserFile));
     QVERIFY(f.Scheme() == BuiltInScheme());
     QCOMPARE(f.Preview(2)->Colors().Background, Look(clNavy));
+  }
+
+  // The standard preset's desktop colours come from the desktop's palette,
+  // as Lumora paints them, also when the theme changes while Huebox is open.
+  void previewsFollowTheDesktopPalette() {
+    TForm1 f(dialogs_.get(), data_);
+    QCOMPARE(f.Box(0, bcBKColor)->Colour(), clWindow);
+    const QPalette saved = QGuiApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Base, QColor(0x22, 0x22, 0x22));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    QTRY_COMPARE(f.Preview(0)->Colors().Background, QColor(0x22, 0x22, 0x22));
+    QCOMPARE(f.Preview(0)->Colors().Text, QColor(0xEE, 0xEE, 0xEE));
+    QCOMPARE(f.Preview(2)->Colors().Background, Look(clNavy));  // the blue preset's own colour
+    QApplication::setPalette(saved);
+  }
+
+  // A FIFO where the user's file belongs is said as such, not as "no file
+  // yet", and is not read (it would wait for a writer for ever).
+  void aFifoInTheUsersFilesPlaceIsSaid() {
+    QVERIFY(QDir().mkpath(user_));
+    QCOMPARE(::mkfifo(QFile::encodeName(UserFile()).constData(), 0600), 0);
+    TForm1 f(dialogs_.get(), data_);
+    QCOMPARE(f.Label1->text(), U("個人用Iniファイルが通常のファイルではないため，読み込まずにデフォルト設定で起動しました。"));
+    QCOMPARE(dialogs_->warnings.size(), 1);
+    QCOMPARE(dialogs_->warnings[0], UserFile() + "\r" + U("は通常のファイルではないため，読み込めません。"));
+    QVERIFY(f.Scheme() == BuiltInScheme());
   }
 
   void aMissingKeyLeavesTheBoxAtItsStartValue() {

@@ -27,7 +27,9 @@ QString TQtAnalysisDialogs::StatisticsFileName(QWidget* parent, const QString& f
 }
 
 QString TQtAnalysisDialogs::SonarFileName(QWidget* parent, const QString& proposed) {
-  return QFileDialog::getSaveFileName(parent, QString(), proposed);
+  // The name's extension decides the format: PNG keeps the dots sharp.
+  return QFileDialog::getSaveFileName(parent, QString(), proposed,
+                                      ui::U("JPEG 画像 (*.jpg *.jpeg);;PNG 画像 (*.png);;すべてのファイル (*)"));
 }
 
 }  // namespace lumora::app

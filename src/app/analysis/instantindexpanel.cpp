@@ -29,6 +29,7 @@
 #include "core/document/marlfileunit.h"
 #include "core/shell/marlini.h"
 #include "core/text/cp932.h"
+#include "core/text/utf8.h"
 #include "editor/view/teditor.h"
 #include "app/common/uitext.h"
 #include "app/common/qttext.h"
@@ -445,6 +446,22 @@ void TInstantIndexPanel::Export(const QString& fileName, int item, bool firstOnl
   if (CheckBox2->isChecked() && links_.messages) {
     links_.messages->Show(window(), TMessageKind::Information, U(kFoldingWarning));
   }
+  const TWordGrid& rows = List(item >= 0 && item <= 3 ? item + 1 : 1)->Grid();
+  if (ExportFormatOf(fileName.toStdString()) == TExportFormat::Xls && links_.messages) {
+    // An .xls holds its labels in code page 932: never lose a character
+    // without asking, and name the format that keeps them all.
+    const TEncodeReport loss = StatisticsXlsLoss(rows, firstOnly);
+    if (!loss.ok()) {
+      const QString first = IsRawByte(loss.firstChar) ? U("読み込めなかったバイト")
+                                                      : U("「%1」").arg(QString::fromStdString(Utf8Of(loss.firstChar)));
+      const QString question = U("xls (Excel 2.1) 形式では表せない文字が %1 文字あります（最初は%2）。\r"
+                                 "すべての文字を残すには、ファイル名の拡張子を .xlsx にしてください。\r"
+                                 "表せない文字を「?」に置き換えて書き出しますか？")
+                                   .arg(loss.count)
+                                   .arg(first);
+      if (links_.messages->Confirm(window(), question, TButtons::YesNo) != TAnswer::Yes) return;
+    }
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // The job reads its own copy of the rows, and keeps the engine they refer
   // to alive, so the lists may move or be emptied meanwhile.
@@ -453,7 +470,7 @@ void TInstantIndexPanel::Export(const QString& fileName, int item, bool firstOnl
     QString error;
   };
   const bool started = links_.jobs->Start(
-      [engine = engine_, grid = List(item >= 0 && item <= 3 ? item + 1 : 1)->Grid(),
+      [engine = engine_, grid = rows,
        path = QFileInfo(fileName).absoluteFilePath().toStdString(), firstOnly](TJobContext& job) {
         TOutcome out;
         try {

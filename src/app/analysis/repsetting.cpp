@@ -77,10 +77,10 @@ void TFormRepSetting::SpeedButton1Click() {
   const QFileInfo current(Edit4->text());
   int filterIndex = 0;
   switch (ExportFormatOf(Edit4->text().toStdString())) {
-    case TExportFormat::Xlsx: filterIndex = 1; break;
+    case TExportFormat::Xlsx: filterIndex = 0; break;
     case TExportFormat::Csv: filterIndex = 2; break;
     case TExportFormat::Tsv: filterIndex = 3; break;
-    case TExportFormat::Xls: filterIndex = current.suffix().compare("xls", Qt::CaseInsensitive) == 0 ? 0 : 3; break;
+    case TExportFormat::Xls: filterIndex = current.suffix().compare("xls", Qt::CaseInsensitive) == 0 ? 1 : 3; break;
   }
   const QString chosen = dialogs_.StatisticsFileName(this, current.absolutePath(), current.fileName(),
                                                       U(kStatisticsFileFilter), filterIndex);

@@ -14,11 +14,12 @@ namespace lumora::app {
 
 class TAnalysisDialogs;
 
-// The file chooser's entries: the spreadsheet writer's .xls, and the formats
-// today's spreadsheet programs open without asking.
+// The file chooser's entries: .xlsx first, since today's spreadsheet programs
+// refuse Excel 2.1 files by default and .xlsx holds every character; the
+// spreadsheet writer's .xls and .csv stay.
 inline constexpr const char* kStatisticsFileFilter =
-    "xlsファイル (Excel 2.1)|*.xls|xlsxファイル|*.xlsx|csvファイル|*.csv|すべてのファイル|*.*";
-inline constexpr const char* kDefaultStatisticsFile = "統計情報.xls";
+    "xlsxファイル|*.xlsx|xlsファイル (Excel 2.1)|*.xls|csvファイル|*.csv|すべてのファイル|*.*";
+inline constexpr const char* kDefaultStatisticsFile = "統計情報.xlsx";
 
 class TFormRepSetting : public QDialog {
   Q_OBJECT

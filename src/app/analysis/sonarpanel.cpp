@@ -1,7 +1,10 @@
 #include "app/analysis/sonarpanel.h"
 
+#include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +19,7 @@
 #include "app/common/controls.h"
 #include "app/common/dialogs.h"
 #include "app/common/longjob.h"
+#include "core/document/safewrite.h"
 #include "core/search/awkstr.h"
 #include "editor/view/teditor.h"
 #include "app/common/uitext.h"
@@ -87,7 +91,12 @@ TSonarPanel::TSonarPanel(QWidget* parent) : QWidget(parent) {
     b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 12);
     row->addWidget(b);
   }
+  SNLegend = new QCheckBox(U("凡例"), this);
+  SNLegend->setObjectName("SNLegend");
+  SNLegend->setToolTip(U("点の色の意味（前の出現からの間隔）を帯に書き込む"));
+  // A row of its own: the keyword field keeps the width the tab has.
   layout->addLayout(row);
+  layout->addWidget(SNLegend, 0, Qt::AlignLeft);
   Panel8 = new QFrame(this);
   Panel8->setObjectName("Panel8");
   Panel8->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -103,6 +112,9 @@ TSonarPanel::TSonarPanel(QWidget* parent) : QWidget(parent) {
 
   connect(SNResearch, &QPushButton::clicked, this, &TSonarPanel::SNResearchClick);
   connect(SNJPG, &QPushButton::clicked, this, &TSonarPanel::SNJPGClick);
+  connect(SNLegend, &QCheckBox::toggled, this, [this] {
+    if (!hits_.positions.empty()) Redraw();
+  });
   connect(Image1, &TSonarImage::pressed, this, [this](const QPoint& p) { SonarMousePoint = p; });
   connect(Image1, &TSonarImage::doubleClicked, this, &TSonarPanel::Image1DblClick);
 }
@@ -178,6 +190,20 @@ void TSonarPanel::Redraw() {
   Image1->SetPicture(&picture_);
 }
 
+namespace {
+
+// The caption's font at the largest size whose whole height, descenders
+// included, fits the band: a taller one reaches down among the dots.
+QFont BandFont() {
+  QFont font(editor::kDefaultEditorFont);
+  int size = kSonarTop;
+  font.setPixelSize(size);
+  while (size > 6 && QFontMetrics(font).height() > kSonarTop) font.setPixelSize(--size);
+  return font;
+}
+
+}  // namespace
+
 void TSonarPanel::DrawCaption() {
   if (picture_.width <= 0 || picture_.height <= 0) return;
   const QString path = links_.documentPath ? links_.documentPath() : QString();
@@ -185,11 +211,42 @@ void TSonarPanel::DrawCaption() {
   // Written into the picture's own bytes, so that the saved file has it too.
   QImage image(picture_.rgb.data(), picture_.width, picture_.height, 3 * picture_.width, QImage::Format_RGB888);
   QPainter p(&image);
-  QFont font(editor::kDefaultEditorFont);
-  font.setPixelSize(kSonarTop);
+  p.setClipRect(0, 0, picture_.width, kSonarTop);
+  const QFont font = BandFont();
+  const QFontMetrics metrics(font);
   p.setFont(font);
   p.setPen(Qt::black);
-  p.drawText(QPoint(0, QFontMetrics(font).ascent()), QString::fromStdString(caption));
+  const QString text = QString::fromStdString(caption);
+  p.drawText(QPoint(0, metrics.ascent()), text);
+  if (SNLegend->isChecked()) DrawLegend(p, font, metrics.horizontalAdvance(text));
+}
+
+void TSonarPanel::DrawLegend(QPainter& p, const QFont& font, int captionEnd) {
+  // Right-aligned in the band, each colour beside what its gap means, as
+  // SonarGapColour decides it.
+  struct TKey {
+    TSonarColour colour;
+    const char* text;
+  };
+  const TKey keys[] = {{TSonarColour::Red, "密"}, {TSonarColour::Yellow, "やや密"},
+                       {TSonarColour::Green, "平均"}, {TSonarColour::Blue, "疎"}};
+  const QFontMetrics metrics(font);
+  const int gap = 3;
+  int width = 0;
+  for (const TKey& k : keys) width += kSonarDotSize + 1 + metrics.horizontalAdvance(U(k.text)) + gap;
+  int x = picture_.width - width;
+  // Never over the caption: a narrow picture keeps only the caption.
+  if (x < captionEnd + 2 * gap) return;
+  const int dotTop = (kSonarTop - kSonarDotSize) / 2;
+  for (const TKey& k : keys) {
+    const TRgb c = RgbOf(k.colour);
+    p.setPen(Qt::black);
+    p.setBrush(QColor(c.r, c.g, c.b));
+    p.drawRect(x, dotTop, kSonarDotSize - 1, kSonarDotSize - 1);
+    x += kSonarDotSize + 1;
+    p.drawText(QPoint(x, metrics.ascent()), U(k.text));
+    x += metrics.horizontalAdvance(U(k.text)) + gap;
+  }
 }
 
 void TSonarPanel::Image1DblClick() {
@@ -213,7 +270,18 @@ void TSonarPanel::SNJPGClick() {
     Redraw();
   }
   try {
-    WriteSonarJpeg(QFile::encodeName(path).toStdString(), picture_);
+    if (QFileInfo(path).suffix().compare("png", Qt::CaseInsensitive) == 0) {
+      // Lossless: a JPEG smears the 5-pixel dots into their neighbours.
+      const QImage image(picture_.rgb.data(), picture_.width, picture_.height, 3 * picture_.width,
+                         QImage::Format_RGB888);
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      if (!image.save(&buffer, "PNG")) throw TFileError(path.toStdString() + U("\rを保存できませんでした。").toStdString(), 0);
+      WriteSonarFile(QFile::encodeName(path).toStdString(), png.toStdString());
+    } else {
+      WriteSonarJpeg(QFile::encodeName(path).toStdString(), picture_);
+    }
   } catch (const std::exception& e) {
     links_.messages->Show(this, TMessageKind::Error, QString::fromStdString(e.what()));
   }

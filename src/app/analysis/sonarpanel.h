@@ -1,7 +1,8 @@
 // The sonar tab ("ソナー" of the code/dictionary panel): where a keyword (a
 // regular expression) occurs in the whole document, as coloured dots on a
 // picture that stands for the text laid out line by line. A double click on a
-// dot selects its occurrence in Editor1; the picture can be saved as a JPEG.
+// dot selects its occurrence in Editor1; the picture can be saved as a JPEG or,
+// keeping the 5-pixel dots sharp, as a PNG.
 #pragma once
 
 #include <QImage>
@@ -14,8 +15,10 @@
 #include "app/common/toolpanel.h"
 #include "core/analysis/sonar.h"
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
+class QPainter;
 class QPushButton;
 
 namespace lumora::editor {
@@ -64,6 +67,7 @@ class TSonarPanel : public QWidget, public TToolPanel {
   QComboBox* CBSonar;       // the keyword
   QPushButton* SNResearch;  // "調査"
   QPushButton* SNJPG;       // "画像保存"
+  QCheckBox* SNLegend;      // "凡例": the dot colours explained in the caption band
   QFrame* Panel8;           // frame of the picture; its resize redraws
   TSonarImage* Image1;
 
@@ -90,6 +94,7 @@ class TSonarPanel : public QWidget, public TToolPanel {
  private:
   void TakeResult(TSonarHits hits, const QString& keyword);
   void DrawCaption();
+  void DrawLegend(QPainter& painter, const QFont& font, int captionEnd);
 
   TPanelContext links_;  // what the panel uses of the window
   TSonarHits hits_;

@@ -1,15 +1,29 @@
 #include "app/commands/phrasecommands.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMenu>
 
 #include "app/commands/calendardialog.h"
 #include "app/commands/commanddialogs.h"
 #include "app/commands/commandentries.h"
 #include "core/commands/phrases.h"
+#include "core/document/safewrite.h"
 #include "editor/view/teditor.h"
 
 namespace lumora::app {
+
+namespace {
+
+// Size and time of a file: what tells whether the phrases must be read again.
+QString FileStamp(const std::string& path) {
+  const QFileInfo info(QString::fromStdString(path));
+  return QString::number(info.size()) + "|" + info.lastModified().toString(Qt::ISODateWithMs);
+}
+
+}  // namespace
 
 TPhraseCommands::TPhraseCommands(editor::TEditor* editor1, TCommandDialogs& dialogs, QWidget* window)
     : QObject(window), editor1_(editor1), dialogs_(dialogs), window_(window) {}
@@ -40,6 +54,10 @@ void TPhraseCommands::AddCommands(TCommandSink& sink) {
       connect(a, &QAction::triggered, this, &TPhraseCommands::InsertTime);
     } else if (entry.name == "InsertCalendar") {
       connect(a, &QAction::triggered, this, &TPhraseCommands::InsertCalendar);
+    } else if (entry.name == "EditPhraseFile") {
+      connect(a, &QAction::triggered, this, &TPhraseCommands::EditPhraseFile);
+      first->addSeparator();
+      first->addAction(a);
     }
   }
 }
@@ -55,6 +73,43 @@ void TPhraseCommands::LoadPhrases(const std::string& path) {
     a->setVisible(menu.visible[i]);
   }
   sonota_->setVisible(menu.sonotaVisible);
+}
+
+void TPhraseCommands::LoadPhraseFiles(const std::string& userFolder, const std::string& programDir) {
+  userFolder_ = userFolder;
+  programDir_ = programDir;
+  phraseFile_ = PhraseFilePath(userFolder, programDir);
+  phraseStamp_ = FileStamp(phraseFile_);
+  LoadPhrases(phraseFile_);
+  if (!watcher_) {
+    watcher_ = new QFileSystemWatcher(this);
+    const auto reload = [this] {
+      // Every save of the settings changes the folder: read again only when
+      // the phrase file itself is another or has changed.
+      const std::string path = PhraseFilePath(userFolder_, programDir_);
+      if (path == phraseFile_ && FileStamp(path) == phraseStamp_) return;
+      LoadPhraseFiles(userFolder_, programDir_);
+    };
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, reload);
+    // The folder tells when the personal file appears, or an editor saves it
+    // by putting a new file in its place.
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, reload);
+  }
+  if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+  if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
+  if (QFileInfo::exists(QString::fromStdString(phraseFile_))) watcher_->addPath(QString::fromStdString(phraseFile_));
+  if (!userFolder.empty() && QFileInfo(QString::fromStdString(userFolder)).isDir())
+    watcher_->addPath(QString::fromStdString(userFolder));
+}
+
+void TPhraseCommands::EditPhraseFile() {
+  try {
+    const std::string personal = PreparePersonalPhraseFile(userFolder_, programDir_);
+    if (phraseFile_ != personal) LoadPhraseFiles(userFolder_, programDir_);
+    if (openInNewCopy) openInNewCopy(QString::fromStdString(personal));
+  } catch (const TFileError& e) {
+    if (showError) showError(QString::fromStdString(e.what()));
+  }
 }
 
 QString TPhraseCommands::Phrase(int n) const {

@@ -13,6 +13,7 @@
 #include "core/commands/datetext.h"
 
 class QAction;
+class QFileSystemWatcher;
 class QMenu;
 class QWidget;
 
@@ -36,6 +37,17 @@ class TPhraseCommands : public QObject {
   // Reads the phrase file at path into the phrase commands (no file: they keep
   // "T1".."T30" and stay shown).
   void LoadPhrases(const std::string& path);
+  // Reads the user's own teikei.txt when there is one, else the shipped one,
+  // and reads it again whenever either changes, or the user's own appears.
+  void LoadPhraseFiles(const std::string& userFolder, const std::string& programDir);
+  // The file the phrases were last read from.
+  const std::string& PhraseFile() const { return phraseFile_; }
+  // EditPhraseFile: the user's own phrase file (copied from the shipped one
+  // first) opened by openInNewCopy.
+  void EditPhraseFile();
+  std::function<void(const QString& path)> openInNewCopy;
+  // Where a failure to make the personal file is said.
+  std::function<void(const QString& message)> showError;
 
   // What phrase command n (1..30) inserts.
   QString Phrase(int n) const;
@@ -59,6 +71,9 @@ class TPhraseCommands : public QObject {
   QWidget* window_;
   std::array<QAction*, 30> phraseActions_{};
   QAction* sonota_ = nullptr;
+  QFileSystemWatcher* watcher_ = nullptr;
+  std::string userFolder_, programDir_, phraseFile_;
+  QString phraseStamp_;  // size and time of the file read
   std::function<TLocalDateTime()> clock_ = CurrentLocalDateTime;
 };
 

@@ -3,8 +3,11 @@
 #include <QProgressBar>
 #include <QThread>
 #include <exception>
+#include <new>
+#include <stdexcept>
 
 #include "app/common/uilanguage.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -33,6 +36,11 @@ bool TLongJob::StartErased(TErasedWork work) {
     QString error;
     try {
       handOver = work(*context);
+    } catch (const std::bad_alloc&) {
+      // What the work held is freed by now; the window and its document stay.
+      error = ui::U("メモリが足りないため，処理を最後まで行えませんでした。");
+    } catch (const std::length_error&) {
+      error = ui::U("メモリが足りないため，処理を最後まで行えませんでした。");
     } catch (const std::exception& e) {
       error = QString::fromStdString(e.what());
     }

@@ -2,9 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <exception>
+#include <optional>
+#include <thread>
 
 #include "app/document/documentdialogs.h"
 #include "app/document/recentdocs.h"
@@ -36,6 +41,42 @@ const char* kOpenFilterWithPerl =
     "*.txt;*.bat;*.htm;*.html;*.ini;*.inf;*.log;*.mac;*.asm;*inc;*.c;*.cpp;*.h;*.java;*.pas;*.dpr;*.pl|"
     "Perl関連（*.pl）|*.pl";
 const char* kSaveFilter = "テキストファイル(*.txt)|*.txt|CSVファイル（*.csv）|*.csv|すべてのファイル (*.*)|*.*";
+
+// A file larger than this is read on a thread of its own while the window
+// goes on painting (a file of a few megabytes reads in a blink).
+constexpr qint64 kReadAsideBytes = 4 << 20;
+
+// Runs read (which may throw) on a worker thread when the file is large, and
+// meanwhile lets the window paint and the bus be answered; what the user
+// types or clicks waits until the file is in. Small files are read at once.
+template <class Read>
+auto ReadKeepingTheWindowAlive(const QString& path, Read read) -> decltype(read()) {
+  if (QFileInfo(path).size() <= kReadAsideBytes) return read();
+  std::optional<decltype(read())> result;
+  std::exception_ptr failure;
+  QEventLoop loop;
+  std::thread worker([&] {
+    try {
+      result.emplace(read());
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  QApplication::restoreOverrideCursor();
+  if (failure) std::rethrow_exception(failure);
+  return std::move(*result);
+}
+
+// Marks a document as loading for as long as it lives.
+struct TLoading {
+  explicit TLoading(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TLoading() { flag_ = false; }
+  bool& flag_;
+};
 
 // Saves that a crash cut off and that opening or saving has just undone.
 void ShowRecovered(TMessageDialogs& messages, QWidget* parent, const std::vector<std::string>& texts) {
@@ -75,6 +116,12 @@ void TDocument::ShowFileError(const QString& text) { messages_.Show(host_.Dialog
 
 void TDocument::ReportMissing(const QString& path) {
   messages_.Beep();
+  if (QFileInfo::exists(path)) {
+    // A FIFO, a device or a folder is there, but it is no document.
+    messages_.Show(host_.DialogParent(), TMessageKind::Warning,
+                   path + "\r" + U("は通常のファイルではないため，開けません（フォルダー、デバイス、FIFO、ソケットなど）。"));
+    return;
+  }
   messages_.Show(host_.DialogParent(), TMessageKind::Information, path + "\r" + U("が見つかりません"));
 }
 
@@ -100,23 +147,37 @@ void TDocument::OpenDocument(const QString& path) {
     if (path_ != path) host_.SetTerminateAfterStart();
     return;
   }
-  if (IsDocumentModified() || editor_->Model().TextLength() > 0) {
-    // A window that shows text never loads another file.
+  if (!QFileInfo(path).isFile()) {
+    // Said here, not left to a new copy that would open untitled without a word.
+    ReportMissing(path);
+    return;
+  }
+  if (loading_ || IsDocumentModified() || editor_->Model().TextLength() > 0) {
+    // A window that shows text (or is loading a file) never loads another file.
     host_.StartNewInstance(path);
   } else {
-    LoadDocument(path);
+    // The file is this copy's before a byte is read: a copy started at the
+    // same moment for it finds the claim and brings this one forward.
+    if (!host_.ClaimFile(path, true)) {
+      host_.SetTerminateAfterStart();
+      return;
+    }
+    if (!LoadDocument(path)) host_.ClaimFile(IsUntitled() ? QString() : path_, false);
   }
   host_.NotifyOtherInstances(MsgRecentFilesChanged);
 }
 
 bool TDocument::LoadDocument(const QString& path) {
+  if (loading_) return false;  // asked again while a large file is read aside
   if (!QFileInfo(path).isFile()) {
     ReportMissing(path);
     return false;
   }
   std::string text;
   try {
-    const bool loaded = fileUnit_.LoadFile(path.toStdString(), text);
+    const std::string file = path.toStdString();
+    const TLoading busy(loading_);
+    const bool loaded = ReadKeepingTheWindowAlive(path, [&] { return fileUnit_.LoadFile(file, text); });
     ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
     if (!loaded) {
       messages_.Show(host_.DialogParent(), TMessageKind::Warning, QString::fromStdString(fileUnit_.Message.text),
@@ -129,11 +190,17 @@ bool TDocument::LoadDocument(const QString& path) {
   }
   editor_->SetText(text);
   path_ = path;
+  if (fileUnit_.Grew) {
+    messages_.Show(host_.DialogParent(), TMessageKind::Information,
+                   path + "\r" + U("は読み込んでいる間に大きくなりました（ほかのプログラムが書き込んでいるようです）。"
+                                   "読み込みを始めたときの大きさまでを読み込みました。"));
+  }
   host_.AddRecentFile(path);
   ShowCode();
   emit ReloadCommandsChanged(true, fileUnit_.CodeKind);
   saveCode_ = fileUnit_.CodeKind;
   saveLineEnd_ = fileUnit_.LineEndKind;
+  saveBom_ = TUtf8Bom::AsFile;
   RecordStamp();
   emit PathChanged();
   editor_->Model().SetModified(false);
@@ -143,6 +210,7 @@ bool TDocument::LoadDocument(const QString& path) {
 }
 
 bool TDocument::AfterSaved(const QString& path) {
+  if (path != path_) host_.ClaimFile(path, false);
   path_ = path;
   host_.AddRecentFile(path_);
   RecordStamp();
@@ -184,11 +252,37 @@ bool TDocument::SaveDocumentAs() {
   if (QFileInfo(proposed).suffix().isEmpty()) proposed += ".txt";
   const QString chosen = dialogs_.SaveFileName(host_.DialogParent(), proposed, U(kSaveFilter));
   if (chosen.isEmpty()) return false;
+  // Written over under another copy's eyes, that copy's text and the file
+  // would part ways: the user decides. No, or a closed box, writes nothing.
+  if (const QString target = ExpandLongPathName(chosen); target != path_ && host_.OtherCopyShows(target) &&
+      messages_.Confirm(host_.DialogParent(),
+                        "\"" + target + "\"\r" + U("はほかのルモラで開いています。\r上書きしてもよろしいですか？"),
+                        TButtons::YesNo) != TAnswer::Yes) {
+    return false;
+  }
   if (!WriteDocument(chosen)) return false;
   return AfterSaved(ExpandLongPathName(chosen));
 }
 
+void TDocument::SetNewDocumentCode(TCodeKind code, TLineEndKind lineEnd, TUtf8Bom bom) {
+  saveCode_ = code;
+  saveLineEnd_ = lineEnd;
+  saveBom_ = bom;
+  fileUnit_.CodeKind = code;
+  fileUnit_.CodeName = CodeNameOf(code);
+  fileUnit_.LineEndKind = lineEnd;
+  fileUnit_.LineEndName = LineEndNameOf(lineEnd);
+  fileUnit_.FileHasBom = code == TCodeKind::Unicode || (code == TCodeKind::Utf && bom != TUtf8Bom::Without);
+  ShowCode();
+}
+
 namespace {
+bool HasNonAscii(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
 
 // "「¥」「𠮷」", bytes that could not be read once, "など" when more were lost.
 QString LostCharacterNames(const TEncodeReport& report) {
@@ -207,8 +301,14 @@ QString LostCharacterNames(const TEncodeReport& report) {
 
 bool TDocument::WriteDocument(const QString& path) {
   const std::string text = editor_->Text();
+  // A file read as ASCII that has gained other characters is written as UTF-8
+  // (without a mark, as Linux keeps text); the classic rule keeps Shift_JIS.
+  if (saveCode_ == TCodeKind::Ascii && DetectModeSetting() == TDetectMode::Utf8First && HasNonAscii(text)) {
+    saveCode_ = TCodeKind::Utf;
+    saveBom_ = TUtf8Bom::Without;
+  }
   TEncodeReport report;
-  TSaveResult r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, false, &report);
+  TSaveResult r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, false, &report, saveBom_);
   ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
   if (r == TSaveResult::Unencodable) {
     // The code cannot hold every character as it stands: say how many are
@@ -232,7 +332,7 @@ bool TDocument::WriteDocument(const QString& path) {
       ShowCode();
       return false;
     }
-    r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, true, &report);
+    r = fileUnit_.SaveFile(path.toStdString(), text, saveLineEnd_, saveCode_, true, &report, saveBom_);
   }
   ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
   ShowCode();
@@ -248,18 +348,22 @@ bool TDocument::WriteDocument(const QString& path) {
 }
 
 void TDocument::SaveWithCodeAndLineEnd() {
-  TSaveFileOptionChoice choice{CodeItemFor(saveCode_), LineEndItemFor(saveLineEnd_), 0};
+  const bool withoutBom = saveBom_ == TUtf8Bom::Without ||
+                          (saveBom_ == TUtf8Bom::AsFile && fileUnit_.CodeKind == TCodeKind::Utf && !fileUnit_.FileHasBom);
+  TSaveFileOptionChoice choice{CodeItemFor(saveCode_, withoutBom), LineEndItemFor(saveLineEnd_), 0};
   if (!dialogs_.SaveFileOption(host_.DialogParent(), QString::fromStdString(fileUnit_.CodeName),
                                QString::fromStdString(fileUnit_.LineEndName), choice)) {
     return;
   }
   saveCode_ = CodeKindOfItem(choice.code);
   saveLineEnd_ = LineEndKindOfItem(choice.lineEnd);
+  saveBom_ = Utf8BomOfItem(choice.code);
   if (choice.saveType == 0) SaveDocument();
   else SaveDocumentAs();
 }
 
 void TDocument::ReloadWithCode(TCodeKind code) {
+  if (loading_) return;
   if (!QFileInfo(path_).isFile()) {
     ReportMissing(path_);
     return;
@@ -271,7 +375,9 @@ void TDocument::ReloadWithCode(TCodeKind code) {
   }
   std::string text;
   try {
-    const bool loaded = fileUnit_.LoadFileAs(path_.toStdString(), code, text);
+    const std::string file = path_.toStdString();
+    const TLoading busy(loading_);
+    const bool loaded = ReadKeepingTheWindowAlive(path_, [&] { return fileUnit_.LoadFileAs(file, code, text); });
     ShowRecovered(messages_, host_.DialogParent(), fileUnit_.TakeRecovered());
     if (!loaded) {
       ShowFileError(QString::fromStdString(fileUnit_.Message.text));
@@ -285,6 +391,8 @@ void TDocument::ReloadWithCode(TCodeKind code) {
   ShowCode();
   emit ReloadCommandsChanged(true, code);
   editor_->Model().SetModified(false);
+  // The file as read now: a change from outside that came before is answered.
+  RecordStamp();
   emit Reloaded();
 }
 
@@ -304,6 +412,7 @@ void TDocument::CloseDocument() {
   editor_->Model().SetModified(false);
   path_ = U(kUntitled);
   stamp_ = 0;
+  host_.ClaimFile(QString(), false);
   emit PathChanged();
   emit ReloadCommandsChanged(false, TCodeKind::Ascii);
 }

@@ -29,6 +29,12 @@ class TDocumentHost {
   virtual void StartNewInstance(const QString& path) = 0;
   virtual void NotifyOtherInstances(int message) = 0;
   virtual void AddRecentFile(const QString& path) = 0;
+  // Claims the file for this copy before it is loaded or saved under that
+  // name (an empty path gives the claim up). False when another copy holds
+  // it: that copy was asked forward when bringForward is set.
+  virtual bool ClaimFile(const QString& path, bool bringForward) = 0;
+  // Another running copy shows, or is opening, this file.
+  virtual bool OtherCopyShows(const QString& path) = 0;
   // The file this copy was started for is shown by another copy.
   virtual void SetTerminateAfterStart() = 0;
   virtual bool MakeBackup() const = 0;
@@ -50,11 +56,17 @@ class TDocument : public QObject {
   bool IsUntitled() const;
   TCodeKind SaveCodeKind() const { return saveCode_; }
   TLineEndKind SaveLineEnd() const { return saveLineEnd_; }
+  TUtf8Bom SaveUtf8Bom() const { return saveBom_; }
+  // The code and line end an untitled document will be saved in (the setting
+  // for new documents), shown in the status bar as the file's would be.
+  void SetNewDocumentCode(TCodeKind code, TLineEndKind lineEnd, TUtf8Bom bom);
   TMarlFileUnit& FileUnit() { return fileUnit_; }
   // "SJIS/CRLF": the code and line end of the file last read or written.
   QString CodeStatus() const;
 
   bool IsDocumentModified() const;
+  // A large file is being read; the window paints meanwhile, but loads nothing else.
+  bool Loading() const { return loading_; }
   void OpenDocument(const QString& path);
   // False when nothing was loaded (missing, refused, unreadable).
   bool LoadDocument(const QString& path);
@@ -102,6 +114,8 @@ class TDocument : public QObject {
   qint64 stamp_ = 0;
   TCodeKind saveCode_ = TCodeKind::Sjis;
   TLineEndKind saveLineEnd_ = TLineEndKind::CrLf;
+  bool loading_ = false;  // a file is being read (the window goes on painting meanwhile)
+  TUtf8Bom saveBom_ = TUtf8Bom::AsFile;
 };
 
 }  // namespace lumora::app

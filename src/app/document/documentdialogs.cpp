@@ -1,6 +1,7 @@
 #include "app/document/documentdialogs.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 #include "app/common/dialogs.h"
 #include "app/document/savefileoption.h"
@@ -8,19 +9,44 @@
 
 namespace lumora::app {
 
+namespace {
+
+// Whether the words inside an entry's last parentheses are file patterns, as
+// Qt will read them: "(*.txt *.bat)" is, "(Excel 2.1)" is not.
+bool EndsWithPatterns(const QString& description) {
+  if (!description.endsWith(')')) return false;
+  const int open = description.lastIndexOf('(');
+  if (open < 0) return false;
+  const QStringList words = description.mid(open + 1, description.size() - open - 2).split(QRegularExpression("[ ;]"), Qt::SkipEmptyParts);
+  if (words.isEmpty()) return false;
+  for (const QString& w : words)
+    if (!w.contains('*') && !w.contains('?')) return false;
+  return true;
+}
+
+}  // namespace
+
 QString QtFilter(const QString& windowsFilter, int index, QString* selected) {
   const QStringList parts = windowsFilter.split('|');
   QStringList out;
   for (int k = 0; k + 1 < parts.size(); k += 2) {
     QString description = parts[k].trimmed();
-    QString patterns = parts[k + 1];
-    patterns.replace(';', ' ');
+    QStringList patterns = parts[k + 1].split(';', Qt::SkipEmptyParts);
+    // "*.*" means every file on Windows; to Qt it means names with a dot.
+    for (QString& p : patterns)
+      if (p.trimmed() == "*.*") p = "*";
     // Qt reads the patterns from the last parentheses of an entry, separated
-    // by blanks; the descriptions name theirs already, some with full-width
+    // by blanks; some descriptions name theirs already, with full-width
     // parentheses or semicolons that Qt does not read.
-    description.replace(QChar(0xFF08), '(').replace(QChar(0xFF09), ')');
-    if (description.endsWith(')')) description.replace(';', ' ');
-    const QString entry = description.endsWith(')') ? description : description + " (" + patterns + ")";
+    QString named = description;
+    named.replace(QChar(0xFF08), '(').replace(QChar(0xFF09), ')');
+    QString entry;
+    if (EndsWithPatterns(named)) {
+      const int open = named.lastIndexOf('(');
+      entry = named.left(open) + named.mid(open).replace(';', ' ').replace("*.*", "*");
+    } else {
+      entry = description + " (" + patterns.join(' ') + ")";
+    }
     out << entry;
     if (selected && k / 2 == index) *selected = entry;
   }
@@ -68,6 +94,15 @@ QString TQtDocumentDialogs::SaveFileName(QWidget* parent, const QString& propose
   dialog.selectNameFilter(selected);
   if (!proposed.isEmpty()) dialog.selectFile(proposed);
   FitFileDialog(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+QString TDocumentDialogs::PdfFileName(QWidget* parent, const QString& proposed) {
+  QFileDialog dialog(parent, ui::U("PDF に書き出し"), proposed, ui::U("PDFファイル (*.pdf)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("pdf");
+  if (!proposed.isEmpty()) dialog.selectFile(proposed);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
 }

@@ -29,6 +29,8 @@ class TDocumentDialogs {
   // The code and line-end dialog: false when cancelled.
   virtual bool SaveFileOption(QWidget* parent, const QString& codeName, const QString& lineEndName,
                               TSaveFileOptionChoice& choice) = 0;
+  // The file "PDF に書き出し…" writes, proposed as proposed; empty when cancelled.
+  virtual QString PdfFileName(QWidget* parent, const QString& proposed);
 };
 
 class TQtDocumentDialogs : public TDocumentDialogs {

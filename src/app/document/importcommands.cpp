@@ -80,11 +80,12 @@ void TImportCommands::Import(TImportKind kind) {
 }
 
 bool TImportCommands::ImportFile(TImportKind kind, const QString& path) {
+  const bool readable = !htmlReadable || htmlReadable();
   return jobs_.Start(
-      [kind, file = path.toStdString()](TJobContext&) {
+      [kind, file = path.toStdString(), readable](TJobContext&) {
         TImported r;
         switch (kind) {
-          case TImportKind::Html: r.ok = ImportHtmlFile(file, r.text, r.message); break;
+          case TImportKind::Html: r.ok = ImportHtmlFile(file, r.text, r.message, readable); break;
           case TImportKind::Word: r.ok = ImportWordFile(file, r.text, r.message); break;
           case TImportKind::Rtf: r.ok = ImportRtfFile(file, r.text, r.message); break;
         }

@@ -3,6 +3,8 @@
 // document's own code and line end stay as they are.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
 
@@ -36,6 +38,10 @@ class TImportCommands : public QObject {
   // Reads path as a file of that kind and appends its text; false when no
   // reading started (another long job runs).
   bool ImportFile(TImportKind kind, const QString& path);
+
+  // Whether HTML is imported as its reader sees it (the setting HtmlReadable);
+  // unset: it is.
+  std::function<bool()> htmlReadable;
 
  signals:
   // Editor1's text changed by an import.

@@ -12,13 +12,13 @@
 
 namespace lumora::app {
 
-int CodeItemFor(TCodeKind saveCode) {
+int CodeItemFor(TCodeKind saveCode, bool utf8WithoutBom) {
   switch (saveCode) {
     case TCodeKind::Jis83:
     case TCodeKind::Jis78: return 1;
     case TCodeKind::Euc: return 2;
     case TCodeKind::Unicode: return 3;
-    case TCodeKind::Utf: return 4;
+    case TCodeKind::Utf: return utf8WithoutBom ? 5 : 4;
     default: return 0;
   }
 }
@@ -33,8 +33,12 @@ int LineEndItemFor(TLineEndKind saveLineEnd) {
 
 TCodeKind CodeKindOfItem(int item) {
   static const TCodeKind kinds[] = {TCodeKind::Sjis, TCodeKind::Jis83, TCodeKind::Euc, TCodeKind::Unicode,
-                                    TCodeKind::Utf};
-  return item >= 0 && item < 5 ? kinds[item] : TCodeKind::Sjis;
+                                    TCodeKind::Utf, TCodeKind::Utf};
+  return item >= 0 && item < 6 ? kinds[item] : TCodeKind::Sjis;
+}
+
+TUtf8Bom Utf8BomOfItem(int item) {
+  return item == 4 ? TUtf8Bom::With : item == 5 ? TUtf8Bom::Without : TUtf8Bom::AsFile;
 }
 
 TLineEndKind LineEndKindOfItem(int item) {
@@ -64,7 +68,8 @@ TSaveFileOption::TSaveFileOption(QWidget* parent) : QDialog(parent) {
                        {ui::U("Shift-JIS（一般的なテキストファイル形式）"),
                         ui::U("JIS（インターネットで標準的）"), ui::U("EUC（UNIXマシンで一般的）"),
                         ui::U("Unicode(LE)（ユニコード，リトルエンディアン）"),
-                        ui::U("UTF-8(Unicode Transformation Format,漢字は１文字３バイト)")});
+                        ui::U("UTF-8(Unicode Transformation Format,漢字は１文字３バイト)"),
+                        ui::U("UTF-8（BOMなし，Linuxで一般的）")});
   auto* crlf = new QGroupBox(ui::U("改行コード"), this);
   RGCRLF = RadioGroup(this, crlf,
                       {ui::U("CR+LF（ウィンドウズの通常ファイル）"), ui::U("CRコードのみ"),

@@ -5,6 +5,7 @@
 
 #include "app/document/documentdialogs.h"
 #include "core/document/kanjicode.h"
+#include "core/document/marlfileunit.h"
 
 class QRadioButton;
 class QLabel;
@@ -13,9 +14,13 @@ class QButtonGroup;
 namespace lumora::app {
 
 // Between the dialog's items and the kinds.
-int CodeItemFor(TCodeKind saveCode);          // JIS83/JIS78 1, EUC 2, Unicode 3, UTF 4, else 0
+// JIS83/JIS78 1, EUC 2, Unicode 3, UTF 4 (with a byte-order mark) or 5
+// (without), else 0.
+int CodeItemFor(TCodeKind saveCode, bool utf8WithoutBom = false);
 int LineEndItemFor(TLineEndKind saveLineEnd);  // CR 1, LF 2, else 0
 TCodeKind CodeKindOfItem(int item);
+// Item 4 writes a byte-order mark, item 5 none; the others leave it to the file.
+TUtf8Bom Utf8BomOfItem(int item);
 TLineEndKind LineEndKindOfItem(int item);
 
 class TSaveFileOption : public QDialog {

@@ -1,5 +1,7 @@
 #include "app/langtools/dictionarypanel.h"
 
+#include "app/common/uitext.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -11,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <new>
 #include <chrono>
 #include <filesystem>
 
@@ -177,7 +180,16 @@ void TDictionaryPanel::Search() {
   emit CaptionChanged(QString::fromUtf8(kSearchingCaption));
   watcher_.setFuture(QtConcurrent::run([link = link_, in = std::move(in), held = mouseHeld_] {
     for (;;) {
-      TDictSearchResult r = DictionarySearch(*link, in, [held] { return held->load(); });
+      TDictSearchResult r;
+      try {
+        r = DictionarySearch(*link, in, [held] { return held->load(); });
+      } catch (const std::bad_alloc&) {
+        // Thrown on this thread, it would end the program.
+        r.ran = true;
+        r.lookup.status = TLookupStatus::LinkFailed;
+        r.lookup.error = ui::U("メモリが足りないため，辞書を引けませんでした。").toStdString();
+        return r;
+      }
       // The batch lookup holds the link for a moment at a time: wait for a
       // turn rather than report "nothing found" for a word never asked.
       const bool busy = r.lookup.status == TLookupStatus::Skipped && !r.wordsTried.empty() &&

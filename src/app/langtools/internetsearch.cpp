@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/common/controls.h"
+#include "app/common/uitext.h"
 
 namespace lumora::app {
 
@@ -30,6 +31,14 @@ std::vector<TUserMessage> TInternetSearchBox::LoadEngines(const std::vector<std:
   std::vector<TUserMessage> tell;
   if (list_.message.kind != TMessageKind::None) tell.push_back(list_.message);
   tell.insert(tell.end(), list_.warnings.begin(), list_.warnings.end());
+  if (list_.badLines > 1) {
+    // One box for all of them, however many there are.
+    QString text = ui::U("サーチエンジンの登録が正しくない行が %1 行あります。最初の %2 行は次のとおりです。")
+                       .arg(list_.badLines)
+                       .arg(list_.firstBadNames.size());
+    for (const std::string& name : list_.firstBadNames) text += "\r[" + QString::fromStdString(name) + "]";
+    tell.push_back({TMessageKind::Warning, text.toStdString()});
+  }
   CBSearchEngine->clear();
   for (const TSearchEngine& e : list_.engines) CBSearchEngine->addItem(QString::fromStdString(e.name));
   if (CBSearchEngine->count() > 0) CBSearchEngine->setCurrentIndex(0);

@@ -171,6 +171,7 @@ void TFileGrepPanel::ApplySettings(const TSettingValues& s) {
   CheckBox16->setChecked(s.SubFolder);
   SetDisplayMethod(s.DisplayMethod);
   UpDown1->setValue(std::clamp(s.GrepLeft, 0, 100));
+  htmlReadable_ = s.HtmlReadable;
 }
 
 void TFileGrepPanel::ReadSettings(TSettingValues& s) const {
@@ -209,6 +210,7 @@ bool TFileGrepPanel::BitBtn7Click() {
   o.width = UpDown1->value();
   o.left = Edit9->text().toStdString();
   o.right = Edit10->text().toStdString();
+  o.htmlReadable = htmlReadable_;
   // KWIC lines keep their column on screen: they are cut to the width shown.
   o.columns = std::max(1, Editor3->ColumnsThatFit());
 

@@ -114,6 +114,7 @@ class TFileGrepPanel : public QWidget, public TToolPanel {
   std::vector<TSource> sources_;  // one per line written into Editor3
   int undoLimit_ = 0;
   bool running_ = false;
+  bool htmlReadable_ = true;  // HtmlReadable: HTML searched as its reader sees it
 };
 
 }  // namespace lumora::app

@@ -134,8 +134,30 @@ TFormSetting::TFormSetting(editor::TEditor* editor, TSettingsDialogs& dialogs, T
   fileLayout->addWidget(chkBackUp);
   fileLayout->addSpacing(8);
   for (QPushButton* b : {Button2, Button6, Button3, Button5}) fileLayout->addWidget(b);
+  auto* codeGroup = Named(new QGroupBox(U("文字コード"), filePage), "GroupBoxCode");
+  chkDetectUtf8First = Check(codeGroup, "chkDetectUtf8First", "UTF-8を優先して文字コードを判定する(&U)",
+                             "ファイル全体がUTF-8として読めるときはUTF-8として開きます。"
+                             "オフにすると，先頭の2049バイトで判定する従来の方法になります。");
+  cmbNewFileCode = Named(new QComboBox(codeGroup), "cmbNewFileCode", "新しく作る文書を保存する漢字コードです。");
+  for (const char* item : {"Shift-JIS", "JIS", "EUC", "Unicode(LE)", "UTF-8（BOM付き）", "UTF-8（BOMなし）"}) {
+    cmbNewFileCode->addItem(U(item));
+  }
+  cmbNewFileLineEnd = Named(new QComboBox(codeGroup), "cmbNewFileLineEnd", "新しく作る文書を保存する改行コードです。");
+  for (const char* item : {"CR+LF", "CR", "LF"}) cmbNewFileLineEnd->addItem(U(item));
+  auto* codeLayout = new QGridLayout(codeGroup);
+  codeLayout->addWidget(chkDetectUtf8First, 0, 0, 1, 2);
+  auto* codeLabel = new QLabel(U("新規文書の漢字コード(&N)"), codeGroup);
+  codeLabel->setBuddy(cmbNewFileCode);
+  auto* lineEndLabel = new QLabel(U("新規文書の改行コード(&L)"), codeGroup);
+  lineEndLabel->setBuddy(cmbNewFileLineEnd);
+  codeLayout->addWidget(codeLabel, 1, 0);
+  codeLayout->addWidget(cmbNewFileCode, 1, 1);
+  codeLayout->addWidget(lineEndLabel, 2, 0);
+  codeLayout->addWidget(cmbNewFileLineEnd, 2, 1);
+  codeLayout->setColumnStretch(1, 1);
   auto* filePageLayout = new QVBoxLayout(filePage);
   filePageLayout->addWidget(fileGroup);
+  filePageLayout->addWidget(codeGroup);
   filePageLayout->addStretch();
   PageControl1->addTab(filePage, U("ファイル"));
 

@@ -60,6 +60,12 @@ class TFormSetting : public QDialog {
   QPushButton* Button3;
   QPushButton* Button5;
   QPushButton* Button6;
+  // Group "文字コード" of the same page: "DetectUtf8First", and the code
+  // ("NewFileCode", the save dialog's items) and line end ("NewFileLineEnd")
+  // of a new document.
+  QCheckBox* chkDetectUtf8First;
+  QComboBox* cmbNewFileCode;
+  QComboBox* cmbNewFileLineEnd;
   // Page "ワードラップ".
   QCheckBox* chkWordWrap;
   QCheckBox* chkFollowRetMark;

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QAbstractButton>
+#include <QComboBox>
 
 #include "app/document/documentdialogs.h"
 #include "app/settings/formsetting.h"
@@ -62,6 +63,12 @@ void TGeneralSetting::GeneralSettingExecute() {
   form.chkStartIME->setChecked(settings.StartIME);
   form.chkWindowAdjust->setChecked(settings.WindowAdjust);
   form.chkWheelOneRow->setChecked(settings.WheelOneRow);
+  form.chkDetectUtf8First->setChecked(settings.DetectUtf8First);
+  int newCode = settings.NewFileCode, newLineEnd = settings.NewFileLineEnd;
+  int localeCode, localeLineEnd;
+  NewFileDefaults(LocaleUsesUtf8(), localeCode, localeLineEnd);
+  form.cmbNewFileCode->setCurrentIndex(newCode < 0 ? localeCode : newCode);
+  form.cmbNewFileLineEnd->setCurrentIndex(newLineEnd < 0 ? localeLineEnd : newLineEnd);
   if (QAbstractButton* b = form.RGWordBreakEngine->button(settings.WBSetRange)) b->setChecked(true);
   editor::TEditorProp prop;
   prop.AssignFrom(*editor1);
@@ -79,6 +86,11 @@ void TGeneralSetting::GeneralSettingExecute() {
     if (form.chkStartIME->isEnabled()) settings.StartIME = form.chkStartIME->isChecked();
     settings.WindowAdjust = form.chkWindowAdjust->isChecked();
     settings.WheelOneRow = form.chkWheelOneRow->isChecked();
+    settings.DetectUtf8First = form.chkDetectUtf8First->isChecked();
+    // Left to the locale until the user picks something else than it suggests.
+    const int code = form.cmbNewFileCode->currentIndex(), lineEnd = form.cmbNewFileLineEnd->currentIndex();
+    settings.NewFileCode = newCode < 0 && code == localeCode ? -1 : code;
+    settings.NewFileLineEnd = newLineEnd < 0 && lineEnd == localeLineEnd ? -1 : lineEnd;
     if (form.RGWordBreakEngine->checkedId() >= 0) settings.WBSetRange = form.RGWordBreakEngine->checkedId();
     // A fresh copy: the desktop buttons or the detailed dialog may have
     // changed the editor while the dialog was open.

@@ -55,9 +55,12 @@ void TKeyboardCommands::ShowKeyboardDialog() {
 void TKeyboardCommands::LoadKeyboardSettings() {
   const TKeyboardFileResult r = ReadKeyboardFile(path_.toStdString());
   if (r.state == TKeyboardFileState::SetAside) {
-    emit Problem(ui::U("キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。\r") +
-                 QString::fromStdString(r.setAsidePath.empty() ? path_.toStdString() : r.setAsidePath) +
-                 ui::U("\r既定のキー割り当てを使います。"));
+    // Renamed only when it could be (a FIFO or a folder stays where it is).
+    emit Problem(r.setAsidePath.empty()
+                     ? ui::U("キーボードの設定ファイルが壊れているか通常のファイルではないため，使いませんでした。\r") +
+                           path_ + ui::U("\r既定のキー割り当てを使います。")
+                     : ui::U("キーボードの設定ファイルが壊れているため，使わずに別の名前で残しました。\r") +
+                           QString::fromStdString(r.setAsidePath) + ui::U("\r既定のキー割り当てを使います。"));
   }
   if (r.state == TKeyboardFileState::Missing) return;
   if (!r.clashes.empty() && !clashesTold_) {

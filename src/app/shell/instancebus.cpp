@@ -1,6 +1,7 @@
 #include "app/shell/instancebus.h"
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -29,6 +30,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -193,7 +195,11 @@ std::vector<TExchange> ExchangeOffThread(std::vector<TExchange> exchanges) {
   std::future<void> finished = done->get_future();
   try {
     std::thread([work, done] {
-      Exchange(*work, TInstanceBus::kAnswerMs);
+      try {
+        Exchange(*work, TInstanceBus::kAnswerMs);
+      } catch (const std::bad_alloc&) {
+        for (TExchange& x : *work) x.state = TExchange::Failed;  // out of memory: nobody answered
+      }
       done->set_value();
     }).detach();
   } catch (const std::system_error&) {
@@ -227,6 +233,11 @@ class TInstanceServerThread : public QThread {
  protected:
   void run() override {
     uptime_.start();
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < (1u << 30)) {
+      const int n = static_cast<int>(limit.rlim_cur);
+      descriptorCeiling_ = n - std::clamp(n / 8, TInstanceBus::kReserveDescriptors, 8 * TInstanceBus::kReserveDescriptors);
+    }
     ok = Listen();
     started_.release();
     if (!ok) return;
@@ -296,6 +307,14 @@ class TInstanceServerThread : public QThread {
       }
       if (!PeerIsSameUser(fd)) {
         ::close(fd);
+        continue;
+      }
+      if (fd >= descriptorCeiling_) {
+        // The last descriptors are the window's (a message box, a file to
+        // open): no connection keeps one. The longest idle connection goes as
+        // well, so that the next caller finds room below them.
+        ::close(fd);
+        if (!lastHeard_.isEmpty()) Drop(std::min_element(lastHeard_.begin(), lastHeard_.end()).key());
         continue;
       }
       if (lastHeard_.size() >= TInstanceBus::kMaxConnections) {
@@ -387,7 +406,19 @@ class TInstanceServerThread : public QThread {
       bool isNumber = false;
       const int message = line.mid(7).toInt(&isNumber);
       if (isNumber && message >= MsgRecentFilesChanged && message <= MsgKeyboardChanged) {
-        QMetaObject::invokeMethod(bus, [bus, message] { emit bus->MessageReceived(message); }, Qt::QueuedConnection);
+        // A notification says "re-read that file": while one of a kind waits
+        // for the window, more of that kind add nothing. The flag is cleared
+        // before the window handles it, so a change made meanwhile is heard.
+        std::atomic<bool>& pending = bus->pendingNotes_[static_cast<std::size_t>(message - MsgRecentFilesChanged)];
+        if (!pending.exchange(true)) {
+          QMetaObject::invokeMethod(
+              bus,
+              [bus, message, &pending] {
+                pending.store(false);
+                emit bus->MessageReceived(message);
+              },
+              Qt::QueuedConnection);
+        }
         return "OK";
       }
     }
@@ -400,6 +431,8 @@ class TInstanceServerThread : public QThread {
   QString path_;
   QSemaphore started_;
   int listenFd_ = -1;
+  // Connections are not given descriptors from here up (below RLIMIT_NOFILE).
+  int descriptorCeiling_ = 1 << 30;
   ino_t socketInode_ = 0;
   std::unique_ptr<QSocketNotifier> notifier_;
   QHash<QLocalSocket*, qint64> lastHeard_;  // every open connection, and when it last spoke
@@ -582,7 +615,11 @@ QFuture<int> TInstanceBus::NotifyOthers(int message) const {
   QFuture<int> reached = promise->future();
   promise->start();
   auto post = [notes = std::move(notes), promise]() mutable {
-    Exchange(notes, kAnswerMs);
+    try {
+      Exchange(notes, kAnswerMs);
+    } catch (const std::bad_alloc&) {
+      for (TExchange& x : notes) x.state = TExchange::Failed;
+    }
     promise->addResult(static_cast<int>(std::count_if(notes.begin(), notes.end(), [](const TExchange& x) {
       return x.state == TExchange::Answered && x.reply == "OK";
     })));

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <array>
+#include <atomic>
 
 #include "app/common/instancemessages.h"
 
@@ -45,6 +47,9 @@ class TInstanceBus : public QObject {
   static constexpr int kIdleMs = 3000;
   // At most this many connections at once; a new one closes the longest idle.
   static constexpr int kMaxConnections = 32;
+  // Descriptors kept free for the window below the process's limit (an
+  // eighth of the limit, at least this many, at most eight times as many).
+  static constexpr int kReserveDescriptors = 8;
   // How long a question waits for the other copies' answers.
   static constexpr int kAnswerMs = 300;
 
@@ -108,6 +113,8 @@ class TInstanceBus : public QObject {
   bool minimized_ = false;
   QRect geometry_;
   QString socketPath_;
+  // A notification of each kind waits for the window (at most one of each).
+  std::array<std::atomic<bool>, MsgKeyboardChanged - MsgRecentFilesChanged + 1> pendingNotes_{};
 };
 
 }  // namespace lumora::app

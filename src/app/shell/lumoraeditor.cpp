@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QIcon>
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -35,6 +37,7 @@
 #include "app/commands/commanddialogs.h"
 #include "app/commands/convertcommands.h"
 #include "app/commands/editcommands.h"
+#include "app/document/printing.h"
 #include "app/document/importcommands.h"
 #include "app/commands/phrasecommands.h"
 #include "app/commands/toolcommands.h"
@@ -62,12 +65,16 @@
 #include "app/shell/customkeyboard.h"
 #include "app/shell/runningcopies.h"
 #include "app/shell/splashwindow.h"
+#include "app/document/savefileoption.h"
+#include "core/commands/externaltools.h"
 #include "core/commands/phrases.h"
 #include "core/langtools/websearch.h"
 #include "core/shell/commandline.h"
 #include "core/shell/datafiles.h"
+#include "core/shell/windowarrange.h"
 #include "core/text/cp932.h"
 #include "editor/view/accessiblenames.h"
+#include "editor/view/basiccolours.h"
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
 #include "app/common/uitext.h"
@@ -120,6 +127,16 @@ int CompareFileDates(const QString& a, const QString& b) {
   return 1;
 }
 
+QRect FitOnAvailableScreens(const QRect& frame) {
+  std::vector<TArrangeRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect a = screen->availableGeometry();
+    areas.push_back({a.x(), a.y(), a.width(), a.height()});
+  }
+  const TArrangeRect r = FitOnScreens({frame.x(), frame.y(), frame.width(), frame.height()}, areas);
+  return QRect(r.x, r.y, r.width, r.height);
+}
+
 TFirstSizes FirstStartSizes(int fontPixels, const QSize& screen) {
   // The design was drawn for a 12-pixel font; a larger font needs room in
   // proportion, and a large screen deserves more than a 1990s window.
@@ -149,6 +166,8 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
       searchDialogs_(seams.search),
       convertDialogs_(seams.convert),
       customizeDialogs_(seams.customize) {
+  // The colour schemes' desktop colours follow the desktop's palette.
+  editor::UseDesktopPalette();
   if (!messages_) {
     ownMessages_ = std::make_unique<TQtMessageDialogs>();
     messages_ = ownMessages_.get();
@@ -357,6 +376,7 @@ void TLumoraEditor::BuildSearchTools() {
           [this, capture](int index) { capture->PageChanged(toolTabs_->widget(index) == capture); });
   imports_ = new TImportCommands(editors_[0], *document_, *jobs_, *messages_, *documentDialogs_, this);
   connect(imports_, &TImportCommands::Imported, editCommands_, &TEditCommands::UpdateEditCommands);
+  imports_->htmlReadable = [this] { return settings_.HtmlReadable; };
 }
 
 void TLumoraEditor::ConnectDocument() {
@@ -387,7 +407,9 @@ void TLumoraEditor::BuildLangTools() {
   index->layout()->setAlignment(searchBox_, Qt::AlignLeft);
   TShellContext context;
   context.documentPath = [this] { return DocumentPath(); };
-  context.browserPath = [this](bool ie) { return QString::fromStdString(ie ? settings_.IEPath : settings_.NEPath); };
+  context.browserPath = [this](bool ie) {
+    return QString::fromStdString(ExpandHomePath(ie ? settings_.IEPath : settings_.NEPath));
+  };
   context.setting = [this](THandSetting which) { return ini_.ReadHandSetting(which); };
   shellCommands_ = new TShellCommands(this, std::move(context), *messages_, *desktop_);
   shellCommands_->WatchEditors(editors_);
@@ -458,12 +480,45 @@ QAction* TLumoraEditor::AddCommand(const QString& name, const QString& caption, 
   return a;
 }
 
+QString TLumoraEditor::PrintTitle() const {
+  const QString path = DocumentPath();
+  return path.isEmpty() ? U("無題") : QFileInfo(path).fileName();
+}
+
+bool TLumoraEditor::ExportPdf() {
+  const QString path = DocumentPath();
+  const QString proposed =
+      path.isEmpty() ? U("無題.pdf") : QFileInfo(path).absolutePath() + "/" + QFileInfo(path).completeBaseName() + ".pdf";
+  const QString chosen = documentDialogs_->PdfFileName(this, proposed);
+  if (chosen.isEmpty()) return false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QByteArray pdf = PdfOf(editors_[0]->Text(), PrintOptionsOf(*editors_[0], PrintTitle()));
+  QApplication::restoreOverrideCursor();
+  try {
+    WriteWholeFile(QFile::encodeName(chosen).toStdString(), pdf.toStdString());
+  } catch (const TFileError& e) {
+    ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
+    return false;
+  }
+  return true;
+}
+
 void TLumoraEditor::BuildCommands() {
   connect(AddCommand("FileNew"), &QAction::triggered, this,
           [this] { StartNewInstance(); });
   connect(AddCommand("FileOpen"), &QAction::triggered, this,
           [this] { document_->OpenWithDialog({}, true); });
   AddCommand("FileReopen");
+  // Printing: Qt's print dialog, a preview, and a PDF, all with the pages the
+  // editor's layout gives.
+  connect(AddCommand("FilePrint"), &QAction::triggered, this, [this] {
+    editor::TEditor* e = editors_[0];
+    PrintWithDialog(this, e->Text(), PrintOptionsOf(*e, PrintTitle()), e->WordWrap() ? e->WrapWidth() : 0);
+  });
+  connect(AddCommand("FilePrintPreview"), &QAction::triggered, this, [this] {
+    PrintPreview(this, editors_[0]->Text(), PrintOptionsOf(*editors_[0], PrintTitle()));
+  });
+  connect(AddCommand("FileExportPdf"), &QAction::triggered, this, &TLumoraEditor::ExportPdf);
   connect(AddCommand("OpenMyDocment"), &QAction::triggered, this, [this] {
     if (!document_->OfferToSaveFirst()) return;
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -551,6 +606,12 @@ void TLumoraEditor::BuildCommands() {
   phrases_ = new TPhraseCommands(editors_[0], *commandDialogs_, this);
   phrases_->AddCommands(*this);
   connect(phrases_, &TPhraseCommands::Inserted, editCommands_, &TEditCommands::UpdateEditCommands);
+  // The phrase file is edited in a copy of its own, so that this window's
+  // document stays as it is.
+  phrases_->openInNewCopy = [this](const QString& path) {
+    if (!ActivateInstanceWithFile(path)) StartInstanceWith({path});
+  };
+  phrases_->showError = [this](const QString& m) { ShowMessage(TMessageKind::Error, m); };
   tools_ = new TToolCommands({&ini_, [this] { return !settingsUnreadable_; }, document_, editors_[0], messages_,
                               commandDialogs_, desktop_, this, [this](const QString& text) { NewDocumentWith(text); }},
                              this);
@@ -612,7 +673,9 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
                                   ? std::string("lumora")
                                   : QCoreApplication::applicationFilePath().toStdString();
   ini_.OpenIni(program);
-  panels_[2]->setText("SJIS/CRLF");
+  // Until the settings are read: the built-in rule and a new document's code.
+  SetDetectModeSetting(TDetectMode::Utf8First);
+  ApplyNewDocumentCode();
   CaptureWindowBounds();
   layoutPath_ = QString::fromStdString(BarLayoutFilePath(TMarlIniUnit::UserFolder(), program));
 
@@ -640,7 +703,7 @@ void TLumoraEditor::RunStartup(const QStringList& args) {
     if (!reset) LoadBarLayout();
     underlinePreference_ = editors_[0]->Marks().Underline;
     Splash(U("定型句ボタン，メニューの設定"));
-    phrases_->LoadPhrases(PhraseFilePath(QCoreApplication::applicationDirPath().toStdString()));
+    phrases_->LoadPhraseFiles(TMarlIniUnit::UserFolder(), QCoreApplication::applicationDirPath().toStdString());
     Splash(U("各種設定"));
     // The progress bar lies over panel 2 of the status bar.
     const int left = panels_[0]->width() + panels_[1]->width() + 2;
@@ -743,8 +806,10 @@ void TLumoraEditor::LoadSettings() {
   if (IsOnlyInstance()) {
     TWindowBounds b{y(), x(), height(), width()};
     ini_.ReadWindowBounds(b);
-    resize(b.width, b.height);
-    move(b.left, b.top);  // the frame's place, as it was saved
+    // On the screens as they are now, whatever the file says.
+    const QRect fitted = FitOnAvailableScreens(QRect(b.left, b.top, b.width, b.height));
+    resize(fitted.size());
+    move(fitted.topLeft());  // the frame's place, as it was saved
   } else {
     PlaceBesideFrontCopy();
   }
@@ -763,6 +828,10 @@ void TLumoraEditor::LoadSettings() {
 }
 
 void TLumoraEditor::ApplySettingsToWindow() {
+  // One rule for every reader of this process: documents, word-group and
+  // list files, the cross-file search, imports.
+  SetDetectModeSetting(settings_.DetectUtf8First ? TDetectMode::Utf8First : TDetectMode::Classic);
+  ApplyNewDocumentCode();
   wrapToWindow_ = settings_.WindowAdjust;
   for (TEditor* e : {editors_[0], editors_[1]}) e->SetWrapToWindow(wrapToWindow_);
   for (TEditor* e : editors_) e->SetWheelRows(settings_.WheelOneRow ? 1 : 0);
@@ -771,6 +840,17 @@ void TLumoraEditor::ApplySettingsToWindow() {
   SetToolPanelVisible(settings_.ToolPanel);
   actions_.value("ToolPanelOnOff")->setChecked(settings_.ToolPanel);
   for (TToolPanel* panel : toolPanels_) panel->ApplySettings(settings_);
+}
+
+void TLumoraEditor::ApplyNewDocumentCode() {
+  // Only a document that has no file yet and holds nothing takes it.
+  if (!document_ || !document_->IsUntitled() || editors_[0]->Model().TextLength() > 0) return;
+  int code = settings_.NewFileCode, lineEnd = settings_.NewFileLineEnd;
+  int localeCode, localeLineEnd;
+  NewFileDefaults(LocaleUsesUtf8(), localeCode, localeLineEnd);
+  if (code < 0) code = localeCode;
+  if (lineEnd < 0) lineEnd = localeLineEnd;
+  document_->SetNewDocumentCode(CodeKindOfItem(code), LineEndKindOfItem(lineEnd), Utf8BomOfItem(code));
 }
 
 void TLumoraEditor::ReadSettingsFromWindow() {
@@ -818,12 +898,12 @@ void TLumoraEditor::ApplyCommandLine(const QStringList& args) {
       ParseCommandLine(list, [](const std::string& a) { return QFileInfo(QString::fromStdString(a)).isFile(); });
   if (!cl.ok) return;  // a malformed command line is ignored as a whole
   const QString file = QString::fromStdString(cl.fileName);
-  if (file.isEmpty() || !QFileInfo(file).isFile()) {
-    // Nothing to open: this copy stays as the untitled document rather than
-    // starting yet another, empty one.
-    return;
-  }
+  // Nothing to open: this copy stays as the untitled document rather than
+  // starting yet another, empty one.
+  if (file.isEmpty()) return;
   const QString path = ExpandLongPathName(file);
+  // A name that is no file is said (OpenDocument tells which), and the copy
+  // stays untitled.
   document_->OpenDocument(path);
   if (DocumentPath() != path) return;  // shown elsewhere
   TEditor* e = editors_[0];
@@ -936,6 +1016,49 @@ bool TLumoraEditor::ActivateInstanceWithFile(const QString& path) {
 
 void TLumoraEditor::NotifyOtherInstances(int message) { bus_->NotifyOthers(message); }
 
+std::string TLumoraEditor::ClaimFolder() const {
+  // Beside the sockets: every copy that can find this one finds its claims too.
+  return bus_->IsListening() ? QFile::encodeName(QFileInfo(bus_->SocketPath()).absolutePath()).toStdString()
+                             : std::string();
+}
+
+bool TLumoraEditor::ClaimFile(const QString& path, bool bringForward) {
+  if (path.isEmpty() || path == U(kUntitled)) {
+    claim_.Release();
+    return true;
+  }
+  const std::string file = QFile::encodeName(path).toStdString();
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    std::string holder;
+    const TFileClaim::TResult r = claim_.Claim(ClaimFolder(), file, bus_->SocketPath().toStdString(), &holder);
+    if (r != TFileClaim::TResult::HeldByOther) return true;
+    if (!bringForward) return false;
+    // Another copy is opening the file or shows it: it comes forward instead.
+    if (!holder.empty()) {
+      for (const TPeer& p : bus_->CollectPeers()) {
+        if (!p.self && p.socketPath.toStdString() == holder) {
+          bus_->SendActivate(p);
+          return false;
+        }
+      }
+    }
+    // A copy that holds the claim but cannot be reached (stopped, or out of
+    // descriptors) keeps nobody from the file for long.
+    if (waited.elapsed() > TInstanceBus::kAnswerMs * 10) return true;
+    QThread::msleep(50);
+  }
+}
+
+bool TLumoraEditor::OtherCopyShows(const QString& path) {
+  if (claim_.HeldElsewhere(ClaimFolder(), QFile::encodeName(path).toStdString())) return true;
+  for (const TPeer& p : bus_->CollectPeers()) {
+    if (!p.self && p.caption == CaptionFor(path)) return true;
+  }
+  return false;
+}
+
 void TLumoraEditor::OnActivateRequested() {
   // Asked forward, this copy counts as the latest active also where the
   // desktop does not let it take the focus.
@@ -1003,6 +1126,11 @@ void TLumoraEditor::ShowHelpContents() {
   desktop_->OpenUrl(QUrl::fromLocalFile(helpFile_));
 }
 
+QWidget* TLumoraEditor::DialogParent() {
+  if (splash_) splash_->hide();
+  return this;
+}
+
 TAnswer TLumoraEditor::Confirm(const QString& text, TButtons buttons) {
   if (splash_) splash_->hide();
   return messages_->Confirm(this, text, buttons);
@@ -1020,7 +1148,8 @@ void TLumoraEditor::OnApplicationStateChanged(Qt::ApplicationState state) {
 }
 
 void TLumoraEditor::CheckOutsideChange() {
-  if (askingOutsideChange_ || starting_) return;
+  // Not while a file is being read aside: the question waits for the next time.
+  if (askingOutsideChange_ || starting_ || document_->Loading()) return;
   if (!document_->ChangedOutside()) return;
   askingOutsideChange_ = true;
   const TAnswer a = Confirm(U("編集中のファイルが，ほかのアプリケーションで変更されました。\r現在の変更を破棄して読み込み直しますか？"),
@@ -1071,6 +1200,12 @@ bool TLumoraEditor::event(QEvent* event) {
 
 void TLumoraEditor::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) bus_->SetMinimized(isMinimized());
+  // A new desktop theme: the scheme's desktop colours are looked up again.
+  if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) && colours_ &&
+      !starting_) {
+    colours_->ApplyBasicColours(colours_->CurrentPreset());
+    colours_->LoadSyntaxColours(colours_->CurrentPreset());
+  }
   QMainWindow::changeEvent(event);
 }
 
@@ -1103,14 +1238,14 @@ void TLumoraEditor::AddRecentFile(const QString& path) {
   // The newest first, each path once, seven at most; other copies hear of it.
   // A user who took the Reopen item out of the menu wants no history kept.
   if (!menuLayout_ || !menuLayout_->ReopenMenu()) return;
-  ReloadRecentFiles();
-  const std::string p = path.toStdString();
-  std::vector<std::string> list{p};
-  for (const auto& f : recentFiles_) {
-    if (!f.empty() && f != p) list.push_back(f);
+  if (settingsUnreadable_) return;
+  try {
+    // Read, changed and written under the settings lock: copies that open
+    // files at the same moment each keep their entry.
+    recentFiles_ = ini_.AddRecentFile(path.toStdString());
+  } catch (const TFileError& e) {
+    ShowMessage(TMessageKind::Error, QString::fromStdString(e.what()));
   }
-  for (std::size_t i = 0; i < recentFiles_.size(); ++i) recentFiles_[i] = i < list.size() ? list[i] : std::string();
-  WriteRecentFiles();
   RebuildRecentMenu();
 }
 
@@ -1166,7 +1301,12 @@ void TLumoraEditor::RebuildRecentMenu() {
     for (const auto& f : recentFiles_) {
       if (f.empty()) break;  // the list ends at its first gap
       // The path is the item's data; its caption only shows it ("&" would mark an accelerator).
-      QAction* item = menu->addAction(QString::fromStdString(f).replace('&', "&&"));
+      QString shown = QString::fromStdString(f).replace('&', "&&");
+      // A line break in a file name would break the item in two.
+      for (QChar& c : shown) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QChar(0x21B5);
+      }
+      QAction* item = menu->addAction(shown);
       item->setData(QString::fromStdString(f));
       item->setIcon(QIcon::fromTheme("document-open-recent"));
       connect(item, &QAction::triggered, this, [this, item] { document_->OpenDocument(item->data().toString()); });

@@ -20,6 +20,7 @@
 #include "core/document/marlfileunit.h"
 #include "core/shell/barlayoutfile.h"
 #include "core/shell/commandtable.h"
+#include "core/shell/fileclaim.h"
 #include "core/shell/marlini.h"
 
 class QAction;
@@ -69,6 +70,10 @@ inline constexpr const char* kTitleSuffix = "-ルモラエディタ Ver1.42";
 QString CaptionFor(const QString& documentPath);
 // 0 when either file is missing; -2 A older than B, -1 same time, 1 A newer.
 int CompareFileDates(const QString& a, const QString& b);
+
+// A frame made to fit the available area of the screens there are now (see
+// FitOnScreens): stored bounds and frames other copies ask for.
+QRect FitOnAvailableScreens(const QRect& frame);
 
 // The window's first size when no bounds are stored: the design sizes (window
 // 755 by 507, tool panel 212, code panel 185, pixels at 96 dpi with a 12-pixel
@@ -126,6 +131,11 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   }
   // The tool panels in tab order.
   const std::vector<TToolPanel*>& ToolPanels() const { return toolPanels_; }
+  // "PDF に書き出し…": the pages as a PDF, through the safe writer. False when
+  // cancelled or not written (the failure is said).
+  bool ExportPdf();
+  // The file name the printed pages carry in their header.
+  QString PrintTitle() const;
   // Where the help file is looked for.
   QString HelpFile() const { return helpFile_; }
   void SetHelpFile(const QString& path) { helpFile_ = path; }
@@ -187,9 +197,14 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
  private:
   // TDocumentHost
   void AddRecentFile(const QString& path) override;
+  bool ClaimFile(const QString& path, bool bringForward) override;
+  bool OtherCopyShows(const QString& path) override;
+  // The folder the claims of this copy's files live in.
+  std::string ClaimFolder() const;
   void SetTerminateAfterStart() override { terminateAfterStart_ = true; }
   bool MakeBackup() const override { return settings_.MakeBackUp; }
-  QWidget* DialogParent() override { return this; }
+  // A box of the document's shown during start-up is not to stand beside the splash.
+  QWidget* DialogParent() override;
 
   void RunStartup(const QStringList& args);
   void Splash(const QString& step);
@@ -212,6 +227,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   // The command 全般の設定 and its dialog.
   void BuildGeneralSetting();
   void ApplySettingsToWindow();
+  void ApplyNewDocumentCode();
   void ReadSettingsFromWindow();
   // Window state, bounds and section "Setting" at once; a write error is shown.
   void SaveQuickSettings();
@@ -253,6 +269,7 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   TCommandDialogs* commandDialogs_;
   std::unique_ptr<TInstanceBus> bus_;
   TMarlIniUnit ini_;
+  TFileClaim claim_;  // on the document this copy shows
   TSettingValues settings_;
   TWindowBounds savedBounds_;
   std::array<std::string, TMarlIniUnit::kRecentFileCount> recentFiles_{};

@@ -143,8 +143,10 @@ void TRunningCopies::Arrange(TArrangeKind kind) {
   }
 }
 
-void TRunningCopies::PlaceSelf(const QRect& frame) {
+void TRunningCopies::PlaceSelf(const QRect& asked) {
   if (window_->isMinimized()) return;  // it was minimised since the copies were collected
+  // Whatever another copy asks, the window stays on the screens and no larger.
+  const QRect frame = FitOnAvailableScreens(asked);
   if (window_->isMaximized() || window_->isFullScreen()) window_->showNormal();
   // The request is for the outer frame; the window's own geometry is inside it.
   const QRect outer = window_->frameGeometry(), inner = window_->geometry();

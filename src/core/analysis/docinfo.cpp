@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/text/charclass.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
 
@@ -14,8 +15,8 @@ TTextCounts CountText(std::string_view text) {
     const char32_t ch = NextCodePoint(text, i);
     ++c.Characters;
     c.Bytes += static_cast<std::size_t>(Cp932Width(ch));
-    if (ch == 0x3005 || ch == 0x3006 || (ch >= 0x3590 && ch <= 0xF93F)) {
-      // Surrogates lie in this range only as UTF-16 units, never as characters.
+    if (CharClassOf(ch) == ccKanji) {
+      // The word-break engine's kanji: every Han ideograph, 𠮷 included, counts once.
       ++c.Kanji;
     } else if (ch >= 0x3041 && ch <= 0x309E) {
       ++c.Hiragana;

@@ -283,18 +283,22 @@ std::string EncodeSonarJpeg(const TSonarPicture& picture, int quality) {
   return bytes;
 }
 
-void WriteSonarJpeg(const std::string& path, const TSonarPicture& picture, int quality) {
+void WriteSonarFile(const std::string& path, const std::string& bytes) {
   // A FIFO or device in the picture's place is not replaced by a plain file.
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
     throw TFileError(path + "\r" + "は通常のファイルではないため，保存できません。", EINVAL);
+  WriteWholeFile(path, bytes);
+}
+
+void WriteSonarJpeg(const std::string& path, const TSonarPicture& picture, int quality) {
   std::string bytes;
   try {
     bytes = EncodeSonarJpeg(picture, quality);
   } catch (const std::runtime_error& e) {
     throw TFileError(e.what(), 0);
   }
-  WriteWholeFile(path, bytes);
+  WriteSonarFile(path, bytes);
 }
 
 }  // namespace lumora

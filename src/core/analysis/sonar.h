@@ -131,8 +131,10 @@ std::string SonarCaption(std::string_view keyword, std::size_t count, std::strin
 // of a file name and becomes "_").
 std::string SonarSaveFileName(std::string_view keyword);
 
-// The picture as a baseline JPEG, written whole through the safe writer; a
-// FIFO or device at path is refused.
+// An encoded picture written whole through the safe writer; a FIFO or device
+// at path is refused. Throws TFileError with a Japanese message.
+void WriteSonarFile(const std::string& path, const std::string& bytes);
+// The picture as a baseline JPEG, through WriteSonarFile.
 // Throws TFileError with a Japanese message.
 void WriteSonarJpeg(const std::string& path, const TSonarPicture& picture, int quality = 90);
 // The JPEG bytes (for tests and the clipboard). Throws std::runtime_error.

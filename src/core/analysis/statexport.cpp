@@ -116,6 +116,24 @@ void ExportXlsx(const TWordGrid& grid, bool firstOnly, const std::string& fileNa
 
 }  // namespace
 
+TEncodeReport StatisticsXlsLoss(const TWordGrid& grid, bool firstOnly) {
+  TEncodeReport report;
+  std::size_t offset = 0;
+  ForEachStatisticsRow(grid, 0, grid.RowCount() - 1, firstOnly, [&](const TStatisticsRow& s) {
+    TEncodeReport word;
+    Utf8ToSjis(s.Word, &word, false);
+    if (!word.ok()) {
+      if (report.ok()) {
+        report.firstOffset = offset + word.firstOffset;
+        report.firstChar = word.firstChar;
+      }
+      report.count += word.count;
+    }
+    offset += s.Word.size();
+  });
+  return report;
+}
+
 bool ExportStatistics(const TWordGrid& grid, bool firstOnly, const std::string& fileName,
                       const std::function<void(int)>& progress, const std::function<bool()>& stop) {
   struct TReset {

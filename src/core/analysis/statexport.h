@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/analysis/wordbreak.h"
+#include "core/text/cp932.h"
 
 namespace lumora {
 
@@ -15,6 +16,11 @@ enum class TExportFormat { Xls, Xlsx, Csv, Tsv };
 
 // By the file name's extension (any case); anything not .xlsx/.csv/.tsv is .xls.
 TExportFormat ExportFormatOf(std::string_view fileName);
+
+// The words of the statistics lines that an .xls cannot hold (its labels are
+// code page 932): how many characters, and the first. The window asks before
+// such a file is written.
+TEncodeReport StatisticsXlsLoss(const TWordGrid& grid, bool firstOnly);
 
 // Writes the statistics lines of the grid (header first) to fileName.
 // progress gets 0..100 and a final 0. Throws TFileError when the file cannot

@@ -25,12 +25,15 @@ inline bool IsIdeographicSpaceAt(std::string_view s, std::size_t i) {
 // in the text stays where it was.
 template <typename Pred>
 std::string BlankCharacters(std::string_view text, Pred blank) {
-  std::string out(text);
+  // Each blanked character becomes one U+3000, also one of four bytes (𠮷).
+  std::string out;
+  out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t start = i;
     const char32_t c = NextCodePoint(text, i);
-    if (blank(c) && i - start == kIdeographicSpace.size()) out.replace(start, i - start, kIdeographicSpace);
+    if (blank(c)) out.append(kIdeographicSpace);
+    else out.append(text.substr(start, i - start));
   }
   return out;
 }
@@ -256,9 +259,12 @@ TConversion ConvertSelection(TConvertCommand command, std::string_view selected,
     case TConvertCommand::ToHiraganaSpace:
       return Replace(BlankCharacters(selected, [](char32_t c) { return c >= 0x3041 && c <= 0x309E; }),
                      TReselect::Original);
-    case TConvertCommand::ToKanjiSpace:
-      return Replace(BlankCharacters(selected, [](char32_t c) { return CharClassOf(c) == ccKanji; }),
-                     TReselect::Original);
+    case TConvertCommand::ToKanjiSpace: {
+      std::string blanked = BlankCharacters(selected, [](char32_t c) { return CharClassOf(c) == ccKanji; });
+      // Shorter when a four-byte kanji became a blank: select what was put in.
+      const TReselect reselect = blanked.size() == selected.size() ? TReselect::Original : TReselect::Inserted;
+      return Replace(std::move(blanked), reselect);
+    }
     case TConvertCommand::ToSpacesSpace: return Replace(CollapseSpaces(selected), TReselect::None);
     case TConvertCommand::ToSpaceCRLF: return Replace(SpacesToBreaks(selected), TReselect::Inserted);
     case TConvertCommand::ToCRsOneCR: return Replace(CollapseBreaks(selected), TReselect::None);

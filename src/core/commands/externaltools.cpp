@@ -1,5 +1,7 @@
 #include "core/commands/externaltools.h"
 
+#include <pwd.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -98,8 +100,21 @@ std::string FileNamePart(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::optional<std::string> LocateProgram(const std::string& path) {
-  if (path.empty()) return std::nullopt;
+std::string ExpandHomePath(const std::string& path) {
+  if (path != "~" && path.rfind("~/", 0) != 0) return path;
+  const char* home = std::getenv("HOME");
+  std::string folder = home && *home == '/' ? home : "";
+  if (folder.empty()) {
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) folder = pw->pw_dir;
+  }
+  if (folder.empty()) return path;
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder + path.substr(1);
+}
+
+std::optional<std::string> LocateProgram(const std::string& typed) {
+  if (typed.empty()) return std::nullopt;
+  const std::string path = ExpandHomePath(typed);
   if (path.find('/') != std::string::npos) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) return path;

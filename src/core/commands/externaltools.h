@@ -69,6 +69,9 @@ std::string FileNamePart(std::string_view path);
 // The file a tool path names: a path holding "/" names itself when something
 // exists there; a bare name is looked up in the folders of PATH (absolute ones
 // only) for an executable regular file. nullopt when nothing is found.
+// A leading "~/" (or a lone "~") as the user's home folder; any other path as it is.
+std::string ExpandHomePath(const std::string& path);
+// path may start with "~/".
 std::optional<std::string> LocateProgram(const std::string& path);
 
 // The program a tool path starts, or the Japanese message why it cannot start:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/document/marlfileunit.h"
+#include "core/document/safewrite.h"
 #include "core/shell/datafiles.h"
 
 namespace lumora {
@@ -26,6 +27,7 @@ std::vector<TCommandEntry> MakeActions() {
   actions.push_back({"InsertDate", "日付の挿入", "挿入", "今日の日付を挿入", 0});
   actions.push_back({"InsertTime", "時間の挿入", "挿入", "現在時刻を挿入", 0});
   actions.push_back({"InsertCalendar", "カレンダーの挿入", "挿入", "カレンダーをテキストで挿入", 0});
+  actions.push_back({"EditPhraseFile", "定型句ファイルを編集", "定型句", "自分用の定型句ファイルを新しいルモラで開く", 0});
   return actions;
 }
 
@@ -74,6 +76,31 @@ TPhraseMenu LoadPhrases(const std::string& path) {
 }
 
 std::string PhraseFilePath(const std::string& programDir) { return ShippedFilePath(programDir, kPhraseFileName); }
+
+std::string PersonalPhraseFilePath(const std::string& userFolder) {
+  if (userFolder.empty()) return {};
+  return userFolder.back() == '/' ? userFolder + kPhraseFileName : userFolder + "/" + kPhraseFileName;
+}
+
+std::string PhraseFilePath(const std::string& userFolder, const std::string& programDir) {
+  const std::string personal = PersonalPhraseFilePath(userFolder);
+  // The user's own file wins whenever it is there, even when it cannot be read
+  // (LoadPhrases then says so by showing no phrases).
+  struct stat st {};
+  if (!personal.empty() && ::lstat(personal.c_str(), &st) == 0) return personal;
+  return PhraseFilePath(programDir);
+}
+
+std::string PreparePersonalPhraseFile(const std::string& userFolder, const std::string& programDir) {
+  const std::string personal = PersonalPhraseFilePath(userFolder);
+  struct stat st {};
+  if (::lstat(personal.c_str(), &st) == 0) return personal;
+  const std::string shipped = PhraseFilePath(programDir);
+  std::string bytes;
+  if (IsRegularFile(shipped)) bytes = ReadWholeFile(shipped);
+  WriteWholeFile(personal, bytes);
+  return personal;
+}
 
 std::string PhraseMenuCaption(std::string_view phrase) {
   std::string caption;

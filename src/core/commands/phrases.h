@@ -46,12 +46,20 @@ TPhraseMenu LoadPhrases(const std::string& path);
 // "teikei.txt" beside the program when it is there (a build tree), else the
 // installed one under the data folder.
 std::string PhraseFilePath(const std::string& programDir);
+// The user's own "teikei.txt" in the user folder.
+std::string PersonalPhraseFilePath(const std::string& userFolder);
+// The phrase file to read: the user's own when there is one, else the shipped one.
+std::string PhraseFilePath(const std::string& userFolder, const std::string& programDir);
+// The user's own phrase file, made first as a copy of the shipped one (or
+// empty when none is shipped) through the safe writer. Throws TFileError.
+std::string PreparePersonalPhraseFile(const std::string& userFolder, const std::string& programDir);
 
 // A phrase as a menu caption: "&" doubled so it shows, tabs and other control
 // characters as blanks so that nothing is taken for a shortcut column.
 std::string PhraseMenuCaption(std::string_view phrase);
 
-// T1..T30, InsPhrases, Sonota, InsertDate, InsertTime, InsertCalendar.
+// T1..T30, InsPhrases, Sonota, InsertDate, InsertTime, InsertCalendar,
+// EditPhraseFile.
 std::span<const TCommandEntry> PhraseActions();
 
 // The calendar dialog's texts.

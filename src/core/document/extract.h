@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/document/marlfileunit.h"
 
@@ -30,6 +31,15 @@ std::string CannotOpenMessage(const std::string& path);
 // to case). Line breaks inside a tag go with it. A "<" that no ">" or "<"
 // follows keeps the rest of the text.
 std::string HtmlToText(std::string_view text);
+// The text a reader of the page sees: named and numeric character references
+// decoded, comments and the bodies of <script> and <style> dropped, <br> and
+// block elements (paragraphs, headings, list items, table rows…) on lines of
+// their own (CR LF), table cells TAB-separated, and runs of layout whitespace
+// one space (none across a line break between East Asian characters);
+// <pre> keeps its lines and spaces.
+// sourceLines, when given, gets for each line of the result the line of the
+// page (1-based) its text starts on, so that a hit can be shown where it is.
+std::string HtmlToReadableText(std::string_view text, std::vector<std::size_t>* sourceLines = nullptr);
 
 // Receives one line (UTF-8, no line end); false stops the reading.
 using TExtractSink = std::function<bool(std::string_view line)>;
@@ -96,7 +106,11 @@ inline constexpr const char* kReadIncompleteMessage = "全てを読込めませ�
 
 // Imports: the text to append to the document (lines joined with CR LF), or
 // false with message set.
-bool ImportHtmlFile(const std::string& path, std::string& text, TUserMessage& message);
+// readable: HtmlToReadableText, else HtmlToText (the page's text exactly as
+// the classic reading gives it).
+bool ImportHtmlFile(const std::string& path, std::string& text, TUserMessage& message, bool readable = true);
+// Whether the cross-file search reads a file as HTML: .htm and .html, any case.
+bool IsHtmlFileName(std::string_view name);
 bool ImportWordFile(const std::string& path, std::string& text, TUserMessage& message);
 bool ImportRtfFile(const std::string& path, std::string& text, TUserMessage& message);
 

@@ -158,7 +158,15 @@ void TFileBytes::ReadAt(std::uint64_t offset, std::size_t n, std::string& out) c
   out.resize(got);
 }
 
-bool ImportHtmlFile(const std::string& path, std::string& text, TUserMessage& message) {
+bool IsHtmlFileName(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string ext(name.substr(dot + 1));
+  for (char& c : ext) c = UpperAscii(c);
+  return ext == "HTM" || ext == "HTML";
+}
+
+bool ImportHtmlFile(const std::string& path, std::string& text, TUserMessage& message, bool readable) {
   std::string loaded;
   try {
     if (!ImportAsText(path, loaded, message)) return false;
@@ -166,7 +174,7 @@ bool ImportHtmlFile(const std::string& path, std::string& text, TUserMessage& me
     message = Warning(e.what());
     return false;
   }
-  text = HtmlToText(loaded);
+  text = readable ? HtmlToReadableText(loaded) : HtmlToText(loaded);
   return true;
 }
 

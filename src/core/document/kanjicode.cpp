@@ -196,7 +196,28 @@ bool IsBinaryFile(std::string_view head, std::uint64_t fileSize) {
   return false;
 }
 
+TLineEndKind DetectUtf16LineEnd(std::string_view bytes) {
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    if (bytes[i + 1] != '\0') continue;
+    if (bytes[i] == '\n') return TLineEndKind::Lf;
+    if (bytes[i] == '\r') {
+      if (i + 3 < bytes.size() && bytes[i + 2] == '\n' && bytes[i + 3] == '\0') return TLineEndKind::CrLf;
+      return TLineEndKind::Cr;
+    }
+  }
+  return TLineEndKind::None;
+}
+
 TDetection DetectBytes(std::string_view head, std::uint64_t fileSize) {
+  return DetectBytes(head, fileSize, DetectModeSetting());
+}
+
+TDetection DetectBytes(std::string_view head, std::uint64_t fileSize, TDetectMode mode) {
+  const bool utf8 = mode == TDetectMode::Utf8First && IsUtf8Text(head, head.size() >= fileSize);
+  return DetectBytesChecked(head, fileSize, mode, utf8);
+}
+
+TDetection DetectBytesChecked(std::string_view head, std::uint64_t fileSize, TDetectMode mode, bool utf8Text) {
   std::string_view sample = head.substr(0, std::min<std::size_t>(head.size(), kSampleSize));
   const std::size_t nul = sample.find('\0');
   if (nul != std::string_view::npos) sample = sample.substr(0, nul);
@@ -204,12 +225,16 @@ TDetection DetectBytes(std::string_view head, std::uint64_t fileSize) {
   TDetection d;
   const TCodeKind kind = DetectCode(sample);
   d.lineEnd = DetectLineEnd(sample);
+
+  const bool utf16 = HasUtf16Bom(head, fileSize);
+  if (utf16) d.lineEnd = DetectUtf16LineEnd(head.substr(2, kSampleSize - 2));
   if (d.lineEnd == TLineEndKind::None) d.lineEnd = TLineEndKind::CrLf;
   d.lineEndName = LineEndNameOf(d.lineEnd);
 
-  if (HasUtf16Bom(head, fileSize)) {
+  const bool utf8First = mode == TDetectMode::Utf8First;
+  if (utf16) {
     d.code = TCodeKind::Unicode;
-  } else if (LooksLikeUtf8(head, fileSize)) {
+  } else if ((utf8First && utf8Text) || LooksLikeUtf8(head, fileSize)) {
     d.code = TCodeKind::Utf;
   } else if (IsBinaryFile(head, fileSize)) {
     d.code = TCodeKind::Binary;
@@ -223,7 +248,7 @@ TDetection DetectBytes(std::string_view head, std::uint64_t fileSize) {
         d.code = kind;
         break;
       case TCodeKind::EucOrSjis:
-        d.code = PreferEuc(sample) ? TCodeKind::Euc : TCodeKind::Sjis;
+        d.code = (utf8First ? ScoreEucOverSjis(sample) : PreferEuc(sample)) ? TCodeKind::Euc : TCodeKind::Sjis;
         break;
       default:
         d.code = TCodeKind::Sjis;

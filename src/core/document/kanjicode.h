@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/document/detect.h"
+
 namespace lumora {
 
 enum class TCodeKind : int {
@@ -55,7 +57,19 @@ struct TDetection {
   TLineEndKind lineEnd = TLineEndKind::CrLf;
   std::string lineEndName = "CRLF";
 };
+// In the default mode head should be the whole file (a reader that streams a
+// large file may pass a long prefix); the mode is the process's setting
+// unless given.
 TDetection DetectBytes(std::string_view head, std::uint64_t fileSize);
+TDetection DetectBytes(std::string_view head, std::uint64_t fileSize, TDetectMode mode);
+// The same once the caller has run the whole-file UTF-8 check itself
+// (utf8Text: IsUtf8Text of the file; looked at only in the default mode).
+TDetection DetectBytesChecked(std::string_view head, std::uint64_t fileSize, TDetectMode mode, bool utf8Text);
+
+// The line end of UTF-16LE bytes (after any byte-order mark): the first CR or
+// LF unit decides, as DetectLineEnd does for a text. The window and the
+// readers tell a UTF-16 file's line end by this one rule.
+TLineEndKind DetectUtf16LineEnd(std::string_view bytes);
 
 // Byte conversions of the JIS family, as plain arithmetic without checks.
 void JisPairToSjis(unsigned char j1, unsigned char j2, unsigned char& s1, unsigned char& s2);

@@ -90,13 +90,30 @@ bool IsLoadableKind(TCodeKind k) {
 
 namespace {
 
-std::string ReadWhole(const std::string& path) {
-  TFd fd(OpenForReading(path));
+// A file that tells no size (the system's own files under /proc tell 0) is
+// read up to this much.
+constexpr std::size_t kUnsizedLimit = 16u << 20;
+
+// How much of a file is read: the size it has when reading begins.
+std::size_t ReadLimit(int fd) {
   struct stat st {};
-  const std::size_t size = ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  return ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : kUnsizedLimit;
+}
+
+// Whether the file holds more now than the size it had when reading began.
+bool GrewSince(int fd, std::size_t size) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > size;
+}
+
+// The file as it was when reading began: a file that another program is still
+// writing is read up to the size it had then (grew tells whether it had more
+// by the end), so a log that grows without end cannot keep the reader going.
+std::string ReadWhole(const std::string& path, bool* grew = nullptr) {
+  TFd fd(OpenForReading(path));
+  const std::size_t size = ReadLimit(fd.get());
   // Room for the CR that a file with LF line ends gains per line once loaded.
-  std::string out = BigBuffer(size + size / 8 + 16);
-  // Read straight into the buffer; a file that grows meanwhile is read on to its end.
+  std::string out = BigBuffer(size == kUnsizedLimit ? 4096 : size + size / 8 + 16);
   out.resize(size);
   std::size_t got = 0;
   while (got < size) {
@@ -109,7 +126,7 @@ std::string ReadWhole(const std::string& path) {
     got += static_cast<std::size_t>(r);
   }
   out.resize(got);
-  if (got == size && !ReadAll(fd.get(), out, SIZE_MAX)) ThrowOpenError(path, errno);
+  if (grew) *grew = GrewSince(fd.get(), size);
   return out;
 }
 
@@ -144,10 +161,55 @@ TRawBytes TMarlFileUnit::RawPolicyFor(TCodeKind code) const {
   return Family(code) == Family(TextCode) ? TRawBytes::Keep : TRawBytes::Report;
 }
 
+namespace {
+
+// The detection sample, and in the default mode the whole-file UTF-8 check,
+// read a piece at a time so that no copy of a large file is held for it. The
+// check stops at the first byte that is not UTF-8, so a legacy file costs
+// little more than its sample.
+std::string ReadHeadAndCheck(const std::string& path, TDetectMode mode, std::uint64_t& fileSize, bool& utf8Text) {
+  TFd fd(OpenForReading(path));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) ThrowOpenError(path, errno);
+  std::string head;
+  if (!ReadAll(fd.get(), head, kSampleSize)) ThrowOpenError(path, errno);
+  std::uint64_t seen = head.size();
+  utf8Text = false;
+  const bool bom = head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xEF\xBB\xBF", 0) == 0;
+  if (mode == TDetectMode::Utf8First && !bom) {
+    TUtf8Check check;
+    check.Feed(head);
+    bool end = head.size() < kSampleSize;
+    constexpr std::size_t kPiece = 256u << 10;  // stays in the cache between the read and the check
+    std::string piece(kPiece, '\0');
+    while (!end && check.Valid()) {
+      std::size_t got = 0;
+      while (got < kPiece) {
+        const ssize_t r = ::read(fd.get(), piece.data() + got, kPiece - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) ThrowOpenError(path, errno);
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+      }
+      seen += got;
+      end = got < kPiece;
+      check.Feed(std::string_view(piece).substr(0, got));
+    }
+    check.Finish(end);
+    utf8Text = check.LooksLikeText();
+  }
+  fileSize = std::max<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), seen);
+  return head;
+}
+
+}  // namespace
+
 TCodeKind TMarlFileUnit::DetectFileCode(const std::string& path) {
   std::uint64_t size = 0;
-  const std::string head = ReadFileHead(path, kSampleSize, size);
-  const TDetection d = DetectBytes(head, size);
+  bool utf8Text = false;
+  const TDetectMode mode = DetectModeSetting();
+  const std::string head = ReadHeadAndCheck(path, mode, size, utf8Text);
+  const TDetection d = DetectBytesChecked(head, size, mode, utf8Text);
   CodeKind = d.code;
   CodeName = d.codeName;
   LineEndKind = d.lineEnd;
@@ -180,15 +242,17 @@ bool TMarlFileUnit::LoadFile(const std::string& path, std::string& text) {
 
 std::string TMarlFileUnit::LoadByLines(const std::string& path, TCodeKind kind) {
   TFd fd(OpenForReading(path));
-  struct stat st {};
-  const std::size_t size = ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  const std::size_t size = ReadLimit(fd.get());
   // UTF-8 of a two-byte code takes up to half as much again, and line ends may gain a CR.
-  const std::size_t expect = (kind == TCodeKind::Utf ? size : size + size / 2) + size / 8 + 64;
+  const std::size_t known = size == kUnsizedLimit ? 4096 : size;
+  const std::size_t expect = (kind == TCodeKind::Utf ? known : known + known / 2) + known / 8 + 64;
   std::string text = BigBuffer(expect);
   std::string buffer;
   constexpr std::size_t kStretch = 1u << 20;
   buffer.reserve(kStretch * 2);
   bool first = true, eof = false, lineEndKnown = false;
+  std::size_t total = 0;  // read so far; never more than the size at the start
+  Grew = false;
   // buffer[0, scanned) is known to hold no line break that can end a stretch,
   // so a long line is searched once, not again with every read.
   std::size_t scanned = 0;
@@ -197,14 +261,21 @@ std::string TMarlFileUnit::LoadByLines(const std::string& path, TCodeKind kind) 
   while (!eof || !buffer.empty()) {
     if (!eof) {
       const std::size_t have = buffer.size();
-      buffer.resize(have + kStretch);
-      ssize_t got;
-      do {
-        got = ::read(fd.get(), buffer.data() + have, kStretch);
-      } while (got < 0 && errno == EINTR);
+      const std::size_t want = std::min(kStretch, size - total);
+      buffer.resize(have + want);
+      ssize_t got = 0;
+      if (want > 0) {
+        do {
+          got = ::read(fd.get(), buffer.data() + have, want);
+        } while (got < 0 && errno == EINTR);
+      }
       if (got < 0) ThrowOpenError(path, errno);
       buffer.resize(have + static_cast<std::size_t>(got));
-      if (got == 0) eof = true;
+      total += static_cast<std::size_t>(got);
+      if (got == 0 || total >= size) {
+        eof = true;
+        Grew = GrewSince(fd.get(), size);
+      }
     }
     // A stretch ends after a line break: in these codes a CR or LF byte is
     // never part of a character, so no character is cut.
@@ -279,7 +350,7 @@ bool TMarlFileUnit::LoadAs(const std::string& path, TCodeKind kind, std::string&
     text = std::move(decoded);
     return true;
   }
-  std::string bytes = ReadWhole(path);
+  std::string bytes = ReadWhole(path, &Grew);
   std::string_view body = bytes;
   FileHasBom = kind == TCodeKind::Unicode && body.substr(0, kUtf16Bom.size()) == kUtf16Bom;
   if (kind == TCodeKind::Unicode) body = SkipPrefix(body, kUtf16Bom);
@@ -301,7 +372,7 @@ TEncodeReport TMarlFileUnit::CheckEncodable(std::string_view text, TCodeKind cod
 }
 
 TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view text, TLineEndKind lineEnd,
-                                    TCodeKind code, bool lossy, TEncodeReport* report) {
+                                    TCodeKind code, bool lossy, TEncodeReport* report, TUtf8Bom utf8Bom) {
   Message = {};
   const TLineEndKind source = DetectLineEnd(text);
   const bool convert = source != TLineEndKind::None && source != lineEnd;
@@ -309,7 +380,9 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
   const TRawBytes raw = RawPolicyFor(code);
   // A UTF-8 file that had no byte-order mark keeps having none: on Linux most
   // have none, and a mark would break a script's first line.
-  const bool keepWithoutBom = code == TCodeKind::Utf && CodeKind == TCodeKind::Utf && !FileHasBom;
+  const bool keepWithoutBom =
+      code == TCodeKind::Utf && (utf8Bom == TUtf8Bom::Without ||
+                                 (utf8Bom == TUtf8Bom::AsFile && CodeKind == TCodeKind::Utf && !FileHasBom));
   const std::string_view bom = code == TCodeKind::Unicode                 ? kUtf16Bom
                                : code == TCodeKind::Utf && !keepWithoutBom ? kUtf8Bom
                                                                           : std::string_view{};
@@ -361,13 +434,13 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
     return true;
   };
   try {
-    std::vector<TRecoveredSave> found;
+    std::vector<TRecoveredSave> recovered;
     struct TNote {
       TMarlFileUnit& unit;
-      std::vector<TRecoveredSave>& found;
-      ~TNote() { unit.NoteRecovered(found); }  // also when the save fails
-    } note{*this, found};
-    WriteFileWith(path, produce, &found);
+      std::vector<TRecoveredSave>& recovered;
+      ~TNote() { unit.NoteRecovered(recovered); }  // also when the save fails
+    } note{*this, recovered};
+    WriteFileWith(path, produce, &recovered);
   } catch (const TFileError& e) {
     const std::string what = e.what();
     static constexpr std::string_view kFailed = "を保存できませんでした。";
@@ -399,11 +472,9 @@ void TMarlFileUnit::OpenReader(const std::string& path) {
   const std::string bytes = ReadWhole(path);
   std::string_view body = bytes;
   if (kind == TCodeKind::Unicode) {
-    readerTerminator_ = LineEndKind == TLineEndKind::Cr ? '\r' : '\n';
     readerTrim_ = true;
     readerText_ = DecodeBytes(SkipPrefix(body, kUtf16Bom), kind);
   } else {
-    readerTerminator_ = '\n';
     readerTrim_ = false;
     if (kind == TCodeKind::Utf) body = SkipPrefix(body, kUtf8Bom);
     readerText_ = DecodeBytes(body, kind == TCodeKind::Binary ? TCodeKind::Sjis : kind);
@@ -414,22 +485,21 @@ void TMarlFileUnit::OpenReader(const std::string& path) {
 
 std::string TMarlFileUnit::ReadLine() {
   if (!readerOpen_ || readerPos_ >= readerText_.size()) return {};
-  std::size_t end = readerText_.find(readerTerminator_, readerPos_);
-  const std::size_t next = end == std::string::npos ? readerText_.size() : end + 1;
-  if (end == std::string::npos) end = readerText_.size();
-  std::string_view line(readerText_.data() + readerPos_, end - readerPos_);
+  // A line ends at CR LF, LF or a lone CR alike: files from every system
+  // give the same lines.
+  const char* b = readerText_.data();
+  const char* e = b + readerText_.size();
+  const char* at = FindEither(b + readerPos_, e, '\r', '\n');
+  const std::size_t end = static_cast<std::size_t>(at - b);
+  std::size_t next = end;
+  if (at != e) next += (*at == '\r' && at + 1 != e && at[1] == '\n') ? 2 : 1;
+  std::string_view line(b + readerPos_, end - readerPos_);
   readerPos_ = next;
   if (readerTrim_) {
     while (!line.empty() && static_cast<unsigned char>(line.front()) <= 0x20) line.remove_prefix(1);
     while (!line.empty() && static_cast<unsigned char>(line.back()) <= 0x20) line.remove_suffix(1);
-    return std::string(line);
   }
-  std::string out;
-  out.reserve(line.size());
-  for (char c : line) {
-    if (c != '\r') out.push_back(c);
-  }
-  return out;
+  return std::string(line);
 }
 
 bool TMarlFileUnit::AtEndOfFile() const { return !readerOpen_ || readerPos_ >= readerText_.size(); }

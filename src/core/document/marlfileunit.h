@@ -31,6 +31,11 @@ inline constexpr const char* kUnknownCodeMessage = "漢字変換コード不明"
 
 enum class TSaveResult { Saved, Unencodable, Failed };
 
+// Whether saving as UTF-8 writes a byte-order mark: as the file had it (a
+// UTF-8 file read without one stays without, text from any other code gets
+// one), or as the user chose.
+enum class TUtf8Bom { AsFile, With, Without };
+
 class TMarlFileUnit {
  public:
   TCodeKind CodeKind = TCodeKind::Sjis;
@@ -45,6 +50,9 @@ class TMarlFileUnit {
   // Whether the file last loaded or saved starts with a byte-order mark. A
   // UTF-8 file without one is saved without one as long as it stays UTF-8.
   bool FileHasBom = false;
+  // The file last loaded held more by the end of reading than when reading
+  // began (another program is writing it): only what it held then was read.
+  bool Grew = false;
   // What the last refused operation has to tell the user.
   TUserMessage Message;
   // Saves cut off by a crash that LoadFile, LoadFileAs and SaveFile found and
@@ -73,7 +81,7 @@ class TMarlFileUnit {
   // Failed: the old file is as it was and Message holds the reason. UTF-8 gets
   // a byte-order mark unless the file was UTF-8 without one (FileHasBom).
   TSaveResult SaveFile(const std::string& path, std::string_view text, TLineEndKind lineEnd, TCodeKind code,
-                       bool lossy = false, TEncodeReport* report = nullptr);
+                       bool lossy = false, TEncodeReport* report = nullptr, TUtf8Bom utf8Bom = TUtf8Bom::AsFile);
 
   // The line reader. Lines come without their break, decoded to UTF-8.
   void OpenLineReader(const std::string& path);  // throws TFileError
@@ -95,7 +103,6 @@ class TMarlFileUnit {
   std::size_t readerPos_ = 0;
   bool readerOpen_ = false;
   bool readerTrim_ = false;
-  char readerTerminator_ = '\n';
 };
 
 // Reads a whole file. Throws TFileError, also for a node that is not an

@@ -273,7 +273,10 @@ bool PieceTableText(const TByteSource& file, std::u16string& text) {
   if (U16(word, 0) != 0xA5EC || U16(word, 2) < 0xC1) return false;  // Word 97 or later
   const bool table1 = (U16(word, 0x0A) & 0x0200) != 0;
   if (!cf.Stream(table1 ? "1Table" : "0Table", table)) return false;
-  const std::uint64_t ccpText = U32(word, 0x4C);
+  // Every character of the text is stored in the WordDocument stream, in one
+  // byte at least, and honest pieces never share bytes: pieces that point at
+  // the same bytes again and again cannot make more text than that.
+  const std::uint64_t ccpText = std::min<std::uint64_t>(U32(word, 0x4C), word.size());
   const std::uint64_t fcClx = U32(word, 0x1A2), lcbClx = U32(word, 0x1A6);
   if (fcClx + lcbClx > table.size() || lcbClx == 0) return false;
   const std::string_view clx = std::string_view(table).substr(fcClx, lcbClx);

@@ -1,5 +1,8 @@
 #include "core/langtools/dictlink.h"
 
+#include <new>
+#include <stdexcept>
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -90,6 +93,24 @@ void TDictionaryLink::SetBuiltin(std::shared_ptr<const TEdictDictionary> diction
   builtinTried_ = true;
 }
 
+namespace {
+
+// The dictionary opens on a thread of its own: running out of memory there
+// is its error, told in Japanese, not the end of the program.
+auto OpenEdict(const std::string& path, const std::string& indexFolder, const std::function<void(int)>& progress,
+               const std::atomic<bool>* stop) -> decltype(TEdictDictionary::Open(path, indexFolder, progress, stop)) {
+  try {
+    return TEdictDictionary::Open(path, indexFolder, progress, stop);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  decltype(TEdictDictionary::Open(path, indexFolder, progress, stop)) failed{};
+  failed.error = path + "\r" + "を読み込むためのメモリが足りません。";
+  return failed;
+}
+
+}  // namespace
+
 void TDictionaryLink::SetDictionaries(std::vector<std::string> paths) {
   std::lock_guard lock(builtinMutex_);
   options_.dictionaryPaths = std::move(paths);
@@ -138,7 +159,7 @@ std::string TDictionaryLink::OpenLocked(const std::function<void(int)>& progress
     if (onFile) onFile(path);
     std::function<void(int)> part;
     if (progress) part = [&](int p) { progress(static_cast<int>((i * 100 + static_cast<std::size_t>(p)) / n)); };
-    auto r = TEdictDictionary::Open(path, options_.indexFolder, part, stop);
+    auto r = OpenEdict(path, options_.indexFolder, part, stop);
     // Stopped: nothing is kept, and the next lookup opens them all again.
     if (!r.dictionary && stop && stop->load()) return {};
     if (r.dictionary) {

@@ -1,5 +1,7 @@
 #include "core/langtools/websearch.h"
 
+#include "core/text/utf8.h"
+
 #include <sys/stat.h>
 
 #include "core/shell/datafiles.h"
@@ -62,13 +64,18 @@ TSearchEngineList LoadSearchEngines(const std::vector<std::string>& candidates) 
     TSearchEngine e;
     if (!fields.empty()) e.name = fields[0];
     if (fields.size() < 2) {
-      list.warnings.push_back({TMessageKind::Warning, "サーチエンジン[" + e.name + "]の登録が正しくありません。"});
+      if (list.badLines++ < TSearchEngineList::kShownBadLines) {
+        list.firstBadNames.emplace_back(TakeCodePoints(e.name, 60));
+      }
     } else {
       e.urlTemplate = fields[1];
     }
     list.engines.push_back(std::move(e));
   }
   unit.CloseLineReader();
+  if (list.badLines == 1) {
+    list.warnings.push_back({TMessageKind::Warning, "サーチエンジン[" + list.firstBadNames[0] + "]の登録が正しくありません。"});
+  }
   return list;
 }
 

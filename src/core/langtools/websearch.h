@@ -33,7 +33,13 @@ struct TSearchEngineList {
   std::string path;             // the file read
   std::vector<TSearchEngine> engines;
   TUserMessage message;         // the file was missing or could not be opened
-  std::vector<TUserMessage> warnings;  // one per line without a URL
+  // A line without a URL: the message for it when it is the only one. With
+  // many, one message for all is made from the count and the first names
+  // (a file of bad lines must not become a box per line).
+  std::vector<TUserMessage> warnings;
+  std::size_t badLines = 0;
+  std::vector<std::string> firstBadNames;  // at most kShownBadLines, each cut short
+  static constexpr std::size_t kShownBadLines = 5;
 };
 
 // Where the list is looked for, first to last: the user's own copy, then the

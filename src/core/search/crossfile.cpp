@@ -3,8 +3,11 @@
 #include <sched.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <chrono>
+#include <new>
+#include <stdexcept>
 #include <cstring>
 #include <condition_variable>
 #include <cstdio>
@@ -113,6 +116,11 @@ class TStretchSearcher {
                    std::vector<std::string>& out, std::vector<std::size_t>& numbers)
       : re_(re), o_(o), name_(NameText(name)), out_(out), numbers_(numbers) {}
 
+  // The line each searched line is shown as and jumps to (1-based), when it
+  // is not its own number: an HTML page's readable lines start on these
+  // lines of the page.
+  void SetLineMap(const std::vector<std::size_t>* map) { map_ = map; }
+
   void Search(std::string_view text) {
     counted_ = 0;
     // Only lines that hold a text every match holds (one of them, for
@@ -169,8 +177,9 @@ class TStretchSearcher {
   void Emit(std::string_view text, std::size_t lineStart, std::size_t lineEnd) {
     for (std::size_t p = counted_; (p = text.find('\n', p)) != std::string_view::npos && p < lineStart; ++p) ++line_;
     for (TMatch& x : matches_) x.start -= lineStart;
-    FormatLine(HitPrefix(name_, line_ + 1), text.substr(lineStart, lineEnd - lineStart), matches_, o_, out_);
-    numbers_.resize(out_.size(), line_ + 1);
+    const std::size_t shown = map_ && line_ < map_->size() ? (*map_)[line_] : line_ + 1;
+    FormatLine(HitPrefix(name_, shown), text.substr(lineStart, lineEnd - lineStart), matches_, o_, out_);
+    numbers_.resize(out_.size(), shown);
     counted_ = lineEnd + 1;
     ++line_;
   }
@@ -183,6 +192,7 @@ class TStretchSearcher {
   std::vector<TMatch> matches_;
   std::size_t line_ = 0;     // lines counted so far
   std::size_t counted_ = 0;  // where counting goes on in the current stretch
+  const std::vector<std::size_t>* map_ = nullptr;
 };
 
 // Lines handed over by the Word and RTF readers, gathered into stretches.
@@ -248,6 +258,28 @@ void SearchOneFile(const TAWKStr& re, const TCrossFileOptions& o, const std::str
       outcome.read = true;
       return;
     }
+    if (o.htmlReadable && IsHtmlFileName(name)) {
+      std::string loaded;
+      TMarlFileUnit unit;  // the page in whatever code it is in
+      // A page refused as binary holds no text to find, as with any file.
+      if (!unit.LoadFile(path, loaded)) {
+        outcome.read = true;
+        return;
+      }
+      std::vector<std::size_t> pageLines;
+      const std::string readable = HtmlToReadableText(loaded, &pageLines);
+      loaded.clear();
+      searcher.SetLineMap(&pageLines);
+      TLineGatherer gather(searcher);
+      for (std::size_t from = 0; from <= readable.size() && !Stopped(stop);) {
+        const std::size_t end = std::min(readable.find("\r\n", from), readable.size());
+        gather.Add(std::string_view(readable).substr(from, end - from));
+        from = end + 2;
+      }
+      gather.Flush();
+      outcome.read = true;
+      return;
+    }
     TLineStretchReader reader(path);
     std::string stretch;
     outcome.read = true;
@@ -258,6 +290,16 @@ void SearchOneFile(const TAWKStr& re, const TCrossFileOptions& o, const std::str
     }
   } catch (const TFileError& e) {
     outcome.unreadable = {path, e.error()};
+  } catch (const std::bad_alloc&) {
+    // On a worker thread nothing above would catch it: the file is told as
+    // one that could not be read, and the search goes on with the next.
+    outcome.lines.clear();
+    outcome.lineNumbers.clear();
+    outcome.unreadable = {path, ENOMEM};
+  } catch (const std::length_error&) {
+    outcome.lines.clear();
+    outcome.lineNumbers.clear();
+    outcome.unreadable = {path, ENOMEM};
   }
 }
 

@@ -3,7 +3,9 @@
 // KWIC line (the hit at a fixed column between bracket strings) or a Grep line
 // (the whole line, every hit bracketed). Text files are read in whatever code
 // each one is in; Word documents and rich text through their readers. HTML
-// files are searched as the text they are, tags included.
+// files (.htm, .html) are searched as the text their reader sees
+// (HtmlToReadableText), or with htmlReadable off as the text they are, tags
+// included.
 //
 // A window drives it like this: fill TCrossFileOptions from the panel, call
 // Run on a worker thread with a sink for the output lines (they come in the
@@ -41,6 +43,7 @@ struct TCrossFileOptions {
   std::string right = "≫";
   int columns = 0;                                         // KWIC lines cut to this many columns; 0: no cut
   unsigned threads = 0;                                    // 0: one for each core the process may use
+  bool htmlReadable = true;                                // HTML as its reader sees it
 };
 
 inline constexpr const char* kCrossFileStopMessage = "検索を中止します。";

@@ -15,6 +15,7 @@ namespace lumora {
 namespace {
 
 constexpr std::size_t kLongestCut = 64u << 20;  // a stretch without a line end is cut here
+constexpr std::uint64_t kUnsizedLimit = 16u << 20;  // read of a file whose size shows 0
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
@@ -48,10 +49,18 @@ TLineStretchReader::~TLineStretchReader() {
 }
 
 bool TLineStretchReader::Fill() {
+  // The file as it was when it was opened: one that another program goes on
+  // writing is not read without end (one that tells no size, as under /proc,
+  // up to kUnsizedLimit).
+  const std::uint64_t limit = fileSize_ > 0 ? fileSize_ : kUnsizedLimit;
+  if (readSoFar_ >= limit) {
+    eof_ = true;
+    return true;
+  }
   // No more room than the file has left (small files are the common case).
-  const std::uint64_t left = fileSize_ > readSoFar_ ? fileSize_ - readSoFar_ : 0;
+  const std::uint64_t left = limit - readSoFar_;
   const std::size_t want = static_cast<std::size_t>(
-      std::min<std::uint64_t>(std::max<std::size_t>(std::min(stretch_, kLongestCut), 65536), left + 4096));
+      std::min<std::uint64_t>(std::min<std::uint64_t>(std::max<std::size_t>(std::min(stretch_, kLongestCut), 65536), left + 4096), left));
   const std::size_t have = buffer_.size();
   buffer_.resize(have + want);
   ssize_t got;
@@ -71,7 +80,6 @@ bool TLineStretchReader::Fill() {
 bool TLineStretchReader::Next(std::string& lines) {
   lines.clear();
   const bool unicode = detection_.code == TCodeKind::Unicode;
-  const char terminator = unicode && detection_.lineEnd == TLineEndKind::Cr ? '\r' : '\n';
   for (;;) {
     if (first_) {
       // The byte-order marks go, as the line reader skips them.
@@ -88,19 +96,27 @@ bool TLineStretchReader::Next(std::string& lines) {
     if (!eof_) {
       // End after the last line end of the stretch.
       if (unicode) {
-        std::size_t i = (buffer_.size() & ~std::size_t{1});
+        // After the last LF unit, or a CR unit whose next unit is here too.
+        const std::size_t whole = buffer_.size() & ~std::size_t{1};
+        std::size_t i = whole;
         std::size_t found = std::string::npos;
         while (i >= 2) {
           i -= 2;
-          if (buffer_[i] == terminator && buffer_[i + 1] == 0) {
+          if (buffer_[i + 1] != 0) continue;
+          if (buffer_[i] == '\n' || (buffer_[i] == '\r' && i + 4 <= whole)) {
             found = i + 2;
             break;
           }
         }
         end = found != std::string::npos ? found : (buffer_.size() & ~std::size_t{1});
       } else {
+        // After the last LF, or after a later CR whose next byte is here too
+        // (so that a CR LF is never cut in two).
         const std::size_t lf = buffer_.rfind('\n');
-        if (lf != std::string::npos) end = lf + 1;
+        const std::size_t cr = buffer_.size() >= 2 ? buffer_.rfind('\r', buffer_.size() - 2) : std::string::npos;
+        if (lf != std::string::npos || cr != std::string::npos) {
+          end = (lf == std::string::npos ? cr : cr == std::string::npos ? lf : std::max(lf, cr)) + 1;
+        }
       }
     }
     Convert(std::string_view(buffer_).substr(0, end), lines);
@@ -119,28 +135,22 @@ void TLineStretchReader::Convert(std::string_view bytes, std::string& lines) con
     text = decodedStore;
   }
   if (code == TCodeKind::Unicode) {
-    const char terminator = detection_.lineEnd == TLineEndKind::Cr ? '\r' : '\n';
     lines.reserve(text.size() + 1);
     std::size_t p = 0;
     while (p < text.size()) {
-      std::size_t e = text.find(terminator, p);
-      const std::size_t next = e == std::string_view::npos ? text.size() : e + 1;
+      std::size_t e = text.find_first_of("\r\n", p);
       if (e == std::string_view::npos) e = text.size();
+      const std::size_t next = e == text.size() ? e : e + (text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n' ? 2 : 1);
       std::string_view line = text.substr(p, e - p);
       while (!line.empty() && IsBlankOrControl(line.front())) line.remove_prefix(1);
       while (!line.empty() && IsBlankOrControl(line.back())) line.remove_suffix(1);
-      const std::size_t at = lines.size();
       lines.append(line);
-      // An LF inside a CR-ended line would split it here: it stands as a blank.
-      for (std::size_t k = at; k < lines.size(); ++k) {
-        if (lines[k] == '\n') lines[k] = ' ';
-      }
       lines.push_back('\n');
       p = next;
     }
     return;
   }
-  // Lines end at LF; every CR leaves the line.
+  // Lines end at CR LF, LF or a lone CR alike.
   if (text.find('\r') == std::string_view::npos) {
     if (decodedStore.empty() || text.data() != decodedStore.data()) {
       lines.assign(text);
@@ -150,8 +160,12 @@ void TLineStretchReader::Convert(std::string_view bytes, std::string& lines) con
   } else {
     lines.clear();
     lines.reserve(text.size() + 1);
-    for (char c : text) {
-      if (c != '\r') lines.push_back(c);
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      if (text[k] != '\r') {
+        lines.push_back(text[k]);
+      } else if (k + 1 >= text.size() || text[k + 1] != '\n') {
+        lines.push_back('\n');
+      }
     }
   }
   if (!text.empty() && (lines.empty() || lines.back() != '\n')) lines.push_back('\n');

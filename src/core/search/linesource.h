@@ -1,6 +1,6 @@
-// A text file read by the line reader's rules (code and line end detected from
-// the file's first bytes; lines end at LF, other CRs dropped; UTF-16 lines end
-// at the detected terminator and lose their outer blanks), handed over a
+// A text file read by the line reader's rules (code detected from the file,
+// or from a long prefix of a large one; lines end at CR LF, LF or a lone CR;
+// UTF-16 lines lose their outer blanks), handed over a
 // stretch of lines at a time instead of line by line, so that the search
 // engines can run one expression over many lines at once. Each stretch holds
 // whole lines, each followed by one LF, and no other LF.

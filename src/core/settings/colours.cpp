@@ -87,10 +87,19 @@ std::optional<TColor> ColourOfIdent(std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+TDesktopColourSource desktopSource = nullptr;
+}  // namespace
+
+void SetDesktopColourSource(TDesktopColourSource source) { desktopSource = source; }
+
 std::optional<std::uint32_t> ColourToRgb(TColor value) {
   const auto v = static_cast<std::uint32_t>(value);
   if (v <= 0xFFFFFF) return (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
   if ((v & 0xFF000000u) == 0xFF000000u) {
+    if (desktopSource && (v & 0xFFFFFF) <= 30) {
+      if (const auto rgb = desktopSource(static_cast<int>(v & 0xFFFFFF))) return *rgb & 0xFFFFFF;
+    }
     for (const auto& d : kDesktopColours)
       if (static_cast<std::uint32_t>(d.index) == (v & 0xFFFFFF)) return d.rgb;
   }

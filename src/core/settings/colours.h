@@ -47,6 +47,14 @@ inline constexpr TColor clWindowText = SystemColour(8);
 inline constexpr TColor clHighlight = SystemColour(13);
 inline constexpr TColor clHighlightText = SystemColour(14);
 
+// Where the desktop colours come from: the windows hand in the desktop's own
+// palette (a dark theme gives a dark clWindow), answering 0xRRGGBB for the
+// system-colour indices it knows and nullopt for the others, which keep the
+// classic palette. Unset: the classic palette for all. Set and read on the
+// GUI thread.
+using TDesktopColourSource = std::optional<std::uint32_t> (*)(int index);
+void SetDesktopColourSource(TDesktopColourSource source);
+
 // An RGB colour from its parts.
 inline constexpr TColor RgbColour(int r, int g, int b) { return (b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF); }
 
@@ -63,8 +71,8 @@ const char* ColourIdent(TColor value);
 // The colour of a name (letter case ignored), or nullopt.
 std::optional<TColor> ColourOfIdent(std::string_view name);
 
-// What a colour looks like as 0xRRGGBB. Desktop colours use the classic
-// desktop palette; clNone, clDefault and values that are none of the kinds
+// What a colour looks like as 0xRRGGBB. Desktop colours come from the
+// desktop colour source, else the classic desktop palette; clNone, clDefault and values that are none of the kinds
 // above give nullopt (the caller's own colour applies).
 std::optional<std::uint32_t> ColourToRgb(TColor value);
 // The RGB colour value of 0xRRGGBB.

@@ -136,10 +136,11 @@ const char* BasicColourKey(TBasicColour c, int preset) {
 
 TBasicColours InitialBasicColours() {
   TBasicColours b{};
+  // The desktop's own colours, so that the standard preset follows a dark theme.
   b[bcBKColor] = clWindow;
-  b[bcColor] = clBlack;
-  b[bcSelect] = clWhite;
-  b[bcSelectBK] = clNavy;
+  b[bcColor] = clWindowText;
+  b[bcSelect] = clHighlightText;
+  b[bcSelectBK] = clHighlight;
   b[bcURL] = clBlue;
   b[bcMail] = clBlue;
   b[bcEOF] = clBlue;

@@ -85,6 +85,9 @@ std::vector<TCommandSpec> BuildTable() {
   b.Add("ImportHTML", "ＨＴＭＬからインポート").hint = "HTML文書のテキスト部分を文書の最後に追加";
   b.Add("ImportDoc", "ワード文書からインポート").hint = "ワード文書のテキスト部分を文書の最後に追加";
   b.Add("ImportRTF", "リッチテキストからインポート").hint = "リッチテキスト文書のテキスト部分を文書の最後に追加";
+  Icon(b.Add("FilePrint", "印刷(&P)…"), "document-print", "刷").hint = "文書をエディタのレイアウトで印刷する";
+  b.Add("FilePrintPreview", "印刷プレビュー(&Q)…").hint = "印刷されるページを確かめる";
+  Icon(b.Add("FileExportPdf", "PDF に書き出し…"), "application-pdf", "P").hint = "印刷と同じページをPDFファイルに書き出す";
   Icon(b.Add(ToolActions(), "PrintOut"), "document-print", "印");
   Icon(b.Add("CloseEditor", "終了(&X)"), "application-exit", "終");
 
@@ -210,6 +213,7 @@ std::vector<TCommandSpec> BuildTable() {
   // The phrase commands carry their phrase as data, so the table gives them no number.
   for (int n = 1; n <= 30; ++n) b.Add(PhraseActions(), "T" + std::to_string(n)).tag = 0;
   b.Add(PhraseActions(), "Sonota");
+  b.Add(PhraseActions(), "EditPhraseFile");
 
   b.Category("漢字コード");
   {
@@ -254,9 +258,9 @@ const char* const kMainMenu = R"(
 {ファイル(&F)} FileNew&Y FileOpen FileReopen&Z [ ]
   ReloadwithChar&W [ KcodeSJIS&K KCodeUnicodeLE&C KCodeEUC&o KCodeUTF8&d KCodeJIS&e ]
   FileClose ImportFileFromOtherType&U [ ImportHTML&Z ImportDoc&Y ImportRTF&X ]
-  EditSave FileSaveAs FileSaveSpecifyKCode&V - PrintOut CloseEditor - OpenMyDocment OpenRecentFile
+  EditSave FileSaveAs FileSaveSpecifyKCode&V - FilePrint FilePrintPreview FileExportPdf&D PrintOut&T CloseEditor - OpenMyDocment OpenRecentFile
 {編集(&E)} InsPhrases&O [ T1&T T2&2 T3&3 T4&4 T5&5 T6&6 T7&7 T8&8 T9&9 T10&0 T11&1 T12 T13 T14 T15 T16
-    Sonota&Y [ T17 T18&1 T19&9 T20&2 T21&T T22 T23&3 T24&4 T25&5 T26&6 T27&7 T28&8 T29 T30&0 ] ]
+    Sonota&Y [ T17 T18&1 T19&9 T20&2 T21&T T22 T23&3 T24&4 T25&5 T26&6 T27&7 T28&8 T29 T30&0 ] - EditPhraseFile&E ]
   - EditCut EditCopy EditPaste EditPasteBox&K EditBoxMode&F EditDelete&G ClearClip&V SelectAll EditUndo&Z EditRedo&W
   - BookMarkSet&D [ BookMark01&0 BookMark02&1 BookMark03&2 BookMark04&3 BookMark05&4 BookMark06&5 BookMark07&6
                     BookMark08&7 BookMark09&8 BookMark10&9 ]

@@ -1,11 +1,17 @@
 #include "core/shell/marlini.h"
 
+#include <langinfo.h>
+
+#include <cstring>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 #include <variant>
 
 #include "core/langtools/imetools.h"
@@ -157,9 +163,15 @@ const TSettingKey kSettingKeys[] = {
     {kEditorBKColorKey, &TSettingValues::EditorBKColor, false, 2},
     {"RepFileName", &TSettingValues::RepFileName},
     {"RepItem", &TSettingValues::RepItem},
+    {"HtmlReadable", &TSettingValues::HtmlReadable, true},
     {"IEPath", &TSettingValues::IEPath},
     {"NEPath", &TSettingValues::NEPath},
     {"WheelOneRow", &TSettingValues::WheelOneRow, false},
+    {"DetectUtf8First", &TSettingValues::DetectUtf8First, true},
+    // Items of the save-with-code dialog, or -1 for the locale's choice: kept
+    // as they stand (ReadSettings puts anything else back to -1).
+    {"NewFileCode", &TSettingValues::NewFileCode},
+    {"NewFileLineEnd", &TSettingValues::NewFileLineEnd},
 };
 
 int Bounded(long long v, int limit) { return limit == 0 || (v >= 0 && v <= limit) ? static_cast<int>(v) : 0; }
@@ -178,6 +190,19 @@ void TMarlIniUnit::ReadSettings(TSettingValues& s) const {
       if (v != -1) s.*std::get<int TSettingValues::*>(k.member) = Bounded(v, k.limit);
     }
   }
+  // -1 (and anything that is no item) leaves a new document's code to the locale.
+  if (s.NewFileCode < -1 || s.NewFileCode > 5) s.NewFileCode = -1;
+  if (s.NewFileLineEnd < -1 || s.NewFileLineEnd > 2) s.NewFileLineEnd = -1;
+}
+
+bool LocaleUsesUtf8() {
+  const char* set = ::nl_langinfo(CODESET);
+  return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
+}
+
+void NewFileDefaults(bool utf8Locale, int& codeItem, int& lineEndItem) {
+  codeItem = utf8Locale ? 5 : 0;
+  lineEndItem = utf8Locale ? 2 : 0;
 }
 
 void TMarlIniUnit::WriteSettings(const TSettingValues& s, TProfileFile::TBatch* batch) {
@@ -225,19 +250,81 @@ void TMarlIniUnit::SaveQuickSettings(const TWindowBounds& b, bool maximised, con
   file_.Write(batch);
 }
 
+namespace {
+
+constexpr std::string_view kFileUrl = "file://";
+
+// A value of the settings file holds no line break and loses its outer blanks
+// and quotes; a path that has any of them is kept as a file URL, its awkward
+// bytes percent-encoded. A path never starts with "file://" (it starts with
+// "/"), so the two forms cannot be mistaken for each other.
+std::string RecentValueOf(const std::string& path) {
+  bool plain = !path.empty() && path.front() > 0x20 && static_cast<unsigned char>(path.back()) > 0x20 &&
+               path.front() != '"' && path.compare(0, kFileUrl.size(), kFileUrl) != 0;
+  for (unsigned char c : path) plain = plain && c >= 0x20 && c != 0x7F;
+  if (plain || path.empty() || path == " ") return path == " " ? std::string() : path;
+  std::string out(kFileUrl);
+  static const char* kHex = "0123456789ABCDEF";
+  for (unsigned char c : path) {
+    if (c <= 0x20 || c == 0x7F || c == '%' || c == '"') {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string RecentPathOf(const std::string& value) {
+  if (value.compare(0, kFileUrl.size(), kFileUrl) != 0) return value;
+  auto hex = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
+  std::string out;
+  for (std::size_t i = kFileUrl.size(); i < value.size(); ++i) {
+    if (value[i] == '%' && i + 2 < value.size() && hex(value[i + 1]) >= 0 && hex(value[i + 2]) >= 0) {
+      out += static_cast<char>(hex(value[i + 1]) * 16 + hex(value[i + 2]));
+      i += 2;
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::array<std::string, TMarlIniUnit::kRecentFileCount> TMarlIniUnit::ReadRecentFiles() const {
   std::array<std::string, kRecentFileCount> files;
-  for (int n = 1; n <= kRecentFileCount; ++n) files[n - 1] = file_.ReadString(kFiles, RecentKey(n), "");
+  for (int n = 1; n <= kRecentFileCount; ++n) files[n - 1] = RecentPathOf(file_.ReadString(kFiles, RecentKey(n), ""));
   return files;
 }
 
 void TMarlIniUnit::WriteRecentFiles(const std::array<std::string, kRecentFileCount>& files) {
   TProfileFile::TBatch batch;
-  for (int n = 1; n <= kRecentFileCount; ++n) {
-    const std::string& f = files[n - 1];
-    batch.WriteString(kFiles, RecentKey(n), f == " " ? std::string() : f);
-  }
+  for (int n = 1; n <= kRecentFileCount; ++n) batch.WriteString(kFiles, RecentKey(n), RecentValueOf(files[n - 1]));
   file_.Write(batch);
+}
+
+std::array<std::string, TMarlIniUnit::kRecentFileCount> TMarlIniUnit::AddRecentFile(const std::string& path) {
+  std::array<std::string, kRecentFileCount> files;
+  file_.Update([&](const TProfileText& current) {
+    // The list as it is now, whatever other copies put in it meanwhile.
+    std::vector<std::string> list{path};
+    for (int n = 1; n <= kRecentFileCount; ++n) {
+      const std::string f = RecentPathOf(current.Read(kFiles, RecentKey(n)).value_or(""));
+      if (!f.empty() && f != " " && f != path) list.push_back(f);
+    }
+    TProfileFile::TBatch batch;
+    for (int n = 1; n <= kRecentFileCount; ++n) {
+      files[n - 1] = static_cast<std::size_t>(n - 1) < list.size() ? list[n - 1] : std::string();
+      batch.WriteString(kFiles, RecentKey(n), RecentValueOf(files[n - 1]));
+    }
+    return batch;
+  });
+  return files;
 }
 
 std::array<TToolSlot, TMarlIniUnit::kToolCount> TMarlIniUnit::ReadTools() const {

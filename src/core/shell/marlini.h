@@ -45,10 +45,24 @@ struct TSettingValues {
   int EditorBKColor = 0;  // 0 standard, 1 twilight, 2 blue
   std::string RepFileName;
   int RepItem = 0;
+  bool HtmlReadable = true;  // HTML imported and searched as its reader sees it
   std::string IEPath;
   std::string NEPath;
   bool WheelOneRow = false;  // one row per wheel notch instead of the desktop's lines
+  // Files are read UTF-8 first (see core/document/detect.h); false: the classic rule.
+  bool DetectUtf8First = true;
+  // A new document's code and line end, as items of the save-with-code dialog
+  // (0 Shift_JIS … 4 UTF-8 with a byte-order mark, 5 without; CR LF, CR, LF);
+  // -1: what the user's locale suggests (NewFileDefaults).
+  int NewFileCode = -1;
+  int NewFileLineEnd = -1;
 };
+
+// The code and line end a new document gets when the settings name none:
+// UTF-8 without a byte-order mark and LF where the locale's text is UTF-8,
+// else Shift_JIS and CR LF.
+bool LocaleUsesUtf8();
+void NewFileDefaults(bool utf8Locale, int& codeItem, int& lineEndItem);
 
 // The addresses and programs a user may set by hand in section "Setting":
 // read each time they are used, never written. Their values when unset:
@@ -110,6 +124,11 @@ class TMarlIniUnit {
   // "Files": R1..R7. A caption that is a single blank is written empty.
   std::array<std::string, kRecentFileCount> ReadRecentFiles() const;
   void WriteRecentFiles(const std::array<std::string, kRecentFileCount>& files);
+  // Puts path at the top of the list as the file holds it now (each path
+  // once, seven at most), in one step under the settings lock; the new list.
+  // A path that a plain value cannot hold (a line break, outer blanks) is
+  // stored as a file URL and read back as the path.
+  std::array<std::string, kRecentFileCount> AddRecentFile(const std::string& path);
 
   // "AUX": n_path, n_cap, n_param (written in double quotes, so their blanks
   // survive) and n_sav.

@@ -418,10 +418,16 @@ void TProfileFile::TBatch::DeleteKey(const std::string& section, const std::stri
 
 void TProfileFile::Write(const TBatch& batch) {
   if (batch.changes_.empty()) return;
+  Update([&](const TProfileText&) { return batch; });
+}
+
+void TProfileFile::Update(const std::function<TBatch(const TProfileText& current)>& change) {
   const TLockFile lock(path_ + ".lock", path_);
   const TProfileText& current = Current();
   // A file we could not read is never replaced by what little we know of it.
   if (state_ == TState::Unreadable) throw TFileError(problem_, error_);
+  const TBatch batch = change(current);
+  if (batch.changes_.empty()) return;
   std::string text = current.Apply(batch.changes_);
   if (text.size() > kSizeLimit) {
     throw TFileError(path_ + "\r" + "を保存できませんでした。設定ファイルとしては大きすぎます。", EFBIG);

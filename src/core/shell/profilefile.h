@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,6 +121,10 @@ class TProfileFile {
     std::vector<TProfileChange> changes_;
   };
   void Write(const TBatch& batch);
+  // A read-modify-write as one step under the lock: change is given the file
+  // as it is now and says what to write, so that a list kept in several keys
+  // (the recent files) loses no other copy's change made meanwhile.
+  void Update(const std::function<TBatch(const TProfileText& current)>& change);
 
   // Parses a whole file's text (for tests and tools).
   static std::optional<std::string> Lookup(const std::string& text, const std::string& section,

@@ -84,4 +84,41 @@ std::vector<TArrangeRect> ArrangeWindows(TArrangeKind kind, int count, const TAr
   return out;
 }
 
+TArrangeRect FitOnScreens(const TArrangeRect& frame, const std::vector<TArrangeRect>& screens) {
+  if (screens.empty()) return frame;
+  // 64 bits: a stored size may be anything an int holds.
+  using L = long long;
+  auto overlap = [&](const TArrangeRect& s) {
+    const L w = std::min<L>(L{frame.x} + frame.width, L{s.x} + s.width) - std::max<L>(frame.x, s.x);
+    const L h = std::min<L>(L{frame.y} + frame.height, L{s.y} + s.height) - std::max<L>(frame.y, s.y);
+    return w > 0 && h > 0 ? w * h : L{0};
+  };
+  // How far the frame's corner is from the screen (0 on it).
+  auto distance = [&](const TArrangeRect& s) {
+    const L dx = frame.x < s.x ? L{s.x} - frame.x : frame.x >= L{s.x} + s.width ? L{frame.x} - (L{s.x} + s.width - 1) : 0;
+    const L dy = frame.y < s.y ? L{s.y} - frame.y : frame.y >= L{s.y} + s.height ? L{frame.y} - (L{s.y} + s.height - 1) : 0;
+    return dx * dx + dy * dy;
+  };
+  std::size_t best = 0;
+  bool onSome = false;
+  for (std::size_t k = 0; k < screens.size(); ++k) {
+    if (overlap(screens[k]) > overlap(screens[best])) best = k;
+    onSome = onSome || overlap(screens[k]) > 0;
+  }
+  if (!onSome) {
+    for (std::size_t k = 0; k < screens.size(); ++k) {
+      if (distance(screens[k]) < distance(screens[best])) best = k;
+    }
+  }
+  const TArrangeRect& s = screens[best];
+  TArrangeRect r = frame;
+  r.width = std::clamp(frame.width, 1, std::max(1, s.width));
+  r.height = std::clamp(frame.height, 1, std::max(1, s.height));
+  if (!onSome) {
+    r.x = std::clamp(frame.x, s.x, s.x + s.width - r.width);
+    r.y = std::clamp(frame.y, s.y, s.y + s.height - r.height);
+  }
+  return r;
+}
+
 }  // namespace lumora

@@ -33,6 +33,12 @@ inline constexpr int kArrangeMinHeight = 80;
 // cascade keeps every caption visible: `step` apart, the front window on top
 // of the rest at the lowest right, starting again at the top-left when the
 // area runs out. An empty area or count gives nothing.
+// A window's frame as stored or as asked for, made to fit the screens: never
+// larger than the screen it is mostly on, and a frame that lies on no screen
+// at all (a monitor since unplugged) is pulled onto the nearest one. With no
+// screens the frame is given back unchanged.
+TArrangeRect FitOnScreens(const TArrangeRect& frame, const std::vector<TArrangeRect>& screens);
+
 std::vector<TArrangeRect> ArrangeWindows(TArrangeKind kind, int count, const TArrangeRect& area, int step = 28);
 
 // Where a further copy's frame goes: `step` down and right of the copy in

@@ -1,5 +1,7 @@
 #include "core/text/charfold.h"
 
+#include <unicode/uchar.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,7 +67,10 @@ char32_t FoldLetterCase(char32_t c) {
   if (c >= 0x0410 && c <= 0x042F) return c + 0x20;        // Cyrillic
   if (c == 0x0401) return 0x0451;                         // Ё
   if (c >= 0x2160 && c <= 0x2169) return c + 0x10;        // roman numerals
-  return c;
+  if (c < 0x80) return c;
+  // Every other script by Unicode's simple case folding (É, Ŋ, Ա, Ꭰ…); kana,
+  // kanji and symbols have no case and stay as they are.
+  return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
 }
 
 char32_t WidenHalfWidth(char32_t c) {

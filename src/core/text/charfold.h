@@ -6,8 +6,9 @@
 
 namespace lumora {
 
-// Case partner folding: ASCII, full-width Latin, Greek, Cyrillic (with Ё) and
-// the roman numerals; every other character is returned unchanged.
+// Case partner folding: ASCII, full-width Latin, Greek, Cyrillic, the roman
+// numerals and every other script with case (Unicode's simple case folding:
+// É to é, ς to σ); characters without case are returned unchanged.
 char32_t FoldLetterCase(char32_t c);
 
 // The full-width counterpart of a character that code page 932 holds in one

@@ -1,14 +1,65 @@
 #include "core/text/textutil.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
 #include <algorithm>
+#include <memory>
 
 #include "core/text/utf8.h"
 
 namespace lumora {
 
+namespace {
+
+// The user-perceived characters of a UTF-8 text, by ICU's grapheme-cluster rules.
+class TGraphemeBreaks {
+ public:
+  TGraphemeBreaks() {
+    UErrorCode status = U_ZERO_ERROR;
+    breaks_.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) breaks_.reset();
+  }
+  // Calls each(start, end) for every cluster in order; false when ICU cannot.
+  template <typename F>
+  bool ForEach(std::string_view s, F each) {
+    if (!breaks_) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    UText* text = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
+    if (U_FAILURE(status)) return false;
+    breaks_->setText(text, status);
+    if (U_FAILURE(status)) {
+      utext_close(text);
+      return false;
+    }
+    int32_t start = breaks_->first();
+    for (int32_t end = breaks_->next(); end != icu::BreakIterator::DONE; start = end, end = breaks_->next())
+      each(static_cast<std::size_t>(start), static_cast<std::size_t>(end));
+    utext_close(text);
+    return true;
+  }
+
+ private:
+  std::unique_ptr<icu::BreakIterator> breaks_;
+};
+
+}  // namespace
+
 std::string ReverseString(std::string_view s) {
   std::string out(s.size(), '\0');
   std::size_t w = s.size();
+  const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii) {
+    // A base with its combining marks, a flag, an emoji with its skin tone:
+    // each moves as one character.
+    thread_local TGraphemeBreaks graphemes;
+    const bool done = graphemes.ForEach(s, [&](std::size_t start, std::size_t end) {
+      w -= end - start;
+      out.replace(w, end - start, s.substr(start, end - start));
+    });
+    if (done && w == 0) return out;
+    w = s.size();
+  }
   std::size_t i = 0;
   while (i < s.size()) {
     std::size_t len;

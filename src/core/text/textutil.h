@@ -7,8 +7,9 @@
 
 namespace lumora {
 
-// The text with its characters in reverse order; a CR LF pair stays one unit
-// and stays CR LF.
+// The text with its user-perceived characters (grapheme clusters: a base with
+// its combining marks, an emoji with its modifiers) in reverse order; a CR LF
+// pair stays one unit and stays CR LF.
 std::string ReverseString(std::string_view s);
 
 // Splits a line into fields at the delimiter: blanks and control characters

@@ -13,4 +13,10 @@ namespace lumora::editor {
 EditorColors WithBasicColours(EditorColors colors, const TBasicColourReading& reading);
 EditorColors WithBasicColours(EditorColors colors, const TBasicColours& basic);
 
+// The desktop colours of every colour scheme (clWindow, clWindowText,
+// clHighlight…) taken from the application's palette from now on, so that a
+// dark desktop theme gives a dark standard preset. Both programs call it once
+// their QApplication exists.
+void UseDesktopPalette();
+
 }  // namespace lumora::editor

@@ -24,7 +24,8 @@ TEST(DocumentInfo, Counts) {
            Case{"ｶﾅゝゞヽ", 5, 8, 0, 2, 0, 1},  // half-width kana is not counted; ヽ is not hiragana here
            Case{"ab\r\n", 4, 4, 0, 0, 0, 1},     // a final break opens no line
            Case{"", 0, 0, 0, 0, 0, 0},
-           Case{"𠮷", 1, 2, 0, 0, 0, 1},          // outside the BMP: one character, not two kanji
+           Case{"𠮷", 1, 2, 1, 0, 0, 1},          // outside the BMP: one character, one kanji
+           Case{"𠮷野家 한국", 6, 11, 3, 0, 0, 1},  // Hangul is no kanji
        }) {
     const TTextCounts t = CountText(c.text);
     EXPECT_EQ(t.Characters, c.chars) << c.text;

@@ -117,5 +117,21 @@ TEST_F(Export, UnwritableTargetThrows) {
     EXPECT_THROW(ExportStatistics(grid, true, Path(name)), TFileError) << name;
 }
 
+// Only what code page 932 cannot hold is counted, in list order.
+TEST(XlsLoss, CountsWhatTheLabelsCannotHold) {
+  TWordBreakEngine engine;
+  engine.SortType = 4;
+  TWordGrid grid;
+  engine.Analyze("한국어 漢字 abc 한국어", 1, 100);
+  engine.FillWordGrid(grid);
+  const TEncodeReport firstOnly = StatisticsXlsLoss(grid, true);
+  EXPECT_EQ(firstOnly.count, 3u);
+  EXPECT_EQ(firstOnly.firstChar, U'한');
+  EXPECT_EQ(StatisticsXlsLoss(grid, false).count, 6u);
+  engine.Analyze("漢字 a b", 1, 100);
+  engine.FillWordGrid(grid);
+  EXPECT_TRUE(StatisticsXlsLoss(grid, true).ok());
+}
+
 }  // namespace
 }  // namespace lumora

@@ -61,7 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A hiragana token never continues into kanji: the stem starts again.
         SegmentCase{"いい天気", {{1, "いい"}, {5, "天気"}}, {{5, "天気"}}},
         // Characters outside code page 932 count by their width in positions.
-        SegmentCase{"😀漢字", {{3, "漢字"}}, {{3, "漢字"}}}));
+        SegmentCase{"😀漢字", {{3, "漢字"}}, {{3, "漢字"}}},
+        // Han ideographs beyond code page 932 are kanji: the word stays whole.
+        SegmentCase{"𠮷野家へ", {{1, "𠮷野家へ"}}, {{1, "𠮷野家"}}},
+        SegmentCase{"﨑さん", {{1, "﨑さん"}}, {{1, "﨑"}}},
+        // Hangul is no kanji: its words stand between spaces, as the alphabets' do.
+        SegmentCase{"한국어 漢字", {{1, "한국어"}, {8, "漢字"}}, {{8, "漢字"}}}));
 
 struct TokenCase {
   const char* text;

@@ -28,7 +28,9 @@ TEST(ConvertSelection, Table) {
            Case{C::ToUpperCase, "a\r\nb", "A\r\nB", R::Inserted},
            Case{C::ToHiraganaSpace, "これはペンです", "　　　ペン　　", R::Original},
            Case{C::ToKanjiSpace, "漢字かな々", "　　かな　", R::Original},
-           Case{C::ToKanjiSpace, "〆切𠮷", "　　𠮷", R::Original},  // kanji of the BMP, by code point
+           Case{C::ToKanjiSpace, "〆切﨑", "　　　", R::Original},   // every Han ideograph
+           Case{C::ToKanjiSpace, "〆𠮷", "　　", R::Inserted},       // four bytes became three
+           Case{C::ToKanjiSpace, "한국어와漢字", "한국어와　　", R::Original},  // Hangul is no kanji
            Case{C::ToSpacesSpace, "a  　b", "a b", R::None},
            Case{C::ToSpacesSpace, "　", " ", R::None},
            Case{C::ToSpacesSpace, "a\t b ", "a\t b ", R::None},

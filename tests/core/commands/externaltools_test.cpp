@@ -139,6 +139,22 @@ TEST_F(ToolFilesTest, WhatAToolPathMayName) {
   fs::current_path(cwd);
 }
 
+// "~/" names the home folder, for tools and browsers alike; "~user" and a "~"
+// inside a path are names as they stand.
+TEST_F(ToolFilesTest, AToolPathMayStartAtTheHomeFolder) {
+  const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("HOME", dir_.c_str(), 1);
+  fs::create_directories(dir_ / "bin");
+  const std::string tool = Write("bin/tool", "#!/bin/sh\n", 0755);
+  EXPECT_EQ(ExpandHomePath("~/bin/tool"), tool);
+  EXPECT_EQ(ExpandHomePath("~"), dir_.string());
+  EXPECT_EQ(ExpandHomePath("~other/bin"), "~other/bin");
+  EXPECT_EQ(ExpandHomePath("/opt/~/x"), "/opt/~/x");
+  EXPECT_EQ(CheckToolProgram("~/bin/tool").program, tool);
+  EXPECT_EQ(CheckToolProgram("~/bin/none").message, std::string(kToolNotFoundMessage) + "\n(~/bin/none)");
+  ::setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(ToolFilesTest, FullWidthBlankBecomesASpaceOnlyWhenThePathNamesNothing) {
   const std::string real = Write("my　tool", "#!/bin/sh\n", 0755);
   EXPECT_EQ(NormalizeToolPath(real), real);

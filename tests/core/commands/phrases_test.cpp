@@ -135,7 +135,7 @@ TEST(PhraseMenuCaption, AmpersandAndTabShowAsTyped) {
 
 TEST(PhraseActions, TableHasEveryInsertCommand) {
   const auto actions = PhraseActions();
-  ASSERT_EQ(actions.size(), 35u);
+  ASSERT_EQ(actions.size(), 36u);
   EXPECT_EQ(actions[0].name, "T1");
   EXPECT_EQ(actions[29].caption, "T30");
   EXPECT_EQ(actions[29].tag, 30);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bytes.h"
+#include "wordfile.h"
 #include "core/text/cp932.h"
 
 namespace lumora {
@@ -79,6 +80,43 @@ TEST(HtmlToText, RemovesTagsAndReplacesTheKnownReferences) {
   for (const auto& c : cases) EXPECT_EQ(HtmlToText(c.html), c.text) << c.html;
 }
 
+TEST(HtmlToReadableText, GivesTheTextAReaderSees) {
+  const struct {
+    const char* html;
+    const char* text;
+  } cases[] = {
+      // References: named (case-sensitive), decimal, hexadecimal; unknown ones stay.
+      {"&amp; &#12354; &hellip; &#x1F44D; &eacute;&Eacute; &alpha;&Omega;", "& あ … 👍 éÉ αΩ"},
+      {"&amp;lt; &unknown; AT&T &#0; &#xD800; &#99999999;", "&lt; &unknown; AT&T \uFFFD \uFFFD \uFFFD"},
+      {"&lt;b&gt;&nbsp;&copy 2024", "<b>\u00A0© 2024"},  // old pages leave out the semicolon of a few
+      // Script, style and comments are no text.
+      {"a<script>if (x < 1) document.write('<p>');</script>b", "ab"},
+      {"<STYLE type=\"text/css\">p { color: red }</STYLE>c<!-- <p>hidden</p> -->d", "cd"},
+      // Block elements start lines; inline ones do not; <br> always does.
+      {"<h1>題</h1><p>一段落</p><p>二段落<br>二行目</p>", "題\r\n一段落\r\n二段落\r\n二行目"},
+      {"<ul><li>一</li><li>二</li></ul>後", "一\r\n二\r\n後"},
+      {"<table><tr><td>a</td><td>b</td></tr><tr><th>c</th><td>d</td></tr></table>", "a\tb\r\nc\td"},
+      {"前<a\r\nhref=\"x>y\">リンク</a>後", "前リンク後"},  // a ">" inside a quoted value
+      // Layout whitespace folds; a source break between Japanese characters is nothing.
+      {"<p>  two\r\n   words  </p>", "two words"},
+      {"<p>吾輩は\r\n猫である</p>", "吾輩は猫である"},
+      {"<pre>a  b\r\n  c</pre>d", "a  b\r\n  c\r\nd"},
+      {"a < b and c<3", "a < b and c<3"},  // a "<" that starts no tag
+      {"x<b", "x"},                      // a tag left open at the end
+  };
+  for (const auto& c : cases) EXPECT_EQ(HtmlToReadableText(c.html), c.text) << c.html;
+}
+
+// Each readable line knows the line of the page its text starts on.
+TEST(HtmlToReadableText, LinesKnowWhereTheyStandInThePage) {
+  std::vector<std::size_t> lines;
+  const std::string page =
+      "<html>\r\n<head><title>題</title>\r\n<style>\r\np {}\r\n</style></head>\r\n<body>\r\n<p>\r\n"
+      "  一段落\r\n</p><p>二段落<br>\r\n続き</p>\r\n<pre>a\r\nb</pre>\r\n</body></html>\r\n";
+  EXPECT_EQ(HtmlToReadableText(page, &lines), "題\r\n一段落\r\n二段落\r\n続き\r\na\r\nb");
+  EXPECT_EQ(lines, (std::vector<std::size_t>{2, 8, 9, 10, 11, 12}));
+}
+
 TEST(ReadWordDocument, LibreOfficeFilesAreReadThroughThePieceTable) {
   std::vector<std::string> lines;
   const TWordReader r = ReadWordDocument(Data("sample.doc"), [&](std::string_view l) {
@@ -97,6 +135,28 @@ TEST(ReadWordDocument, LibreOfficeFilesAreReadThroughThePieceTable) {
   int handed = 0;
   ReadWordDocument(Data("sample.doc"), [&](std::string_view) { return ++handed < 2; });
   EXPECT_EQ(handed, 2);
+}
+
+TEST(ReadWordDocument, APieceTableCannotYieldMoreTextThanTheDocumentHolds) {
+  using testing_support::WordPieceDocument;
+  // An honest piece table: the text once.
+  const std::string once = WordPieceDocument("first line\rsecond\r", 1);
+  const auto lines = Lines([&](const TExtractSink& s) { EXPECT_EQ(ReadWordDocument(TMemoryBytes(once), s), TWordReader::PieceTable); });
+  EXPECT_EQ(lines, (std::vector<std::string>{"first line", "second"}));
+  // Twenty thousand pieces over the same 2,000 bytes would be 40 million
+  // characters from a file of a few hundred kilobytes; no document holds
+  // more characters than its text stream has bytes.
+  std::string text;
+  while (text.size() < 2000) text += "the same line again\r";
+  const std::string bomb = WordPieceDocument(text, 20000);
+  std::size_t total = 0;
+  EXPECT_EQ(ReadWordDocument(TMemoryBytes(bomb), [&](std::string_view l) {
+              total += l.size() + 1;
+              return true;
+            }),
+            TWordReader::PieceTable);
+  EXPECT_GT(total, text.size() / 2);
+  EXPECT_LE(total, bomb.size());
 }
 
 // A compound-document file as the fixed-offset readers see it: the header
@@ -218,10 +278,14 @@ TEST(ReadRtf, LibreOfficeFile) {
 TEST_F(ExtractFiles, ImportsGiveTheTextToAppend) {
   std::string text;
   TUserMessage message;
-  ASSERT_TRUE(ImportHtmlFile(Data("page.html"), text, message));
+  ASSERT_TRUE(ImportHtmlFile(Data("page.html"), text, message, false));
   EXPECT_EQ(text,
             "猫の本\r\n\r\n吾輩は猫である。名前はまだ無い。\r\nどこで生れたかとんと見当がつかぬ。\r\n"
             "<b> と ab と & と (C) 2024\r\n第三段落：半角ｶﾀｶﾅ、記号①②③。𠮷野家\r\n\r\n");
+  ASSERT_TRUE(ImportHtmlFile(Data("page.html"), text, message));
+  EXPECT_EQ(text,
+            "猫の本\r\n吾輩は猫である。名前はまだ無い。\r\nどこで生れたかとんと見当がつかぬ。\r\n"
+            "<b> と a\u00A0b と & と © 2024\r\n第三段落：半角ｶﾀｶﾅ、記号①②③。𠮷野家");
   ASSERT_TRUE(ImportWordFile(Data("page.doc"), text, message));
   EXPECT_EQ(text.substr(0, text.find("\r\n")), "吾輩は猫である。名前はまだ無い。");
   ASSERT_TRUE(ImportWordFile(Data("page.rtf"), text, message));

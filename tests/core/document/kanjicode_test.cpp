@@ -15,42 +15,97 @@ using testing_support::Bytes;
 
 std::string Sjis(const char* utf8) { return Utf8ToSjis(utf8); }
 
-TDetection Detect(const std::string& bytes) { return DetectBytes(bytes, bytes.size()); }
+// The classic rule: every answer it gave before the default mode came stays.
+TDetection Detect(const std::string& bytes) { return DetectBytes(bytes, bytes.size(), TDetectMode::Classic); }
+TDetection DetectAuto(const std::string& bytes) { return DetectBytes(bytes, bytes.size(), TDetectMode::Utf8First); }
 
 TEST(DetectFile, EdgeCases) {
   const std::string ascii512(600, 'a');
   struct Case {
     const char* what;
     std::string bytes;
-    const char* code;
+    const char* code;      // classic
+    const char* autoCode;  // UTF-8 first
     const char* lineEnd;
   } cases[] = {
-      {"empty file", "", "ASCII", "CRLF"},
-      {"UTF-16 BOM wins", Bytes({0xFF, 0xFE, 'a', 0, 0x0D, 0, 0x0A, 0}), "Unicode", "CRLF"},
-      {"UTF-16 BOM with anything after", Bytes({0xFF, 0xFE, 0x00, 0x00, 0x00}), "Unicode", "CRLF"},
-      {"UTF-8 BOM", "\xEF\xBB\xBF" "abc\n", "UTF", "LF"},
-      {"UTF-8 without BOM", "abc " "日本語のテキスト\r\n", "UTF", "CRLF"},
-      {"UTF-8 starting with a Japanese character", "日本語\n", "UTF", "LF"},
-      {"UTF-8 with an emoji", "ok 😀 日本\n", "UTF", "LF"},
-      {"UTF-8 with only an emoji", "ok 😀 fine\n", "UTF", "LF"},
-      {"pure ASCII in the window is not UTF-8", ascii512 + "日本語", "SJIS", "CRLF"},
-      {"pure ASCII file", ascii512, "ASCII", "CRLF"},
-      {"a two-byte sequence rejects UTF-8", "caf\xC3\xA9 日本語\n", "SJIS", "LF"},
-      {"UTF-16 without BOM is binary", Bytes({'a', 0, 'b', 0, 'c', 0, 'd', 0, 'e', 0}), "BINARY", "CRLF"},
-      {"control byte is not binary", "abc\x01" "def\r\n", "UnKnown(SJIS?)", "CRLF"},
-      {"JIS83", "abc\x1b$B$\"\x1b(B\r\n", "JIS83", "CRLF"},
-      {"JIS78", "abc\x1b$@$\"\x1b(J\n", "JIS78", "LF"},
-      {"Shift_JIS", Sjis("これは日本語です。\r\n"), "SJIS", "CRLF"},
-      {"EUC", "\xA4\xB3\xA4\xEC\xA4\xCF\xC6\xFC\xCB\xDC\xB8\xEC\r", "EUC", "CR"},
+      {"empty file", "", "ASCII", "ASCII", "CRLF"},
+      {"UTF-16 BOM wins", Bytes({0xFF, 0xFE, 'a', 0, 0x0D, 0, 0x0A, 0}), "Unicode", "Unicode", "CRLF"},
+      {"UTF-16 BOM with anything after", Bytes({0xFF, 0xFE, 0x00, 0x00, 0x00}), "Unicode", "Unicode", "CRLF"},
+      {"UTF-8 BOM", "\xEF\xBB\xBF" "abc\n", "UTF", "UTF", "LF"},
+      {"UTF-8 without BOM", "abc " "日本語のテキスト\r\n", "UTF", "UTF", "CRLF"},
+      {"UTF-8 starting with a Japanese character", "日本語\n", "UTF", "UTF", "LF"},
+      {"UTF-8 with an emoji", "ok 😀 日本\n", "UTF", "UTF", "LF"},
+      {"UTF-8 with only an emoji", "ok 😀 fine\n", "UTF", "UTF", "LF"},
+      {"pure ASCII in the window is not UTF-8", ascii512 + "日本語", "SJIS", "UTF", "CRLF"},
+      {"pure ASCII file", ascii512, "ASCII", "ASCII", "CRLF"},
+      {"a two-byte sequence rejects UTF-8", "caf\xC3\xA9 日本語\n", "SJIS", "UTF", "LF"},
+      {"UTF-16 without BOM is binary", Bytes({'a', 0, 'b', 0, 'c', 0, 'd', 0, 'e', 0}), "BINARY", "BINARY", "CRLF"},
+      {"control byte is not binary", "abc\x01" "def\r\n", "UnKnown(SJIS?)", "UnKnown(SJIS?)", "CRLF"},
+      {"JIS83", "abc\x1b$B$\"\x1b(B\r\n", "JIS83", "JIS83", "CRLF"},
+      {"JIS78", "abc\x1b$@$\"\x1b(J\n", "JIS78", "JIS78", "LF"},
+      {"Shift_JIS", Sjis("これは日本語です。\r\n"), "SJIS", "SJIS", "CRLF"},
+      {"EUC", "\xA4\xB3\xA4\xEC\xA4\xCF\xC6\xFC\xCB\xDC\xB8\xEC\r", "EUC", "EUC", "CR"},
       // undecided: read as EUC, B1 B2 is a kanji, so the EUC reading wins
-      {"two half-width kana then a break", Bytes({0xB1, 0xB2, 0x0D, 0x0A}), "EUC", "CRLF"},
-      {"one half-width kana then a break is Shift_JIS", Bytes({'x', 0xB1, 0x0D, 0x0A}), "SJIS", "CRLF"},
+      {"two half-width kana then a break", Bytes({0xB1, 0xB2, 0x0D, 0x0A}), "EUC", "EUC", "CRLF"},
+      {"one half-width kana then a break is Shift_JIS", Bytes({'x', 0xB1, 0x0D, 0x0A}), "SJIS", "SJIS", "CRLF"},
+      // Short UTF-8 files: the last bytes, never examined by the classic rule, decide nothing now.
+      {"one kanji and a break", "猫\n", "SJIS", "UTF", "LF"},
+      {"one kanji", "猫", "SJIS", "UTF", "CRLF"},
+      {"one accented letter", "é", "EUC", "UTF", "CRLF"},
+      {"three kanji", "日本語", "UTF", "UTF", "CRLF"},
+      {"one kanji after a blank", " 猫", "SJIS", "UTF", "CRLF"},
+      {"four characters", "日本語\n", "UTF", "UTF", "LF"},
+      {"an English word and a kanji", "fox 猫", "SJIS", "UTF", "CRLF"},
+      {"only two-byte sequences", "Copyright © 2024 Jörg Müller, Zoë\n", "EUC", "UTF", "LF"},
+      // Legacy bytes that happen to be valid UTF-8 keep their classic answer.
+      {"EUC kanji that read as UTF-8 \"ñ\"", std::string("jiffy ") + Bytes({0xC3, 0xB1}), "EUC", "EUC", "CRLF"},
+      {"EUC 年 after a year, which reads as UTF-8 \"2026ǯ\"", std::string("ar 2026-04\n2026") + Bytes({0xC7, 0xAF}),
+       "EUC", "EUC", "LF"},
+      {"EUC 単 after a key name, which reads as \"Alt+Mñ\"", std::string("t+P Alt+Q Alt+M") + Bytes({0xC3, 0xB1}), "EUC",
+       "EUC", "CRLF"},
+      {"EUC 録 before a blank, which reads as a lone Coptic letter", Bytes({0xCF, 0xBF}) + " (recor", "EUC", "EUC", "CRLF"},
+      {"a French word of two letters", "Où est-il ?\n", "EUC", "UTF", "LF"},
+      {"a lone Greek letter", "π = 3.14\n", "SJIS", "UTF", "LF"},
+      {"half-width kana pairs that read as Latin and Cyrillic", Bytes({'x', 0xC3, 0xBD, 0xD0, 0xB1, 0xC4, 0xB7, '\n'}),
+       "EUC", "EUC", "LF"},
   };
   for (const auto& c : cases) {
     const TDetection d = Detect(c.bytes);
     EXPECT_EQ(d.codeName, c.code) << c.what;
     EXPECT_EQ(d.lineEndName, c.lineEnd) << c.what;
+    const TDetection a = DetectAuto(c.bytes);
+    EXPECT_EQ(a.codeName, c.autoCode) << c.what << " (UTF-8 first)";
+    EXPECT_EQ(a.lineEndName, c.lineEnd) << c.what << " (UTF-8 first)";
   }
+}
+
+TEST(DetectFile, Utf16LineEndIsTheFirstLineEndUnit) {
+  // あ CR LF: the sample's first NUL once made this "CR".
+  const std::string crlf = Bytes({0xFF, 0xFE, 0x42, 0x30, 0x0D, 0x00, 0x0A, 0x00});
+  const std::string cr = Bytes({0xFF, 0xFE, 0x42, 0x30, 0x0D, 0x00, 0x42, 0x30});
+  const std::string lf = Bytes({0xFF, 0xFE, 0x0D, 0x30, 0x0A, 0x00});  // 0x300D 」 is no CR
+  for (TDetectMode mode : {TDetectMode::Classic, TDetectMode::Utf8First}) {
+    EXPECT_EQ(DetectBytes(crlf, crlf.size(), mode).lineEndName, "CRLF");
+    EXPECT_EQ(DetectBytes(cr, cr.size(), mode).lineEndName, "CR");
+    EXPECT_EQ(DetectBytes(lf, lf.size(), mode).lineEndName, "LF");
+  }
+}
+
+TEST(DetectFile, Utf8CheckAcrossPiecesAndPrefixes) {
+  const std::string text = std::string(3000, 'a') + "名前\n";
+  // Fed in pieces of every size, a character split between pieces is whole.
+  for (std::size_t piece : {1u, 2u, 3u, 7u, 31u, 32u, 33u, 4096u}) {
+    TUtf8Check check;
+    for (std::size_t i = 0; i < text.size(); i += piece) check.Feed(std::string_view(text).substr(i, piece));
+    check.Finish(true);
+    EXPECT_TRUE(check.LooksLikeText()) << piece;
+  }
+  // A character cut by the end of a prefix is no fault; cut by the end of the file it is.
+  const std::string cut = text.substr(0, text.size() - 2);
+  EXPECT_TRUE(IsUtf8Text(cut, false));
+  EXPECT_FALSE(IsUtf8Text(cut, true));
+  EXPECT_FALSE(IsUtf8Text(text + "\xFF", true));
+  EXPECT_FALSE(IsUtf8Text(std::string(100, 'a'), true));  // no multi-byte character
 }
 
 TEST(DetectFile, CrAtTheEndOfTheSample) {

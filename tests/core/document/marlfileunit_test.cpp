@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -321,6 +322,62 @@ TEST_F(FileUnitTest, OnlyOrdinaryFilesAreRead) {
   }
 }
 
+TEST_F(FileUnitTest, AFileThatGrowsWhileItLoadsIsReadToItsSizeAtTheStart) {
+  // Another process appends a megabyte at a time (128 in all) while the file
+  // is loaded in every kind of reader: each reads what the file held when it
+  // began, and says that there was more.
+  constexpr std::size_t kChunk = 1u << 20;
+  const std::string line = std::string(1022, 'a') + "\r\n";
+  for (TCodeKind code : {TCodeKind::Utf, TCodeKind::Unicode}) {
+    std::string chunk;
+    while (chunk.size() < kChunk) {
+      for (char c : line) {
+        chunk += c;
+        if (code == TCodeKind::Unicode) chunk += '\0';
+      }
+    }
+    const std::string path = Path("growing.txt");
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      for (int k = 0; k < 16; ++k) out << chunk;
+    }
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+      for (int k = 0; k < 128 && fd >= 0; ++k) {
+        if (::write(fd, chunk.data(), chunk.size()) < 0) break;
+      }
+      ::_exit(0);
+    }
+    struct stat st {};
+    for (int wait = 0;; ++wait) {  // until the writer is at work (ten seconds at most)
+      ASSERT_EQ(::stat(path.c_str(), &st), 0);
+      if (static_cast<std::size_t>(st.st_size) > 16 * kChunk) break;
+      ASSERT_LT(wait, 10000);
+      ::usleep(1000);
+    }
+    const std::size_t before = static_cast<std::size_t>(st.st_size);
+    TMarlFileUnit unit;
+    std::string text;
+    const bool loaded = unit.LoadFileAs(path, code, text);
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    const std::size_t after = static_cast<std::size_t>(st.st_size);
+    // UTF-16 makes one character of every two bytes: count in bytes of the file.
+    const std::size_t read = code == TCodeKind::Utf ? text.size() : text.size() * 2;
+    EXPECT_GE(read + 2, before) << CodeNameOf(code);
+    // Between looking at the size and opening the file a chunk or two may come.
+    EXPECT_LE(read, before + 2 * kChunk) << CodeNameOf(code);
+    if (after > read + 2 * kChunk) {
+      EXPECT_TRUE(unit.Grew) << CodeNameOf(code);
+    }
+    fs::remove(path);
+  }
+}
+
 TEST_F(FileUnitTest, RunningOutOfMemoryIsToldInJapanese) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
@@ -423,7 +480,11 @@ TEST_F(FileUnitTest, LineReader) {
     std::vector<std::string> lines;
   } cases[] = {
       {"Shift_JIS keeps blanks", Sjis("  一行目 \r\n\t二行目\r\n"), {"  一行目 ", "\t二行目"}},
-      {"CR-only Shift_JIS is one line without its CRs", Sjis("a\rb\rc"), {"abc"}},
+      // CR LF, LF and a lone CR end a line alike, in every code.
+      {"CR-only Shift_JIS", Sjis("a\rb\rc"), {"a", "b", "c"}},
+      {"mixed line ends", Sjis("a\r\nb\nc\rd\r\r\ne"), {"a", "b", "c", "d", "", "e"}},
+      {"CR-only UTF-8", "一\r二\r", {"一", "二"}},
+      {"CR-only UTF-16", std::string("\xFF\xFE" "a\0\r\0b\0\r\0", 10), {"a", "b"}},
       {"LF and a last line without a break", "x\ny", {"x", "y"}},
       {"UTF-16 lines are trimmed", std::string("\xFF\xFE \0a\0 \0\r\0\n\0b\0\n\0", 16), {"a", "b"}},
       {"UTF-8 with BOM", "\xEF\xBB\xBF" "語群,情報\n二\n", {"語群,情報", "二"}},

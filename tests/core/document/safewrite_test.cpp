@@ -379,13 +379,15 @@ TEST_F(SafeWriteTest, AFileThatMayNotBeWrittenIsRefusedAndNeverReplaced) {
     ::chmod(folder.c_str(), 0777);
     const std::string target = Write((folder / "doc.txt").string(), "元の内容");
     ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
-    if (root) ASSERT_EQ(::chown(target.c_str(), c.owner, c.owner), 0);
+    if (root) {
+      ASSERT_EQ(::chown(target.c_str(), c.owner, c.owner), 0);
+    }
     const struct stat before = Stat(target);
     for (int through = 0; through < 2; ++through) {
       const int rc = RunInChild([&] {
         if (c.asNobody && !DropRootToNobody()) return 2;
         if (through) {
-          return FailsWith([&] { WriteFileThrough(target, [](const std::string& n) { std::ofstream(n) << "新"; }); },
+          return FailsWith([&] { WriteFileThrough(target, [](const std::string& tmp) { std::ofstream(tmp) << "新"; }); },
                            kReadOnlyFileText);
         }
         return FailsWith([&] { WriteWholeFile(target, "新しい内容"); }, kReadOnlyFileText);
@@ -471,7 +473,9 @@ TEST_F(SafeWriteTest, ACrashInTheMiddleOfAnInPlaceWriteIsUndoneFromItsJournal) {
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(Read(target) == old);
-    if (!locked) EXPECT_TRUE(Read(other) == old);
+    if (!locked) {
+      EXPECT_TRUE(Read(other) == old);
+    }
     EXPECT_EQ(journalsLeft(), 0);
     EXPECT_TRUE(Leftovers(folder).empty());
 
@@ -512,7 +516,9 @@ TEST_F(SafeWriteTest, TemporariesACrashLeftAreRemovedByTheNextSaveIntoTheirFolde
   // Another user's is not ours to remove.
   const std::string stranger = Write(Path(".lumora-Abc123"), "not ours");
   const bool root = ::geteuid() == 0;
-  if (root) ASSERT_EQ(::chown(stranger.c_str(), 4321, 4321), 0);
+  if (root) {
+    ASSERT_EQ(::chown(stranger.c_str(), 4321, 4321), 0);
+  }
   safewrite_testing::SetStaleTemporaryAge(0);
   WriteWholeFile(Path("other.txt"), "3");
   const std::vector<std::string> left = Leftovers(dir_);
@@ -541,7 +547,9 @@ TEST_F(SafeWriteTest, BackupsKeepTheOriginalsModeAndOwnerAndDotfilesTheirName) {
   const std::string profile = Write(Path(".profile"), "export B=2\n");
   ::chmod(bashrc.c_str(), 0600);
   ::chmod(profile.c_str(), 0640);
-  if (root) ASSERT_EQ(::chown(bashrc.c_str(), 4321, 4322), 0);
+  if (root) {
+    ASSERT_EQ(::chown(bashrc.c_str(), 4321, 4322), 0);
+  }
   // An older backup of the default mode is overwritten and tightened.
   Write(Path(".bashrc.BAK"), "old backup");
   ::chmod(Path(".bashrc.BAK").c_str(), 0644);

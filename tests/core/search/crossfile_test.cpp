@@ -1,7 +1,11 @@
 #include "core/search/crossfile.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +14,7 @@
 #include <random>
 #include <tuple>
 
+#include "child_process.h"
 #include "core/document/codec.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
@@ -225,8 +230,8 @@ TEST_F(SearchTree, SearchesEveryCodeAndKindInWalkOrder) {
   o.form = TGrepForm::Grep;
   const std::vector<std::string> expected = {
       "1-sjis.txt(2):≪猫≫がいる", "2-euc.txt(1):≪猫≫がいる",       "3-utf16.txt(1):空白と≪猫≫",
-      "4-page.htm(1):<p>≪猫≫</p>", "sub/6-page.doc(1):吾輩は≪猫≫である。名前はまだ無い。",
-      "sub/7-page.rtf(1):≪猫≫",    "sub/8-\xF4\x8F\xB7\xBF.txt(1):≪猫≫がいる。"};
+      "4-page.htm(1):≪猫≫", "sub/6-page.doc(1):吾輩は≪猫≫である。名前はまだ無い。",
+      "sub/7-page.rtf(1):≪猫≫", "sub/8-\xF4\x8F\xB7\xBF.txt(1):≪猫≫がいる。"};
   for (unsigned threads : {1u, 2u, 3u}) {
     o.threads = threads;
     std::vector<std::string> lines;
@@ -234,6 +239,13 @@ TEST_F(SearchTree, SearchesEveryCodeAndKindInWalkOrder) {
     EXPECT_EQ(lines, expected) << threads;
     EXPECT_EQ(r.files, 8u);
     EXPECT_TRUE(r.unreadable.empty());
+    // The classic reading searches the page's own text, tags included.
+    o.htmlReadable = false;
+    lines.clear();
+    RunCrossFileSearch(o, [&](std::string_view l) { lines.emplace_back(l); });
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[3], "4-page.htm(1):<p>≪猫≫</p>");
+    o.htmlReadable = true;
     EXPECT_FALSE(r.stopped);
   }
   // A single file is searched alone, mask or not.
@@ -299,6 +311,77 @@ TEST_F(SearchTree, WholeFileSearchGivesTheLinesOfALineByLineSearch) {
       EXPECT_EQ(got, expected) << expr;
     }
   }
+}
+
+TEST_F(SearchTree, RunningOutOfMemoryOnAWorkerSkipsTheFileNotTheProgram) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+  // One line of 400 KB with a hit every two bytes: every KWIC line of it
+  // holds the rest of the line, far more than the 256 MB the child may have.
+  std::string line;
+  while (line.size() < 400000) line += "ab";
+  Put("a-big.txt", line + "\n");
+  Put("b-small.txt", "one ab here\n");
+  const int rc = testing_support::RunInChild([&] {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (256u << 20);
+    const rlimit limit{room, room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return 3;
+    TCrossFileOptions o;
+    o.pattern = "ab";
+    o.path = root_.string();
+    o.masks = {"*.txt"};
+    o.threads = 2;
+    std::size_t small = 0;
+    const TCrossFileResult r = RunCrossFileSearch(o, TOutputSink([&](std::string_view out) {
+                                                    small += out.find("b-small.txt(1)") == 0;
+                                                  }));
+    // The big file was searched after all, or told as one that could not be
+    // read for lack of memory; either way the next file was searched.
+    for (const TUnreadable& u : r.unreadable) {
+      if (u.error != ENOMEM) return 4;
+    }
+    return small == 1 ? 0 : 5;
+  }, 60);
+  EXPECT_EQ(rc, 0);
+}
+
+TEST_F(SearchTree, FindsAWordInUtf8FilesExactlyWhereGrepDoes) {
+  // UTF-8 as Linux keeps it: no mark, Japanese after a long English head, a
+  // file of a few characters, accented names only, CR line ends, CR LF.
+  Put("long-head.txt", std::string(5000, 'x') + "\n.SH 名前\n");
+  Put("short.txt", "名前");
+  Put("one-word-line.txt", "fox 名前\n");
+  Put("accents.txt", "Jörg Müller\nZoë\n");
+  Put("accents-and-word.txt", "Copyright © Jörg\n名前: Zoë\n");
+  Put("cr-only.txt", "一行目\r二行目は名前\r三行目");
+  Put("crlf.txt", "ページ\r\n名前の欄\r\n");
+  Put("sub/deep.txt", "ここにも名前がある\n");
+  Put("sub/other.txt", "名札\n前\n");  // the two characters, never together
+  Put("bom.txt", "\xEF\xBB\xBF名前\n");
+  TCrossFileOptions o;
+  o.pattern = "名前";
+  o.path = root_.string();
+  o.masks = {"*.txt"};
+  std::set<std::string> found;
+  RunCrossFileSearch(o, TSourcedOutputSink([&](const TSourcedLine& l) {
+                       found.insert(l.path.substr(root_.string().size() + 1));
+                     }));
+  // grep reads bytes: on UTF-8 files its answer is the right one.
+  std::set<std::string> grep;
+  FILE* p = ::popen(("grep -rl --include='*.txt' '名前' '" + root_.string() + "'").c_str(), "r");
+  ASSERT_TRUE(p);
+  char line[4096];
+  while (std::fgets(line, sizeof line, p)) {
+    std::string name(line);
+    name.pop_back();
+    grep.insert(name.substr(root_.string().size() + 1));
+  }
+  ::pclose(p);
+  EXPECT_EQ(grep.size(), 8u);
+  EXPECT_EQ(found, grep);
 }
 
 TEST_F(SearchTree, StopInvalidExpressionsAndEmptyFields) {

@@ -1,12 +1,17 @@
 #include "core/search/linesource.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
+#include "core/document/codec.h"
 #include "core/document/marlfileunit.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
@@ -62,6 +67,12 @@ TEST(LineStretchReader, GivesTheLinesOfTheLineReader) {
       {"empty.txt", ""},
       {"only-cr.txt", "\r"},
       {"blank-lines.txt", "\n\n\na"},
+      {"utf8-cr.txt", [] {
+         std::string t;  // lone CRs across many stretches, some CR LF among them
+         for (int i = 0; i < 3000; ++i) t += "行" + std::to_string(i) + (i % 7 == 0 ? "\r\n" : "\r");
+         return t;
+       }()},
+      {"utf16-cr.txt", Utf16("一\r二\r\n三\n四")},
   };
   for (const auto& [name, bytes] : files) {
     const std::string path = (dir / name).string();
@@ -70,6 +81,67 @@ TEST(LineStretchReader, GivesTheLinesOfTheLineReader) {
     EXPECT_EQ(ByStretches(path, 4096), expected) << name;
     EXPECT_EQ(ByStretches(path, 8u << 20), expected) << name;
   }
+  fs::remove_all(dir);
+}
+
+TEST(LineStretchReader, AFileThatGrowsIsReadToItsSizeWhenOpened) {
+  // Another process appends a megabyte at a time (128 in all) meanwhile.
+  const fs::path dir = fs::temp_directory_path() / ("lumora-lines-grow-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string path = (dir / "log.txt").string();
+  std::string chunk;
+  while (chunk.size() < (1u << 20)) chunk += std::string(1023, 'x') + "\n";
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int k = 0; k < 8; ++k) out << chunk;
+  }
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    for (int k = 0; k < 128 && fd >= 0; ++k) {
+      if (::write(fd, chunk.data(), chunk.size()) < 0) break;
+    }
+    ::_exit(0);
+  }
+  struct stat st {};
+  for (int wait = 0;; ++wait) {  // until the writer is at work (ten seconds at most)
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    if (static_cast<std::size_t>(st.st_size) > 8 * chunk.size()) break;
+    ASSERT_LT(wait, 10000);
+    ::usleep(1000);
+  }
+  const std::size_t before = static_cast<std::size_t>(st.st_size);
+  std::size_t read = 0;
+  {
+    TLineStretchReader reader(path);
+    std::string s;
+    while (reader.Next(s)) read += s.size();
+  }
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  EXPECT_GE(read, before);
+  EXPECT_LE(read, before + 2 * chunk.size());  // a chunk or two may come before it opens
+}
+
+TEST(LineStretchReader, DecidesALargeFileOnItsHeadAndKeepsALaterStrayByte) {
+  const fs::path dir = fs::temp_directory_path() / ("lumora-lines-prefix-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  // UTF-8 for far longer than the head the reader decides on, then a Shift_JIS line.
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += "名前の行\n";
+  const std::string legacy = Utf8ToSjis("名前");
+  bytes += legacy + "\n";
+  const std::string path = (dir / "late.txt").string();
+  std::ofstream(path, std::ios::binary) << bytes;
+  TLineStretchReader reader(path, 4096);
+  EXPECT_EQ(reader.Detection().codeName, "UTF");
+  std::string all, s;
+  while (reader.Next(s)) all += s;
+  // The stray bytes stay as what they were: saved in UTF-8 they are the file's bytes again.
+  const std::string last = all.substr(all.rfind('\n', all.size() - 2) + 1);
+  EXPECT_EQ(EncodeText(last, TCodeKind::Utf, {}, TRawBytes::Keep, nullptr), legacy + "\n");
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 20001);
   fs::remove_all(dir);
 }
 

@@ -117,8 +117,8 @@ TEST(ColourScheme, ReadingBasicColours) {
 
   TBasicColours basic = InitialBasicColours();
   ApplyBasicColourReading(tw, basic);
-  EXPECT_EQ(basic[bcSelect], clWhite);
-  EXPECT_EQ(basic[bcColor], clBlack);
+  EXPECT_EQ(basic[bcSelect], clHighlightText);
+  EXPECT_EQ(basic[bcColor], clWindowText);
 }
 
 TEST(ColourScheme, FountainDataLines) {

@@ -11,7 +11,7 @@ namespace {
 
 TEST(CommandTable, HoldsEveryCommandOnceInItsCategory) {
   const auto table = CommandTable();
-  ASSERT_EQ(table.size(), 207u);
+  ASSERT_EQ(table.size(), 211u);
   std::set<std::string> names;
   std::map<std::string, int> perCategory;
   const auto categories = CommandCategories();
@@ -27,9 +27,9 @@ TEST(CommandTable, HoldsEveryCommandOnceInItsCategory) {
   EXPECT_EQ(FindCommand("Wnd1"), nullptr);  // the running-copies entries are not in the table
   EXPECT_EQ(FindCommand("MRUListItem"), nullptr);
   const std::map<std::string, int> expected = {
-      {"ファイル", 16}, {"編集", 41},     {"検索", 9},   {"表示", 20},   {"文字サイズ", 13},
+      {"ファイル", 19}, {"編集", 41},     {"検索", 9},   {"表示", 20},   {"文字サイズ", 13},
       {"挿入", 5},      {"ツール", 10},   {"外部ツール", 8}, {"ウィンドウ", 11}, {"ヘルプ", 5},
-      {"定型句", 31},   {"漢字コード", 5}, {"行番号", 3}, {"ブックマーク", 22}, {"カーソル移動", 8}};
+      {"定型句", 32},   {"漢字コード", 5}, {"行番号", 3}, {"ブックマーク", 22}, {"カーソル移動", 8}};
   EXPECT_EQ(perCategory, expected);
 }
 
@@ -116,7 +116,8 @@ TEST(CommandTable, BuiltInBars) {
   const auto& file = l.mainMenu[0].children;
   EXPECT_EQ(Shown(file), (std::vector<std::string>{"FileNew", "FileOpen", "FileReopen", "ReloadwithChar", "FileClose",
                                                    "ImportFileFromOtherType", "EditSave", "FileSaveAs",
-                                                   "FileSaveSpecifyKCode", "-", "PrintOut", "CloseEditor", "-",
+                                                   "FileSaveSpecifyKCode", "-", "FilePrint", "FilePrintPreview",
+                                                   "FileExportPdf", "PrintOut", "CloseEditor", "-",
                                                    "OpenMyDocment", "OpenRecentFile"}));
   EXPECT_EQ(ItemCaption(file[0]), "新規作成(&Y)");
   EXPECT_EQ(ItemCaption(file[1]), "開く(&O)");  // no caption of its own
@@ -125,8 +126,9 @@ TEST(CommandTable, BuiltInBars) {
   EXPECT_EQ(ItemCaption(file[3].children[2]), "KCodeEUC(&o)");
   // Nested submenus: the phrases' "その他" and the sizes under 数値指定.
   const TBarItem& phrases = l.mainMenu[1].children[0];
-  ASSERT_EQ(phrases.children.size(), 17u);
+  ASSERT_EQ(phrases.children.size(), 19u);
   EXPECT_EQ(phrases.children[16].command, "Sonota");
+  EXPECT_EQ(ItemCaption(phrases.children[18]), "定型句ファイルを編集(&E)");
   EXPECT_EQ(phrases.children[16].children.size(), 14u);
   EXPECT_EQ(ItemCaption(phrases.children[16].children[1]), "T18(&1)");
   const TBarItem& sizes = l.mainMenu[3].children[4];

@@ -92,7 +92,7 @@ class KeyboardFileTest : public testing_support::TempDirTest {
 TEST_F(KeyboardFileTest, MissingFileGivesTheBuiltInKeys) {
   const TKeyboardFileResult r = ReadKeyboardFile(path_);
   EXPECT_EQ(r.state, TKeyboardFileState::Missing);
-  EXPECT_EQ(r.settings.own.size(), 207u);
+  EXPECT_EQ(r.settings.own.size(), 211u);
   EXPECT_EQ(KeyOf(r.settings, "WndBeforeLumora"), "Shift+Ctrl+Tab");
   EXPECT_EQ(KeyOf(r.settings, "FileReopen"), "");
 }

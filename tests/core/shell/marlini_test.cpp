@@ -1,7 +1,11 @@
 #include "core/shell/marlini.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +97,59 @@ TEST_F(MarlIniTest, ToolsAndRecentFilesRoundTrip) {
   const auto files = ini.ReadRecentFiles();
   EXPECT_EQ(files[0], "/a/メモ.txt");
   EXPECT_EQ(files[1], "");
+}
+
+TEST_F(MarlIniTest, RecentFilesAddedByCopiesAtOnceAreAllKept) {
+  TMarlIniUnit::PrepareUserFolder();
+  // Seven processes add a file each at the same moment (as the file
+  // manager's "open with" of seven files starts seven copies).
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> children;
+  for (int k = 0; k < TMarlIniUnit::kRecentFileCount; ++k) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(go[1]);
+      char c;
+      (void)!::read(go[0], &c, 1);  // all start when the pipe closes
+      TMarlIniUnit ini;
+      ini.OpenIni("lumora");
+      ini.ReadRecentFiles();
+      ini.AddRecentFile("/doc/file" + std::to_string(k) + ".txt");
+      ::_exit(0);
+    }
+    children.push_back(pid);
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+  for (pid_t pid : children) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  TMarlIniUnit ini;
+  ini.OpenIni("lumora");
+  auto files = ini.ReadRecentFiles();
+  std::sort(files.begin(), files.end());
+  for (int k = 0; k < TMarlIniUnit::kRecentFileCount; ++k) EXPECT_EQ(files[k], "/doc/file" + std::to_string(k) + ".txt");
+}
+
+TEST_F(MarlIniTest, RecentPathsThatAPlainValueCannotHoldComeBackWhole) {
+  TMarlIniUnit::PrepareUserFolder();
+  TMarlIniUnit ini;
+  ini.OpenIni("lumora");
+  const std::string names[] = {"/tmp/new\nline.txt", "/tmp/ends in a blank ", "/tmp/100%\tdone", "/a/メモ.txt"};
+  for (const std::string& n : names) ini.AddRecentFile(n);
+  const auto files = ini.ReadRecentFiles();
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(files[k], names[3 - k]);
+  EXPECT_EQ(files[4], "");
+  // Added again, a path is moved to the top, not kept twice.
+  const auto again = ini.AddRecentFile(names[0]);
+  EXPECT_EQ(again[0], names[0]);
+  EXPECT_EQ(std::count(again.begin(), again.end(), names[0]), 1);
+  EXPECT_EQ(ini.File().ReadString("Files", "R1", ""), "file:///tmp/new%0Aline.txt");
+  EXPECT_EQ(ini.File().ReadString("Files", "R2", ""), "/a/メモ.txt");
 }
 
 TEST_F(MarlIniTest, AFolderThatCannotBeMadeIsReported) {

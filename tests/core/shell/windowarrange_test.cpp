@@ -86,5 +86,24 @@ TEST(PlaceNextCopy, StaysOnTheScreen) {
   EXPECT_EQ(PlaceNextCopy({0, 0, 1400, 900}, 1400, 900, {0, 30, 1366, 738}), (TArrangeRect{0, 30, 1366, 738}));
 }
 
+TEST(FitOnScreens, SizesAndPlacesFrameOntoTheScreens) {
+  const std::vector<TArrangeRect> two = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+  const struct {
+    const char* name;
+    TArrangeRect frame, fitted;
+  } cases[] = {
+      {"fits: unchanged", {100, 50, 800, 600}, {100, 50, 800, 600}},
+      {"on the second screen, partly off its edge: kept", {3000, 900, 800, 600}, {3000, 900, 800, 600}},
+      {"a stored width of two thousand million", {0, 0, 2000000000, 2000000000}, {0, 0, 1920, 1080}},
+      {"mostly on the second screen: its size", {1900, 10, 5000, 5000}, {1900, 10, 1280, 1024}},
+      {"a monitor unplugged to the right", {6000, 200, 800, 600}, {2400, 200, 800, 600}},
+      {"far above and left", {-50000, -50000, 640, 480}, {0, 0, 640, 480}},
+      {"below the second screen", {2600, 3000, 640, 480}, {2560, 544, 640, 480}},
+      {"below, nearer the first", {2000, 3000, 640, 480}, {1280, 600, 640, 480}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FitOnScreens(c.frame, two), c.fitted) << c.name;
+  EXPECT_EQ(FitOnScreens({5, 6, 7, 8}, {}), (TArrangeRect{5, 6, 7, 8}));
+}
+
 }  // namespace
 }  // namespace lumora

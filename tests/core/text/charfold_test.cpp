@@ -34,6 +34,14 @@ TEST(CharFold, CaseWidthAndVoicing) {
   EXPECT_EQ(FoldLetterCase(0x03A2), char32_t{0x03A2});  // no capital final sigma
   EXPECT_EQ(FoldLetterCase(U'Ё'), U'ё');
   EXPECT_EQ(FoldLetterCase(U'Ⅹ'), U'ⅹ');
+  // Every script with case, not only the alphabets above.
+  EXPECT_EQ(FoldLetterCase(U'É'), U'é');
+  EXPECT_EQ(FoldLetterCase(U'Ŋ'), U'ŋ');
+  EXPECT_EQ(FoldLetterCase(U'Ա'), U'ա');   // Armenian
+  EXPECT_EQ(FoldLetterCase(U'Ѐ'), U'ѐ');   // Cyrillic beyond А–Я
+  EXPECT_EQ(FoldLetterCase(U'ς'), U'σ');   // the final sigma folds with the others
+  EXPECT_EQ(FoldLetterCase(U'𐐀'), U'𐐨');  // Deseret, beyond the BMP
+  EXPECT_EQ(FoldLetterCase(U'漢'), U'漢');
   EXPECT_EQ(FoldLetterCase(U'ア'), U'ア');
   EXPECT_EQ(WidenHalfWidth(U'7'), U'７');
   EXPECT_EQ(WidenHalfWidth(U'?'), U'？');

@@ -14,6 +14,13 @@ TEST(ReverseString, KeepsCharactersAndCrLfWhole) {
   EXPECT_EQ(ReverseString("𠮷野家"), "家野𠮷");
   EXPECT_EQ(ReverseString("\r\r\n\n"), "\n\r\n\r");
   EXPECT_EQ(ReverseString(""), "");
+  // By grapheme cluster: an emoji keeps its skin tone, a base its combining
+  // mark, a flag its two letters, a family its joiners.
+  EXPECT_EQ(ReverseString("👍🏽x"), "x👍🏽");
+  EXPECT_EQ(ReverseString("ae\u0301o"), "oe\u0301a");
+  EXPECT_EQ(ReverseString("か\u3099き"), "きか\u3099");
+  EXPECT_EQ(ReverseString("🇯🇵と🇫🇷"), "🇫🇷と🇯🇵");
+  EXPECT_EQ(ReverseString("👨\u200D👩\u200D👧!"), "!👨\u200D👩\u200D👧");
 }
 
 TEST(SplitCommaList, Fields) {
@@ -60,7 +67,12 @@ TEST(CharClass, ByCodePoint) {
       {"あ", ccHiragana},  {"ゞ", ccHiragana},  {"ヽ", ccHiragana},     {"漢", ccKanji},
       {"々", ccKanji},     {"〆", ccKanji},     {"　", ccSpace},        {"‐", ccHyphen},
       {"・", ccMiddleDot}, {"，", ccComma},     {"：", ccColon},        {"Ａ", ccSymbol},
-      {"１", ccSymbol},    {"。", ccSymbol},    {"𠮷", ccSymbol},
+      {"１", ccSymbol},    {"。", ccSymbol},
+      // Beyond code page 932 by Unicode property: every Han ideograph is a
+      // kanji (Extension A, B, compatibility ideographs), Hangul is a letter.
+      {"𠮷", ccKanji},     {"㐀", ccKanji},     {"䶵", ccKanji},        {"﨑", ccKanji},
+      {"丽", ccKanji},    {"𰀀", ccKanji},     {"한", ccLower},        {"ㄱ", ccLower},
+      {"ꀀ", ccSymbol},
   };
   for (const auto& c : cases) EXPECT_EQ(CharClassOf(CodePointAt(c.ch, 0)), c.cls) << c.ch;
 }
