@@ -152,6 +152,19 @@ class LumoraEditorTest : public QObject {
     QVERIFY(w.Part<QTabWidget>("CodePanel")->width() < w.Editor(1)->width());
   }
 
+  // Arranging copies side by side or above each other gives each a narrow
+  // or low slot; a window that will not shrink into it overlaps its neighbour.
+  void theWindowFitsTheSlotsOfAnArrangement() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const QSize slot : {QSize(1280 / 3, 760), QSize(1024 / 4, 740), QSize(1200, 768 / 4)}) {
+      w.resize(slot);
+      QTest::qWait(10);
+      QCOMPARE(w.size(), slot);
+    }
+  }
+
   void settingsSurviveARestart() {
     {
       TLumoraEditor w({}, dialogs_->Seams());

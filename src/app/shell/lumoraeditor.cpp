@@ -308,6 +308,11 @@ void TLumoraEditor::BuildLayout() {
   mainSplitter_->setStretchFactor(1, 0);
   mainSplitter_->setSizes({first.window.height() - first.toolPanel, first.toolPanel});
   setCentralWidget(mainSplitter_);
+  // The panels and the status bar together ask for more than a slot of the
+  // window menu's arrangements gives (a third of a small screen's width, a
+  // quarter of its height): a smaller window clips them rather than lying
+  // over its neighbour.
+  setMinimumSize(200, 150);
 
   // Status bar: caret, insert mode, code and line end (with the progress bar
   // over it), date, analysis status.
