@@ -957,6 +957,51 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>音</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>訓</source>
+        <translation>Kun</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>名乗り</source>
+        <translation>Names</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>意味</source>
+        <translation>Meanings</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>画数</source>
+        <translation>Strokes</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>学年</source>
+        <translation>Grade</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>小学校</source>
+        <translation>primary school year </translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>常用（中学校以上）</source>
+        <translation>jōyō (secondary school)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>人名用</source>
+        <translation>for names</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
         <source>（漢字がありません）</source>
         <translation>(no kanji)</translation>
     </message>
@@ -3203,26 +3248,6 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>小学校</source>
-        <translation>primary school year </translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>常用（中学校以上）</source>
-        <translation>jōyō (secondary school)</translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>人名用</source>
-        <translation>for names</translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>　音: </source>
-        <translation>  On: </translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
         <source>—</source>
         <translation>—</translation>
     </message>
@@ -3230,35 +3255,6 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/langtools/kanjidic.cpp"/>
         <source>、</source>
         <translation>, </translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>　訓: </source>
-        <translation>  Kun: </translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>　名乗り: </source>
-        <translation>  Nanori: </translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>&#xd;
-　意味: </source>
-        <translation>&#xd;
-  Meanings: </translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>&#xd;
-　画数 </source>
-        <translation>&#xd;
-  Strokes </translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>　学年 </source>
-        <translation>  Grade </translation>
     </message>
     <message>
         <location filename="../src/core/langtools/kanjidic.cpp"/>
@@ -4682,6 +4678,34 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/search/capture.h"/>
         <source>語群補足終了</source>
         <translation>Word-group capture finished</translation>
+    </message>
+    <message>
+        <source>　音: </source>
+        <translation type="vanished">  On: </translation>
+    </message>
+    <message>
+        <source>　訓: </source>
+        <translation type="vanished">  Kun: </translation>
+    </message>
+    <message>
+        <source>　名乗り: </source>
+        <translation type="vanished">  Nanori: </translation>
+    </message>
+    <message>
+        <source>&#xd;
+　意味: </source>
+        <translation type="vanished">&#xd;
+  Meanings: </translation>
+    </message>
+    <message>
+        <source>&#xd;
+　画数 </source>
+        <translation type="vanished">&#xd;
+  Strokes </translation>
+    </message>
+    <message>
+        <source>　学年 </source>
+        <translation type="vanished">  Grade </translation>
     </message>
     <message>
         <source>xlsファイル (Excel 2.1)|*.xls|xlsxファイル|*.xlsx|csvファイル|*.csv|すべてのファイル|*.*</source>
