@@ -258,14 +258,31 @@ std::size_t PartCut(std::string_view bytes, std::size_t from) {
   return bytes.size();
 }
 
+// The same for UTF-16LE from an even place: after a CR or LF unit, never
+// between the two units of a CR LF (nor of a surrogate pair, which no line
+// break unit is part of).
+std::size_t Utf16PartCut(std::string_view bytes, std::size_t from) {
+  const std::size_t n = bytes.size() & ~std::size_t{1};
+  auto unit = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8; };
+  for (std::size_t i = from & ~std::size_t{1}; i < n; i += 2) {
+    const unsigned u = unit(i);
+    if (u == '\n') return i + 2;
+    if (u != '\r') continue;
+    if (i + 2 >= n) break;  // a CR whose next unit is not here
+    return unit(i + 2) == '\n' ? i + 4 : i + 2;
+  }
+  return bytes.size();
+}
+
 // Decodes bytes cut only after a line break in parts on several threads and
 // appends the result, line ends made CR LF, to text; the line end of the
 // first break is told through lineEnd when it is still None.
 void AppendDecodedInParts(std::string& text, std::string_view bytes, TCodeKind kind, std::size_t parts,
                           TLineEndKind& lineEnd) {
   std::vector<std::size_t> cuts{0};
+  const auto cutAt = kind == TCodeKind::Unicode ? Utf16PartCut : PartCut;
   for (std::size_t k = 1; k < parts; ++k) {
-    const std::size_t at = PartCut(bytes, std::max(cuts.back(), bytes.size() / parts * k));
+    const std::size_t at = cutAt(bytes, std::max(cuts.back(), bytes.size() / parts * k));
     if (at >= bytes.size()) break;
     if (at > cuts.back()) cuts.push_back(at);
   }
@@ -455,6 +472,29 @@ bool TMarlFileUnit::LoadAs(const std::string& path, TCodeKind kind, std::string&
   std::string_view body = bytes;
   FileHasBom = kind == TCodeKind::Unicode && body.substr(0, kUtf16Bom.size()) == kUtf16Bom;
   if (kind == TCodeKind::Unicode) body = SkipPrefix(body, kUtf16Bom);
+  const unsigned threads = LoadThreads ? LoadThreads : UsableCores();
+  const std::size_t pieceBytes = std::max<std::size_t>(1, LoadPieceBytes);
+  if (kind == TCodeKind::Unicode && threads > 1 && body.size() >= 4 * pieceBytes) {
+    // UTF-16 has no shift state either: decoded in parts a stretch at a
+    // time, so that no second whole copy is held beside the text.
+    std::string out = BigBuffer(body.size() + body.size() / 2 + 64);
+    TLineEndKind seen = TLineEndKind::None;
+    const std::size_t stretch = pieceBytes * threads;
+    for (std::size_t at = 0; at < body.size();) {
+      const std::size_t end =
+          body.size() - at <= stretch ? body.size() : Utf16PartCut(body, at + stretch);
+      AppendDecodedInParts(out, body.substr(at, end - at), kind, threads, seen);
+      at = end;
+    }
+    std::string().swap(bytes);
+    JisEscapes = TJisEscapes{};
+    SetCode(kind);
+    TextCode = kind;
+    LineEndKind = seen == TLineEndKind::None ? TLineEndKind::CrLf : seen;
+    LineEndName = LineEndNameOf(LineEndKind);
+    text = std::move(out);
+    return true;
+  }
   TJisEscapes escapes;
   std::string decoded = DecodeBytes(body, kind, &escapes);
   JisEscapes = (kind == TCodeKind::Jis83 || kind == TCodeKind::Jis78) ? escapes : TJisEscapes{};

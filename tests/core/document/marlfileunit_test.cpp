@@ -79,10 +79,15 @@ TEST_F(FileUnitTest, LoadingInPartsOnThreadsGivesTheOneThreadText) {
   const std::string sjisBad = "\x82\n\x80\xA0\r\n\xFD\r\x82" + sjis.substr(0, sjis.size() / 2) + "\x81\r\n\xFF" +
                               sjis.substr(sjis.size() / 2) + "\x82";
   const std::string eucBad = "\x8E\r" + euc.substr(0, euc.size() / 3) + "\xA4\n\xFF\r\n" + euc.substr(euc.size() / 3) + "\xA4";
+  const std::string utf16 = EncodeText(mixed, TCodeKind::Unicode, {}, TRawBytes::Keep, nullptr);
+  // A lone high surrogate before an LF, a pair beside a CR LF, an odd last byte.
+  const std::string utf16Bad = std::string("\xFF\xFE\x00\xD8\n\x00", 6) + utf16.substr(0, 800) +
+                               std::string("\x3D\xD8\x00\xDE\r\x00\n\x00\r\x00", 10) + utf16.substr(800) + "\x41";
   const std::string utfBad = "\xE3\x81\r\n" + mixed.substr(0, 700) + "\xFF\r\xE3\n" + mixed.substr(700) + "\xE3\x81";
   const TCase cases[] = {{TCodeKind::Sjis, sjis}, {TCodeKind::Sjis, sjisBad}, {TCodeKind::Euc, euc},
                          {TCodeKind::Euc, eucBad}, {TCodeKind::Utf, mixed}, {TCodeKind::Utf, "\xEF\xBB\xBF" + mixed},
-                         {TCodeKind::Utf, utfBad}, {TCodeKind::Sjis, std::string(300, 'a') + "\r"}};
+                         {TCodeKind::Utf, utfBad}, {TCodeKind::Sjis, std::string(300, 'a') + "\r"},
+                         {TCodeKind::Unicode, "\xFF\xFE" + utf16}, {TCodeKind::Unicode, utf16Bad}};
   for (const TCase& c : cases) {
     const std::string path = Write("parts.txt", c.bytes);
     TMarlFileUnit one;
