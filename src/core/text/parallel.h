@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -34,8 +35,15 @@ void ForEachPart(std::size_t parts, unsigned threads, Work&& work) {
   };
   std::vector<std::thread> pool;
   pool.reserve(n - 1);
-  for (std::size_t t = 1; t < n; ++t) pool.emplace_back(run, t);
+  std::size_t started = 1;
+  try {
+    for (; started < n; ++started) pool.emplace_back(run, started);
+  } catch (const std::system_error&) {
+    // No thread to be had (the system is short of them or of memory): this
+    // one does the shares of those that did not start.
+  }
   run(0);
+  for (std::size_t t = started; t < n; ++t) run(t);
   for (std::thread& th : pool) th.join();
   for (const std::exception_ptr& f : failures)
     if (f) std::rethrow_exception(f);
