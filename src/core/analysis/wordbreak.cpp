@@ -4,10 +4,12 @@
 #include <array>
 #include <cstring>
 #include <numeric>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "core/analysis/collation.h"
 #include "core/text/cp932.h"
+#include "core/text/parallel.h"
 #include "core/text/textutil.h"
 #include "core/text/utf8.h"
 
@@ -441,6 +443,9 @@ void AppendCp932Key(std::string_view text, bool upperAscii, std::string& out) {
   }
 }
 
+// Keys per slice of the sort below which a thread costs more than it saves.
+constexpr std::size_t kSortPerSlice = 16384;
+
 struct TKeyArena {
   std::string bytes;
   std::vector<std::uint32_t> ends;  // ends[g] = end of key g
@@ -453,64 +458,107 @@ struct TKeyArena {
 // Ids for the keys: equal keys share an id, ids ascend with the key order.
 std::vector<std::uint32_t> RankKeys(const TKeyArena& keys, std::uint32_t& rankCount) {
   const auto n = static_cast<std::uint32_t>(keys.ends.size());
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys.Key(a) < keys.Key(b); });
+  // The first eight bytes of each key, big-endian, settle most comparisons
+  // without touching the key bytes; only equal prefixes compare the keys.
+  struct TItem {
+    std::uint64_t prefix;
+    std::uint32_t key;
+  };
+  std::vector<TItem> order(n);
+  for (std::uint32_t g = 0; g < n; ++g) {
+    const std::string_view k = keys.Key(g);
+    std::uint64_t p = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+      p = p << 8 | (i < k.size() ? static_cast<unsigned char>(k[i]) : 0u);
+    order[g] = {p, g};
+  }
+  const auto before = [&](const TItem& a, const TItem& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return keys.Key(a.key) < keys.Key(b.key);
+  };
+  // Sorted in slices side by side, then merged pairwise.
+  std::vector<std::size_t> cuts;
+  const std::size_t slices = ParallelSlices(n, kSortPerSlice, [&](std::size_t, std::size_t b, std::size_t e) {
+    std::sort(order.begin() + static_cast<std::ptrdiff_t>(b), order.begin() + static_cast<std::ptrdiff_t>(e), before);
+  });
+  for (std::size_t k = 0; k <= slices; ++k) cuts.push_back(slices ? std::size_t{n} * k / slices : 0);
+  while (cuts.size() > 2) {
+    const std::size_t pairs = (cuts.size() - 1) / 2;
+    ParallelSlices(pairs, 1, [&](std::size_t, std::size_t b, std::size_t e) {
+      for (std::size_t j = b; j < e; ++j)
+        std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(cuts[2 * j]),
+                           order.begin() + static_cast<std::ptrdiff_t>(cuts[2 * j + 1]),
+                           order.begin() + static_cast<std::ptrdiff_t>(cuts[2 * j + 2]), before);
+    });
+    std::vector<std::size_t> next;
+    for (std::size_t j = 0; j < cuts.size(); j += 2) next.push_back(cuts[j]);
+    if (next.back() != cuts.back()) next.push_back(cuts.back());
+    cuts.swap(next);
+  }
   std::vector<std::uint32_t> rank(n);
   std::uint32_t r = 0;
   for (std::uint32_t k = 0; k < n; ++k) {
-    if (k > 0 && keys.Key(order[k]) != keys.Key(order[k - 1])) ++r;
-    rank[order[k]] = r;
+    if (k > 0 && (order[k].prefix != order[k - 1].prefix || keys.Key(order[k].key) != keys.Key(order[k - 1].key))) ++r;
+    rank[order[k].key] = r;
   }
   rankCount = n ? r + 1 : 0;
   return rank;
 }
 
+enum class TKeyKind { Cp932, Cp932Upper, Linguistic, LinguisticIgnoreCase, Fold };
+
+// Groups per slice below which a thread costs more than it saves (a collator
+// is opened for each slice).
+constexpr std::size_t kKeysPerSlice = 4096;
+
 }  // namespace
 
-std::vector<std::uint32_t> TWordBreakEngine::GroupRanks(TWordListKind kind, const TGroups& groups, bool reverse,
-                                                        std::uint32_t& rankCount) {
+// One key per group, made on as many cores as the groups are worth: the keys
+// of ICU's collator are most of a sorted fill's time.
+std::vector<std::uint32_t> TWordBreakEngine::RankGroups(TWordListKind kind, const TGroups& groups, bool reverse,
+                                                        int keyKind, std::uint32_t& rankCount) {
   const auto& list = List(kind);
-  TKeyArena keys;
-  keys.ends.reserve(groups.firstEntry.size());
-  std::unique_ptr<TCollationKeys> collation;
-  if (SortType == 3 || SortType == 4) collation = std::make_unique<TCollationKeys>();
-  std::string reversed;
-  for (const std::uint32_t e : groups.firstEntry) {
-    std::string_view w = WordOf(list[e]);
-    if (reverse) {
-      reversed = ReverseString(w);
-      w = reversed;
+  const auto how = static_cast<TKeyKind>(keyKind);
+  const std::size_t n = groups.firstEntry.size();
+  std::vector<TKeyArena> parts(std::min<std::size_t>(UsableCores(), std::max<std::size_t>(1, n / kKeysPerSlice)));
+  const std::size_t used = ParallelSlices(n, kKeysPerSlice, [&](std::size_t slice, std::size_t b, std::size_t e) {
+    TKeyArena& keys = parts[slice];
+    keys.ends.reserve(e - b);
+    std::unique_ptr<TCollationKeys> collation;
+    if (how != TKeyKind::Cp932 && how != TKeyKind::Cp932Upper) collation = std::make_unique<TCollationKeys>();
+    std::string reversed;
+    for (std::size_t g = b; g < e; ++g) {
+      std::string_view w = WordOf(list[groups.firstEntry[g]]);
+      if (reverse) {
+        reversed = ReverseString(w);
+        w = reversed;
+      }
+      switch (how) {
+        case TKeyKind::Cp932: AppendCp932Key(w, false, keys.bytes); break;
+        case TKeyKind::Cp932Upper: AppendCp932Key(w, true, keys.bytes); break;
+        case TKeyKind::Linguistic: collation->AppendKey(w, false, keys.bytes); break;
+        case TKeyKind::LinguisticIgnoreCase: collation->AppendKey(w, true, keys.bytes); break;
+        case TKeyKind::Fold:
+          while (!w.empty() && static_cast<unsigned char>(w.front()) <= 0x20) w.remove_prefix(1);
+          while (!w.empty() && static_cast<unsigned char>(w.back()) <= 0x20) w.remove_suffix(1);
+          collation->AppendKey(w, true, keys.bytes);
+          break;
+      }
+      keys.ends.push_back(static_cast<std::uint32_t>(keys.bytes.size()));
     }
-    switch (SortType) {
-      case 1: AppendCp932Key(w, false, keys.bytes); break;
-      case 2: AppendCp932Key(w, true, keys.bytes); break;
-      default: collation->AppendKey(w, SortType == 4, keys.bytes); break;
-    }
-    keys.ends.push_back(static_cast<std::uint32_t>(keys.bytes.size()));
+  });
+  TKeyArena& all = parts[0];
+  std::size_t bytes = 0;
+  for (std::size_t k = 0; k < used; ++k) bytes += parts[k].bytes.size();
+  if (bytes > 0xFFFFFFFFu) throw std::length_error("index keys too long");
+  all.bytes.reserve(bytes);
+  all.ends.reserve(n);
+  for (std::size_t k = 1; k < used; ++k) {
+    const auto base = static_cast<std::uint32_t>(all.bytes.size());
+    all.bytes += parts[k].bytes;
+    for (const std::uint32_t end : parts[k].ends) all.ends.push_back(base + end);
   }
-  return RankKeys(keys, rankCount);
-}
-
-std::vector<std::uint32_t> TWordBreakEngine::FoldClasses(TWordListKind kind, const TGroups& groups, bool reverse,
-                                                         std::uint32_t& classCount) {
-  const auto& list = List(kind);
-  TKeyArena keys;
-  keys.ends.reserve(groups.firstEntry.size());
-  TCollationKeys collation;
-  std::string reversed;
-  for (const std::uint32_t e : groups.firstEntry) {
-    std::string_view w = WordOf(list[e]);
-    if (reverse) {
-      reversed = ReverseString(w);
-      w = reversed;
-    }
-    while (!w.empty() && static_cast<unsigned char>(w.front()) <= 0x20) w.remove_prefix(1);
-    while (!w.empty() && static_cast<unsigned char>(w.back()) <= 0x20) w.remove_suffix(1);
-    collation.AppendKey(w, true, keys.bytes);
-    keys.ends.push_back(static_cast<std::uint32_t>(keys.bytes.size()));
-  }
-  return RankKeys(keys, classCount);
+  return RankKeys(all, rankCount);
 }
 
 void TWordBreakEngine::FillGrid(TWordGrid& grid, TWordListKind kind, bool reverse) {
@@ -525,7 +573,8 @@ void TWordBreakEngine::FillGrid(TWordGrid& grid, TWordListKind kind, bool revers
   std::vector<std::uint32_t> work;
   if (Folding && count > 0) {
     std::uint32_t classCount = 0;
-    const std::vector<std::uint32_t> classes = FoldClasses(kind, *groups, reverse, classCount);
+    const std::vector<std::uint32_t> classes =
+        RankGroups(kind, *groups, reverse, static_cast<int>(TKeyKind::Fold), classCount);
     std::vector<bool> seen(classCount, false);
     for (std::size_t i = 0; i < count; ++i) {
       if (counter % interval == 0) {
@@ -548,7 +597,11 @@ void TWordBreakEngine::FillGrid(TWordGrid& grid, TWordListKind kind, bool revers
     // The working list is in text order, so a stable counting sort by rank
     // leaves ties in ascending position.
     std::uint32_t rankCount = 0;
-    const std::vector<std::uint32_t> rank = GroupRanks(kind, *groups, reverse, rankCount);
+    const TKeyKind how = SortType == 1   ? TKeyKind::Cp932
+                         : SortType == 2 ? TKeyKind::Cp932Upper
+                         : SortType == 3 ? TKeyKind::Linguistic
+                                         : TKeyKind::LinguisticIgnoreCase;
+    const std::vector<std::uint32_t> rank = RankGroups(kind, *groups, reverse, static_cast<int>(how), rankCount);
     std::vector<std::uint32_t> start(rankCount + 1, 0);
     for (const std::uint32_t e : work) ++start[rank[groups->groupOf[e]] + 1];
     for (std::uint32_t r = 0; r < rankCount; ++r) start[r + 1] += start[r];
