@@ -192,6 +192,70 @@ struct TRawToken {
 
 inline bool IsLetter(int compact) { return compact < kFirstSymbol; }
 
+// Texts from this size are segmented in slices side by side.
+constexpr std::size_t kParallelText = std::size_t{1} << 20;
+
+// The segmentation loop from UTF-8 offset p (pcp code page 932 bytes before
+// it) to the end of s or of the budget last. check(p, pcp) runs before each
+// token is taken and stops the loop when it returns true (the open runs are
+// dropped); the result says whether it did. endCp is where the loop ended.
+template <class Check, class EmitWord, class EmitProper>
+bool Segment(const TCharTable& table, std::string_view s, std::size_t p, std::int64_t pcp, std::int64_t last,
+             Check&& check, EmitWord&& emitWord, EmitProper&& emitProper, std::int64_t& endCp) {
+  int prev = kEnd;
+  bool wordOpen = false, properOpen = false;
+  std::uint32_t wStart = 0, wLen = 0, pStart = 0, pLen = 0;
+  std::int32_t wPos = 0, pPos = 0;
+  for (;;) {
+    const TRawToken tk = ReadRawToken(table, s, p, last - pcp);
+    if (check(p, pcp)) {
+      endCp = pcp;
+      return true;
+    }
+    const int t = tk.cls;
+    const auto at = static_cast<std::uint32_t>(p);
+    const auto atPos = static_cast<std::int32_t>(pcp + 1);
+
+    if (wordOpen && ((kWordNext[static_cast<std::size_t>(prev)] >> t) & 1u)) {
+      wLen += tk.len;
+    } else {
+      if (wordOpen) {
+        if (IsLetter(prev)) emitWord(TBreakWord{wStart, wLen, wPos});
+        wordOpen = false;
+      }
+      if (IsLetter(t)) {
+        wordOpen = true;
+        wStart = at;
+        wLen = tk.len;
+        wPos = atPos;
+      }
+    }
+
+    if (properOpen) {
+      if ((kProperNext[static_cast<std::size_t>(prev)] >> t) & 1u) {
+        pLen += tk.len;
+      } else {
+        emitProper(TBreakWord{pStart, pLen, pPos});
+        properOpen = false;
+      }
+    } else if ((kProperStart >> t) & 1u) {
+      properOpen = true;
+      pStart = at;
+      pLen = tk.len;
+      pPos = atPos;
+    }
+
+    prev = t;
+    p += tk.len;
+    pcp += tk.width;
+    if (!tk.more) break;
+  }
+  if (wordOpen) emitWord(TBreakWord{wStart, wLen, wPos});
+  if (properOpen) emitProper(TBreakWord{pStart, pLen, pPos});
+  endCp = pcp;
+  return false;
+}
+
 }  // namespace
 
 TToken ReadToken(std::string_view text, std::size_t pos, std::size_t end) {
@@ -300,64 +364,111 @@ void TWordBreakEngine::Analyze(std::string text, int first, int last) {
   const std::size_t begin = pos;
   const std::int64_t beginCp = cp;
 
-  std::size_t p = begin;
-  std::int64_t pcp = beginCp;
-  int prev = kEnd;
-  bool wordOpen = false, properOpen = false;
-  std::uint32_t wStart = 0, wLen = 0, pStart = 0, pLen = 0;
-  std::int32_t wPos = 0, pPos = 0;
-  int counter = 0;
   const int interval = interval_;
-  for (;;) {
-    const TRawToken tk = ReadRawToken(table, s, p, last - pcp);
-    if (counter % interval == 0) {
-      counter = 0;
-      const auto rate = static_cast<int>(std::min<std::int64_t>(100, (pcp + 1) * 100 / last));
-      if (Checkpoint(rate)) return;
-    }
-    ++counter;
-    const int t = tk.cls;
-    const auto at = static_cast<std::uint32_t>(p);
-    const auto atPos = static_cast<std::int32_t>(pcp + 1);
-
-    if (wordOpen && ((kWordNext[static_cast<std::size_t>(prev)] >> t) & 1u)) {
-      wLen += tk.len;
-    } else {
-      if (wordOpen) {
-        if (IsLetter(prev)) words_.push_back({wStart, wLen, wPos});
-        wordOpen = false;
-      }
-      if (IsLetter(t)) {
-        wordOpen = true;
-        wStart = at;
-        wLen = tk.len;
-        wPos = atPos;
-      }
-    }
-
-    if (properOpen) {
-      if ((kProperNext[prev] >> t) & 1u) {
-        pLen += tk.len;
-      } else {
-        properNouns_.push_back({pStart, pLen, pPos});
-        properOpen = false;
-      }
-    } else if ((kProperStart >> t) & 1u) {
-      properOpen = true;
-      pStart = at;
-      pLen = tk.len;
-      pPos = atPos;
-    }
-
-    prev = t;
-    p += tk.len;
-    pcp += tk.width;
-    if (!tk.more) break;
-  }
-  if (wordOpen) words_.push_back({wStart, wLen, wPos});
-  if (properOpen) properNouns_.push_back({pStart, pLen, pPos});
+  if (beginCp == 0 && s.size() >= kParallelText && AnalyzeInSlices(last)) return;
+  int counter = 0;
+  std::int64_t endCp = 0;
+  const bool stopped = Segment(
+      table, s, begin, beginCp, last,
+      [&](std::size_t, std::int64_t pcp) {
+        if (counter % interval == 0) {
+          counter = 0;
+          const auto rate = static_cast<int>(std::min<std::int64_t>(100, (pcp + 1) * 100 / last));
+          if (Checkpoint(rate)) return true;
+        }
+        ++counter;
+        return false;
+      },
+      [&](const TBreakWord& w) { words_.push_back(w); }, [&](const TBreakWord& w) { properNouns_.push_back(w); },
+      endCp);
+  if (stopped) return;
   analyzeState_.store(false);
   Notify(0);
+}
+
+bool TWordBreakEngine::AnalyzeInSlices(int last) {
+  // Runs never cross a line end: it is a symbol token, which closes both runs
+  // and opens none, so the text after it segments as a text of its own. Each
+  // slice starts after a line end and is read with positions counted from its
+  // start; the widths of the slices before it shift them afterwards.
+  const TCharTable& table = CharTable();
+  const std::string_view s(text_);
+  const std::size_t want = std::min<std::size_t>(UsableCores(), s.size() / (kParallelText / 2));
+  std::vector<std::size_t> cuts{0};
+  for (std::size_t k = 1; k < want; ++k) {
+    const std::size_t lf = s.find('\n', std::max(cuts.back(), s.size() * k / want));
+    if (lf == std::string_view::npos || lf + 1 >= s.size()) break;
+    cuts.push_back(lf + 1);
+  }
+  cuts.push_back(s.size());
+  const std::size_t slices = cuts.size() - 1;
+  if (slices < 2) return false;
+
+  struct TSlice {
+    std::vector<TBreakWord> words, properNouns;
+    std::int64_t width = 0;
+  };
+  std::vector<TSlice> out(slices);
+  std::atomic<bool> abandon{false};
+  bool stopped = false;
+  const int interval = interval_;
+  ParallelSlices(slices, 1, [&](std::size_t k, std::size_t, std::size_t) {
+    TSlice& o = out[k];
+    const std::size_t span = cuts[k + 1] - cuts[k];
+    o.words.reserve(span / 12);
+    o.properNouns.reserve(span / 20);
+    int counter = 0;
+    // The first slice starts the range, so the range's end limits it exactly;
+    // the others read every character, and the widths of all slices together
+    // tell afterwards whether the range reached that far.
+    const std::int64_t limit = k == 0 ? last : std::int64_t{1} << 40;
+    const bool halted = Segment(
+        table, s.substr(0, cuts[k + 1]), cuts[k], 0, limit,
+        [&](std::size_t p, std::int64_t) {
+          if (k != 0) {
+            if (++counter < 65536) return false;
+            counter = 0;
+            return abandon.load(std::memory_order_relaxed);
+          }
+          // The first slice stands for the whole: it reports progress at the
+          // usual interval and honours a stop for all.
+          if (counter % interval == 0) {
+            counter = 0;
+            if (abandon.load(std::memory_order_relaxed)) return true;
+            if (Checkpoint(static_cast<int>(p * 100 / cuts[1]))) {
+              abandon.store(true);
+              stopped = true;
+              return true;
+            }
+          }
+          ++counter;
+          return false;
+        },
+        [&](const TBreakWord& w) { o.words.push_back(w); }, [&](const TBreakWord& w) { o.properNouns.push_back(w); },
+        o.width);
+    (void)halted;
+  });
+  std::int64_t total = 0;
+  for (const TSlice& o : out) total += o.width;
+  if (!stopped && (abandon.load() || total > last)) return false;  // the range ends inside the text
+  const std::size_t kept = stopped ? 1 : slices;  // a stop keeps what the first slice recorded
+  std::int64_t base = 0;
+  for (std::size_t k = 0; k < kept; ++k) {
+    const auto shift = static_cast<std::int32_t>(base);
+    for (TBreakWord w : out[k].words) {
+      w.Position += shift;
+      words_.push_back(w);
+    }
+    for (TBreakWord w : out[k].properNouns) {
+      w.Position += shift;
+      properNouns_.push_back(w);
+    }
+    base += out[k].width;
+  }
+  if (stopped) return true;
+  analyzeState_.store(false);
+  Notify(0);
+  return true;
 }
 
 std::size_t TWordBreakEngine::EntryMemoryBytes() const {

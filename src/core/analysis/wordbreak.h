@@ -200,6 +200,9 @@ class TWordBreakEngine {
   struct TGroups;
 
   void ClearEntries();
+  // Segments the whole of a large text in slices side by side; false when it
+  // cannot (then nothing is recorded and the one-thread loop runs).
+  bool AnalyzeInSlices(int last);
   // Notifies progress and, when a stop was requested, clears it; true if stopped.
   bool Checkpoint(int rate);
   void Notify(int rate);
