@@ -49,6 +49,9 @@ OTHER_FILES = [
     "src/core/analysis/sonar.h",
     "src/core/commands/phrases.cpp",
     "src/core/commands/externaltools.cpp",
+    "src/core/commands/externaltools.h",
+    "src/core/search/capture.cpp",
+    "src/core/search/capture.h",
 ]
 # Japanese literals in those sources that are data, never shown as interface
 # text: they stay Japanese whatever the language.
@@ -57,6 +60,7 @@ DATA_TEXTS = {
     "統計情報.xlsx",  # the proposed file name of the statistics
     "かきかた",      # the first word in the kanji panel's writing field
     "（&",           # the full-width accelerator the table strips from captions
+    "↵",             # the mark of a line end inside a capture grid cell
     # the marks of the dictionary text forms, and the brackets an answer names its dictionary in
     "■", "■・", "｛", "｝", "【", "】\r\n",
     "-ルモラエディタ Ver1.42",  # the title suffix: copies find each other by their titles
@@ -187,7 +191,12 @@ def main(argv):
         print("%d of %d texts lack a translation: run scripts/uitexts.py update and translate them"
               % (len(missing), len(used)), file=sys.stderr)
         return 1
-    return 0
+    # A word twice in a row ("Ignore Ignore line breaks") is an edit gone wrong.
+    doubled = [(s, existing[s][0]) for s in used
+               if re.search(r"\b(\w+)\s+\1\b", existing[s][0].replace("&", ""), re.IGNORECASE)]
+    for source, text in doubled:
+        print("%r: a word twice in its English %r" % (source, text), file=sys.stderr)
+    return 1 if doubled else 0
 
 
 if __name__ == "__main__":

@@ -191,7 +191,7 @@
     <message>
         <location filename="../src/app/analysis/instantindexpanel.cpp"/>
         <source>xls (Excel 2.1) 形式では表せない文字が %1 文字あります（最初は%2）。&#xd;すべての文字を残すには、ファイル名の拡張子を .xlsx にしてください。&#xd;表せない文字を「?」に置き換えて書き出しますか？</source>
-        <translation>The xls (Excel 2.1) format cannot hold %1 characters (the first is %2).&#xd;To keep every character, give the file name the extension .xlsx.&#xd;Write the file with those characters replaced by &quot;?&quot;?</translation>
+        <translation>The xls (Excel 2.1) format cannot hold %1 characters (the first is %2).&#xd;To keep every character, give the file name the extension .xlsx.&#xd;Write the file with those characters replaced by "?"?</translation>
     </message>
     <message>
         <location filename="../src/app/analysis/instantindexpanel.cpp"/>
@@ -380,6 +380,21 @@
     </message>
     <message>
         <location filename="../src/app/commands/toolcommands.cpp"/>
+        <source>「%1」の出力が大きすぎるため，途中で止めました。</source>
+        <translation>The output of “%1” was too large and was stopped.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolcommands.cpp"/>
+        <source>「%1」の出力：</source>
+        <translation>Output of “%1”:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolcommands.cpp"/>
+        <source>（終了コード %1）</source>
+        <translation>(exit code %1)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolcommands.cpp"/>
         <source>電卓が見つかりませんでした。
 設定ファイルの [Setting] に Calculator=電卓のプログラム と書いてください。</source>
         <translation>No calculator was found.
@@ -457,6 +472,11 @@ Show the download page of a document viewer?</translation>
 上書き保存</source>
         <translation>Save before
 running</translation>
+    </message>
+    <message>
+        <location filename="../src/app/commands/toolset.cpp"/>
+        <source>出力</source>
+        <translation>Output</translation>
     </message>
     <message>
         <location filename="../src/app/commands/toolset.cpp"/>
@@ -937,6 +957,51 @@ running</translation>
     </message>
     <message>
         <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>音</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>訓</source>
+        <translation>Kun</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>名乗り</source>
+        <translation>Names</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>意味</source>
+        <translation>Meanings</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>画数</source>
+        <translation>Strokes</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>学年</source>
+        <translation>Grade</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>小学校</source>
+        <translation>primary school year </translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>常用（中学校以上）</source>
+        <translation>jōyō (secondary school)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
+        <source>人名用</source>
+        <translation>for names</translation>
+    </message>
+    <message>
+        <location filename="../src/app/langtools/kanjipanel.cpp"/>
         <source>（漢字がありません）</source>
         <translation>(no kanji)</translation>
     </message>
@@ -1168,7 +1233,7 @@ lumora --print-to-pdf OUT.pdf [--wrap N] [--font-size PT] FILE
     <message>
         <location filename="../src/app/search/findreplace.cpp"/>
         <source>改行・スペースを無視(&amp;L)</source>
-        <translation>Ignore Ignore &amp;line breaks and spacesLine Breaks and Spaces</translation>
+        <translation>Ignore &amp;Line Breaks and Spaces</translation>
     </message>
     <message>
         <location filename="../src/app/search/findreplace.cpp"/>
@@ -1398,6 +1463,16 @@ cannot be started.</translation>
         <location filename="../src/app/settings/formsetting.cpp"/>
         <source>URLをクリックすると，そこに飛べるようになります。</source>
         <translation>Clicking a URL opens it.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>ホイールで１行ずつスクロール(&amp;H)</source>
+        <translation>Wheel scrolls one row (&amp;H)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings/formsetting.cpp"/>
+        <source>マウスホイールの１目盛りで１行スクロールします。チェックしないときはデスクトップの設定に従います。</source>
+        <translation>One notch of the mouse wheel scrolls one row. Unchecked, the desktop's lines per notch apply.</translation>
     </message>
     <message>
         <location filename="../src/app/settings/formsetting.cpp"/>
@@ -1819,6 +1894,11 @@ Free swap space&#x9;%4 KB</translation>
         <translation>The keyboard settings file is damaged; it was not used and was kept under another name.&#xd;</translation>
     </message>
     <message>
+        <location filename="../src/app/shell/customkeyboard.cpp"/>
+        <source>キーボードの設定ファイルで，一つのキーが二つ以上のコマンドに割り当てられていました。最初のコマンドに残し，次の割り当てを外しました。</source>
+        <translation>The keyboard file gave one key to more than one command. The key stays with the first command; these assignments were dropped:</translation>
+    </message>
+    <message>
         <location filename="../src/app/shell/customkeyboarddialog.cpp"/>
         <source>キーボードのユーザー設定</source>
         <translation>Customize Keyboard</translation>
@@ -1975,6 +2055,11 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>ブラウザを起動できませんでした。&#xd;%1&#xd;&#xd;このアドレスを開くプログラムがありません。ブラウザをインストールしてデスクトップの既定のブラウザにするか，［ツール-&gt;全般の設定-&gt;ブラウザの設定］でブラウザのパスを設定してください。</source>
+        <translation>No browser could be started.&#xd;%1&#xd;&#xd;No program opens this address. Install a browser and make it the desktop's default browser, or set a browser path under [Tools -&gt; General Settings -&gt; Browsers].</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>ほかのルモラと連絡するためのフォルダーを使えません。&#xd;</source>
         <translation>The folder used to talk to other Lumora windows cannot be used.&#xd;</translation>
     </message>
@@ -2047,6 +2132,11 @@ Free swap space&#x9;%4 KB</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>メニューの設定</source>
+        <translation>Setting up the menus</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>メニューとツールバーの配置ファイルが壊れているため，初期状態の配置で起動しました。&#xd;</source>
         <translation>The file with the arrangement of the menus and the tool bar is damaged, so they start as built in.&#xd;</translation>
     </message>
@@ -2059,6 +2149,11 @@ Free swap space&#x9;%4 KB</translation>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
         <source>メニューとツールバーの配置を保存できませんでした。&#xd;</source>
         <translation>The arrangement of the menus and the tool bar could not be saved.&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/app/shell/lumoraeditor.cpp"/>
+        <source>ツールの出力を新しい文書にできませんでした。&#xd;</source>
+        <translation>The tool's output could not be made a new document.&#xd;</translation>
     </message>
     <message>
         <location filename="../src/app/shell/lumoraeditor.cpp"/>
@@ -3153,26 +3248,6 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     </message>
     <message>
         <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>小学校</source>
-        <translation>primary school year </translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>常用（中学校以上）</source>
-        <translation>jōyō (secondary school)</translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>人名用</source>
-        <translation>for names</translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>　音: </source>
-        <translation>  On: </translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
         <source>—</source>
         <translation>—</translation>
     </message>
@@ -3180,35 +3255,6 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/langtools/kanjidic.cpp"/>
         <source>、</source>
         <translation>, </translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>　訓: </source>
-        <translation>  Kun: </translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>　名乗り: </source>
-        <translation>  Nanori: </translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>&#xd;
-　意味: </source>
-        <translation>&#xd;
-  Meanings: </translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>&#xd;
-　画数 </source>
-        <translation>&#xd;
-  Strokes </translation>
-    </message>
-    <message>
-        <location filename="../src/core/langtools/kanjidic.cpp"/>
-        <source>　学年 </source>
-        <translation>  Grade </translation>
     </message>
     <message>
         <location filename="../src/core/langtools/kanjidic.cpp"/>
@@ -3881,7 +3927,7 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>コ</source>
-        <translation>C</translation>
+        <translation>K</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3891,7 +3937,7 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>ツ</source>
-        <translation>T</translation>
+        <translation>Y</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -3936,7 +3982,7 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>辞</source>
-        <translation>D</translation>
+        <translation>B</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -4016,7 +4062,7 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>暦</source>
-        <translation>C</translation>
+        <translation>M</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -4071,7 +4117,7 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>Ｎ</source>
-        <translation>N</translation>
+        <translation>E</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -4186,7 +4232,7 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
         <source>家</source>
-        <translation>W</translation>
+        <translation>H</translation>
     </message>
     <message>
         <location filename="../src/core/shell/commandtable.cpp"/>
@@ -4467,6 +4513,199 @@ To use a PDIC-compatible dictionary program, start it first.</translation>
         <location filename="../src/core/commands/externaltools.cpp"/>
         <source>印刷について(&amp;P)</source>
         <translation>About &amp;Printing</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>設定されているファイルが見つかりませんでした。</source>
+        <translation>The file that is set was not found.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>実行できるファイルではありません。</source>
+        <translation>The file cannot be run.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>外部ツールを起動できませんでした。</source>
+        <translation>The external tool could not be started.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>番目のパスが正しく設定されていません。</source>
+        <translation>: this path is not set correctly.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$File   現在編集中のファイル名</source>
+        <translation>$File   name of the file being edited</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$Path  現在編集中のファイルのパス</source>
+        <translation>$Path  folder of the file being edited</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$SelTxt   現在，選択している文字列</source>
+        <translation>$SelTxt   the selected text</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$Line   ファイルの実際のカーソル行</source>
+        <translation>$Line   the caret's line in the file</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$Col    現在のカーソル桁</source>
+        <translation>$Col    the caret's column</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$Date  今日の日付[X月X日（X曜日）]</source>
+        <translation>$Date  today's date</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$Time 時刻</source>
+        <translation>$Time the time</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>$ELine 折り返した編集上のカーソル行</source>
+        <translation>$ELine the caret's row, wrapped rows counted</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>無視</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>カーソル位置に挿入</source>
+        <translation>Insert at the caret</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>選択範囲と置換</source>
+        <translation>Replace the selection</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>新しい文書</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <location filename="../src/core/commands/externaltools.h"/>
+        <source>クリップボード</source>
+        <translation>Clipboard</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>項目</source>
+        <translation>Item </translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>番目を検索中</source>
+        <translation>: searching</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>語群補足を中断しました。</source>
+        <translation>Word-group capture was stopped.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>語群補足処理が終了しました。(</source>
+        <translation>Word-group capture finished (</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>件該当)</source>
+        <translation> hits)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>正規表現&#xd;</source>
+        <translation>The regular expression&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>が正しくありません。&#xd;</source>
+        <translation>is not valid.&#xd;</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>この行は飛ばします。</source>
+        <translation>This line is skipped.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>これらの行は飛ばします。</source>
+        <translation>These lines are skipped.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>発見行</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>ヒットした言葉</source>
+        <translation>Hit</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>情報</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.cpp"/>
+        <source>情報2</source>
+        <translation>Info 2</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.h"/>
+        <source>検索ファイルを正しく指定してください。</source>
+        <translation>Please name the word-group file correctly.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.h"/>
+        <source>ファイルのオープンに失敗しました&#xd;検索ファイルを正しく指定してください。</source>
+        <translation>The file could not be opened.&#xd;Please name the word-group file correctly.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/search/capture.h"/>
+        <source>語群補足終了</source>
+        <translation>Word-group capture finished</translation>
+    </message>
+    <message>
+        <source>　音: </source>
+        <translation type="vanished">  On: </translation>
+    </message>
+    <message>
+        <source>　訓: </source>
+        <translation type="vanished">  Kun: </translation>
+    </message>
+    <message>
+        <source>　名乗り: </source>
+        <translation type="vanished">  Nanori: </translation>
+    </message>
+    <message>
+        <source>&#xd;
+　意味: </source>
+        <translation type="vanished">&#xd;
+  Meanings: </translation>
+    </message>
+    <message>
+        <source>&#xd;
+　画数 </source>
+        <translation type="vanished">&#xd;
+  Strokes </translation>
+    </message>
+    <message>
+        <source>　学年 </source>
+        <translation type="vanished">  Grade </translation>
     </message>
     <message>
         <source>xlsファイル (Excel 2.1)|*.xls|xlsxファイル|*.xlsx|csvファイル|*.csv|すべてのファイル|*.*</source>

@@ -7,10 +7,13 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -27,6 +30,8 @@
 #include "app/commands/phrasecommands.h"
 #include "app/commands/toolcommands.h"
 #include "app/commands/toolset.h"
+#include "app/shell/customkeyboard.h"
+#include "app/shell/customkeyboarddialog.h"
 #include "app/langtools/desktop.h"
 #include "app/shell/lumoraeditor.h"
 #include "core/shell/profilefile.h"
@@ -111,6 +116,27 @@ class CommandsTest : public QObject {
     QCOMPARE(w->Action("T1")->property("category").toString(), U("定型句"));
     QCOMPARE(w->Action("InsertCalendar")->statusTip(), U("カレンダーをテキストで挿入"));
     QCOMPARE(w->Action("InsertDate")->property("category").toString(), U("挿入"));
+  }
+
+  // The keyboard dialog describes a command by what it shows: the phrase, the
+  // tool's name, the reload command's own name.
+  void theKeyboardDialogDescribesCommandsByTheirCaptions() {
+    WriteSettings("[AUX]\n1_cap=wc\n1_path=/bin/true\n");
+    auto w = Window();
+    QStringList shown;
+    w->Part<TKeyboardCommands>()->runDialog = [&](TfrmCustomKeyboard& d) {
+      const std::pair<const char*, const char*> picks[] = {
+          {"定型句", "M_T1"}, {"外部ツール", "M_Tool1"}, {"外部ツール", "M_Tool2"}, {"漢字コード", "M_KCodeJIS"}};
+      for (const auto& [category, command] : picks) {
+        d.lbCategories->setCurrentItem(d.lbCategories->findItems(U(category), Qt::MatchExactly).value(0));
+        d.lbCommands->setCurrentItem(d.lbCommands->findItems(command, Qt::MatchExactly).value(0));
+        shown << d.lblDescription->text();
+      }
+      return false;
+    };
+    w->Action("kbdSetting")->trigger();
+    QCOMPARE(shown, (QStringList{U("お世話になっております。"), "wc", U("外部ツール２"), "KCodeJIS"}));
+    QVERIFY(w->Action("KcodeSJIS")->text().startsWith("KcodeSJIS"));
   }
 
   void thePhraseFileDecidesTheMenus() {
@@ -555,6 +581,64 @@ class CommandsTest : public QObject {
     QVERIFY(dialogs_->asked.isEmpty());
   }
 
+  // What a tool writes is not lost: shown, put into the text, a new document
+  // or the clipboard, as its row says; kept in the table beside the row.
+  void aToolsOutputGoesWhereItsRowSays() {
+    const QString tool = Script("count", "#!/bin/sh\nprintf '%s\\n' \"$@\"\nprintf '二行目\\n'\n");
+    auto w = Window();
+    editor::TEditor* e = w->Editor(1);
+    struct Case {
+      TToolOutput output;
+      const char* text;
+      std::size_t selFrom, selTo;
+      const char* result;  // the text afterwards
+    } cases[] = {
+        {TToolOutput::InsertAtCaret, "ab", 1, 1, "a出力\r\n二行目\r\nb"},
+        {TToolOutput::ReplaceSelection, "abcd", 1, 3, "a出力\r\n二行目\r\nd"},
+        {TToolOutput::Clipboard, "ab", 0, 2, "ab"},
+        {TToolOutput::Ignore, "ab", 0, 0, "ab"},
+    };
+    for (const Case& c : cases) {
+      e->SetText(c.text);
+      e->Model().Select(c.selFrom, c.selTo);
+      QApplication::clipboard()->clear();
+      SetTool(*w, 1, tool, U("出力"), false, c.output);
+      QVERIFY(w->Part<TToolCommands>()->ToolExecute(1));
+      if (c.output == TToolOutput::Clipboard) {
+        QTRY_COMPARE(QApplication::clipboard()->text(), U("出力\r\n二行目\r\n"));
+      } else if (c.output != TToolOutput::Ignore) {
+        QTRY_COMPARE(QString::fromStdString(e->Text()), U(c.result));
+      }
+      QCOMPARE(QString::fromStdString(e->Text()), U(c.result));
+      QVERIFY(dialogs_->asked.isEmpty());
+    }
+    // Shown by default, also for a tool that fails; a new document in this
+    // window while it holds an empty untitled one.
+    SetTool(*w, 1, tool, U("出力"), false);
+    QCOMPARE(w->Part<TToolCommands>()->Table()[0].output, 1);
+    QVERIFY(w->Part<TToolCommands>()->ToolExecute(1));
+    QTRY_COMPARE(dialogs_->Count(TMessageKind::Information), 1);
+    QCOMPARE(dialogs_->LastText(), U("「tool」の出力：\r出力\r\n二行目\r\n"));
+    const QString failing = Script("fails", "#!/bin/sh\necho oops >&2\nexit 3\n");
+    SetTool(*w, 2, failing, "", false, TToolOutput::ReplaceSelection);
+    e->SetText("keep");
+    e->Model().Select(0, 4);
+    QVERIFY(w->Part<TToolCommands>()->ToolExecute(2));
+    QTRY_COMPARE(dialogs_->Count(TMessageKind::Warning), 1);
+    QVERIFY(dialogs_->LastText().contains("oops"));
+    QVERIFY(dialogs_->LastText().contains(U("（終了コード 3）")));
+    QCOMPARE(e->Text(), std::string("keep"));  // a failed tool replaces nothing
+    e->SetText("");
+    SetTool(*w, 1, tool, "x", false, TToolOutput::NewDocument);
+    QVERIFY(w->Part<TToolCommands>()->ToolExecute(1));
+    QTRY_COMPARE(QString::fromStdString(e->Text()), U("x\r\n二行目\r\n"));
+    QVERIFY(w->Document().IsUntitled());
+    TProfileFile stored(Ini().toStdString());
+    QCOMPARE(stored.ReadInteger("AUX", "1_out", -1), 4LL);
+    QCOMPARE(stored.ReadInteger("AUX", "2_out", -1), 3LL);
+    dialogs_->asked.clear();
+  }
+
   void aToolThatCannotStartIsReported() {
     const QString plain = dir_->path() + "/plain.txt";
     WriteBytes(plain, "not a program");
@@ -675,13 +759,15 @@ class CommandsTest : public QObject {
   }
 
   // Row n of the window's table as the dialog would leave it.
-  void SetTool(TLumoraEditor& w, int n, const QString& path, const QString& params, bool saveFirst) {
+  void SetTool(TLumoraEditor& w, int n, const QString& path, const QString& params, bool saveFirst,
+               TToolOutput output = TToolOutput::Show) {
     commands_->answer = [=](QDialog& d) {
       auto& t = dynamic_cast<TToolSet&>(d);
       t.Cap[n - 1]->setText("tool");
       t.Path[n - 1]->setText(path);
       t.Par[n - 1]->setText(params);
       t.CBSave[n - 1]->setChecked(saveFirst);
+      t.Out[n - 1]->setCurrentIndex(static_cast<int>(output));
       t.accept();
       return true;
     };

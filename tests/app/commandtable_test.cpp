@@ -251,6 +251,31 @@ class CommandTableTest : public QObject {
     QVERIFY(QFileInfo::exists(kbd));
   }
 
+  // A hand-edited file giving one key to two commands: the first keeps it and
+  // the key works when pressed; the user hears of it once.
+  void aKeyGivenTwiceStaysWithTheFirstCommand() {
+    QTemporaryDir dir;
+    UseTestFolders(dir);
+    const QString folder = dir.path() + "/cfg/lumora/";
+    QDir().mkpath(folder);
+    const QString kbd = folder + "14" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".kbd";
+    std::ofstream(kbd.toStdString()) << "[DEFAULT]\nM_FileClose=Ctrl+O\n[DYNAMIC]\nCtrl+O=M_FileNew\n";
+    TScriptedDialogs dialogs;
+    TLumoraEditor w({}, dialogs.Seams());
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(dialogs.Count(TMessageKind::Warning), 1);
+    QVERIFY(dialogs.LastText().contains("Ctrl+O"));
+    QVERIFY(w.Action("FileClose")->shortcut().isEmpty());
+    QCOMPARE(w.Part<TKeyboardCommands>()->DynamicSCTList().size(), 0);
+    QSignalSpy opened(w.Action("FileOpen"), &QAction::triggered);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(opened.size(), 1);
+    emit w.Bus().MessageReceived(MsgKeyboardChanged);
+    QCOMPARE(dialogs.Count(TMessageKind::Warning), 1);
+  }
+
   void theKeyboardDialogAssignsAndRemovesKeys() {
     QTemporaryDir dir;
     UseTestFolders(dir);
@@ -476,6 +501,7 @@ class CommandTableTest : public QObject {
       path = w.BarLayoutPath();
       QCOMPARE(QFileInfo(path).fileName(), "14" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".dat");
       QVERIFY(!QFile::exists(path));
+      QVERIFY(!w.SplashSteps().contains(U("メニューの設定")));
       w.ApplyBarLayout(custom);
       QCOMPARE(w.menuBar()->actions()[0]->text(), U("書類(&D)"));
       ItemOf(TopMenu(w.menuBar(), U("書類(&D)")), U("全部(&Q)"))->trigger();  // counted for its command
@@ -494,6 +520,7 @@ class CommandTableTest : public QObject {
       QVERIFY(!w.findChild<QToolBar*>("ActionToolBar1")->actions().contains(w.Action("FileNew")));
       QCOMPARE(w.BarLayoutState().runs, 1u);
       QCOMPARE(w.BarLayoutState().usage.at("SelectAll"), 2u);
+      QVERIFY(w.SplashSteps().contains(U("メニューの設定")));
     }
 
     // A program newer than its settings: No keeps the user's bars, Yes starts afresh.

@@ -594,21 +594,27 @@ class EditCommandsTest : public QObject {
   }
 
   // Every editing control scrolls one row per notch, up for a positive delta.
-  void wheelScrollsOneRowPerNotch() {
+  // Every editing control follows the desktop's lines per notch, or scrolls
+  // one row per notch when the user chose so.
+  void wheelScrollsTheDesktopsLinesOrOneRowPerNotch() {
     TLumoraEditor w({}, dialogs_->Seams());
     QVERIFY(ShowActive(w));
     std::string text;
     for (int i = 0; i < 200; ++i) text += "line\r\n";
+    const int lines = QApplication::wheelScrollLines();
     for (int n = 1; n <= 5; ++n) {
       TEditor* e = w.Editor(n);
       e->SetText(text);
-      e->SetTopRow(10);
-      for (const auto& [delta, top] : {std::pair{120, 9}, std::pair{-120, 10}, std::pair{-120, 11}}) {
-        const QPoint at = e->viewport()->rect().center();
-        QWheelEvent wheel(at, e->viewport()->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, {}, Qt::NoScrollPhase,
-                          false);
-        QApplication::sendEvent(e->viewport(), &wheel);
-        QCOMPARE(e->TopRow(), std::size_t(top));
+      for (const int per : {lines, 1}) {
+        e->SetWheelRows(per == lines ? 0 : 1);
+        e->SetTopRow(10);
+        for (const auto& [delta, top] : {std::pair{120, 10 - per}, std::pair{-120, 10}, std::pair{-120, 10 + per}}) {
+          const QPoint at = e->viewport()->rect().center();
+          QWheelEvent wheel(at, e->viewport()->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, {},
+                            Qt::NoScrollPhase, false);
+          QApplication::sendEvent(e->viewport(), &wheel);
+          QCOMPARE(e->TopRow(), std::size_t(top));
+        }
       }
     }
   }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -510,6 +511,29 @@ class FindReplaceTest : public QObject {
     QCOMPARE(Text(e), U("a。\r\nb。\r\n"));
     QCOMPARE(search_->asked, (QStringList{U("選択文字列行頭に追加|追加文字列(http://www.など)"),
                                           U("選択文字列行末に追加|追加文字列"), U("選択文字列行末に追加|追加文字列")}));
+  }
+
+  // The real box is wide enough for its caption, which is the question.
+  void theStringBoxShowsItsWholeCaption() {
+    int width = 0, needed = 0;
+    QString typed;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      box->show();
+      width = box->width();
+      QFont bold = box->font();
+      bold.setBold(true);
+      needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 96;  // beside the title bar's buttons
+      auto* field = box->findChild<QLineEdit*>();
+      QVERIFY(field);
+      QTest::keyClicks(field, "www.");
+      QTest::keyClick(field, Qt::Key_Return);
+    });
+    TQtConvertDialogs dialogs;
+    QVERIFY(dialogs.AskString(nullptr, U("選択文字列行頭に追加"), U("追加文字列(http://www.など)"), typed));
+    QCOMPARE(typed, QString("www."));
+    QVERIFY2(width >= needed, qPrintable(QString("%1 < %2").arg(width).arg(needed)));
   }
 
   // The context submenu "各種変換" holds the live commands in their order and

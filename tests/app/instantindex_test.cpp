@@ -129,6 +129,18 @@ class InstantIndexTest : public QObject {
     QCOMPARE(Rows(p()->StringGrid2), QStringList({"run", "sun"}));
     QCOMPARE(Rows(p()->StringGrid4), QStringList({""}));
     QCOMPARE(Rows(p()->StringGrid5), QStringList({""}));
+
+    // Closing cancelled at the save question keeps the lists for the next look.
+    w_->Editor(1)->setFocus();
+    QTest::keyClicks(w_->Editor(1), " x");
+    QVERIFY(w_->Document().IsDocumentModified());
+    dialogs_->answers << TAnswer::Cancel;
+    w_->Action("CloseEditor")->trigger();
+    QCOMPARE(dialogs_->LastText(), U("編集中のファイルを保存しますか？"));
+    QVERIFY(w_->isVisible());
+    QCOMPARE(Rows(p()->StringGrid2), QStringList({"run", "sun"}));
+    QVERIFY(p()->AnalysisReady());
+    QVERIFY(w_->Action("InstantIndexToukei")->isEnabled());
   }
 
   void aClickSelectsTheOccurrenceAndMovesTheCheckedLists() {

@@ -21,6 +21,12 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTabBar>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QLocale>
+#include <QDateTime>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QMenuBar>
@@ -118,22 +124,45 @@ class LumoraEditorTest : public QObject {
       QVERIFY2(s.window.width() >= std::min(755, c.screen.width() * 9 / 10), qPrintable(what));
       QVERIFY2(s.window.height() >= std::min(507, c.screen.height() * 9 / 10), qPrintable(what));
       QVERIFY2(s.window.width() <= c.screen.width() && s.window.height() <= c.screen.height(), qPrintable(what));
-      // A sensible share of the screen, and the editor keeps most of the height.
-      QVERIFY2(s.window.height() * 10 >= c.screen.height() * 6, qPrintable(what));
+      // At least two thirds of the screen's area, and the editor keeps the larger share.
+      QVERIFY2(s.window.width() * s.window.height() * 3 >= c.screen.width() * c.screen.height() * 2, qPrintable(what));
       QVERIFY2(s.toolPanel * 2 < s.window.height(), qPrintable(what));
       QVERIFY2(s.codePanel * 3 < s.window.width(), qPrintable(what));
+      // The lists of the tool panel show a useful number of rows.
+      QVERIFY2(s.toolPanel >= 240 || s.window.height() < 700, qPrintable(what));
     }
     // A larger font gets a larger tool panel, up to its share.
-    QVERIFY(FirstStartSizes(18, {1920, 1200}).toolPanel > FirstStartSizes(12, {1920, 1200}).toolPanel);
+    QVERIFY(FirstStartSizes(18, {1280, 800}).toolPanel > FirstStartSizes(12, {1280, 800}).toolPanel);
   }
 
   void firstStartShowsAUsefulEditor() {
     TLumoraEditor w({}, dialogs_->Seams());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Every tab stays in sight, also after the dictionary tab's caption grew.
+    w.Part<QTabWidget>("CodePanel")->setTabText(1, "Dic Search");
+    for (const QTabWidget* tabs : {w.Part<QTabWidget>("CodePanel"), w.Part<QTabWidget>("ToolPanel")}) {
+      const QTabBar* bar = tabs->tabBar();
+      for (int i = 0; i < bar->count(); ++i) {
+        QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(tabs->tabText(i)));
+      }
+    }
     QVERIFY2(w.Editor(1)->VisibleRows() >= 12, qPrintable(QString::number(w.Editor(1)->VisibleRows())));
     QVERIFY(w.Part<QTabWidget>("ToolPanel")->height() < w.Editor(1)->height());
     QVERIFY(w.Part<QTabWidget>("CodePanel")->width() < w.Editor(1)->width());
+  }
+
+  // Arranging copies side by side or above each other gives each a narrow
+  // or low slot; a window that will not shrink into it overlaps its neighbour.
+  void theWindowFitsTheSlotsOfAnArrangement() {
+    TLumoraEditor w({}, dialogs_->Seams());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const QSize slot : {QSize(1280 / 3, 760), QSize(1024 / 4, 740), QSize(1200, 768 / 4)}) {
+      w.resize(slot);
+      QTest::qWait(10);
+      QCOMPARE(w.size(), slot);
+    }
   }
 
   void settingsSurviveARestart() {
@@ -364,6 +393,44 @@ class LumoraEditorTest : public QObject {
     // Cancel changes nothing.
     w.Action("FileSaveSpecifyKCode")->trigger();
     QCOMPARE(w.Document().SaveCodeKind(), TCodeKind::Jis83);
+  }
+
+  // Qt's own file dialog shows its size, type and date columns whole at its
+  // first size.
+  void theFileDialogsColumnsShowTheirTexts() {
+    WriteBytes(dir_->path() + "/a file.txt", QByteArray(123456, 'x'));
+    for (const bool save : {false, true}) {
+      bool checked = false;
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        QVERIFY(view);
+        const QFontMetrics fm(view->font());
+        const QString date = QLocale().toString(QDateTime(QDate(2000, 12, 31), QTime(23, 59)), QLocale::ShortFormat);
+        // Type names are the desktop's ("CMake source code", "plain text document").
+        const int needed[] = {0, fm.horizontalAdvance("120.6 KiB"), fm.horizontalAdvance("CMake source code"),
+                              fm.horizontalAdvance(date)};
+        for (int c = 1; c <= 3; ++c) {
+          QVERIFY2(view->header()->sectionSize(c) > needed[c],
+                   qPrintable(QString("column %1: %2 <= %3").arg(c).arg(view->header()->sectionSize(c)).arg(needed[c])));
+        }
+        QVERIFY(view->header()->sectionSize(0) > fm.horizontalAdvance("a file.txt"));
+        // The side bar's places are readable too.
+        auto* sidebar = dialog->findChild<QAbstractItemView*>("sidebar");
+        QVERIFY(sidebar && sidebar->model());
+        for (int r = 0; r < sidebar->model()->rowCount(); ++r) {
+          const QString place = sidebar->model()->index(r, 0).data().toString();
+          QVERIFY2(sidebar->width() > fm.horizontalAdvance(place) + 16, qPrintable(place));
+        }
+        checked = true;
+        dialog->reject();
+      });
+      TQtDocumentDialogs dialogs;
+      if (save) dialogs.SaveFileName(nullptr, dir_->path() + "/new.txt", "*.txt");
+      else dialogs.OpenFileName(nullptr, dir_->path(), U("テキスト (*.txt)|*.txt"), 0);
+      QVERIFY(checked);
+    }
   }
 
   void saveAsProposesANameFromTheFirstLine() {
@@ -1061,6 +1128,48 @@ class LumoraEditorTest : public QObject {
     QCOMPARE(dialogs_->beeps, 1);
     QCOMPARE(dialogs_->asked.last().kind, TMessageKind::Information);
     QCOMPARE(dialogs_->LastText(), dir_->path() + "/lumora.html\r" + U("が見つかりません"));
+  }
+
+  // No program opens the help: the window says so in Japanese, unless a
+  // browser of the settings can.
+  void helpWithoutABrowserSaysSo() {
+    const QString bin = dir_->path() + "/bin";
+    QDir().mkpath(bin);
+    const QByteArray path = qgetenv("PATH");
+    auto script = [&](const QString& name, const QByteArray& body) {
+      QFile f(bin + "/" + name);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("#!/bin/sh\n" + body);
+      f.close();
+      f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    };
+    script("xdg-open", "exit 3\n");  // what xdg-open does without a handler
+    script("browser", "printf '%s' \"$1\" > \"$0.out\"\n");
+    struct Case {
+      const char* pathEnv;  // "" for the folder alone: no opener at all
+      bool withBrowser;
+    } cases[] = {{"fake opener", false}, {"", false}, {"fake opener", true}};
+    for (const Case& c : cases) {
+      qputenv("PATH", (bin + (*c.pathEnv ? ":" + QString::fromLocal8Bit(path) : QString())).toLocal8Bit());
+      QDir().mkpath(cfg_);
+      WriteSettingsFile(cfg_ + "/" + QCoreApplication::applicationName() + ".ini",
+                        c.withBrowser ? ("[Setting]\nIEPath=" + bin + "/browser\n").toUtf8() : QByteArray("[Setting]\n"));
+      TLumoraEditor w({}, dialogs_->Seams());
+      const int warnings = dialogs_->Count(TMessageKind::Warning);
+      w.Action("HelpContents1")->trigger();
+      if (c.withBrowser) {
+        QTRY_VERIFY(QFile::exists(bin + "/browser.out"));
+        QFile out(bin + "/browser.out");
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(out.readAll()), w.HelpFile());
+        QCOMPARE(dialogs_->Count(TMessageKind::Warning), warnings);
+      } else {
+        QTRY_COMPARE(dialogs_->Count(TMessageKind::Warning), warnings + 1);
+        QVERIFY(dialogs_->LastText().startsWith(U("ブラウザを起動できませんでした。")));
+        QVERIFY(dialogs_->LastText().contains(w.HelpFile()));
+      }
+    }
+    qputenv("PATH", path);
   }
 
   void versionDialogLinks() {

@@ -25,6 +25,7 @@
 #include "app/document/importcommands.h"
 #include "app/search/capturepanel.h"
 #include "app/search/filegreppanel.h"
+#include "core/search/findfile.h"
 #include "app/search/searchdialogs.h"
 #include "app/search/strsortgrid.h"
 #include "app/common/longjob.h"
@@ -266,6 +267,9 @@ class SearchTabsTest : public QObject {
     w.Part<QTabWidget>("ToolPanel")->setCurrentWidget(p);
     QVERIFY(ShowActive(w));
     QVERIFY(p->Editor3->ColumnsThatFit() > 60);
+    // The built-in masks are readable whole in their field.
+    QVERIFY2(p->Edit8->width() > p->Edit8->fontMetrics().horizontalAdvance(U(kDefaultFileMasks)),
+             qPrintable(QString::number(p->Edit8->width())));
     p->Edit4->setText(root);
     p->Edit5->setText(U("猫"));
     p->Edit8->setText("*.txt *.htm");
@@ -288,7 +292,7 @@ class SearchTabsTest : public QObject {
     QVERIFY(kwic[0].startsWith("a.txt(1):"));
     QVERIFY(kwic[0].endsWith(U("前の文が長い≪猫≫です。次の猫")));
     QVERIFY(kwic[1].endsWith(U(" です。次の≪猫≫")));
-    QVERIFY(kwic[2].startsWith("b.htm(1):"));
+    QVERIFY(kwic[2].startsWith("sub/b.htm(1):"));  // the path below the searched folder
     QVERIFY2(w.StatusText(4).startsWith(U("ファイル一括検索終了。[検索時間：")), qPrintable(w.StatusText(4)));
     QVERIFY(dialogs_->asked.isEmpty());
 
@@ -346,6 +350,27 @@ class SearchTabsTest : public QObject {
     w.Part<QTabWidget>("ToolPanel")->setCurrentWidget(p);
     QTest::mouseDClick(p->Editor3->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
     QCOMPARE(w.Editor(1)->CaretRow(), std::size_t(2));
+
+    // A file of the same name in a subfolder is shown by its path below the
+    // searched folder, and its line opens that file.
+    WriteBytes(root + "/sub/one.txt", "cat\r\n");
+    TLumoraEditor& fresh = Start();  // no document open: the file opens in this window
+    p = fresh.Part<TFileGrepPanel>();
+    fresh.Part<QTabWidget>("ToolPanel")->setCurrentWidget(p);
+    QVERIFY(ShowActive(fresh));  // lines are cut to the columns the output shows
+    p->SetDisplayMethod(1);
+    p->Edit4->setText(root);
+    p->Edit5->setText("cat");
+    p->CheckBox16->setChecked(true);
+    QVERIFY(p->BitBtn7Click());
+    QVERIFY(QTest::qWaitFor([&] { return !p->Running(); }, 5000));
+    const QStringList lines = QString::fromStdString(p->Editor3->Text()).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    const qsizetype sub = lines[0].startsWith("sub/one.txt(1):") ? 0 : 1;
+    QVERIFY2(lines[sub].startsWith("sub/one.txt(1):"), qPrintable(lines.join('|')));
+    QVERIFY(lines[1 - sub].startsWith("one.txt(3):"));
+    QVERIFY(p->OpenResultLine(static_cast<std::size_t>(sub)));
+    QCOMPARE(fresh.Document().Path(), root + "/sub/one.txt");
   }
 
   void stopEndsTheSearchWithOneMessage() {

@@ -179,6 +179,8 @@ class SettingsTest : public QObject {
           {"chkRowSelect", "行単位選択(&Y)", "左端のレフトマージンでマウスの左ボタンを押すと，１行まとめて選択します。"},
           {"chkSoftTab", "タブをスペースに展開(&B)", "タブを入力すると，スペースに展開します。"},
           {"chkURL", "URL，メールアドレスクリック(&U)", "URLをクリックすると，そこに飛べるようになります。"},
+          {"chkWheelOneRow", "ホイールで１行ずつスクロール(&H)",
+           "マウスホイールの１目盛りで１行スクロールします。チェックしないときはデスクトップの設定に従います。"},
           {"Button1", "エディタの詳細設定(&E)", ""},
           {"chkBackUp", "バックアップファイルを作成する(&B)",
            "保存するときには，.bakという拡張子のついた，バックアップファイルを作成するようになります。"},
@@ -249,6 +251,8 @@ class SettingsTest : public QObject {
         f.chkBackUp->setChecked(true);
         f.chkStartIME->setChecked(false);
         f.chkWindowAdjust->setChecked(false);
+        QVERIFY(!f.chkWheelOneRow->isChecked());  // the desktop's lines per notch by default
+        f.chkWheelOneRow->setChecked(true);
         f.RGWordBreakEngine->button(1)->click();
         f.IEPathName->setText("/opt/web/ie");
         f.NEPathName->setText(U("/opt/ウェブ/ne"));
@@ -264,7 +268,8 @@ class SettingsTest : public QObject {
       QCOMPARE(after.WrapOption.Leading, !p.WrapOption.Leading);
       QCOMPARE(after.WrapOption.FollowRetMark, !p.WrapOption.FollowRetMark);
       const TSettingValues& s = w.Settings();
-      QVERIFY(s.MakeBackUp && !s.StartIME && !s.WindowAdjust);
+      QVERIFY(s.MakeBackUp && !s.StartIME && !s.WindowAdjust && s.WheelOneRow);
+      for (int n = 1; n <= 5; ++n) QCOMPARE(w.Editor(n)->WheelRows(), 1);
       QCOMPARE(s.WBSetRange, 1);
       QCOMPARE(s.IEPath, std::string("/opt/web/ie"));
       // Written at once, before the window closes.
@@ -287,11 +292,13 @@ class SettingsTest : public QObject {
       QCOMPARE(f.chkWordWrap->isChecked(), !before.WordWrap);
       QCOMPARE(f.cmbTabNumber->currentText(), QString("4"));
       QVERIFY(f.chkBackUp->isChecked() && !f.chkStartIME->isChecked() && !f.chkWindowAdjust->isChecked());
+      QVERIFY(f.chkWheelOneRow->isChecked());
       QCOMPARE(f.RGWordBreakEngine->checkedId(), 1);
       QCOMPARE(f.NEPathName->text(), U("/opt/ウェブ/ne"));
     };
     again.Action("GeneralSetting")->trigger();
     QVERIFY(ran);
+    QCOMPARE(again.Editor(1)->WheelRows(), 1);
   }
 
   // The code options of the file page: the user turns "UTF-8 first" off and

@@ -208,7 +208,8 @@ class SonarTest : public QObject {
     w_->Editor(1)->SetText(TextWithHits(400, {30}));
     sonar_->CBSonar->setEditText("K");
     QVERIFY(FocusOn(sonar_->CBSonar));
-    QTest::keyClick(sonar_->CBSonar->lineEdit(), Qt::Key_Return);
+    // The key goes where a keyboard sends it: to the widget with the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!w_->Part<TLongJob>()->Running());
     QCOMPARE(sonar_->Dots().size(), std::size_t(1));
     QCOMPARE(sonar_->CBSonar->count(), 0);  // the key went no further

@@ -1,6 +1,7 @@
 // The interface in English on an English desktop, and unchanged Japanese on
 // every other one: the window's menus, status bar, tabs and message boxes.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +24,7 @@
 #include "app/shell/aboutbox.h"
 #include "app/shell/customkeyboarddialog.h"
 #include "app/common/dialogs.h"
+#include "core/shell/commandtable.h"
 #include "app/shell/lumoraeditor.h"
 #include "app/common/uilanguage.h"
 #include "app/common/uitext.h"
@@ -81,6 +84,12 @@ QStringList WidgetTexts(const QWidget* window, const QWidget* except = nullptr) 
     for (int i = 0; i < t->count(); ++i) texts << t->tabText(i) << t->tabToolTip(i);
   for (const QAction* a : window->findChildren<QAction*>())
     if (outside(a)) texts << a->statusTip() << a->toolTip();
+  // The column captions of lists and grids (the capture grid's among them).
+  for (const QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+    const QAbstractItemModel* m = v->model();
+    if (!m || !outside(v)) continue;
+    for (int c = 0; c < m->columnCount(); ++c) texts << m->headerData(c, Qt::Horizontal).toString();
+  }
   return texts;
 }
 
@@ -164,6 +173,16 @@ class UiLanguageTest : public QObject {
     for (const QString& t : MenuTexts(w.menuBar(), "Phrases") + WidgetTexts(&w))
       if (HasJapanese(t) && !phrases.contains(t)) untranslated << t;
     QVERIFY2(untranslated.isEmpty(), qPrintable("untranslated: " + untranslated.join(" | ")));
+    // Drawn without an icon theme, no two tool-bar buttons show one letter.
+    QMap<QString, QString> letters;
+    for (const QAction* a : w.findChild<QToolBar*>()->actions()) {
+      const TCommandSpec* spec = FindCommand(a->objectName().toStdString());
+      if (!spec || spec->glyph.empty()) continue;
+      const QString letter = ui::U(spec->glyph);
+      QVERIFY2(!letters.contains(letter), qPrintable(letter + ": " + letters.value(letter) + ", " + a->objectName()));
+      letters.insert(letter, a->objectName());
+    }
+    QVERIFY(letters.size() > 20);
 
     // A question of the window itself, and one composed by the core: a file
     // name, then fixed sentences the message box turns into English.

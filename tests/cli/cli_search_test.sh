@@ -59,9 +59,9 @@ out=$(timeout 20 "$cli" grep 猫 tree 2> err.txt); rc=$?
 check "grep exit" "0" "$rc"
 check "grep KWIC in walk order, hit at column 31" "a.txt(1):               吾輩は≪猫≫である。
 d.html(1):                    ≪猫≫のページ
-b.txt(1):                 隣の≪猫≫と猫
-b.txt(1):                   と≪猫≫
-e.doc(1):               吾輩は≪猫≫である。名前はまだ無い。" "$out"
+sub/b.txt(1):             隣の≪猫≫と猫
+sub/b.txt(1):               と≪猫≫
+sub/e.doc(1):           吾輩は≪猫≫である。名前はまだ無い。" "$out"
 check "end message" "1" "$(grep -c '^ファイル一括検索終了。\[検索時間：[0-9]*\.[0-9][0-9]秒\]$' err.txt)"
 check "grep lines, no subfolders, own brackets" 'a.txt(1):吾輩は\&猫&である。' \
   "$("$cli" grep --grep --no-sub --left '\&' --right '&' --mask '*.txt' 猫 tree 2>/dev/null)"

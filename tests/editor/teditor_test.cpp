@@ -308,6 +308,39 @@ class TEditorTest : public QObject {
     QCOMPARE(e->Model().CaretOffset(), at + 4);
   }
 
+  // Wrapped to the window but with word wrap off, a long row gets the
+  // sideways bar; scrolled by one column, a full-width character cut by the
+  // left edge is not drawn into the margin beside the left bar.
+  void sidewaysScrollWithWordWrapOff() {
+    Show(std::string(200, 'x').append("\r\n").append(std::string(300, ' ')).c_str());
+    e->SetWrapToWindow(true);
+    QTRY_VERIFY(e->horizontalScrollBar()->isVisible());
+    QVERIFY(e->horizontalScrollBar()->maximum() > 0);
+    e->SetWordWrap(true);
+    QTRY_VERIFY(!e->horizontalScrollBar()->isVisible());
+    e->SetWordWrap(false);
+    QTRY_VERIFY(e->horizontalScrollBar()->isVisible());
+
+    std::string wide;
+    for (int i = 0; i < 200; ++i) wide += "■";
+    e->SetText(wide);
+    MarginOptions m = e->Margin();
+    m.Left = e->AveCharWidth();
+    e->SetMargin(m);
+    QTRY_VERIFY(e->horizontalScrollBar()->maximum() > e->AveCharWidth());
+    e->horizontalScrollBar()->setValue(e->AveCharWidth());  // half of the first ■ is out of view
+    QImage img(e->viewport()->size(), QImage::Format_RGB32);
+    QPainter p(&img);
+    e->PaintView(p, img.rect());
+    p.end();
+    int inked = 0;
+    const QRgb back = EditorColors{}.Background.rgb() & 0xFFFFFF;
+    for (int y = e->PointOfRowCol(0, 0).y(); y < e->PointOfRowCol(0, 0).y() + e->RowHeight(); ++y) {
+      for (int x = e->LeftbarWidth(); x < e->TextLeft(); ++x) inked += (img.pixel(x, y) & 0xFFFFFF) != back;
+    }
+    QCOMPARE(inked, 0);
+  }
+
   void caretKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("mods");
@@ -618,14 +651,20 @@ class TEditorTest : public QObject {
     QVERIFY(log.painted.contains(mark));
   }
 
-  void wheelScrollsOneRowPerNotchAndCaretScrollsIntoView() {
+  void wheelFollowsTheDesktopOrOneRowAndCaretScrollsIntoView() {
     std::string text;
     for (int i = 0; i < 100; ++i) text += "row\r\n";
     Show(text.c_str());
     QWheelEvent down(QPointF(50, 50), e->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -240), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Two notches: the desktop's lines per notch each, by default.
+    QApplication::setWheelScrollLines(5);
     QCoreApplication::sendEvent(e->viewport(), &down);
-    QCOMPARE(e->TopRow(), 2u);
+    QCOMPARE(e->TopRow(), 10u);
+    e->SetWheelRows(1);
+    QCoreApplication::sendEvent(e->viewport(), &down);
+    QCOMPARE(e->TopRow(), 12u);
+    QApplication::setWheelScrollLines(3);
     e->Model().SetCaretRowCol(80, 0);
     e->ScrollCaretIntoView();
     QVERIFY(e->TopRow() <= 80 && 80 < e->TopRow() + e->VisibleRows());

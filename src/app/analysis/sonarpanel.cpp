@@ -105,6 +105,9 @@ TSonarPanel::TSonarPanel(QWidget* parent) : QWidget(parent) {
   Image1 = new TSonarImage(Panel8);
   Image1->SetPicture(&picture_);
   Panel8->installEventFilter(this);
+  // The combo box holds the focus and hands keys to its line edit directly,
+  // past any filter there: Enter is caught on the combo box.
+  CBSonar->installEventFilter(this);
   CBSonar->lineEdit()->installEventFilter(this);
 
   connect(SNResearch, &QPushButton::clicked, this, &TSonarPanel::SNResearchClick);
@@ -120,7 +123,7 @@ bool TSonarPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Panel8 && event->type() == QEvent::Resize) {
     Image1->setGeometry(Panel8->contentsRect());
     if (isVisible() && links_.editor1 && links_.editor1->Model().TextLength() > 0) Redraw();
-  } else if (watched == CBSonar->lineEdit() && event->type() == QEvent::KeyPress) {
+  } else if ((watched == CBSonar || watched == CBSonar->lineEdit()) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       SNResearchClick();

@@ -1,7 +1,9 @@
 #include "app/commands/convertcommands.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLineEdit>
 
 #include "app/common/commandsink.h"
 #include "app/common/qttext.h"
@@ -15,10 +17,23 @@ using ui::U;
 }  // namespace
 
 bool TQtConvertDialogs::AskString(QWidget* parent, const QString& caption, const QString& prompt, QString& value) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, QString(), &ok);
-  if (ok) value = text;
-  return ok;
+  QInputDialog dialog(parent);
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(QString());
+  // Wide enough for the caption beside the title bar's buttons: a caption
+  // such as "選択文字列行頭に追加" is the question itself.
+  QFont bold = dialog.font();
+  bold.setBold(true);  // title bars mostly draw their captions bold
+  const int title = QFontMetrics(bold).horizontalAdvance(caption);
+  const int wanted = title + 3 * QFontMetrics(dialog.font()).height() + 96;
+  // The dialog's layout decides its own least size: the field sets it.
+  if (auto* field = dialog.findChild<QLineEdit*>()) {
+    field->setMinimumWidth(std::max(field->sizeHint().width(), wanted - 2 * dialog.fontMetrics().height()));
+  }
+  if (dialog.exec() != QDialog::Accepted) return false;
+  value = dialog.textValue();
+  return true;
 }
 
 TConvertCommands::TConvertCommands(editor::TEditor* editor1, TConvertDialogs* dialogs, QWidget* window)

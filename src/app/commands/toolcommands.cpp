@@ -1,9 +1,13 @@
 #include "app/commands/toolcommands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProcess>
 #include <QUrl>
+#include <memory>
 
 #include "app/commands/commanddialogs.h"
 #include "app/commands/commandentries.h"
@@ -108,12 +112,94 @@ bool TToolCommands::ToolExecute(int n) {
     if (doc.IsUntitled() || !QFileInfo(doc.Path()).isFile()) return false;
   }
   if (!doc.IsUntitled()) context.documentPath = doc.Path().toStdString();
+  if (static_cast<TToolOutput>(row.output) != TToolOutput::Ignore) {
+    return RunCollecting(row, check.program, ToolArguments(row.params, context));
+  }
   const TStartResult started = StartTool(row, context);
   if (!started.started) {
     links_.messages->Show(links_.window, TMessageKind::Error, Q(started.message));
     return false;
   }
   return true;
+}
+
+bool TToolCommands::RunCollecting(const TToolSlot& row, const std::string& program,
+                                  const std::vector<std::string>& arguments) {
+  auto* process = new QProcess(this);
+  QStringList args;
+  for (const std::string& a : arguments) args << Q(a);
+  process->setProgram(Q(program));
+  process->setArguments(args);
+  process->setStandardInputFile(QProcess::nullDevice());
+  struct TCollected {
+    QByteArray out, err;
+    bool cut = false;
+  };
+  auto collected = std::make_shared<TCollected>();
+  auto take = [process, collected](QByteArray& into, QByteArray bytes) {
+    const qsizetype room = static_cast<qsizetype>(kToolOutputLimit) - into.size();
+    if (bytes.size() > room) {
+      into += bytes.left(std::max<qsizetype>(room, 0));
+      collected->cut = true;
+      process->kill();
+      return;
+    }
+    into += bytes;
+  };
+  connect(process, &QProcess::readyReadStandardOutput, process,
+          [process, collected, take] { take(collected->out, process->readAllStandardOutput()); });
+  connect(process, &QProcess::readyReadStandardError, process,
+          [process, collected, take] { take(collected->err, process->readAllStandardError()); });
+  connect(process, &QProcess::finished, this, [this, row, process, collected](int code, QProcess::ExitStatus status) {
+    collected->out += process->readAllStandardOutput();
+    collected->err += process->readAllStandardError();
+    DeliverOutput(row, collected->out, collected->err, status == QProcess::NormalExit ? code : -1, collected->cut);
+    process->deleteLater();
+  });
+  process->start();
+  if (!process->waitForStarted()) {
+    links_.messages->Show(links_.window, TMessageKind::Error,
+                          U(kToolStartFailedMessage) + "\n(" + Q(program) + ")\n" + process->errorString());
+    process->deleteLater();
+    return false;
+  }
+  return true;
+}
+
+void TToolCommands::DeliverOutput(const TToolSlot& row, const QByteArray& out, const QByteArray& err, int exitCode,
+                                  bool cut) {
+  const QString text = Q(ToolOutputText(std::string_view(out.constData(), static_cast<std::size_t>(out.size()))));
+  const QString errors = Q(ToolOutputText(std::string_view(err.constData(), static_cast<std::size_t>(err.size()))));
+  const QString name = Q(row.caption.empty() ? FileNamePart(row.path) : row.caption);
+  const auto mode = static_cast<TToolOutput>(row.output);
+  if (cut) {
+    links_.messages->Show(links_.window, TMessageKind::Warning,
+                          U("「%1」の出力が大きすぎるため，途中で止めました。").arg(name));
+    return;
+  }
+  if (mode == TToolOutput::Show || exitCode != 0) {
+    // A tool that wrote nothing and ended well has nothing to show.
+    if (text.isEmpty() && errors.isEmpty() && exitCode == 0) return;
+    QString shown = U("「%1」の出力：").arg(name) + "\r" + text;
+    if (!errors.isEmpty()) shown += (text.isEmpty() || text.endsWith('\n') ? "" : "\r") + errors;
+    if (exitCode != 0) shown += "\r" + U("（終了コード %1）").arg(exitCode);
+    links_.messages->Show(links_.window, exitCode == 0 ? TMessageKind::Information : TMessageKind::Warning, shown);
+    return;
+  }
+  editor::TEditor* e = links_.editor1;
+  switch (mode) {
+    case TToolOutput::InsertAtCaret:
+      e->Model().Select(e->Model().CaretOffset(), e->Model().CaretOffset());
+      e->ReplaceSelection(text.toStdString());
+      break;
+    case TToolOutput::ReplaceSelection: e->ReplaceSelection(text.toStdString()); break;
+    case TToolOutput::NewDocument:
+      if (links_.newDocument) links_.newDocument(text);
+      break;
+    case TToolOutput::Clipboard: QApplication::clipboard()->setText(text); break;
+    default: break;
+  }
+  e->Refresh();
 }
 
 void TToolCommands::CalcExeExecute() {

@@ -36,6 +36,8 @@ struct TToolLinks {
   TCommandDialogs* dialogs = nullptr;
   TDesktop* desktop = nullptr;
   QWidget* window = nullptr;
+  // A tool's output as a new document.
+  std::function<void(const QString& text)> newDocument;
 };
 
 class TToolCommands : public QObject {
@@ -68,6 +70,9 @@ class TToolCommands : public QObject {
 
  private:
   TToolContext Context() const;
+  // Runs a tool whose output is collected, and hands it on when it ends.
+  bool RunCollecting(const TToolSlot& row, const std::string& program, const std::vector<std::string>& arguments);
+  void DeliverOutput(const TToolSlot& row, const QByteArray& out, const QByteArray& err, int exitCode, bool cut);
 
   TToolLinks links_;
   TToolTable table_{};

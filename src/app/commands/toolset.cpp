@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,6 +59,7 @@ TToolSet::TToolSet(const TToolTable& table, TMessageDialogs& messages, TCommandD
   auto* saveHeader = new QLabel(U("実行前に\n上書き保存"), this);
   saveHeader->setAlignment(Qt::AlignCenter);
   grid->addWidget(saveHeader, 0, 5);
+  grid->addWidget(new QLabel(U("出力"), this), 0, 6);
   const int charWidth = fontMetrics().horizontalAdvance(QChar(0x3042));
   auto field = [this](const QString& name, int width) {
     auto* e = new QLineEdit(this);
@@ -85,11 +87,16 @@ TToolSet::TToolSet(const TToolTable& table, TMessageDialogs& messages, TCommandD
     grid->addWidget(FO[i], r, 3);
     grid->addWidget(Par[i], r, 4);
     grid->addWidget(CBSave[i], r, 5, Qt::AlignCenter);
+    Out[i] = new QComboBox(this);
+    Out[i]->setObjectName(QString("Out%1").arg(n));
+    for (std::string_view label : kToolOutputLabels) Out[i]->addItem(U(label));
+    grid->addWidget(Out[i], r, 6);
     const TToolSlot& row = table[static_cast<std::size_t>(i)];
     if (!row.caption.empty()) Cap[i]->setText(FromUtf8(row.caption));
     if (!row.path.empty()) Path[i]->setText(FromUtf8(row.path));
     if (!row.params.empty()) Par[i]->setText(FromUtf8(row.params));
     CBSave[i]->setChecked(row.saveFirst);
+    Out[i]->setCurrentIndex(row.output);
     Path[i]->installEventFilter(this);
     Par[i]->installEventFilter(this);
     connect(FO[i], &QPushButton::clicked, this, [this, n] { FOClick(n); });
@@ -150,6 +157,7 @@ TToolTable TToolSet::Table() const {
     row.path = Path[i]->text().toStdString();
     row.params = Par[i]->text().toStdString();
     row.saveFirst = CBSave[i]->isChecked();
+    row.output = Out[i]->currentIndex();
   }
   return table;
 }

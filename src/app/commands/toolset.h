@@ -10,6 +10,7 @@
 #include "core/commands/externaltools.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -49,6 +50,7 @@ class TToolSet : public QDialog {
   std::array<QPushButton*, kRows> FO{};
   std::array<QLineEdit*, kRows> Par{};
   std::array<QCheckBox*, kRows> CBSave{};
+  std::array<QComboBox*, kRows> Out{};  // what becomes of the tool's output
   std::array<TMacroLabel*, 8> MacroLabels{};
   TMacroLabel* Label27;  // "選択文字列を<">で囲む"
   QPushButton* BitBtn1;  // OK

@@ -8,6 +8,7 @@
 
 #include "core/document/marlfileunit.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace lumora::app {
@@ -34,5 +35,11 @@ class TQtMessageDialogs : public TMessageDialogs {
   void Show(QWidget* parent, TMessageKind kind, const QString& text, TButtons buttons) override;
   void Beep() override;
 };
+
+// Qt's own file dialog opens with its size, type and date columns cut at
+// their first width: they get room for their texts, the name column the
+// rest, and the dialog room for all four. The desktop's own dialog is left
+// as it is.
+void FitFileDialog(QFileDialog& dialog);
 
 }  // namespace lumora::app

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QRegularExpression>
 
+#include "app/common/dialogs.h"
 #include "app/document/savefileoption.h"
 #include "app/common/uitext.h"
 
@@ -52,17 +53,31 @@ QString QtFilter(const QString& windowsFilter, int index, QString* selected) {
   return out.join(";;");
 }
 
+namespace {
+
+QString RunOpenDialog(QWidget* parent, const QString& title, const QString& folder, const QString& qtFilter,
+                      const QString& selected) {
+  QFileDialog dialog(parent, title, folder, qtFilter);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+  FitFileDialog(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
 QString TQtDocumentDialogs::OpenFileName(QWidget* parent, const QString& folder, const QString& filter,
                                          int filterIndex) {
   QString selected;
   const QString qtFilter = QtFilter(filter, filterIndex, &selected);
-  return QFileDialog::getOpenFileName(parent, ui::U("開く"), folder, qtFilter, &selected);
+  return RunOpenDialog(parent, ui::U("開く"), folder, qtFilter, selected);
 }
 
 QString ChooseFileToOpen(QWidget* parent, const QString& title, const QString& folder, const QString& windowsFilter) {
   QString selected;
   const QString qtFilter = QtFilter(windowsFilter, 0, &selected);
-  return QFileDialog::getOpenFileName(parent, title, folder, qtFilter, &selected);
+  return RunOpenDialog(parent, title, folder, qtFilter, selected);
 }
 
 QString TQtDocumentDialogs::OpenFileNameTitled(QWidget* parent, const QString& title, const QString& folder,
@@ -78,6 +93,7 @@ QString TQtDocumentDialogs::SaveFileName(QWidget* parent, const QString& propose
   dialog.setDefaultSuffix("txt");
   dialog.selectNameFilter(selected);
   if (!proposed.isEmpty()) dialog.selectFile(proposed);
+  FitFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
 }

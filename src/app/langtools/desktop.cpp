@@ -1,7 +1,6 @@
 #include "app/langtools/desktop.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -10,7 +9,39 @@
 
 namespace lumora::app {
 
-void TQtDesktop::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+void TQtDesktop::OpenUrl(const QUrl& url) {
+  // Not parented: a handler that keeps running (xdg-open waits for some
+  // browsers) must outlive this window, and a QProcess ended with its parent
+  // would kill it.
+  auto* process = new QProcess;
+  process->setProgram(opener);
+  process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  QObject::connect(process, &QProcess::errorOccurred, process, [this, process, url](QProcess::ProcessError e) {
+    if (e != QProcess::FailedToStart) return;
+    OpenerFailed(url);
+    process->deleteLater();
+  });
+  QObject::connect(process, &QProcess::finished, process, [this, process, url](int code, QProcess::ExitStatus status) {
+    if (code != 0 || status != QProcess::NormalExit) OpenerFailed(url);
+    process->deleteLater();
+  });
+  process->start();
+}
+
+void TQtDesktop::OpenerFailed(const QUrl& url) {
+  const QString scheme = url.scheme();
+  if (browsers && (url.isLocalFile() || scheme == "http" || scheme == "https")) {
+    for (const QString& browser : browsers()) {
+      if (browser.isEmpty()) continue;
+      if (QProcess::startDetached(browser, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)})) {
+        return;
+      }
+    }
+  }
+  if (failed) failed(url);
+}
 
 void TQtDesktop::StartProgram(const QString& program, const QStringList& args) {
   QProcess::startDetached(program, args);

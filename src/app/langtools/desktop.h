@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <string_view>
 
 class QWidget;
@@ -24,11 +25,23 @@ class TDesktop {
   virtual void StartProgram(const QString& program, const QStringList& args) = 0;
 };
 
-// QDesktopServices and QProcess.
+// The desktop's opener and QProcess. The opener is started here rather than
+// through QDesktopServices, whose answer only tells whether it could be
+// started: xdg-open exits non-zero when no program handles the address.
 class TQtDesktop : public TDesktop {
  public:
   void OpenUrl(const QUrl& url) override;
   void StartProgram(const QString& program, const QStringList& args) override;
+
+  QString opener = "xdg-open";
+  // The browsers the user set in the settings, tried in order when the
+  // opener fails on a web address or a local file.
+  std::function<QStringList()> browsers;
+  // Told when nothing could open the address.
+  std::function<void(const QUrl&)> failed;
+
+ private:
+  void OpenerFailed(const QUrl& url);
 };
 
 // Opens text (an address, a path, a selection) after ClassifyShellTarget: web

@@ -131,10 +131,14 @@ void TKanjiPanel::ShowKanjiFacts() {
     KanjiInfo->setPlainText(ui::UiMessage(QString::fromStdString(kanjidicError_)).replace('\r', '\n'));
     return;
   }
+  auto word = [](const char* japanese) { return U(japanese).toStdString(); };
+  const TKanjiFactLabels labels{word("音"),     word("訓"),     word("名乗り"),
+                                word("意味"),   word("画数"),   word("学年"),
+                                word("小学校"), word("常用（中学校以上）"), word("人名用")};
   std::string text;
   for (const TKanjiFacts* f : kanjidic_->FactsOfText(EditYomi->text().toStdString())) {
     if (!text.empty()) text += "\n";
-    text += KanjiFactsText(*f);
+    text += KanjiFactsText(*f, labels);
   }
   if (text.empty()) text = U("（漢字がありません）").toStdString();
   KanjiInfo->setPlainText(QString::fromStdString(text).remove('\r'));

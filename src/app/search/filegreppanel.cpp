@@ -41,11 +41,6 @@ using ui::U;
 // waiting, so that the search never runs far ahead of what is shown.
 constexpr std::size_t kOutputWaiting = 4u << 20;
 
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 // What the search leaves for the window: lines not yet shown (each ended by
@@ -107,6 +102,8 @@ TFileGrepPanel::TFileGrepPanel(QWidget* parent) : QWidget(parent) {
   layout->addLayout(second);
   Edit8 = field("Edit8");
   Edit8->setText(U(kDefaultFileMasks));
+  // The built-in masks stay readable whole; the field takes what room is left.
+  Edit8->setMinimumWidth(Edit8->fontMetrics().horizontalAdvance(Edit8->text()) + 16);
   CheckBox16 = NewToolCheckBox("CheckBox16", "サブディレクトリ", true, this);
   RadioGroup1 = new QWidget(this);
   RadioGroup1->setObjectName("RadioGroup1");
@@ -141,7 +138,6 @@ TFileGrepPanel::TFileGrepPanel(QWidget* parent) : QWidget(parent) {
   second->addWidget(label("括弧：", Edit9));
   second->addWidget(Edit9);
   second->addWidget(Edit10);
-  second->addStretch(1);
 
   Editor3 = NewLumoraEditor("Editor3", this);
   Editor3->SetWordWrap(false);
@@ -224,6 +220,7 @@ bool TFileGrepPanel::BitBtn7Click() {
   Editor3->SetUndoListMax(0);
   sourcePaths_.clear();
   sources_.clear();
+  searchRoot_ = o.path;
   auto output = std::make_shared<TOutput>();
   const bool started = links_.jobs->Start(
       [o, output](TJobContext& job) {
@@ -336,7 +333,7 @@ bool TFileGrepPanel::OpenResultLine(std::size_t editorLine) {
   const TSource& s = sources_[editorLine];
   const std::string& path = sourcePaths_[s.path];
   // Only a line that still begins as it was written leads to its file.
-  const std::string prefix = HitPrefix(FileNameText(BaseName(path)), s.line);
+  const std::string prefix = HitPrefix(FileNameText(ShownFileName(searchRoot_, path)), s.line);
   if (!Editor3->Model().Document().Line(editorLine).starts_with(prefix)) return false;
   if (DocumentKind(path) != TDocumentKind::PlainText) {
     emit StatusText(U("ワード文書とリッチテキストはエディタで開けません。"));

@@ -110,6 +110,7 @@ class TFileGrepPanel : public QWidget, public TToolPanel {
   std::shared_ptr<TOutput> output_;
   QTimer outputTimer_;
   std::vector<std::string> sourcePaths_;
+  std::string searchRoot_;  // the folder or file searched, for the names the lines show
   std::vector<TSource> sources_;  // one per line written into Editor3
   int undoLimit_ = 0;
   bool running_ = false;

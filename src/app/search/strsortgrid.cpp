@@ -1,6 +1,8 @@
 #include "app/search/strsortgrid.h"
 #include "app/common/qttext.h"
 
+#include "app/common/uitext.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -74,7 +76,8 @@ QVariant TCaptureGridModel::data(const QModelIndex& index, int role) const {
 
 QVariant TCaptureGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= 6) return {};
-  return FromUtf8(CaptureHeaderCells()[static_cast<std::size_t>(section)]);
+  // Shown in the desktop's language; copied lines keep the core's own cells.
+  return ui::U(CaptureHeaderCells()[static_cast<std::size_t>(section)]);
 }
 
 // ---- header and arrows --------------------------------------------------------------

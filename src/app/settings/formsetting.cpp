@@ -89,11 +89,13 @@ TFormSetting::TFormSetting(editor::TEditor* editor, TSettingsDialogs& dialogs, T
   cmbTabNumber->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   chkURL = Check(editGroup, "chkURL", "URL，メールアドレスクリック(&U)",
                  "URLをクリックすると，そこに飛べるようになります。");
+  chkWheelOneRow = Check(editGroup, "chkWheelOneRow", "ホイールで１行ずつスクロール(&H)",
+                         "マウスホイールの１目盛りで１行スクロールします。チェックしないときはデスクトップの設定に従います。");
   Button1 = Button(editPage, "Button1", "エディタの詳細設定(&E)", nullptr);
 
   auto* editGrid = new QGridLayout(editGroup);
   const QList<QCheckBox*> left{chkAutoIndent, chkTabIndent, chkPrevSpaceIndent, chkFreeCaret, chkFreeRow, chkKeepCaret};
-  const QList<QCheckBox*> right{chkStartIME, chkLockScroll, chkNextLine, chkRowSelect, chkURL};
+  const QList<QCheckBox*> right{chkStartIME, chkLockScroll, chkNextLine, chkRowSelect, chkURL, chkWheelOneRow};
   for (int i = 0; i < left.size(); ++i) editGrid->addWidget(left[i], i, 0);
   for (int i = 0; i < right.size(); ++i) editGrid->addWidget(right[i], i, 1);
   auto* tabRow = new QHBoxLayout;

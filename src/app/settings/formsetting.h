@@ -48,6 +48,7 @@ class TFormSetting : public QDialog {
   QCheckBox* chkSoftTab;
   QComboBox* cmbTabNumber;
   QCheckBox* chkURL;
+  QCheckBox* chkWheelOneRow;
   QPushButton* Button1;
   // Under "編集設定": why "StartIME" cannot act here, shown with the check box
   // disabled when no input-method framework allows it.

@@ -62,6 +62,7 @@ void TGeneralSetting::GeneralSettingExecute() {
   form.chkBackUp->setChecked(settings.MakeBackUp);
   form.chkStartIME->setChecked(settings.StartIME);
   form.chkWindowAdjust->setChecked(settings.WindowAdjust);
+  form.chkWheelOneRow->setChecked(settings.WheelOneRow);
   form.chkDetectUtf8First->setChecked(settings.DetectUtf8First);
   int newCode = settings.NewFileCode, newLineEnd = settings.NewFileLineEnd;
   int localeCode, localeLineEnd;
@@ -84,6 +85,7 @@ void TGeneralSetting::GeneralSettingExecute() {
     // A box the desktop cannot act on keeps the user's choice for another desktop.
     if (form.chkStartIME->isEnabled()) settings.StartIME = form.chkStartIME->isChecked();
     settings.WindowAdjust = form.chkWindowAdjust->isChecked();
+    settings.WheelOneRow = form.chkWheelOneRow->isChecked();
     settings.DetectUtf8First = form.chkDetectUtf8First->isChecked();
     // Left to the locale until the user picks something else than it suggests.
     const int code = form.cmbNewFileCode->currentIndex(), lineEnd = form.cmbNewFileLineEnd->currentIndex();

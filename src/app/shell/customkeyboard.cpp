@@ -34,6 +34,10 @@ void TKeyboardCommands::AddCommands(TCommandSink& sink, TMessageDialogs& message
 
 void TKeyboardCommands::ShowKeyboardDialog() {
   TfrmCustomKeyboard dialog(Current(), *messages_, window_);
+  dialog.captionOf = [this](const QString& command) {
+    const QAction* a = sink_.Action(command);
+    return a ? QString::fromStdString(WithoutAccelerator(a->text().toStdString())) : QString();
+  };
   const bool ok = runDialog ? runDialog(dialog) : dialog.exec() == QDialog::Accepted;
   if (!ok) return;  // Cancel, Esc or the closed box: nothing changes
   bool stored = true;
@@ -59,6 +63,18 @@ void TKeyboardCommands::LoadKeyboardSettings() {
                            QString::fromStdString(r.setAsidePath) + ui::U("\r既定のキー割り当てを使います。"));
   }
   if (r.state == TKeyboardFileState::Missing) return;
+  if (!r.clashes.empty() && !clashesTold_) {
+    clashesTold_ = true;
+    QString list;
+    for (const auto& [key, command] : r.clashes) {
+      const QAction* a = sink_.Action(QString::fromStdString(command));
+      const QString caption = a ? QString(a->text()).remove('&') : QString::fromStdString(command);
+      list += "\r" + QString::fromStdString(key) + ui::U("（") + caption + ui::U("）");
+    }
+    emit Problem(ui::U("キーボードの設定ファイルで，一つのキーが二つ以上のコマンドに割り当てられていました。"
+                       "最初のコマンドに残し，次の割り当てを外しました。") +
+                 list);
+  }
   ClearDynamicShortcuts();
   ApplyKeyboardSettings(r.settings);
 }

@@ -36,7 +36,8 @@ class TKeyboardCommands : public QObject {
   const QString& FilePath() const { return path_; }
 
   // When the file exists: its keys replace the ones in force. A damaged file
-  // is set aside and the built-in keys apply.
+  // is set aside and the built-in keys apply. A key the file gives to two
+  // commands stays with the first; the user hears of it once per session.
   void LoadKeyboardSettings();
   // The commands' keys and the additional ones, as the dialog starts from.
   TKeyboardSettings Current() const;
@@ -45,7 +46,7 @@ class TKeyboardCommands : public QObject {
   const QList<QAction*>& DynamicSCTList() const { return dynamic_; }
 
  signals:
-  // A message for the user (the keyboard file was set aside).
+  // A message for the user (the keyboard file was set aside, or gave a key twice).
   void Problem(const QString& text);
   // The keys were changed and stored: the other copies should reload them.
   void Changed();
@@ -56,6 +57,7 @@ class TKeyboardCommands : public QObject {
   QString path_;
   TMessageDialogs* messages_ = nullptr;
   QList<QAction*> dynamic_;
+  bool clashesTold_ = false;
 };
 
 }  // namespace lumora::app

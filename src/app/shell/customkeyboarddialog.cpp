@@ -164,7 +164,8 @@ void TfrmCustomKeyboard::ShowCategory() {
 void TfrmCustomKeyboard::ShowCommand() {
   const QString name = SelectedCommand();
   const TCommandSpec* spec = FindCommand(name.toStdString());
-  lblDescription->setText(spec ? Q(WithoutAccelerator(spec->caption)) : QString());
+  const QString shown = captionOf ? captionOf(name) : QString();
+  lblDescription->setText(!shown.isEmpty() ? shown : spec ? Q(WithoutAccelerator(spec->caption)) : QString());
   ShowCurrentKeys();
   btnAssign->setEnabled(false);
   btnRemove->setEnabled(false);

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include "core/shell/keyboardfile.h"
 
 class QLabel;
@@ -21,6 +23,9 @@ class TfrmCustomKeyboard : public QDialog {
   TfrmCustomKeyboard(TKeyboardSettings working, TMessageDialogs& messages, QWidget* parent = nullptr);
 
   const TKeyboardSettings& Working() const { return working_; }
+  // The caption a command shows now (a phrase, a tool's name); the command
+  // table's caption when not set or empty.
+  std::function<QString(const QString& command)> captionOf;
 
   QListWidget* lbCategories;
   QListWidget* lbCommands;

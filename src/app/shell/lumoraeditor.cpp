@@ -7,10 +7,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -77,6 +78,8 @@
 #include "editor/view/teditor.h"
 #include "editor/view/teditorprop.h"
 #include "app/common/uitext.h"
+#include "core/document/safewrite.h"
+#include "core/shell/windowarrange.h"
 
 namespace lumora::app {
 
@@ -140,11 +143,14 @@ TFirstSizes FirstStartSizes(int fontPixels, const QSize& screen) {
   const double scale = std::max(1.0, fontPixels / 12.0);
   const int maxWidth = screen.width() * 9 / 10, maxHeight = screen.height() * 9 / 10;
   TFirstSizes s;
-  s.window.setWidth(std::min(maxWidth, std::max(static_cast<int>(755 * scale), screen.width() * 6 / 10)));
-  s.window.setHeight(std::min(maxHeight, std::max(static_cast<int>(507 * scale), screen.height() * 3 / 4)));
-  // The panels grow with the font, but the editor keeps the larger share.
-  s.toolPanel = std::min(static_cast<int>(212 * scale), s.window.height() / 3);
-  s.codePanel = std::min(static_cast<int>(185 * scale), s.window.width() / 4);
+  // At least two thirds of the screen's area, so that the index lists and the
+  // dictionary answer show enough rows to be used.
+  s.window.setWidth(std::min(maxWidth, std::max(static_cast<int>(755 * scale), screen.width() * 82 / 100)));
+  s.window.setHeight(std::min(maxHeight, std::max(static_cast<int>(507 * scale), screen.height() * 88 / 100)));
+  // The panels grow with the font and the window, but the editor stays the
+  // largest part.
+  s.toolPanel = std::min(std::max(static_cast<int>(212 * scale), s.window.height() * 2 / 5), s.window.height() * 9 / 20);
+  s.codePanel = std::min(std::max(static_cast<int>(185 * scale), s.window.width() / 5), s.window.width() / 4);
   return s;
 }
 
@@ -175,7 +181,18 @@ TLumoraEditor::TLumoraEditor(const QStringList& args, TDialogSeams seams, QWidge
     analysisDialogs_ = ownAnalysisDialogs_.get();
   }
   if (!desktop_) {
-    ownDesktop_ = std::make_unique<TQtDesktop>();
+    auto desktop = std::make_unique<TQtDesktop>();
+    desktop->browsers = [this] {
+      return QStringList{QString::fromStdString(settings_.IEPath), QString::fromStdString(settings_.NEPath)};
+    };
+    desktop->failed = [this](const QUrl& url) {
+      ShowMessage(TMessageKind::Warning,
+                  U("ブラウザを起動できませんでした。\r%1\r\rこのアドレスを開くプログラムがありません。"
+                    "ブラウザをインストールしてデスクトップの既定のブラウザにするか，"
+                    "［ツール->全般の設定->ブラウザの設定］でブラウザのパスを設定してください。")
+                      .arg(url.isLocalFile() ? url.toLocalFile() : url.toDisplayString()));
+    };
+    ownDesktop_ = std::move(desktop);
     desktop_ = ownDesktop_.get();
   }
   if (!searchToolDialogs_) {
@@ -223,6 +240,12 @@ void TLumoraEditor::BuildLayout() {
   codeTabs_->setObjectName("CodePanel");
   toolTabs_ = new QTabWidget(this);
   toolTabs_->setObjectName("ToolPanel");
+  // A caption that grows ("Dic Search") or a longer language shortens the
+  // captions instead of hiding tabs behind scroll arrows.
+  for (QTabWidget* tabs : {codeTabs_, toolTabs_}) {
+    tabs->setUsesScrollButtons(false);
+    tabs->setElideMode(Qt::ElideRight);
+  }
   toolPanels_ = MakeToolPanels();
   editors_[0] = editor1;
   for (TToolPanel* panel : toolPanels_) {
@@ -285,6 +308,11 @@ void TLumoraEditor::BuildLayout() {
   mainSplitter_->setStretchFactor(1, 0);
   mainSplitter_->setSizes({first.window.height() - first.toolPanel, first.toolPanel});
   setCentralWidget(mainSplitter_);
+  // The panels and the status bar together ask for more than a slot of the
+  // window menu's arrangements gives (a third of a small screen's width, a
+  // quarter of its height): a smaller window clips them rather than lying
+  // over its neighbour.
+  setMinimumSize(200, 150);
 
   // Status bar: caret, insert mode, code and line end (with the progress bar
   // over it), date, analysis status.
@@ -590,7 +618,7 @@ void TLumoraEditor::BuildCommands() {
   };
   phrases_->showError = [this](const QString& m) { ShowMessage(TMessageKind::Error, m); };
   tools_ = new TToolCommands({&ini_, [this] { return !settingsUnreadable_; }, document_, editors_[0], messages_,
-                              commandDialogs_, desktop_, this},
+                              commandDialogs_, desktop_, this, [this](const QString& text) { NewDocumentWith(text); }},
                              this);
   tools_->AddCommands(*this);
   tools_->RefreshToolCommands();  // no table yet: no tool commands
@@ -739,6 +767,7 @@ bool TLumoraEditor::CheckSettingsAge() {
 }
 
 void TLumoraEditor::LoadBarLayout() {
+  if (QFileInfo::exists(layoutPath_)) Splash(U("メニューの設定"));
   const TBarLayoutFileResult r = ReadBarLayoutFile(layoutPath_.toStdString());
   if (r.state == TBarLayoutFileState::SetAside) {
     ShowMessage(TMessageKind::Warning,
@@ -786,6 +815,8 @@ void TLumoraEditor::LoadSettings() {
     const QRect fitted = FitOnAvailableScreens(QRect(b.left, b.top, b.width, b.height));
     resize(fitted.size());
     move(fitted.topLeft());  // the frame's place, as it was saved
+  } else {
+    PlaceBesideFrontCopy();
   }
   CaptureWindowBounds();
   const int state = ini_.ReadWindowState();
@@ -808,6 +839,7 @@ void TLumoraEditor::ApplySettingsToWindow() {
   ApplyNewDocumentCode();
   wrapToWindow_ = settings_.WindowAdjust;
   for (TEditor* e : {editors_[0], editors_[1]}) e->SetWrapToWindow(wrapToWindow_);
+  for (TEditor* e : editors_) e->SetWheelRows(settings_.WheelOneRow ? 1 : 0);
   SetCodePanelVisible(settings_.CodePanel);
   actions_.value("CodePanelOnOFF")->setChecked(settings_.CodePanel);
   SetToolPanelVisible(settings_.ToolPanel);
@@ -899,6 +931,51 @@ void TLumoraEditor::UpdateTitle() {
 }
 
 bool TLumoraEditor::IsOnlyInstance() const { return bus_->IsOnlyInstance(); }
+
+void TLumoraEditor::PlaceBesideFrontCopy() {
+  // A step from the copy in front, but on the screen whatever the window
+  // manager would do with a window whose place is not given.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect front;
+  for (const TPeer& p : bus_->CollectPeers()) {
+    if (!p.self && p.geometry.isValid()) {
+      front = p.geometry;
+      break;
+    }
+  }
+  if (!front.isValid()) return;
+  const QRect area = screen->availableGeometry();
+  // The frame the window manager adds, as far as it is known yet; a title bar's height else.
+  const int frameExtra = std::max(frameGeometry().height() - height(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  const int step = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), 20) + 4;
+  const TArrangeRect placed = PlaceNextCopy({front.x(), front.y(), front.width(), front.height() + frameExtra},
+                                            width(), height() + frameExtra,
+                                            {area.x(), area.y(), area.width(), area.height()}, step);
+  resize(placed.width, placed.height - frameExtra);
+  move(placed.x, placed.y);
+}
+
+void TLumoraEditor::NewDocumentWith(const QString& text) {
+  // This window's document when it is a new one with nothing in it; else a
+  // new copy shows the text from a file of its own.
+  if (document_->IsUntitled() && editors_[0]->Model().TextLength() == 0) {
+    editors_[0]->ReplaceSelection(text.toStdString());
+    editors_[0]->setFocus();
+    return;
+  }
+  QTemporaryFile file(QDir::tempPath() + "/lumora-tool-output-XXXXXX.txt");
+  file.setAutoRemove(false);
+  try {
+    if (!file.open()) throw TFileError(file.errorString().toStdString(), 0);
+    const QString path = file.fileName();
+    file.close();
+    WriteWholeFile(path.toStdString(), text.toStdString());
+    StartNewInstance(path);
+  } catch (const TFileError& e) {
+    ShowMessage(TMessageKind::Error, U("ツールの出力を新しい文書にできませんでした。\r") + QString::fromStdString(e.what()));
+  }
+}
 
 void TLumoraEditor::StartNewInstance(const QString& path) {
   StartInstanceWith(path.isEmpty() ? QStringList() : QStringList{path});
@@ -1041,6 +1118,7 @@ void TLumoraEditor::ShowAboutBox() {
   TAboutBox box(QString::fromStdString(TMarlIniUnit::CurrentUserName()), QString::fromStdString(ini_.IniFileName()),
                 QString::fromStdString(ini_.ReadHandSetting(THandSetting::WebPage)),
                 QString::fromStdString(ini_.ReadHandSetting(THandSetting::MailAddress)), this);
+  box.openUrl = [this](const QUrl& url) { desktop_->OpenUrl(url); };
   box.exec();
 }
 
@@ -1050,7 +1128,7 @@ void TLumoraEditor::ShowHelpContents() {
     ShowMessage(TMessageKind::Information, helpFile_ + "\r" + U("が見つかりません"));
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile_));
+  desktop_->OpenUrl(QUrl::fromLocalFile(helpFile_));
 }
 
 QWidget* TLumoraEditor::DialogParent() {
@@ -1092,8 +1170,8 @@ void TLumoraEditor::CloseEditorCommand() {
   // A large text left on the clipboard: offer to clear it. Whatever the
   // answer, the command goes on to close the window.
   if (editCommands_->ConfirmClearLargeClipboard()) QApplication::clipboard()->clear();
-  Panel<TInstantIndexPanel>()->ReleaseAnalysis();
-  close();
+  // The lists live until the window really closes: a cancelled save question keeps them.
+  if (close()) Panel<TInstantIndexPanel>()->ReleaseAnalysis();
 }
 
 void TLumoraEditor::OnJobRunningChanged(bool running) {

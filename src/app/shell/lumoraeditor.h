@@ -147,9 +147,13 @@ class TLumoraEditor : public QMainWindow, public TCommandSink, private TDocument
   void CaptureWindowBounds();
   void ApplyCommandLine(const QStringList& args);
   void UpdateTitle();
+  // A further copy: a step from the front copy, kept on the screen.
+  void PlaceBesideFrontCopy();
   bool IsOnlyInstance() const;
   // Every running copy, this one included, most recently active first.
   QList<TPeer> CollectLumoraWindows() const { return bus_->CollectPeers(); }
+  // A tool's output as a new document.
+  void NewDocumentWith(const QString& text);
   void StartNewInstance(const QString& path = {}) override;
   // A text file with the caret on a line (1-based): here when this window
   // shows it or nothing yet, else in the copy that shows it or a new one.

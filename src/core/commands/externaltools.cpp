@@ -16,6 +16,7 @@
 
 #include "core/document/codec.h"
 #include "core/document/marlfileunit.h"
+#include "core/text/utf8.h"
 
 extern char** environ;
 
@@ -313,6 +314,11 @@ TStartResult StartTool(const TToolSlot& row, const TToolContext& context) {
   const TProgramCheck check = CheckToolProgram(row.path);
   if (!check.ok()) return {false, -1, check.message};
   return StartProgram(check.program, ToolArguments(row.params, context));
+}
+
+std::string ToolOutputText(std::string_view bytes) {
+  const std::string text = IsValidUtf8(bytes) ? std::string(bytes) : DecodeBytes(bytes, TCodeKind::Sjis);
+  return NormalizeLineEnds(text);
 }
 
 std::string DefaultCalculator() {

@@ -47,6 +47,19 @@ inline constexpr std::array<std::string_view, 8> kToolMacroLabels = {
 // Tool1..Tool7, ToolSetting, CalcExe, PrintOut.
 std::span<const TCommandEntry> ToolActions();
 
+// What becomes of what a tool writes to its standard output (the row's
+// output, key n_out of the table). Ignore lets the tool write where Lumora's
+// own output goes; every other choice collects it.
+enum class TToolOutput { Ignore = 0, Show = 1, InsertAtCaret = 2, ReplaceSelection = 3, NewDocument = 4, Clipboard = 5 };
+inline constexpr std::array<std::string_view, 6> kToolOutputLabels = {
+    "無視", "表示", "カーソル位置に挿入", "選択範囲と置換", "新しい文書", "クリップボード"};
+// Output collected beyond this is cut: a tool is not to fill the memory.
+inline constexpr std::size_t kToolOutputLimit = 64u << 20;
+
+// A tool's output as document text: UTF-8 as it is, anything else read as
+// Shift_JIS (bytes that do not decode kept), line ends made CR LF.
+std::string ToolOutputText(std::string_view bytes);
+
 // A row has a menu entry exactly when its caption is not empty.
 inline bool ToolHasMenuEntry(const TToolSlot& row) { return !row.caption.empty(); }
 

@@ -115,33 +115,37 @@ std::string JisKuten(std::string_view jisHex) {
   return "区点 " + std::to_string(hi - 0x20) + "-" + std::to_string(lo - 0x20);
 }
 
-std::string KanjiGradeText(int grade) {
-  if (grade >= 1 && grade <= 6) return "小学校";
-  if (grade == 8) return "常用（中学校以上）";
-  if (grade == 9 || grade == 10) return "人名用";
+// A full-width space sets each fact apart, as in the rest of the tab.
+constexpr const char* kGap = "\u3000";
+constexpr const char* kLineGap = "\r\n\u3000";
+
+std::string KanjiGradeText(int grade, const TKanjiFactLabels& labels) {
+  if (grade >= 1 && grade <= 6) return labels.primary;
+  if (grade == 8) return labels.joyo;
+  if (grade == 9 || grade == 10) return labels.names;
   return {};
 }
 
-std::string KanjiFactsText(const TKanjiFacts& f) {
+std::string KanjiFactsText(const TKanjiFacts& f, const TKanjiFactLabels& labels) {
   std::string out = f.kanji;
-  out += "　音: ";
+  out += kGap + labels.on + ": ";
   if (f.on.empty()) out += "—";
   JoinTo(out, f.on, "、");
-  out += "　訓: ";
+  out += kGap + labels.kun + ": ";
   if (f.kun.empty()) out += "—";
   JoinTo(out, f.kun, "、");
   if (!f.nanori.empty()) {
-    out += "　名乗り: ";
+    out += kGap + labels.nanori + ": ";
     JoinTo(out, f.nanori, "、");
   }
-  out += "\r\n　意味: ";
+  out += kLineGap + labels.meanings + ": ";
   if (f.meanings.empty()) out += "—";
   JoinTo(out, f.meanings, "; ");
-  out += "\r\n　画数 ";
+  out += kLineGap + labels.strokes + " ";
   out += f.strokes ? std::to_string(f.strokes) : "—";
-  out += "　学年 ";
+  out += kGap + labels.grade + " ";
   out += f.grade ? std::to_string(f.grade) : "—";
-  if (const std::string g = KanjiGradeText(f.grade); !g.empty()) out += "（" + g + "）";
+  if (const std::string g = KanjiGradeText(f.grade, labels); !g.empty()) out += "（" + g + "）";
   if (!f.jis.empty()) {
     out += "\r\n　JIS " + f.jis;
     if (const std::string k = JisKuten(f.jis); !k.empty()) out += "（" + k + "）";

@@ -34,11 +34,18 @@ std::optional<TKanjiFacts> ParseKanjidicLine(std::string_view line);
 
 // "区点 20-33" of the JIS code, "" when it is not a JIS X 0208 code.
 std::string JisKuten(std::string_view jisHex);
-// What a grade stands for: "小学校" (1..6), "常用（中学校以上）", "人名用"; "" for 0.
-std::string KanjiGradeText(int grade);
+// The words the facts are shown with; the window passes them in the
+// interface's language.
+struct TKanjiFactLabels {
+  std::string on = "音", kun = "訓", nanori = "名乗り", meanings = "意味", strokes = "画数", grade = "学年";
+  std::string primary = "小学校", joyo = "常用（中学校以上）", names = "人名用";
+};
+// What a grade stands for: the primary school (1..6), the rest of the jōyō
+// kanji, the name kanji; "" for 0.
+std::string KanjiGradeText(int grade, const TKanjiFactLabels& labels = {});
 // The facts as the tab shows them: the kanji with its readings, then its
 // meanings, then stroke count and grade, then its codes, a line each (CR LF).
-std::string KanjiFactsText(const TKanjiFacts& facts);
+std::string KanjiFactsText(const TKanjiFacts& facts, const TKanjiFactLabels& labels = {});
 
 class TKanjidic {
  public:

@@ -446,6 +446,15 @@ std::string TCrossFileResult::UnreadableMessage() const {
 
 std::string FileNameText(std::string_view fileName) { return NameText(fileName); }
 
+std::string ShownFileName(std::string_view root, std::string_view path) {
+  while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
+  if (root.size() < path.size() && path.starts_with(root) && (root == "/" || path[root.size()] == '/')) {
+    return std::string(path.substr(root == "/" ? 1 : root.size() + 1));
+  }
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 TCrossFileResult RunCrossFileSearch(const TCrossFileOptions& options, const TOutputSink& sink,
                                     const std::function<void(const std::string&)>& progress,
                                     const std::atomic<bool>* stop) {
@@ -483,11 +492,9 @@ TCrossFileResult RunCrossFileSearch(const TCrossFileOptions& options, const TSou
   struct stat st {};
   if (::stat(options.path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
     // A single file.
-    const std::size_t slash = options.path.rfind('/');
-    const std::string name = slash == std::string::npos ? options.path : options.path.substr(slash + 1);
     if (progress) progress(options.path);
     TFileOutcome outcome;
-    SearchOneFile(re, options, name, options.path, stop, outcome);
+    SearchOneFile(re, options, ShownFileName(options.path, options.path), options.path, stop, outcome);
     deliver(outcome);
     finish();
     return result;
@@ -503,7 +510,9 @@ TCrossFileResult RunCrossFileSearch(const TCrossFileOptions& options, const TSou
     TOrderedPool pool(threads, re, options, stop);
     finder.OnFind = [&](const TFoundFile& f) {
       if (progress) progress(f.FullPath());
-      pool.Add(f.FileName, f.FullPath(), deliver);
+      std::string full = f.FullPath();
+      std::string shown = ShownFileName(options.path, full);
+      pool.Add(std::move(shown), std::move(full), deliver);
       return !Stopped(stop);
     };
     finder.Execute();

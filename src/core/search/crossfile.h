@@ -90,6 +90,10 @@ void FormatHitLines(const TAWKStr& re, std::string_view prefix, std::string_view
 std::string HitPrefix(std::string_view fileName, std::size_t lineNumber);
 // A file name as the prefix shows it: bytes that are no UTF-8 become raw-byte characters.
 std::string FileNameText(std::string_view fileName);
+// The name a hit line gives a file found searching root: its path below the
+// searched folder ("sub/a.txt"), so that files of one name in two subfolders
+// differ; the name alone when root is the file itself.
+std::string ShownFileName(std::string_view root, std::string_view path);
 // The longest start of text that fits into columns (code page 932 widths),
 // cut between characters.
 std::string_view CutToColumns(std::string_view text, std::size_t columns);

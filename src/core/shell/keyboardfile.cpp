@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <set>
 
 #include "core/document/safewrite.h"
 #include "core/shell/commandtable.h"
@@ -225,6 +226,18 @@ TKeyboardFileResult ReadKeyboardFile(const std::string& path) {
     if (!FindCommand(command)) continue;  // a command of another version
     r.settings.extra.emplace_back(key, command);
   }
+  // One key, one command: Qt runs neither of two that share it.
+  std::set<std::string> taken;
+  for (auto& [command, key] : r.settings.own) {
+    if (key.empty() || taken.insert(key).second) continue;
+    r.clashes.emplace_back(key, command);
+    key.clear();
+  }
+  std::erase_if(r.settings.extra, [&](const std::pair<std::string, std::string>& e) {
+    if (taken.insert(e.first).second) return false;
+    r.clashes.emplace_back(e.first, e.second);
+    return true;
+  });
   return r;
 }
 

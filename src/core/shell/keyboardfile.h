@@ -60,6 +60,8 @@ struct TKeyboardFileResult {
   TKeyboardFileState state = TKeyboardFileState::Missing;
   TKeyboardSettings settings;  // the built-in keys unless the file was read
   std::string setAsidePath;    // where a damaged file now lies
+  // Keys the file gave a second command (key, command), dropped from it.
+  std::vector<std::pair<std::string, std::string>> clashes;
 };
 
 // Limits of a file we accept: anything beyond is not ours or is damaged.
@@ -67,7 +69,9 @@ inline constexpr std::uint64_t kKeyboardFileLimit = 256 * 1024;
 inline constexpr std::size_t kKeyboardEntryLimit = 2000;
 
 // Reads the file over the built-in keys. Commands the table does not know are
-// ignored, as are texts that are no key. A file that is too large, not UTF-8
+// ignored, as are texts that are no key. A key that a hand-edited or old file
+// gives to two commands stays with the first (own keys in table order, then
+// additional keys in file order) and is dropped from the others (clashes). A file that is too large, not UTF-8
 // text, holds NUL bytes or too many entries is renamed (path + ".damaged",
 // numbered when that exists) and the built-in keys are returned.
 TKeyboardFileResult ReadKeyboardFile(const std::string& path);

@@ -166,6 +166,7 @@ const TSettingKey kSettingKeys[] = {
     {"HtmlReadable", &TSettingValues::HtmlReadable, true},
     {"IEPath", &TSettingValues::IEPath},
     {"NEPath", &TSettingValues::NEPath},
+    {"WheelOneRow", &TSettingValues::WheelOneRow, false},
     {"DetectUtf8First", &TSettingValues::DetectUtf8First, true},
     // Items of the save-with-code dialog, or -1 for the locale's choice: kept
     // as they stand (ReadSettings puts anything else back to -1).
@@ -335,6 +336,8 @@ std::array<TToolSlot, TMarlIniUnit::kToolCount> TMarlIniUnit::ReadTools() const 
     t.caption = file_.ReadString(kAux, k + "_cap", "");
     t.params = file_.ReadString(kAux, k + "_param", "");
     t.saveFirst = file_.ReadBool(kAux, k + "_sav", false);
+    const long long out = file_.ReadInteger(kAux, k + "_out", 1);
+    t.output = out >= 0 && out <= 5 ? static_cast<int>(out) : 1;
   }
   return tools;
 }
@@ -348,6 +351,7 @@ void TMarlIniUnit::WriteTools(const std::array<TToolSlot, kToolCount>& tools) {
     batch.WriteString(kAux, k + "_cap", "\"" + t.caption + "\"");
     batch.WriteString(kAux, k + "_param", "\"" + t.params + "\"");
     batch.WriteBool(kAux, k + "_sav", t.saveFirst);
+    batch.WriteInteger(kAux, k + "_out", t.output);
   }
   file_.Write(batch);
 }

@@ -48,6 +48,7 @@ struct TSettingValues {
   bool HtmlReadable = true;  // HTML imported and searched as its reader sees it
   std::string IEPath;
   std::string NEPath;
+  bool WheelOneRow = false;  // one row per wheel notch instead of the desktop's lines
   // Files are read UTF-8 first (see core/document/detect.h); false: the classic rule.
   bool DetectUtf8First = true;
   // A new document's code and line end, as items of the save-with-code dialog
@@ -76,6 +77,7 @@ enum class THandSetting { WebPage, MailAddress, LumoraPage, DownloadPage, PrintV
 struct TToolSlot {
   std::string path, caption, params;
   bool saveFirst = false;
+  int output = 1;  // what becomes of what the tool writes: a TToolOutput, "show" by default
 };
 
 class TMarlIniUnit {

@@ -55,6 +55,17 @@ std::vector<TArrangeRect> Cascade(int count, const TArrangeRect& area, int step)
 
 }  // namespace
 
+TArrangeRect PlaceNextCopy(const TArrangeRect& front, int width, int height, const TArrangeRect& area, int step) {
+  TArrangeRect r{front.x + step, front.y + step, std::min(width, area.width), std::min(height, area.height)};
+  if (r.x + r.width > area.x + area.width || r.y + r.height > area.y + area.height) {
+    r.x = area.x;
+    r.y = area.y;
+  }
+  r.x = std::max(r.x, area.x);
+  r.y = std::max(r.y, area.y);
+  return r;
+}
+
 std::vector<TArrangeRect> ArrangeWindows(TArrangeKind kind, int count, const TArrangeRect& area, int step) {
   if (count <= 0 || area.width <= 0 || area.height <= 0) return {};
   if (kind == TArrangeKind::Cascade) return Cascade(count, area, step);

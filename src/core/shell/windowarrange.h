@@ -41,4 +41,9 @@ TArrangeRect FitOnScreens(const TArrangeRect& frame, const std::vector<TArrangeR
 
 std::vector<TArrangeRect> ArrangeWindows(TArrangeKind kind, int count, const TArrangeRect& area, int step = 28);
 
+// Where a further copy's frame goes: `step` down and right of the copy in
+// front, made no larger than the area, and moved back into it (to the area's
+// top-left when the step would carry it past the bottom or right edge).
+TArrangeRect PlaceNextCopy(const TArrangeRect& front, int width, int height, const TArrangeRect& area, int step = 28);
+
 }  // namespace lumora

@@ -182,7 +182,6 @@ void TEditor::SetWrapToWindow(bool on) {
   // A scroll bar that came and went with the rows would change the width that
   // the rows are cut for, and so on; in this mode it stays.
   setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-  setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   FitWrapToWindow();
   UpdateScrollBars();
 }
@@ -391,6 +390,10 @@ void TEditor::UpdateScrollBars() {
   const int page = VisibleRows();
   verticalScrollBar()->setPageStep(page);
   verticalScrollBar()->setRange(0, std::max(0, rows - page));
+  // Wrapped to the window nothing lies beside the view; otherwise (word wrap
+  // off, or a fixed wrap width) the sideways bar comes when rows are wider.
+  const Qt::ScrollBarPolicy sideways = NoSidewaysScroll() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+  if (horizontalScrollBarPolicy() != sideways) setHorizontalScrollBarPolicy(sideways);
   horizontalScrollBar()->setPageStep(std::max(1, viewport()->width()));
   horizontalScrollBar()->setSingleStep(colWidth_);
   if (NoSidewaysScroll()) {
@@ -1028,7 +1031,10 @@ void TEditor::PaintView(QPainter& p, const QRect& clip) {
   const int widest = widestSeen_;
   CaretDisplay(paintCaretRow_, paintCaretCol_);
   p.save();
-  p.setClipRect(QRect(LeftbarWidth(), TextTop(), viewport()->width(), viewport()->height()));
+  // Scrolled sideways, a wide character cut by the left edge must not reach
+  // into the margin beside the left bar.
+  const int clipLeft = horizontalScrollBar()->value() > 0 ? TextLeft() : LeftbarWidth();
+  p.setClipRect(QRect(clipLeft, TextTop(), viewport()->width(), viewport()->height()));
   for (std::size_t row = first; row <= last && first < rows; ++row) {
     const int y = TextTop() + static_cast<int>(row - first) * rowHeight_;
     if (y + rowHeight_ < clip.top() || y > clip.bottom()) continue;
@@ -1327,12 +1333,13 @@ void TEditor::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TEditor::wheelEvent(QWheelEvent* e) {
-  // One row per notch.
+  // The desktop's lines per notch, or as many rows as the user chose.
   const QPoint d = e->angleDelta();
   if (d.y() != 0) {
     wheelRest_ += d.y();
-    const int rows = wheelRest_ / 120;
-    wheelRest_ -= rows * 120;
+    const int notches = wheelRest_ / 120;
+    wheelRest_ -= notches * 120;
+    const int rows = notches * (wheelRows_ > 0 ? wheelRows_ : std::max(1, QApplication::wheelScrollLines()));
     if (rows != 0) {
       const long t = std::max(0L, static_cast<long>(TopRow()) - rows);
       SetTopRow(static_cast<std::size_t>(t));

@@ -104,6 +104,9 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   void SetRuler(const RulerOptions& ruler);
   const MarginOptions& Margin() const { return margin_; }
   void SetMargin(const MarginOptions& margin);
+  // Rows a wheel notch scrolls; 0 follows the desktop's lines per notch.
+  int WheelRows() const { return wheelRows_; }
+  void SetWheelRows(int rows) { wheelRows_ = std::max(0, rows); }
   const CaretOptions& Caret() const { return model_.Caret(); }
   void SetCaretOptions(const CaretOptions& options);
   bool WordWrap() const { return model_.WordWrap(); }
@@ -318,6 +321,7 @@ class TEditor : public QAbstractScrollArea, private EditorListener {
   std::size_t paintCaretRow_ = 0;  // where the caret is, for the frame being painted
   int paintCaretCol_ = 0;
   int wheelRest_ = 0;
+  int wheelRows_ = 0;
 
   // The input method's composition, and the caret's line laid out with it.
   struct Composition {

@@ -82,6 +82,15 @@ TEST_F(KanjidicTest, FactsFromTheRealKanjidic) {
   EXPECT_EQ(facts[1]->kanji, "字");
   EXPECT_EQ(facts[2]->kanji, "語");
   EXPECT_TRUE(KanjiFactsText(*facts[0]).starts_with("漢　音: カン"));
+  // In another interface language every word of the facts is the window's.
+  const TKanjiFactLabels english{"On", "Kun", "Names", "Meanings", "Strokes", "Grade", "primary", "jouyou", "names"};
+  const std::string shown = KanjiFactsText(*facts[2], english);
+  EXPECT_TRUE(shown.starts_with("語　On: ゴ　Kun: ")) << shown;
+  EXPECT_NE(shown.find("\r\n　Meanings: word"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\r\n　Strokes 14　Grade 2（primary）"), std::string::npos) << shown;
+  for (const char* japanese : {"音", "訓", "意味", "画数", "学年", "小学校"}) {
+    EXPECT_EQ(shown.find(japanese), std::string::npos) << japanese;
+  }
 }
 
 TEST_F(KanjidicTest, MissingOrForeignFileIsNamedWithThePackage) {

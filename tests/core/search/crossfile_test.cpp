@@ -230,8 +230,8 @@ TEST_F(SearchTree, SearchesEveryCodeAndKindInWalkOrder) {
   o.form = TGrepForm::Grep;
   const std::vector<std::string> expected = {
       "1-sjis.txt(2):≪猫≫がいる", "2-euc.txt(1):≪猫≫がいる",       "3-utf16.txt(1):空白と≪猫≫",
-      "4-page.htm(1):≪猫≫", "6-page.doc(1):吾輩は≪猫≫である。名前はまだ無い。",
-      "7-page.rtf(1):≪猫≫",        "8-\xF4\x8F\xB7\xBF.txt(1):≪猫≫がいる。"};
+      "4-page.htm(1):≪猫≫", "sub/6-page.doc(1):吾輩は≪猫≫である。名前はまだ無い。",
+      "sub/7-page.rtf(1):≪猫≫", "sub/8-\xF4\x8F\xB7\xBF.txt(1):≪猫≫がいる。"};
   for (unsigned threads : {1u, 2u, 3u}) {
     o.threads = threads;
     std::vector<std::string> lines;
@@ -273,10 +273,16 @@ TEST_F(SearchTree, EachOutputLineNamesItsFileAndLine) {
   EXPECT_EQ(std::get<1>(got[0]), a);
   EXPECT_EQ(std::get<2>(got[0]), 2u);
   EXPECT_EQ(std::get<2>(got[1]), 2u);
-  EXPECT_EQ(std::get<0>(got[2]).substr(0, 13), "x.txt(100001)");
+  EXPECT_EQ(std::get<0>(got[0]).substr(0, 11), "a/x.txt(2):");
+  EXPECT_EQ(std::get<0>(got[2]).substr(0, 15), "b/x.txt(100001)");
   EXPECT_EQ(std::get<1>(got[2]), b);
   EXPECT_EQ(std::get<2>(got[2]), 100001u);
   EXPECT_EQ(FileNameText("8-\xff.txt"), "8-\xF4\x8F\xB7\xBF.txt");
+  EXPECT_EQ(ShownFileName("/data/", "/data/sub/x.txt"), "sub/x.txt");
+  EXPECT_EQ(ShownFileName("/data", "/data/x.txt"), "x.txt");
+  EXPECT_EQ(ShownFileName("/data/x.txt", "/data/x.txt"), "x.txt");  // a single file
+  EXPECT_EQ(ShownFileName("/dat", "/data/x.txt"), "x.txt");
+  EXPECT_EQ(ShownFileName("/", "/etc/x.txt"), "etc/x.txt");
 }
 
 TEST_F(SearchTree, WholeFileSearchGivesTheLinesOfALineByLineSearch) {

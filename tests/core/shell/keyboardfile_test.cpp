@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "tempdir.h"
 
@@ -100,29 +101,48 @@ TEST_F(KeyboardFileTest, WrittenWholeAndReadBack) {
   TKeyboardSettings s = BuiltInKeyboardSettings();
   for (auto& [c, k] : s.own) {
     if (c == "FileNew") k = "";  // a command without a key
-    if (c == "SizeLarger") k = "Ctrl+=";
+    if (c == "SizeLarger") k = "Shift+Ctrl+=";
   }
   s.extra = {{"Shift+Ctrl+N", "FileOpen"}, {"Ctrl+=", "SizeSmaller"}};
   WriteKeyboardFile(path_, s);
   const std::string text = KeyboardFileText(s);
   EXPECT_NE(text.find("[DEFAULT]\nM_FileNew=\nM_FileOpen=Ctrl+O\n"), std::string::npos);
-  EXPECT_NE(text.find("M_SizeLarger=Ctrl+=\n"), std::string::npos);
+  EXPECT_NE(text.find("M_SizeLarger=Shift+Ctrl+=\n"), std::string::npos);
   EXPECT_NE(text.find("[DYNAMIC]\nShift+Ctrl+N=M_FileOpen\nCtrl+Equal=M_SizeSmaller\n"), std::string::npos);
   const TKeyboardFileResult r = ReadKeyboardFile(path_);
   EXPECT_EQ(r.state, TKeyboardFileState::Read);
   EXPECT_EQ(r.settings, s);
 }
 
+TEST_F(KeyboardFileTest, AKeyGivenTwiceStaysWithTheFirstCommand) {
+  // FileOpen keeps its built-in Ctrl+O; the file gives it to FileClose and,
+  // as additional keys, Ctrl+K twice and Ctrl+S (EditSave's) once more.
+  Put("[DEFAULT]\nM_FileClose=Ctrl+O\nM_FileNew=Ctrl+K\n"
+      "[DYNAMIC]\nCtrl+K=M_FileOpen\nCtrl+S=M_FileOpen\nCtrl+J=M_FileOpen\n");
+  const TKeyboardFileResult r = ReadKeyboardFile(path_);
+  EXPECT_EQ(r.state, TKeyboardFileState::Read);
+  EXPECT_EQ(KeyOf(r.settings, "FileOpen"), "Ctrl+O");
+  EXPECT_EQ(KeyOf(r.settings, "FileClose"), "");
+  EXPECT_EQ(KeyOf(r.settings, "FileNew"), "Ctrl+K");
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(r.settings.extra, (Pairs{{"Ctrl+J", "FileOpen"}}));
+  EXPECT_EQ(r.clashes, (Pairs{{"Ctrl+O", "FileClose"}, {"Ctrl+K", "FileOpen"}, {"Ctrl+S", "FileOpen"}}));
+  // Every key has one command now.
+  std::set<std::string> keys;
+  for (const auto& [c, k] : r.settings.own) EXPECT_TRUE(k.empty() || keys.insert(k).second) << k;
+  for (const auto& [k, c] : r.settings.extra) EXPECT_TRUE(keys.insert(k).second) << k;
+}
+
 TEST_F(KeyboardFileTest, ForeignEntriesAreIgnored) {
   Put("[DEFAULT]\nM_FileNew=alt+shift+q\nM_Gone=Ctrl+Q\nM_FileOpen=nonsense\nFileClose=Ctrl+W\n"
-      "[DYNAMIC]\nCtrl+K=M_Gone\nCtrl+J=FileOpen\nbad key=M_FileOpen\nCtrl+L=M_EditSave\n");
+      "[DYNAMIC]\nCtrl+K=M_Gone\nCtrl+J=FileOpen\nbad key=M_FileOpen\nShift+Alt+F9=M_EditSave\n");
   const TKeyboardFileResult r = ReadKeyboardFile(path_);
   EXPECT_EQ(r.state, TKeyboardFileState::Read);
   EXPECT_EQ(KeyOf(r.settings, "FileNew"), "Shift+Alt+Q");
   EXPECT_EQ(KeyOf(r.settings, "FileOpen"), "");       // a text that is no key: no key
   EXPECT_EQ(KeyOf(r.settings, "FileClose"), "");      // not an M_ entry: the built-in (none)
   EXPECT_EQ(KeyOf(r.settings, "EditSave"), "Ctrl+S");  // not in the file: the built-in
-  EXPECT_EQ(r.settings.extra, (std::vector<std::pair<std::string, std::string>>{{"Ctrl+L", "EditSave"}}));
+  EXPECT_EQ(r.settings.extra, (std::vector<std::pair<std::string, std::string>>{{"Shift+Alt+F9", "EditSave"}}));
 }
 
 TEST_F(KeyboardFileTest, ADamagedFileIsSetAsideNotDeleted) {

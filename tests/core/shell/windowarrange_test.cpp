@@ -76,6 +76,16 @@ TEST(ArrangeWindows, NothingToArrangeOrTooLittleRoom) {
   EXPECT_NE(c[0], c[1]);
 }
 
+TEST(PlaceNextCopy, StaysOnTheScreen) {
+  const TArrangeRect screen{0, 0, 1366, 768};
+  // A step down and right of the front copy while that fits.
+  EXPECT_EQ(PlaceNextCopy({100, 50, 900, 600}, 900, 600, screen), (TArrangeRect{128, 78, 900, 600}));
+  // Past the bottom edge: back to the top-left, never below the screen.
+  EXPECT_EQ(PlaceNextCopy({100, 120, 900, 640}, 900, 640, screen), (TArrangeRect{0, 0, 900, 640}));
+  // Larger than the screen: made to fit.
+  EXPECT_EQ(PlaceNextCopy({0, 0, 1400, 900}, 1400, 900, {0, 30, 1366, 738}), (TArrangeRect{0, 30, 1366, 738}));
+}
+
 TEST(FitOnScreens, SizesAndPlacesFrameOntoTheScreens) {
   const std::vector<TArrangeRect> two = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
   const struct {
