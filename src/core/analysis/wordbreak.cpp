@@ -192,6 +192,9 @@ struct TRawToken {
 
 inline bool IsLetter(int compact) { return compact < kFirstSymbol; }
 
+// Entries per thread below which grouping them stays on one thread.
+constexpr std::size_t kGroupsPerSlice = 65536;
+
 // Texts from this size are segmented in slices side by side.
 constexpr std::size_t kParallelText = std::size_t{1} << 20;
 
@@ -484,43 +487,67 @@ const TWordBreakEngine::TGroups& TWordBreakEngine::GroupsOf(TWordListKind kind) 
   if (slot) return *slot;
   auto g = std::make_unique<TGroups>();
   const auto& list = List(kind);
-  g->groupOf.resize(list.size());
-  // Open addressing on the spelling; a slot holds group + 1, 0 when free.
-  std::size_t cap = 1024;
-  std::vector<std::uint32_t> slots(cap, 0);
-  std::vector<std::uint32_t> hashes;  // per group
+  const std::size_t count = list.size();
+  g->groupOf.resize(count);
+  std::vector<std::uint32_t> hashes(count);
   const std::hash<std::string_view> hasher;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string_view w = WordOf(list[i]);
-    const auto h = static_cast<std::uint32_t>(hasher(w));
-    std::size_t k = h & (cap - 1);
-    for (;;) {
-      const std::uint32_t v = slots[k];
-      if (v == 0) {
-        const auto id = static_cast<std::uint32_t>(g->firstEntry.size());
-        g->firstEntry.push_back(static_cast<std::uint32_t>(i));
-        hashes.push_back(h);
-        slots[k] = id + 1;
-        g->groupOf[i] = id;
-        break;
+  ParallelSlices(count, kGroupsPerSlice, [&](std::size_t, std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i) hashes[i] = static_cast<std::uint32_t>(hasher(WordOf(list[i])));
+  });
+  // Spellings are shared out among the threads by their hash, so each groups
+  // its own share with a table of its own. Which number a group gets carries
+  // no meaning: only the groups' keys order them.
+  const std::size_t shares = std::min<std::size_t>(UsableCores(), std::max<std::size_t>(1, count / kGroupsPerSlice));
+  std::vector<std::vector<std::uint32_t>> firsts(shares);
+  ParallelSlices(shares, 1, [&](std::size_t share, std::size_t, std::size_t) {
+    std::vector<std::uint32_t>& first = firsts[share];
+    std::vector<std::uint32_t> groupHash;
+    // Open addressing on the spelling; a slot holds group + 1, 0 when free.
+    std::size_t cap = 1024;
+    std::vector<std::uint32_t> slots(cap, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t h = hashes[i];
+      // The high bits choose the share, the low bits the slot.
+      if ((static_cast<std::uint64_t>(h >> 16) * shares) >> 16 != share) continue;
+      const std::string_view w = WordOf(list[i]);
+      std::size_t k = h & (cap - 1);
+      for (;;) {
+        const std::uint32_t v = slots[k];
+        if (v == 0) {
+          const auto id = static_cast<std::uint32_t>(first.size());
+          first.push_back(static_cast<std::uint32_t>(i));
+          groupHash.push_back(h);
+          slots[k] = id + 1;
+          g->groupOf[i] = id;
+          break;
+        }
+        if (groupHash[v - 1] == h && WordOf(list[first[v - 1]]) == w) {
+          g->groupOf[i] = v - 1;
+          break;
+        }
+        k = (k + 1) & (cap - 1);
       }
-      if (hashes[v - 1] == h && WordOf(list[g->firstEntry[v - 1]]) == w) {
-        g->groupOf[i] = v - 1;
-        break;
+      if (first.size() * 2 > cap) {
+        cap *= 2;
+        std::vector<std::uint32_t>(cap, 0).swap(slots);
+        for (std::uint32_t id = 0; id < first.size(); ++id) {
+          std::size_t j = groupHash[id] & (cap - 1);
+          while (slots[j] != 0) j = (j + 1) & (cap - 1);
+          slots[j] = id + 1;
+        }
       }
-      k = (k + 1) & (cap - 1);
     }
-    if (g->firstEntry.size() * 2 > cap) {
-      cap *= 2;
-      std::vector<std::uint32_t>(cap, 0).swap(slots);
-      for (std::uint32_t id = 0; id < g->firstEntry.size(); ++id) {
-        std::size_t j = hashes[id] & (cap - 1);
-        while (slots[j] != 0) j = (j + 1) & (cap - 1);
-        slots[j] = id + 1;
-      }
-    }
+  });
+  std::vector<std::uint32_t> base(shares + 1, 0);
+  for (std::size_t k = 0; k < shares; ++k) base[k + 1] = base[k] + static_cast<std::uint32_t>(firsts[k].size());
+  g->firstEntry.reserve(base[shares]);
+  for (const auto& f : firsts) g->firstEntry.insert(g->firstEntry.end(), f.begin(), f.end());
+  if (shares > 1) {
+    ParallelSlices(count, kGroupsPerSlice, [&](std::size_t, std::size_t b, std::size_t e) {
+      for (std::size_t i = b; i < e; ++i)
+        g->groupOf[i] += base[(static_cast<std::uint64_t>(hashes[i] >> 16) * shares) >> 16];
+    });
   }
-  g->firstEntry.shrink_to_fit();
   slot = std::move(g);
   return *slot;
 }
