@@ -49,7 +49,9 @@ PY
 # --wrap: the first line in rows of 20 columns, hanging punctuation never at a row's start.
 "$lumora" --print-to-pdf "$dir/wrap.pdf" --wrap 20 --font-size 12 "$dir/neko.txt" 2>/dev/null || fail "wrap: exit $?"
 pdftotext -f 1 -l 1 "$dir/wrap.pdf" - | grep -qx '吾輩は猫である。名前' || fail "wrap 20: $(pdftotext "$dir/wrap.pdf" -)"
-pdftotext "$dir/wrap.pdf" - | grep -q '^[、。]' && fail "a row starts with punctuation"
+# An alternation, not a bracket: in a locale that is not UTF-8 a bracket holds the
+# characters' single bytes, and every row starting with kana would match.
+pdftotext "$dir/wrap.pdf" - | grep -qE '^(、|。)' && fail "a row starts with punctuation"
 
 # Many lines: several pages, each numbered n / N.
 for i in $(seq 1 300); do echo "行 $i の文章です。"; done >"$dir/long.txt"
