@@ -1,6 +1,5 @@
 #include "core/search/crossfile.h"
 
-#include <sched.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -21,6 +20,7 @@
 #include "core/document/marlfileunit.h"
 #include "core/search/linesource.h"
 #include "core/text/cp932.h"
+#include "core/text/parallel.h"
 #include "core/text/utf8.h"
 
 namespace lumora {
@@ -301,15 +301,6 @@ void SearchOneFile(const TAWKStr& re, const TCrossFileOptions& o, const std::str
     outcome.lineNumbers.clear();
     outcome.unreadable = {path, ENOMEM};
   }
-}
-
-// The cores this process may run on (its affinity mask, which a container or
-// taskset narrows), at least one.
-unsigned UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // Files searched on worker threads, their output handed on in walk order.
