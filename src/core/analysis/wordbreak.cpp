@@ -4,10 +4,12 @@
 #include <array>
 #include <cstring>
 #include <numeric>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "core/analysis/collation.h"
 #include "core/text/cp932.h"
+#include "core/text/parallel.h"
 #include "core/text/textutil.h"
 #include "core/text/utf8.h"
 
@@ -190,6 +192,73 @@ struct TRawToken {
 
 inline bool IsLetter(int compact) { return compact < kFirstSymbol; }
 
+// Entries per thread below which grouping them stays on one thread.
+constexpr std::size_t kGroupsPerSlice = 65536;
+
+// Texts from this size are segmented in slices side by side.
+constexpr std::size_t kParallelText = std::size_t{1} << 20;
+
+// The segmentation loop from UTF-8 offset p (pcp code page 932 bytes before
+// it) to the end of s or of the budget last. check(p, pcp) runs before each
+// token is taken and stops the loop when it returns true (the open runs are
+// dropped); the result says whether it did. endCp is where the loop ended.
+template <class Check, class EmitWord, class EmitProper>
+bool Segment(const TCharTable& table, std::string_view s, std::size_t p, std::int64_t pcp, std::int64_t last,
+             Check&& check, EmitWord&& emitWord, EmitProper&& emitProper, std::int64_t& endCp) {
+  int prev = kEnd;
+  bool wordOpen = false, properOpen = false;
+  std::uint32_t wStart = 0, wLen = 0, pStart = 0, pLen = 0;
+  std::int32_t wPos = 0, pPos = 0;
+  for (;;) {
+    const TRawToken tk = ReadRawToken(table, s, p, last - pcp);
+    if (check(p, pcp)) {
+      endCp = pcp;
+      return true;
+    }
+    const int t = tk.cls;
+    const auto at = static_cast<std::uint32_t>(p);
+    const auto atPos = static_cast<std::int32_t>(pcp + 1);
+
+    if (wordOpen && ((kWordNext[static_cast<std::size_t>(prev)] >> t) & 1u)) {
+      wLen += tk.len;
+    } else {
+      if (wordOpen) {
+        if (IsLetter(prev)) emitWord(TBreakWord{wStart, wLen, wPos});
+        wordOpen = false;
+      }
+      if (IsLetter(t)) {
+        wordOpen = true;
+        wStart = at;
+        wLen = tk.len;
+        wPos = atPos;
+      }
+    }
+
+    if (properOpen) {
+      if ((kProperNext[static_cast<std::size_t>(prev)] >> t) & 1u) {
+        pLen += tk.len;
+      } else {
+        emitProper(TBreakWord{pStart, pLen, pPos});
+        properOpen = false;
+      }
+    } else if ((kProperStart >> t) & 1u) {
+      properOpen = true;
+      pStart = at;
+      pLen = tk.len;
+      pPos = atPos;
+    }
+
+    prev = t;
+    p += tk.len;
+    pcp += tk.width;
+    if (!tk.more) break;
+  }
+  if (wordOpen) emitWord(TBreakWord{wStart, wLen, wPos});
+  if (properOpen) emitProper(TBreakWord{pStart, pLen, pPos});
+  endCp = pcp;
+  return false;
+}
+
 }  // namespace
 
 TToken ReadToken(std::string_view text, std::size_t pos, std::size_t end) {
@@ -298,64 +367,111 @@ void TWordBreakEngine::Analyze(std::string text, int first, int last) {
   const std::size_t begin = pos;
   const std::int64_t beginCp = cp;
 
-  std::size_t p = begin;
-  std::int64_t pcp = beginCp;
-  int prev = kEnd;
-  bool wordOpen = false, properOpen = false;
-  std::uint32_t wStart = 0, wLen = 0, pStart = 0, pLen = 0;
-  std::int32_t wPos = 0, pPos = 0;
-  int counter = 0;
   const int interval = interval_;
-  for (;;) {
-    const TRawToken tk = ReadRawToken(table, s, p, last - pcp);
-    if (counter % interval == 0) {
-      counter = 0;
-      const auto rate = static_cast<int>(std::min<std::int64_t>(100, (pcp + 1) * 100 / last));
-      if (Checkpoint(rate)) return;
-    }
-    ++counter;
-    const int t = tk.cls;
-    const auto at = static_cast<std::uint32_t>(p);
-    const auto atPos = static_cast<std::int32_t>(pcp + 1);
-
-    if (wordOpen && ((kWordNext[static_cast<std::size_t>(prev)] >> t) & 1u)) {
-      wLen += tk.len;
-    } else {
-      if (wordOpen) {
-        if (IsLetter(prev)) words_.push_back({wStart, wLen, wPos});
-        wordOpen = false;
-      }
-      if (IsLetter(t)) {
-        wordOpen = true;
-        wStart = at;
-        wLen = tk.len;
-        wPos = atPos;
-      }
-    }
-
-    if (properOpen) {
-      if ((kProperNext[prev] >> t) & 1u) {
-        pLen += tk.len;
-      } else {
-        properNouns_.push_back({pStart, pLen, pPos});
-        properOpen = false;
-      }
-    } else if ((kProperStart >> t) & 1u) {
-      properOpen = true;
-      pStart = at;
-      pLen = tk.len;
-      pPos = atPos;
-    }
-
-    prev = t;
-    p += tk.len;
-    pcp += tk.width;
-    if (!tk.more) break;
-  }
-  if (wordOpen) words_.push_back({wStart, wLen, wPos});
-  if (properOpen) properNouns_.push_back({pStart, pLen, pPos});
+  if (beginCp == 0 && s.size() >= kParallelText && AnalyzeInSlices(last)) return;
+  int counter = 0;
+  std::int64_t endCp = 0;
+  const bool stopped = Segment(
+      table, s, begin, beginCp, last,
+      [&](std::size_t, std::int64_t pcp) {
+        if (counter % interval == 0) {
+          counter = 0;
+          const auto rate = static_cast<int>(std::min<std::int64_t>(100, (pcp + 1) * 100 / last));
+          if (Checkpoint(rate)) return true;
+        }
+        ++counter;
+        return false;
+      },
+      [&](const TBreakWord& w) { words_.push_back(w); }, [&](const TBreakWord& w) { properNouns_.push_back(w); },
+      endCp);
+  if (stopped) return;
   analyzeState_.store(false);
   Notify(0);
+}
+
+bool TWordBreakEngine::AnalyzeInSlices(int last) {
+  // Runs never cross a line end: it is a symbol token, which closes both runs
+  // and opens none, so the text after it segments as a text of its own. Each
+  // slice starts after a line end and is read with positions counted from its
+  // start; the widths of the slices before it shift them afterwards.
+  const TCharTable& table = CharTable();
+  const std::string_view s(text_);
+  const std::size_t want = std::min<std::size_t>(UsableCores(), s.size() / (kParallelText / 2));
+  std::vector<std::size_t> cuts{0};
+  for (std::size_t k = 1; k < want; ++k) {
+    const std::size_t lf = s.find('\n', std::max(cuts.back(), s.size() * k / want));
+    if (lf == std::string_view::npos || lf + 1 >= s.size()) break;
+    cuts.push_back(lf + 1);
+  }
+  cuts.push_back(s.size());
+  const std::size_t slices = cuts.size() - 1;
+  if (slices < 2) return false;
+
+  struct TSlice {
+    std::vector<TBreakWord> words, properNouns;
+    std::int64_t width = 0;
+  };
+  std::vector<TSlice> out(slices);
+  std::atomic<bool> abandon{false};
+  bool stopped = false;
+  const int interval = interval_;
+  ParallelSlices(slices, 1, [&](std::size_t k, std::size_t, std::size_t) {
+    TSlice& o = out[k];
+    const std::size_t span = cuts[k + 1] - cuts[k];
+    o.words.reserve(span / 12);
+    o.properNouns.reserve(span / 20);
+    int counter = 0;
+    // The first slice starts the range, so the range's end limits it exactly;
+    // the others read every character, and the widths of all slices together
+    // tell afterwards whether the range reached that far.
+    const std::int64_t limit = k == 0 ? last : std::int64_t{1} << 40;
+    const bool halted = Segment(
+        table, s.substr(0, cuts[k + 1]), cuts[k], 0, limit,
+        [&](std::size_t p, std::int64_t) {
+          if (k != 0) {
+            if (++counter < 65536) return false;
+            counter = 0;
+            return abandon.load(std::memory_order_relaxed);
+          }
+          // The first slice stands for the whole: it reports progress at the
+          // usual interval and honours a stop for all.
+          if (counter % interval == 0) {
+            counter = 0;
+            if (abandon.load(std::memory_order_relaxed)) return true;
+            if (Checkpoint(static_cast<int>(p * 100 / cuts[1]))) {
+              abandon.store(true);
+              stopped = true;
+              return true;
+            }
+          }
+          ++counter;
+          return false;
+        },
+        [&](const TBreakWord& w) { o.words.push_back(w); }, [&](const TBreakWord& w) { o.properNouns.push_back(w); },
+        o.width);
+    (void)halted;
+  });
+  std::int64_t total = 0;
+  for (const TSlice& o : out) total += o.width;
+  if (!stopped && (abandon.load() || total > last)) return false;  // the range ends inside the text
+  const std::size_t kept = stopped ? 1 : slices;  // a stop keeps what the first slice recorded
+  std::int64_t base = 0;
+  for (std::size_t k = 0; k < kept; ++k) {
+    const auto shift = static_cast<std::int32_t>(base);
+    for (TBreakWord w : out[k].words) {
+      w.Position += shift;
+      words_.push_back(w);
+    }
+    for (TBreakWord w : out[k].properNouns) {
+      w.Position += shift;
+      properNouns_.push_back(w);
+    }
+    base += out[k].width;
+  }
+  if (stopped) return true;
+  analyzeState_.store(false);
+  Notify(0);
+  return true;
 }
 
 std::size_t TWordBreakEngine::EntryMemoryBytes() const {
@@ -371,43 +487,67 @@ const TWordBreakEngine::TGroups& TWordBreakEngine::GroupsOf(TWordListKind kind) 
   if (slot) return *slot;
   auto g = std::make_unique<TGroups>();
   const auto& list = List(kind);
-  g->groupOf.resize(list.size());
-  // Open addressing on the spelling; a slot holds group + 1, 0 when free.
-  std::size_t cap = 1024;
-  std::vector<std::uint32_t> slots(cap, 0);
-  std::vector<std::uint32_t> hashes;  // per group
+  const std::size_t count = list.size();
+  g->groupOf.resize(count);
+  std::vector<std::uint32_t> hashes(count);
   const std::hash<std::string_view> hasher;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string_view w = WordOf(list[i]);
-    const auto h = static_cast<std::uint32_t>(hasher(w));
-    std::size_t k = h & (cap - 1);
-    for (;;) {
-      const std::uint32_t v = slots[k];
-      if (v == 0) {
-        const auto id = static_cast<std::uint32_t>(g->firstEntry.size());
-        g->firstEntry.push_back(static_cast<std::uint32_t>(i));
-        hashes.push_back(h);
-        slots[k] = id + 1;
-        g->groupOf[i] = id;
-        break;
+  ParallelSlices(count, kGroupsPerSlice, [&](std::size_t, std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i) hashes[i] = static_cast<std::uint32_t>(hasher(WordOf(list[i])));
+  });
+  // Spellings are shared out among the threads by their hash, so each groups
+  // its own share with a table of its own. Which number a group gets carries
+  // no meaning: only the groups' keys order them.
+  const std::size_t shares = std::min<std::size_t>(UsableCores(), std::max<std::size_t>(1, count / kGroupsPerSlice));
+  std::vector<std::vector<std::uint32_t>> firsts(shares);
+  ParallelSlices(shares, 1, [&](std::size_t share, std::size_t, std::size_t) {
+    std::vector<std::uint32_t>& first = firsts[share];
+    std::vector<std::uint32_t> groupHash;
+    // Open addressing on the spelling; a slot holds group + 1, 0 when free.
+    std::size_t cap = 1024;
+    std::vector<std::uint32_t> slots(cap, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t h = hashes[i];
+      // The high bits choose the share, the low bits the slot.
+      if ((static_cast<std::uint64_t>(h >> 16) * shares) >> 16 != share) continue;
+      const std::string_view w = WordOf(list[i]);
+      std::size_t k = h & (cap - 1);
+      for (;;) {
+        const std::uint32_t v = slots[k];
+        if (v == 0) {
+          const auto id = static_cast<std::uint32_t>(first.size());
+          first.push_back(static_cast<std::uint32_t>(i));
+          groupHash.push_back(h);
+          slots[k] = id + 1;
+          g->groupOf[i] = id;
+          break;
+        }
+        if (groupHash[v - 1] == h && WordOf(list[first[v - 1]]) == w) {
+          g->groupOf[i] = v - 1;
+          break;
+        }
+        k = (k + 1) & (cap - 1);
       }
-      if (hashes[v - 1] == h && WordOf(list[g->firstEntry[v - 1]]) == w) {
-        g->groupOf[i] = v - 1;
-        break;
+      if (first.size() * 2 > cap) {
+        cap *= 2;
+        std::vector<std::uint32_t>(cap, 0).swap(slots);
+        for (std::uint32_t id = 0; id < first.size(); ++id) {
+          std::size_t j = groupHash[id] & (cap - 1);
+          while (slots[j] != 0) j = (j + 1) & (cap - 1);
+          slots[j] = id + 1;
+        }
       }
-      k = (k + 1) & (cap - 1);
     }
-    if (g->firstEntry.size() * 2 > cap) {
-      cap *= 2;
-      std::vector<std::uint32_t>(cap, 0).swap(slots);
-      for (std::uint32_t id = 0; id < g->firstEntry.size(); ++id) {
-        std::size_t j = hashes[id] & (cap - 1);
-        while (slots[j] != 0) j = (j + 1) & (cap - 1);
-        slots[j] = id + 1;
-      }
-    }
+  });
+  std::vector<std::uint32_t> base(shares + 1, 0);
+  for (std::size_t k = 0; k < shares; ++k) base[k + 1] = base[k] + static_cast<std::uint32_t>(firsts[k].size());
+  g->firstEntry.reserve(base[shares]);
+  for (const auto& f : firsts) g->firstEntry.insert(g->firstEntry.end(), f.begin(), f.end());
+  if (shares > 1) {
+    ParallelSlices(count, kGroupsPerSlice, [&](std::size_t, std::size_t b, std::size_t e) {
+      for (std::size_t i = b; i < e; ++i)
+        g->groupOf[i] += base[(static_cast<std::uint64_t>(hashes[i] >> 16) * shares) >> 16];
+    });
   }
-  g->firstEntry.shrink_to_fit();
   slot = std::move(g);
   return *slot;
 }
@@ -441,6 +581,9 @@ void AppendCp932Key(std::string_view text, bool upperAscii, std::string& out) {
   }
 }
 
+// Keys per slice of the sort below which a thread costs more than it saves.
+constexpr std::size_t kSortPerSlice = 16384;
+
 struct TKeyArena {
   std::string bytes;
   std::vector<std::uint32_t> ends;  // ends[g] = end of key g
@@ -453,64 +596,107 @@ struct TKeyArena {
 // Ids for the keys: equal keys share an id, ids ascend with the key order.
 std::vector<std::uint32_t> RankKeys(const TKeyArena& keys, std::uint32_t& rankCount) {
   const auto n = static_cast<std::uint32_t>(keys.ends.size());
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys.Key(a) < keys.Key(b); });
+  // The first eight bytes of each key, big-endian, settle most comparisons
+  // without touching the key bytes; only equal prefixes compare the keys.
+  struct TItem {
+    std::uint64_t prefix;
+    std::uint32_t key;
+  };
+  std::vector<TItem> order(n);
+  for (std::uint32_t g = 0; g < n; ++g) {
+    const std::string_view k = keys.Key(g);
+    std::uint64_t p = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+      p = p << 8 | (i < k.size() ? static_cast<unsigned char>(k[i]) : 0u);
+    order[g] = {p, g};
+  }
+  const auto before = [&](const TItem& a, const TItem& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return keys.Key(a.key) < keys.Key(b.key);
+  };
+  // Sorted in slices side by side, then merged pairwise.
+  std::vector<std::size_t> cuts;
+  const std::size_t slices = ParallelSlices(n, kSortPerSlice, [&](std::size_t, std::size_t b, std::size_t e) {
+    std::sort(order.begin() + static_cast<std::ptrdiff_t>(b), order.begin() + static_cast<std::ptrdiff_t>(e), before);
+  });
+  for (std::size_t k = 0; k <= slices; ++k) cuts.push_back(slices ? std::size_t{n} * k / slices : 0);
+  while (cuts.size() > 2) {
+    const std::size_t pairs = (cuts.size() - 1) / 2;
+    ParallelSlices(pairs, 1, [&](std::size_t, std::size_t b, std::size_t e) {
+      for (std::size_t j = b; j < e; ++j)
+        std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(cuts[2 * j]),
+                           order.begin() + static_cast<std::ptrdiff_t>(cuts[2 * j + 1]),
+                           order.begin() + static_cast<std::ptrdiff_t>(cuts[2 * j + 2]), before);
+    });
+    std::vector<std::size_t> next;
+    for (std::size_t j = 0; j < cuts.size(); j += 2) next.push_back(cuts[j]);
+    if (next.back() != cuts.back()) next.push_back(cuts.back());
+    cuts.swap(next);
+  }
   std::vector<std::uint32_t> rank(n);
   std::uint32_t r = 0;
   for (std::uint32_t k = 0; k < n; ++k) {
-    if (k > 0 && keys.Key(order[k]) != keys.Key(order[k - 1])) ++r;
-    rank[order[k]] = r;
+    if (k > 0 && (order[k].prefix != order[k - 1].prefix || keys.Key(order[k].key) != keys.Key(order[k - 1].key))) ++r;
+    rank[order[k].key] = r;
   }
   rankCount = n ? r + 1 : 0;
   return rank;
 }
 
+enum class TKeyKind { Cp932, Cp932Upper, Linguistic, LinguisticIgnoreCase, Fold };
+
+// Groups per slice below which a thread costs more than it saves (a collator
+// is opened for each slice).
+constexpr std::size_t kKeysPerSlice = 4096;
+
 }  // namespace
 
-std::vector<std::uint32_t> TWordBreakEngine::GroupRanks(TWordListKind kind, const TGroups& groups, bool reverse,
-                                                        std::uint32_t& rankCount) {
+// One key per group, made on as many cores as the groups are worth: the keys
+// of ICU's collator are most of a sorted fill's time.
+std::vector<std::uint32_t> TWordBreakEngine::RankGroups(TWordListKind kind, const TGroups& groups, bool reverse,
+                                                        int keyKind, std::uint32_t& rankCount) {
   const auto& list = List(kind);
-  TKeyArena keys;
-  keys.ends.reserve(groups.firstEntry.size());
-  std::unique_ptr<TCollationKeys> collation;
-  if (SortType == 3 || SortType == 4) collation = std::make_unique<TCollationKeys>();
-  std::string reversed;
-  for (const std::uint32_t e : groups.firstEntry) {
-    std::string_view w = WordOf(list[e]);
-    if (reverse) {
-      reversed = ReverseString(w);
-      w = reversed;
+  const auto how = static_cast<TKeyKind>(keyKind);
+  const std::size_t n = groups.firstEntry.size();
+  std::vector<TKeyArena> parts(std::min<std::size_t>(UsableCores(), std::max<std::size_t>(1, n / kKeysPerSlice)));
+  const std::size_t used = ParallelSlices(n, kKeysPerSlice, [&](std::size_t slice, std::size_t b, std::size_t e) {
+    TKeyArena& keys = parts[slice];
+    keys.ends.reserve(e - b);
+    std::unique_ptr<TCollationKeys> collation;
+    if (how != TKeyKind::Cp932 && how != TKeyKind::Cp932Upper) collation = std::make_unique<TCollationKeys>();
+    std::string reversed;
+    for (std::size_t g = b; g < e; ++g) {
+      std::string_view w = WordOf(list[groups.firstEntry[g]]);
+      if (reverse) {
+        reversed = ReverseString(w);
+        w = reversed;
+      }
+      switch (how) {
+        case TKeyKind::Cp932: AppendCp932Key(w, false, keys.bytes); break;
+        case TKeyKind::Cp932Upper: AppendCp932Key(w, true, keys.bytes); break;
+        case TKeyKind::Linguistic: collation->AppendKey(w, false, keys.bytes); break;
+        case TKeyKind::LinguisticIgnoreCase: collation->AppendKey(w, true, keys.bytes); break;
+        case TKeyKind::Fold:
+          while (!w.empty() && static_cast<unsigned char>(w.front()) <= 0x20) w.remove_prefix(1);
+          while (!w.empty() && static_cast<unsigned char>(w.back()) <= 0x20) w.remove_suffix(1);
+          collation->AppendKey(w, true, keys.bytes);
+          break;
+      }
+      keys.ends.push_back(static_cast<std::uint32_t>(keys.bytes.size()));
     }
-    switch (SortType) {
-      case 1: AppendCp932Key(w, false, keys.bytes); break;
-      case 2: AppendCp932Key(w, true, keys.bytes); break;
-      default: collation->AppendKey(w, SortType == 4, keys.bytes); break;
-    }
-    keys.ends.push_back(static_cast<std::uint32_t>(keys.bytes.size()));
+  });
+  TKeyArena& all = parts[0];
+  std::size_t bytes = 0;
+  for (std::size_t k = 0; k < used; ++k) bytes += parts[k].bytes.size();
+  if (bytes > 0xFFFFFFFFu) throw std::length_error("index keys too long");
+  all.bytes.reserve(bytes);
+  all.ends.reserve(n);
+  for (std::size_t k = 1; k < used; ++k) {
+    const auto base = static_cast<std::uint32_t>(all.bytes.size());
+    all.bytes += parts[k].bytes;
+    for (const std::uint32_t end : parts[k].ends) all.ends.push_back(base + end);
   }
-  return RankKeys(keys, rankCount);
-}
-
-std::vector<std::uint32_t> TWordBreakEngine::FoldClasses(TWordListKind kind, const TGroups& groups, bool reverse,
-                                                         std::uint32_t& classCount) {
-  const auto& list = List(kind);
-  TKeyArena keys;
-  keys.ends.reserve(groups.firstEntry.size());
-  TCollationKeys collation;
-  std::string reversed;
-  for (const std::uint32_t e : groups.firstEntry) {
-    std::string_view w = WordOf(list[e]);
-    if (reverse) {
-      reversed = ReverseString(w);
-      w = reversed;
-    }
-    while (!w.empty() && static_cast<unsigned char>(w.front()) <= 0x20) w.remove_prefix(1);
-    while (!w.empty() && static_cast<unsigned char>(w.back()) <= 0x20) w.remove_suffix(1);
-    collation.AppendKey(w, true, keys.bytes);
-    keys.ends.push_back(static_cast<std::uint32_t>(keys.bytes.size()));
-  }
-  return RankKeys(keys, classCount);
+  return RankKeys(all, rankCount);
 }
 
 void TWordBreakEngine::FillGrid(TWordGrid& grid, TWordListKind kind, bool reverse) {
@@ -525,7 +711,8 @@ void TWordBreakEngine::FillGrid(TWordGrid& grid, TWordListKind kind, bool revers
   std::vector<std::uint32_t> work;
   if (Folding && count > 0) {
     std::uint32_t classCount = 0;
-    const std::vector<std::uint32_t> classes = FoldClasses(kind, *groups, reverse, classCount);
+    const std::vector<std::uint32_t> classes =
+        RankGroups(kind, *groups, reverse, static_cast<int>(TKeyKind::Fold), classCount);
     std::vector<bool> seen(classCount, false);
     for (std::size_t i = 0; i < count; ++i) {
       if (counter % interval == 0) {
@@ -548,7 +735,11 @@ void TWordBreakEngine::FillGrid(TWordGrid& grid, TWordListKind kind, bool revers
     // The working list is in text order, so a stable counting sort by rank
     // leaves ties in ascending position.
     std::uint32_t rankCount = 0;
-    const std::vector<std::uint32_t> rank = GroupRanks(kind, *groups, reverse, rankCount);
+    const TKeyKind how = SortType == 1   ? TKeyKind::Cp932
+                         : SortType == 2 ? TKeyKind::Cp932Upper
+                         : SortType == 3 ? TKeyKind::Linguistic
+                                         : TKeyKind::LinguisticIgnoreCase;
+    const std::vector<std::uint32_t> rank = RankGroups(kind, *groups, reverse, static_cast<int>(how), rankCount);
     std::vector<std::uint32_t> start(rankCount + 1, 0);
     for (const std::uint32_t e : work) ++start[rank[groups->groupOf[e]] + 1];
     for (std::uint32_t r = 0; r < rankCount; ++r) start[r + 1] += start[r];

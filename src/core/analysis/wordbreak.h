@@ -200,13 +200,17 @@ class TWordBreakEngine {
   struct TGroups;
 
   void ClearEntries();
+  // Segments the whole of a large text in slices side by side; false when it
+  // cannot (then nothing is recorded and the one-thread loop runs).
+  bool AnalyzeInSlices(int last);
   // Notifies progress and, when a stop was requested, clears it; true if stopped.
   bool Checkpoint(int rate);
   void Notify(int rate);
   const TGroups& GroupsOf(TWordListKind list);
-  // Rank of each distinct item in the order of SortType on its key.
-  std::vector<std::uint32_t> GroupRanks(TWordListKind kind, const TGroups& groups, bool reverse, std::uint32_t& rankCount);
-  std::vector<std::uint32_t> FoldClasses(TWordListKind kind, const TGroups& groups, bool reverse, std::uint32_t& classCount);
+  // Rank of each distinct item in the order of its key (how the key is made:
+  // an internal key kind), equal keys sharing a rank.
+  std::vector<std::uint32_t> RankGroups(TWordListKind kind, const TGroups& groups, bool reverse, int keyKind,
+                                        std::uint32_t& rankCount);
 
   std::string text_;
   TBreakWordList words_;

@@ -153,7 +153,10 @@ bool IsBlock(std::string_view name) {
       "main",    "nav",     "ol",     "option",     "p",       "pre",     "section", "summary", "table",
       "tbody",   "tfoot",   "thead",   "title",   "tr",     "ul",      "body",
       "html",    "head",    "legend", "menu",       "noscript", "textarea"};
-  return std::find(std::begin(kBlocks), std::end(kBlocks), name) != std::end(kBlocks);
+  if (name.empty()) return false;
+  // The first letter first: most tags are no block, and this spares comparing.
+  return std::any_of(std::begin(kBlocks), std::end(kBlocks),
+                     [&](std::string_view b) { return b[0] == name[0] && b == name; });
 }
 
 // A character that East Asian text sets without spaces between words: a line
@@ -189,7 +192,24 @@ class TReadableWriter {
       std::size_t next = i;
       const char32_t c = NextCodePoint(s, next);
       Char(c, s.substr(i, next - i));
-      i = next;
+      // The characters up to the next blank follow it as they stand: only the
+      // last of them is remembered.
+      std::size_t end = next;
+      char32_t last = c;
+      while (end < s.size() && !IsSpace(s[end])) {
+        const auto b = static_cast<unsigned char>(s[end]);
+        if (b < 0x80) {
+          last = b;
+          ++end;
+        } else {
+          last = NextCodePoint(s, end);
+        }
+      }
+      if (end > next) {
+        out_.append(s.data() + next, end - next);
+        last_ = last;
+      }
+      i = end;
     }
   }
   void Reference(char32_t c) { Char(c, Utf8Of(c)); }
@@ -277,8 +297,9 @@ std::string HtmlToReadableText(std::string_view text, std::vector<std::size_t>* 
       continue;
     }
     if (ch != '<') {
-      const std::size_t stop = text.find_first_of("<&", i);
-      const std::size_t end = stop == std::string_view::npos ? n : stop;
+      // A plain scan: find_first_of searches its set once for every byte.
+      std::size_t end = i + 1;
+      while (end < n && text[end] != '<' && text[end] != '&') ++end;
       w.Text(text.substr(i, end - i));
       i = end;
       continue;

@@ -295,27 +295,29 @@ void AppendDecodedInParts(std::string& text, std::string_view bytes, TCodeKind k
     TLineEndKind lineEnd = TLineEndKind::None;
   };
   std::vector<TPart> part(n);
-  ForEachPart(n, static_cast<unsigned>(n), [&](std::size_t k) {
-    TPart& p = part[k];
-    const std::string_view raw = bytes.substr(cuts[k], cuts[k + 1] - cuts[k]);
-    p.decoded = raw;
-    if (!DecodesUnchanged(raw, kind)) {
-      p.store = DecodeBytes(raw, kind);
-      p.decoded = p.store;
-    }
-    p.lineEnd = DetectLineEnd(p.decoded);
-    std::size_t size = p.decoded.size();
-    const char* q = p.decoded.data();
-    const char* e = q + p.decoded.size();
-    for (q = FindEither(q, e, '\r', '\n'); q < e; q = FindEither(q, e, '\r', '\n')) {
-      if (*q == '\r' && q + 1 < e && q[1] == '\n') {
-        q += 2;
-      } else {
-        ++size;  // a lone CR or LF grows into CR LF
-        ++q;
+  ParallelSlices(n, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      TPart& p = part[k];
+      const std::string_view raw = bytes.substr(cuts[k], cuts[k + 1] - cuts[k]);
+      p.decoded = raw;
+      if (!DecodesUnchanged(raw, kind)) {
+        p.store = DecodeBytes(raw, kind);
+        p.decoded = p.store;
       }
+      p.lineEnd = DetectLineEnd(p.decoded);
+      std::size_t size = p.decoded.size();
+      const char* q = p.decoded.data();
+      const char* e = q + p.decoded.size();
+      for (q = FindEither(q, e, '\r', '\n'); q < e; q = FindEither(q, e, '\r', '\n')) {
+        if (*q == '\r' && q + 1 < e && q[1] == '\n') {
+          q += 2;
+        } else {
+          ++size;  // a lone CR or LF grows into CR LF
+          ++q;
+        }
+      }
+      p.size = size;
     }
-    p.size = size;
   });
   std::vector<std::size_t> at(n + 1, text.size());
   for (std::size_t k = 0; k < n; ++k) {
@@ -323,20 +325,22 @@ void AppendDecodedInParts(std::string& text, std::string_view bytes, TCodeKind k
     if (lineEnd == TLineEndKind::None) lineEnd = part[k].lineEnd;
   }
   text.resize(at[n]);
-  ForEachPart(n, static_cast<unsigned>(n), [&](std::size_t k) {
-    char* out = text.data() + at[k];
-    const char* q = part[k].decoded.data();
-    const char* e = q + part[k].decoded.size();
-    while (q < e) {
-      const char* br = FindEither(q, e, '\r', '\n');
-      std::memcpy(out, q, static_cast<std::size_t>(br - q));
-      out += br - q;
-      if (br == e) break;
-      *out++ = '\r';
-      *out++ = '\n';
-      q = (*br == '\r' && br + 1 < e && br[1] == '\n') ? br + 2 : br + 1;
+  ParallelSlices(n, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      char* out = text.data() + at[k];
+      const char* q = part[k].decoded.data();
+      const char* e = q + part[k].decoded.size();
+      while (q < e) {
+        const char* br = FindEither(q, e, '\r', '\n');
+        std::memcpy(out, q, static_cast<std::size_t>(br - q));
+        out += br - q;
+        if (br == e) break;
+        *out++ = '\r';
+        *out++ = '\n';
+        q = (*br == '\r' && br + 1 < e && br[1] == '\n') ? br + 2 : br + 1;
+      }
+      std::string().swap(part[k].store);
     }
-    std::string().swap(part[k].store);
   });
 }
 

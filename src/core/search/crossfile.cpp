@@ -1,8 +1,5 @@
 #include "core/search/crossfile.h"
 
-#include "core/text/parallel.h"
-
-#include <sched.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -23,6 +20,7 @@
 #include "core/document/marlfileunit.h"
 #include "core/search/linesource.h"
 #include "core/text/cp932.h"
+#include "core/text/parallel.h"
 #include "core/text/utf8.h"
 
 namespace lumora {

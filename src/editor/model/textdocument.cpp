@@ -122,9 +122,11 @@ void TextDocument::SetText(std::string_view text, bool deferLayout) {
     BuildBlocks(text, 0, text.size(), true, deferLayout, blocks_);
   } else {
     std::vector<std::vector<Block>> parts(cuts.size());
-    ForEachPart(parts.size(), static_cast<unsigned>(parts.size()), [&](std::size_t k) {
-      const bool final = k + 1 == cuts.size();
-      BuildBlocks(text, cuts[k], final ? text.size() : cuts[k + 1], final, deferLayout, parts[k]);
+    ParallelSlices(parts.size(), 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) {
+        const bool final = k + 1 == cuts.size();
+        BuildBlocks(text, cuts[k], final ? text.size() : cuts[k + 1], final, deferLayout, parts[k]);
+      }
     });
     std::size_t n = 0;
     for (const auto& p : parts) n += p.size();
@@ -204,11 +206,11 @@ bool TextDocument::LayOutSome(std::size_t budget) {
   const std::size_t piece = std::max<std::size_t>(1, parallel_.pieceBytes);
   const unsigned use = static_cast<unsigned>(std::clamp<std::size_t>(spent / piece, 1, std::max(1u, Threads())));
   // Whole runs of blocks go to one thread, so that each walks its text in order.
-  const std::size_t runs = std::min<std::size_t>(use, chosen.size());
-  ForEachPart(runs, use, [&](std::size_t r) {
-    std::vector<std::uint32_t> scratch;
-    for (std::size_t k = chosen.size() * r / runs; k < chosen.size() * (r + 1) / runs; ++k) BreakBlock(chosen[k], scratch);
-  });
+  ParallelSlices(chosen.size(), std::max<std::size_t>(1, chosen.size() / use),
+                 [&](std::size_t, std::size_t begin, std::size_t end) {
+                   std::vector<std::uint32_t> scratch;
+                   for (std::size_t k = begin; k < end; ++k) BreakBlock(chosen[k], scratch);
+                 });
   for (std::size_t bi : chosen) UpdateSums(bi);
   dueBlocks_ -= chosen.size();
   return dueBlocks_ > 0;

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/analysis/collation.h"
 #include "core/text/cp932.h"
+#include "core/text/textutil.h"
 
 namespace lumora {
 namespace {
@@ -369,6 +375,114 @@ TEST(Memory, EntriesAreSmall) {
   const std::size_t entries = e.WordList().size() + e.ProperNounList().size();
   ASSERT_GT(entries, 90000u);
   EXPECT_LE(e.EntryMemoryBytes(), entries * 24);
+}
+
+}  // namespace
+}  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// A large text of real prose in mixed scripts (kanji, kana, Latin, half- and
+// full-width, CR LF and LF), every copy with a numbered heading so that it has
+// tens of thousands of distinct items: large enough for the engine to segment
+// in slices and make its sort keys on several threads. It starts with a line
+// end, so that analysing from its second byte takes the one-thread loop and
+// gives the same positions.
+std::string LargeMixedText() {
+  std::ifstream in(std::string(LUMORA_TEST_DATA) + "/prose-ja.txt", std::ios::binary);
+  const std::string prose((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(prose.empty());
+  std::string text = "\n";
+  for (int i = 0; text.size() < (std::size_t{3} << 20); ++i) {
+    const auto n = [&](int k) { return std::to_string(k); };
+    text += "第" + n(i) + "章 Item-" + n(i * 7) + " 節" + n(i * 3 + 1) + " Ref" + n(i * 13) + " ｶﾅ" + n(i % 97) + "号\r\n";
+    text += prose;
+  }
+  return text;
+}
+
+// The rows a fill must give, worked out the plain way: one collation key per
+// entry, a stable sort, and folding by a set of seen keys.
+std::vector<std::pair<int, std::string>> ReferenceRows(const TWordBreakEngine& e, const TBreakWordList& list,
+                                                       bool reverse, bool fold) {
+  TCollationKeys keys;
+  std::vector<std::pair<std::string, std::pair<int, std::string>>> work;
+  std::set<std::string> seen;
+  for (const auto& w : list) {
+    const std::string word(e.WordOf(w));
+    const std::string k = reverse ? ReverseString(word) : word;
+    if (fold) {
+      std::string_view t(k);
+      while (!t.empty() && static_cast<unsigned char>(t.front()) <= 0x20) t.remove_prefix(1);
+      while (!t.empty() && static_cast<unsigned char>(t.back()) <= 0x20) t.remove_suffix(1);
+      if (!seen.insert(keys.Key(t, true)).second) continue;
+    }
+    work.push_back({keys.Key(k, true), {w.Position, word}});
+  }
+  std::stable_sort(work.begin(), work.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::pair<int, std::string>> rows;
+  for (auto& w : work) rows.push_back(std::move(w.second));
+  return rows;
+}
+
+TEST(LargeText, SlicedSegmentationMatchesTheOneThreadLoop) {
+  const std::string text = LargeMixedText();
+  const int width = WidthOf(text);
+  TWordBreakEngine sliced, single;
+  sliced.Analyze(text, 1, width);
+  single.Analyze(text, 2, width);
+  ASSERT_GT(single.WordList().size(), 100000u);
+  EXPECT_EQ(ItemsOf(sliced, sliced.WordList()), ItemsOf(single, single.WordList()));
+  EXPECT_EQ(ItemsOf(sliced, sliced.ProperNounList()), ItemsOf(single, single.ProperNounList()));
+  EXPECT_FALSE(sliced.AnalyzeState());
+
+  // A range that ends inside the text gives what the one-thread loop gives.
+  TWordBreakEngine shortSliced, shortSingle;
+  shortSliced.Analyze(text, 1, width / 2 + 1);
+  shortSingle.Analyze(text, 2, width / 2 + 1);
+  EXPECT_EQ(ItemsOf(shortSliced, shortSliced.WordList()), ItemsOf(shortSingle, shortSingle.WordList()));
+  EXPECT_EQ(ItemsOf(shortSliced, shortSliced.ProperNounList()),
+            ItemsOf(shortSingle, shortSingle.ProperNounList()));
+}
+
+TEST(LargeText, StopKeepsAPrefixOfTheItems) {
+  const std::string text = LargeMixedText();
+  TWordBreakEngine whole, stopped;
+  whole.Analyze(text, 1, WidthOf(text));
+  int notices = 0;
+  stopped.OnNoticeProgress = [&](TWordBreakEngine& en) {
+    if (++notices == 50) en.SetStopAnalyze(true);
+  };
+  stopped.Analyze(text, 1, WidthOf(text));
+  EXPECT_FALSE(stopped.AnalyzeState());
+  EXPECT_FALSE(stopped.StopAnalyze());
+  EXPECT_EQ(stopped.ProgressRate(), 0);
+  const auto all = ItemsOf(whole, whole.WordList());
+  const auto part = ItemsOf(stopped, stopped.WordList());
+  ASSERT_FALSE(part.empty());
+  ASSERT_LT(part.size(), all.size());
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin()));
+}
+
+TEST(LargeText, FillsMatchTheReferenceOrder) {
+  const std::string text = LargeMixedText();
+  for (const bool fold : {false, true}) {
+    TWordBreakEngine e;
+    e.SortType = 4;
+    e.Folding = fold;
+    e.Analyze(text, 1, WidthOf(text));
+    for (const auto kind : {TWordListKind::Words, TWordListKind::ProperNouns}) {
+      for (const bool reverse : {false, true}) {
+        TWordGrid g;
+        e.FillGrid(g, kind, reverse);
+        std::vector<std::pair<int, std::string>> rows;
+        for (int r = 0; r < g.RowCount(); ++r) rows.emplace_back(g.Position(r), std::string(g.Word(r)));
+        EXPECT_EQ(rows, ReferenceRows(e, e.List(kind), reverse, fold))
+            << "fold " << fold << " reverse " << reverse << " proper " << (kind == TWordListKind::ProperNouns);
+      }
+    }
+  }
 }
 
 }  // namespace
