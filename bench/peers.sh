@@ -88,6 +88,7 @@ if [ -n "$open_sizes" ] && command -v kate >/dev/null; then
         sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; else print 0 }'
     }
     row "open ${mb} MB, wall s (Kate)" "$(pick lumora 2)" "$(pick kate 2)"
+    row "open ${mb} MB, CPU s (Kate)" "$(pick lumora 3)" "$(pick kate 3)"
     row "open ${mb} MB, resident MB (Kate)" "$(pick lumora 4)" "$(pick kate 4)"
   done
 fi

@@ -151,6 +151,72 @@ TEST(TextDocument, LayoutInPartsEndsAsAFreshLayout) {
   for (std::size_t r = 0; r < d.RowCount(); r += 7) ASSERT_EQ(d.Row(r).offset, fresh.Row(r).offset) << r;
 }
 
+// Built on several threads, a text has the lines, rows and figures it has when
+// one thread builds it, wherever the pieces are cut: in a CR LF, right after a
+// lone CR, inside a long line, at the last byte of a character, at the end.
+TEST(TextDocument, ThreadsBuildAndLayOutAsOneThreadDoes) {
+  std::string mixed;
+  for (int i = 0; i < 40; ++i) {
+    mixed += i % 3 ? "日本語の行、です。abc def" : "とても長い行のテキスト、です。これは折り返される。wrap me please now";
+    mixed += i % 4 == 0 ? "\r\n" : i % 4 == 1 ? "\n" : i % 4 == 2 ? "\r" : "\r\n\r\n";
+  }
+  const std::string texts[] = {mixed, mixed + "末尾に改行なし", "\r\n\r\n\r", "\n", "一行だけ、改行のない長い行です。" + mixed.substr(0, 30)};
+  LayoutSettings s;
+  s.wrapWidth = 11;
+  auto same = [](const TextDocument& a, const TextDocument& b) {
+    ASSERT_EQ(a.Text(), b.Text());
+    ASSERT_EQ(a.LineCount(), b.LineCount());
+    ASSERT_EQ(a.RowCount(), b.RowCount());
+    ASSERT_EQ(a.Cp932Length(), b.Cp932Length());
+    for (std::size_t l = 0; l < a.LineCount(); ++l) {
+      ASSERT_EQ(a.Line(l), b.Line(l)) << l;
+      ASSERT_EQ(a.LineCp932Width(l), b.LineCp932Width(l)) << l;
+    }
+    for (std::size_t r = 0; r < a.RowCount(); ++r) {
+      const RowInfo x = a.Row(r), y = b.Row(r);
+      ASSERT_EQ(x.line, y.line) << r;
+      ASSERT_EQ(x.start, y.start) << r;
+      ASSERT_EQ(x.end, y.end) << r;
+      ASSERT_EQ(x.offset, y.offset) << r;
+      ASSERT_EQ(x.endsLine, y.endsLine) << r;
+    }
+  };
+  for (const std::string& text : texts) {
+    for (bool defer : {false, true}) {
+      TextDocument one(s);
+      one.SetParallelism({1, 1});
+      one.SetText(text, defer);
+      while (one.LayOutSome(1 << 20)) {
+      }
+      for (unsigned threads : {2u, 3u, 7u}) {
+        for (std::size_t piece = 1; piece <= text.size(); piece += piece < 40 ? 1 : 37) {
+          SCOPED_TRACE(testing::Message() << "size " << text.size() << " threads " << threads << " piece " << piece
+                                          << (defer ? " deferred" : ""));
+          TextDocument many(s);
+          many.SetParallelism({threads, piece});
+          many.SetText(text, defer);
+          EXPECT_EQ(many.LayoutPending(), defer);
+          while (many.LayOutSome(3 * piece)) {
+          }
+          same(one, many);
+          if (testing::Test::HasFatalFailure()) return;
+          // An edit across a cut goes on as in the one-thread text.
+          TextDocument edited = TextDocument(s), ref = TextDocument(s);
+          edited.SetParallelism({threads, piece});
+          ref.SetParallelism({1, 1});
+          edited.SetText(text);
+          ref.SetText(text);
+          const std::size_t at = edited.SnapOffset(text.size() / 2), to = edited.SnapOffset(text.size() / 2 + 9);
+          edited.Replace(at, to, "挿入\r\nX");
+          ref.Replace(at, to, "挿入\r\nX");
+          same(ref, edited);
+          if (testing::Test::HasFatalFailure()) return;
+        }
+      }
+    }
+  }
+}
+
 TEST(TextDocument, ReplaceReportsTheStoredLength) {
   TextDocument d;
   d.SetText("abc");

@@ -2,6 +2,7 @@
 
 #include "core/document/fileio.h"
 #include "core/text/bytewriter.h"
+#include "core/text/parallel.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -240,6 +241,111 @@ bool TMarlFileUnit::LoadFile(const std::string& path, std::string& text) {
   }
 }
 
+namespace {
+
+// Where bytes of a code without a shift state can be cut into parts that
+// decode as the whole does: after a line break, whose bytes are never part of
+// a character, and never between the CR and LF of a pair. from is a nominal
+// place; the cut is after the first break from there, or bytes.size().
+std::size_t PartCut(std::string_view bytes, std::size_t from) {
+  const char* b = bytes.data();
+  const char* e = b + bytes.size();
+  for (const char* p = FindEither(b + from, e, '\r', '\n'); p < e; p = FindEither(p + 1, e, '\r', '\n')) {
+    if (*p == '\n') return static_cast<std::size_t>(p - b) + 1;
+    if (p + 1 == e) break;  // a CR whose next byte is not here
+    return static_cast<std::size_t>(p - b) + (p[1] == '\n' ? 2 : 1);
+  }
+  return bytes.size();
+}
+
+// The same for UTF-16LE from an even place: after a CR or LF unit, never
+// between the two units of a CR LF (nor of a surrogate pair, which no line
+// break unit is part of).
+std::size_t Utf16PartCut(std::string_view bytes, std::size_t from) {
+  const std::size_t n = bytes.size() & ~std::size_t{1};
+  auto unit = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8; };
+  for (std::size_t i = from & ~std::size_t{1}; i < n; i += 2) {
+    const unsigned u = unit(i);
+    if (u == '\n') return i + 2;
+    if (u != '\r') continue;
+    if (i + 2 >= n) break;  // a CR whose next unit is not here
+    return unit(i + 2) == '\n' ? i + 4 : i + 2;
+  }
+  return bytes.size();
+}
+
+// Decodes bytes cut only after a line break in parts on several threads and
+// appends the result, line ends made CR LF, to text; the line end of the
+// first break is told through lineEnd when it is still None.
+void AppendDecodedInParts(std::string& text, std::string_view bytes, TCodeKind kind, std::size_t parts,
+                          TLineEndKind& lineEnd) {
+  std::vector<std::size_t> cuts{0};
+  const auto cutAt = kind == TCodeKind::Unicode ? Utf16PartCut : PartCut;
+  for (std::size_t k = 1; k < parts; ++k) {
+    const std::size_t at = cutAt(bytes, std::max(cuts.back(), bytes.size() / parts * k));
+    if (at >= bytes.size()) break;
+    if (at > cuts.back()) cuts.push_back(at);
+  }
+  cuts.push_back(bytes.size());
+  const std::size_t n = cuts.size() - 1;
+  struct TPart {
+    std::string store;
+    std::string_view decoded;
+    std::size_t size = 0;  // with every line end as CR LF
+    TLineEndKind lineEnd = TLineEndKind::None;
+  };
+  std::vector<TPart> part(n);
+  ParallelSlices(n, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      TPart& p = part[k];
+      const std::string_view raw = bytes.substr(cuts[k], cuts[k + 1] - cuts[k]);
+      p.decoded = raw;
+      if (!DecodesUnchanged(raw, kind)) {
+        p.store = DecodeBytes(raw, kind);
+        p.decoded = p.store;
+      }
+      p.lineEnd = DetectLineEnd(p.decoded);
+      std::size_t size = p.decoded.size();
+      const char* q = p.decoded.data();
+      const char* e = q + p.decoded.size();
+      for (q = FindEither(q, e, '\r', '\n'); q < e; q = FindEither(q, e, '\r', '\n')) {
+        if (*q == '\r' && q + 1 < e && q[1] == '\n') {
+          q += 2;
+        } else {
+          ++size;  // a lone CR or LF grows into CR LF
+          ++q;
+        }
+      }
+      p.size = size;
+    }
+  });
+  std::vector<std::size_t> at(n + 1, text.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    at[k + 1] = at[k] + part[k].size;
+    if (lineEnd == TLineEndKind::None) lineEnd = part[k].lineEnd;
+  }
+  text.resize(at[n]);
+  ParallelSlices(n, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      char* out = text.data() + at[k];
+      const char* q = part[k].decoded.data();
+      const char* e = q + part[k].decoded.size();
+      while (q < e) {
+        const char* br = FindEither(q, e, '\r', '\n');
+        std::memcpy(out, q, static_cast<std::size_t>(br - q));
+        out += br - q;
+        if (br == e) break;
+        *out++ = '\r';
+        *out++ = '\n';
+        q = (*br == '\r' && br + 1 < e && br[1] == '\n') ? br + 2 : br + 1;
+      }
+      std::string().swap(part[k].store);
+    }
+  });
+}
+
+}  // namespace
+
 std::string TMarlFileUnit::LoadByLines(const std::string& path, TCodeKind kind) {
   TFd fd(OpenForReading(path));
   const std::size_t size = ReadLimit(fd.get());
@@ -248,7 +354,12 @@ std::string TMarlFileUnit::LoadByLines(const std::string& path, TCodeKind kind) 
   const std::size_t expect = (kind == TCodeKind::Utf ? known : known + known / 2) + known / 8 + 64;
   std::string text = BigBuffer(expect);
   std::string buffer;
-  constexpr std::size_t kStretch = 1u << 20;
+  // A large file is read a stretch of a piece per thread at a time, and the
+  // stretch decoded in parts on those threads.
+  const unsigned threads = LoadThreads ? LoadThreads : UsableCores();
+  const std::size_t pieceBytes = std::max<std::size_t>(1, LoadPieceBytes);
+  const bool inParts = threads > 1 && size != kUnsizedLimit && size >= 4 * pieceBytes;
+  const std::size_t kStretch = inParts ? pieceBytes * threads : (1u << 20);
   buffer.reserve(kStretch * 2);
   bool first = true, eof = false, lineEndKnown = false;
   std::size_t total = 0;  // read so far; never more than the size at the start
@@ -307,6 +418,17 @@ std::string TMarlFileUnit::LoadByLines(const std::string& path, TCodeKind kind) 
       piece = SkipPrefix(piece, kUtf8Bom);
     }
     first = false;
+    if (inParts) {
+      TLineEndKind seen = lineEndKnown ? LineEndKind : TLineEndKind::None;
+      AppendDecodedInParts(text, piece, kind, threads, seen);
+      if (!lineEndKnown && seen != TLineEndKind::None) {
+        LineEndKind = seen;
+        lineEndKnown = true;
+      }
+      buffer.erase(0, end);
+      scanned = 0;
+      continue;
+    }
     // Clean UTF-8 goes straight into the text; anything else is decoded first.
     std::string decodedStore;
     std::string_view decoded = piece;
@@ -354,6 +476,29 @@ bool TMarlFileUnit::LoadAs(const std::string& path, TCodeKind kind, std::string&
   std::string_view body = bytes;
   FileHasBom = kind == TCodeKind::Unicode && body.substr(0, kUtf16Bom.size()) == kUtf16Bom;
   if (kind == TCodeKind::Unicode) body = SkipPrefix(body, kUtf16Bom);
+  const unsigned threads = LoadThreads ? LoadThreads : UsableCores();
+  const std::size_t pieceBytes = std::max<std::size_t>(1, LoadPieceBytes);
+  if (kind == TCodeKind::Unicode && threads > 1 && body.size() >= 4 * pieceBytes) {
+    // UTF-16 has no shift state either: decoded in parts a stretch at a
+    // time, so that no second whole copy is held beside the text.
+    std::string out = BigBuffer(body.size() + body.size() / 2 + 64);
+    TLineEndKind seen = TLineEndKind::None;
+    const std::size_t stretch = pieceBytes * threads;
+    for (std::size_t at = 0; at < body.size();) {
+      const std::size_t end =
+          body.size() - at <= stretch ? body.size() : Utf16PartCut(body, at + stretch);
+      AppendDecodedInParts(out, body.substr(at, end - at), kind, threads, seen);
+      at = end;
+    }
+    std::string().swap(bytes);
+    JisEscapes = TJisEscapes{};
+    SetCode(kind);
+    TextCode = kind;
+    LineEndKind = seen == TLineEndKind::None ? TLineEndKind::CrLf : seen;
+    LineEndName = LineEndNameOf(LineEndKind);
+    text = std::move(out);
+    return true;
+  }
   TJisEscapes escapes;
   std::string decoded = DecodeBytes(body, kind, &escapes);
   JisEscapes = (kind == TCodeKind::Jis83 || kind == TCodeKind::Jis78) ? escapes : TJisEscapes{};

@@ -53,6 +53,11 @@ class TMarlFileUnit {
   // The file last loaded held more by the end of reading than when reading
   // began (another program is writing it): only what it held then was read.
   bool Grew = false;
+  // How loading shares the decoding of a large file among threads: at most
+  // LoadThreads (0: every usable core), a piece of LoadPieceBytes each. The
+  // text is the same with any figures.
+  unsigned LoadThreads = 0;
+  std::size_t LoadPieceBytes = std::size_t{2} << 20;
   // What the last refused operation has to tell the user.
   TUserMessage Message;
   // Saves cut off by a crash that LoadFile, LoadFileAs and SaveFile found and

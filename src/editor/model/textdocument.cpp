@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 
 #include "core/text/cp932.h"
+#include "core/text/parallel.h"
 #include "core/text/utf8.h"
 
 namespace lumora::editor {
@@ -55,17 +57,15 @@ void TextDocument::AppendBuiltLine(Block& b, std::string_view line, bool endsWit
   b.brkStart.push_back(static_cast<std::uint32_t>(b.brk.size()));
 }
 
-void TextDocument::SetText(std::string_view text, bool deferLayout) {
-  blocks_.clear();
-  LayoutSettings unwrapped;
-  if (deferLayout) {
-    unwrapped.wordWrap = false;  // each line one row until laid out
-    std::swap(unwrapped, layout_);
-  }
+// Builds the blocks of the lines in [from, to) of text; to is the start of a
+// line, or with final the text's end, whose last line (possibly empty) has no
+// break after it.
+void TextDocument::BuildBlocks(std::string_view text, std::size_t from, std::size_t to, bool final, bool deferLayout,
+                               std::vector<Block>& out) const {
   std::vector<std::uint32_t> scratch;
   std::vector<std::pair<std::size_t, std::size_t>> lines;  // [begin, end) of each line of a block
-  std::size_t i = 0;
-  bool more = true;
+  std::size_t i = from;
+  bool more = final || from < to;
   while (more) {
     lines.clear();
     std::size_t bytes = 0;
@@ -75,7 +75,7 @@ void TextDocument::SetText(std::string_view text, bool deferLayout) {
       lines.emplace_back(i, end);
       bytes += end - i;
       i = next;
-      more = broke;
+      more = final ? broke : i < to;
     }
     Block b;
     b.text.reserve(bytes);
@@ -83,12 +83,55 @@ void TextDocument::SetText(std::string_view text, bool deferLayout) {
     b.cpStart.reserve(lines.size() + 1);
     b.brkStart.reserve(lines.size() + 1);
     for (std::size_t k = 0; k < lines.size(); ++k) {
-      const bool last = !more && k + 1 == lines.size();
+      const bool last = final && !more && k + 1 == lines.size();
       AppendBuiltLine(b, text.substr(lines[k].first, lines[k].second - lines[k].first), !last, scratch);
     }
     b.brk.shrink_to_fit();
     b.due = deferLayout;
-    blocks_.push_back(std::move(b));
+    out.push_back(std::move(b));
+  }
+}
+
+unsigned TextDocument::Threads() const { return parallel_.threads ? parallel_.threads : UsableCores(); }
+
+void TextDocument::SetText(std::string_view text, bool deferLayout) {
+  blocks_.clear();
+  LayoutSettings unwrapped;
+  if (deferLayout) {
+    unwrapped.wordWrap = false;  // each line one row until laid out
+    std::swap(unwrapped, layout_);
+  }
+  // A large text is cut into pieces at line starts, each built on a thread of
+  // its own; a piece's last block may hold fewer lines than a block built in
+  // one go, which changes no line and no row.
+  const std::size_t piece = std::max<std::size_t>(1, parallel_.pieceBytes);
+  const std::size_t want = std::min<std::size_t>(Threads(), text.size() / piece);
+  std::vector<std::size_t> cuts{0};
+  for (std::size_t k = 1; k < want; ++k) {
+    std::size_t at = std::max(cuts.back(), text.size() / want * k);
+    std::size_t end = 0, next = 0;
+    if (at > 0 && (text[at - 1] == '\n' || (text[at - 1] == '\r' && text[at] != '\n'))) {
+      next = at;  // a line starts here already
+    } else if (!LineEndAt(text, at, end, next)) {
+      break;  // the rest is one line
+    }
+    if (next >= text.size()) break;
+    if (next > cuts.back()) cuts.push_back(next);
+  }
+  if (cuts.size() == 1) {
+    BuildBlocks(text, 0, text.size(), true, deferLayout, blocks_);
+  } else {
+    std::vector<std::vector<Block>> parts(cuts.size());
+    ParallelSlices(parts.size(), 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) {
+        const bool final = k + 1 == cuts.size();
+        BuildBlocks(text, cuts[k], final ? text.size() : cuts[k + 1], final, deferLayout, parts[k]);
+      }
+    });
+    std::size_t n = 0;
+    for (const auto& p : parts) n += p.size();
+    blocks_.reserve(n);
+    for (auto& p : parts) std::move(p.begin(), p.end(), std::back_inserter(blocks_));
   }
   if (deferLayout) std::swap(unwrapped, layout_);
   dueBlocks_ = deferLayout ? blocks_.size() : 0;
@@ -111,9 +154,15 @@ void TextDocument::SetLayout(const LayoutSettings& settings, bool deferred) {
 }
 
 void TextDocument::LayOutBlock(std::size_t bi) {
-  Block& b = blocks_[bi];
-  if (!b.due) return;
+  if (!blocks_[bi].due) return;
   std::vector<std::uint32_t> scratch;
+  BreakBlock(bi, scratch);
+  --dueBlocks_;
+}
+
+// Cuts the lines of a due block into rows; touches that block alone.
+void TextDocument::BreakBlock(std::size_t bi, std::vector<std::uint32_t>& scratch) {
+  Block& b = blocks_[bi];
   b.brk.clear();
   b.brkStart.assign(1, 0);
   for (std::size_t k = 0; k < b.Lines(); ++k) {
@@ -124,7 +173,6 @@ void TextDocument::LayOutBlock(std::size_t bi) {
   }
   b.brk.shrink_to_fit();
   b.due = false;
-  --dueBlocks_;
 }
 
 bool TextDocument::LayOutFrom(std::size_t line, std::size_t rows) {
@@ -145,15 +193,26 @@ bool TextDocument::LayOutFrom(std::size_t line, std::size_t rows) {
 }
 
 bool TextDocument::LayOutSome(std::size_t budget) {
+  std::vector<std::size_t> chosen;
   std::size_t spent = 0;
-  for (std::size_t seen = 0; dueBlocks_ > 0 && spent < budget && seen < blocks_.size(); ++seen) {
+  for (std::size_t seen = 0; chosen.size() < dueBlocks_ && spent < budget && seen < blocks_.size(); ++seen) {
     if (nextDue_ >= blocks_.size()) nextDue_ = 0;
     const std::size_t bi = nextDue_++;
     if (!blocks_[bi].due) continue;
-    LayOutBlock(bi);
-    UpdateSums(bi);
+    chosen.push_back(bi);
     spent += blocks_[bi].text.size() + 64;
   }
+  // A large budget is shared among threads, a piece of text each.
+  const std::size_t piece = std::max<std::size_t>(1, parallel_.pieceBytes);
+  const unsigned use = static_cast<unsigned>(std::clamp<std::size_t>(spent / piece, 1, std::max(1u, Threads())));
+  // Whole runs of blocks go to one thread, so that each walks its text in order.
+  ParallelSlices(chosen.size(), std::max<std::size_t>(1, chosen.size() / use),
+                 [&](std::size_t, std::size_t begin, std::size_t end) {
+                   std::vector<std::uint32_t> scratch;
+                   for (std::size_t k = begin; k < end; ++k) BreakBlock(chosen[k], scratch);
+                 });
+  for (std::size_t bi : chosen) UpdateSums(bi);
+  dueBlocks_ -= chosen.size();
   return dueBlocks_ > 0;
 }
 

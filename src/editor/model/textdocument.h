@@ -94,6 +94,15 @@ class TextDocument {
   // where the last call ended; returns whether any are left.
   bool LayOutSome(std::size_t budget);
 
+  // How SetText and LayOutSome share their work among threads: at most
+  // threads of them (0: every usable core), each taking at least pieceBytes of
+  // text. The result is the same with any figures; one thread does it alone.
+  struct Parallelism {
+    unsigned threads = 0;
+    std::size_t pieceBytes = std::size_t{2} << 20;
+  };
+  void SetParallelism(Parallelism p) { parallel_ = p; }
+
   // Bytes held for the text and its indexes (for the memory figure).
   std::size_t MemoryUsage() const;
 
@@ -142,6 +151,10 @@ class TextDocument {
   void AppendBuiltLine(Block& b, std::string_view line, bool endsWithBreak,
                        std::vector<std::uint32_t>& scratch) const;
   void LayOutBlock(std::size_t block);
+  void BreakBlock(std::size_t block, std::vector<std::uint32_t>& scratch);
+  void BuildBlocks(std::string_view text, std::size_t from, std::size_t to, bool final, bool deferLayout,
+                   std::vector<Block>& out) const;
+  unsigned Threads() const;
   void RebuildSums();
   void UpdateSums(std::size_t block);
   std::size_t Prefix(Sum s, std::size_t block) const;       // sum over blocks [0, block)
@@ -155,6 +168,7 @@ class TextDocument {
   std::size_t totalLines_ = 0, totalBytes_ = 0, totalCp_ = 0, totalRows_ = 0;
   std::size_t dueBlocks_ = 0;
   std::size_t nextDue_ = 0;  // where LayOutSome goes on
+  Parallelism parallel_;
 };
 
 // Splits text into lines at CR LF, CR and LF; always at least one piece.

@@ -1,5 +1,7 @@
 #include "editor/view/teditor.h"
 
+#include "core/text/parallel.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -211,10 +213,11 @@ void TEditor::LayOutVisible() {
 }
 
 void TEditor::LayOutSlice() {
-  // About 2 MB of text a slice: some tens of milliseconds, so input and
-  // painting go on between slices.
+  // About 2 MB of text a slice on each core: some tens of milliseconds, so
+  // input and painting go on between slices.
   const std::size_t top = model_.Row(std::min(TopRow(), model_.RowCount() - 1)).offset;
-  const bool more = model_.LayOutSome(2 * 1024 * 1024);
+  static const unsigned cores = UsableCores();
+  const bool more = model_.LayOutSome(std::size_t{2} * 1024 * 1024 * cores);
   lockScrollGuard_ = true;
   UpdateScrollBars();
   SetTopRow(DisplayRowOfModelRow(model_.RowOfOffset(top)));

@@ -54,6 +54,74 @@ const TCodeKind kSaveCodes[] = {TCodeKind::Sjis, TCodeKind::Jis83, TCodeKind::Eu
                                 TCodeKind::Utf};
 const TLineEndKind kLineEnds[] = {TLineEndKind::CrLf, TLineEndKind::Cr, TLineEndKind::Lf};
 
+// A file decoded in parts on several threads gives the text, line end and
+// byte-order mark that one thread gives, wherever the parts are cut: inside a
+// CR LF, after a lone CR, at the last byte of a character, beside bytes that
+// do not decode; and it saves back to its own bytes.
+TEST_F(FileUnitTest, LoadingInPartsOnThreadsGivesTheOneThreadText) {
+  const std::string prose = Prose();
+  std::string mixed;
+  int k = 0;
+  for (char c : prose + prose + prose) {
+    if (c != '\n') {
+      mixed += c;
+      continue;
+    }
+    ++k;
+    mixed += k % 3 == 0 ? "\r\n" : k % 3 == 1 ? "\r" : "\n";
+  }
+  struct TCase {
+    TCodeKind code;
+    std::string bytes;
+  };
+  const std::string sjis = Sjis(mixed), euc = EncodeText(mixed, TCodeKind::Euc, {}, TRawBytes::Keep, nullptr);
+  // Bytes that do not decode, put beside line ends and inside the text.
+  const std::string sjisBad = "\x82\n\x80\xA0\r\n\xFD\r\x82" + sjis.substr(0, sjis.size() / 2) + "\x81\r\n\xFF" +
+                              sjis.substr(sjis.size() / 2) + "\x82";
+  const std::string eucBad = "\x8E\r" + euc.substr(0, euc.size() / 3) + "\xA4\n\xFF\r\n" + euc.substr(euc.size() / 3) + "\xA4";
+  const std::string utf16 = EncodeText(mixed, TCodeKind::Unicode, {}, TRawBytes::Keep, nullptr);
+  // A lone high surrogate before an LF, a pair beside a CR LF, an odd last byte.
+  const std::string utf16Bad = std::string("\xFF\xFE\x00\xD8\n\x00", 6) + utf16.substr(0, 800) +
+                               std::string("\x3D\xD8\x00\xDE\r\x00\n\x00\r\x00", 10) + utf16.substr(800) + "\x41";
+  const std::string utfBad = "\xE3\x81\r\n" + mixed.substr(0, 700) + "\xFF\r\xE3\n" + mixed.substr(700) + "\xE3\x81";
+  const TCase cases[] = {{TCodeKind::Sjis, sjis}, {TCodeKind::Sjis, sjisBad}, {TCodeKind::Euc, euc},
+                         {TCodeKind::Euc, eucBad}, {TCodeKind::Utf, mixed}, {TCodeKind::Utf, "\xEF\xBB\xBF" + mixed},
+                         {TCodeKind::Utf, utfBad}, {TCodeKind::Sjis, std::string(300, 'a') + "\r"},
+                         {TCodeKind::Unicode, "\xFF\xFE" + utf16}, {TCodeKind::Unicode, utf16Bad}};
+  for (const TCase& c : cases) {
+    const std::string path = Write("parts.txt", c.bytes);
+    TMarlFileUnit one;
+    one.LoadThreads = 1;
+    std::string want;
+    ASSERT_TRUE(one.LoadFileAs(path, c.code, want));
+    for (unsigned threads : {2u, 5u}) {
+      for (std::size_t piece = 1; piece * 4 <= c.bytes.size(); piece += piece < 8 ? 1 : piece < 64 ? 3 : 53) {
+        SCOPED_TRACE(testing::Message() << CodeNameOf(c.code) << " " << c.bytes.size() << " bytes, threads " << threads
+                                        << ", piece " << piece);
+        TMarlFileUnit many;
+        many.LoadThreads = threads;
+        many.LoadPieceBytes = piece;
+        std::string got;
+        ASSERT_TRUE(many.LoadFileAs(path, c.code, got));
+        ASSERT_EQ(got, want);
+        ASSERT_EQ(many.LineEndKind, one.LineEndKind);
+        ASSERT_EQ(many.LineEndName, one.LineEndName);
+        ASSERT_EQ(many.FileHasBom, one.FileHasBom);
+      }
+    }
+  }
+  // Bytes that do not decode, cut from their neighbours, are written back as they were.
+  const std::string kept = "\x82\r\n\x80\xA0" + Sjis(NormalizeLineEnds(prose)) + "\xFD\r\n\x82";
+  const std::string path = Write("kept.txt", kept);
+  TMarlFileUnit many;
+  many.LoadThreads = 4;
+  many.LoadPieceBytes = 5;
+  std::string got;
+  ASSERT_TRUE(many.LoadFileAs(path, TCodeKind::Sjis, got));
+  ASSERT_EQ(many.SaveFile(Path("back.txt"), got, TLineEndKind::CrLf, TCodeKind::Sjis), TSaveResult::Saved);
+  EXPECT_EQ(Read(Path("back.txt")), kept);
+}
+
 TEST_F(FileUnitTest, EveryCodeAndLineEndSavesDetectsLoadsAndSavesBackIdentically) {
   // Real prose, without the two IBM-extension kanji that JIS and EUC carry
   // differently; those have their own test.
