@@ -241,6 +241,61 @@ bool TMarlFileUnit::LoadFile(const std::string& path, std::string& text) {
   }
 }
 
+bool TMarlFileUnit::LoadReadBytes(std::string_view bytes, std::uint64_t fileSize, std::string& text) {
+  Message = {};
+  // The detection of DetectFileCode, on the bytes at hand.
+  const TDetectMode mode = DetectModeSetting();
+  const std::string_view head = bytes.substr(0, kSampleSize);
+  const bool bom = head.starts_with(kUtf16Bom) || head.starts_with(kUtf8Bom);
+  const bool utf8Text = mode == TDetectMode::Utf8First && !bom && IsUtf8Text(bytes, true);
+  const TDetection d =
+      DetectBytesChecked(head, std::max<std::uint64_t>(fileSize, bytes.size()), mode, utf8Text);
+  CodeKind = d.code;
+  CodeName = d.codeName;
+  LineEndKind = d.lineEnd;
+  LineEndName = d.lineEndName;
+  if (d.code == TCodeKind::Binary) {
+    SetCode(TCodeKind::Binary);
+    Message = {TMessageKind::Warning, kBinaryFileMessage};
+    return false;
+  }
+  // The decoding of LoadFileAs with the code LoadFile picks.
+  TCodeKind kind = d.code;
+  if (kind == TCodeKind::Jis78) kind = TCodeKind::Jis83;
+  if (kind != TCodeKind::Ascii && kind != TCodeKind::Jis83 && kind != TCodeKind::Euc && kind != TCodeKind::Unicode &&
+      kind != TCodeKind::Utf) {
+    kind = TCodeKind::Sjis;
+  }
+  {
+    std::string_view body = bytes;
+    FileHasBom = false;
+    if (kind == TCodeKind::Unicode) {
+      FileHasBom = body.starts_with(kUtf16Bom);
+      body = SkipPrefix(body, kUtf16Bom);
+    } else if (kind == TCodeKind::Utf) {
+      FileHasBom = body.starts_with(kUtf8Bom);
+      body = SkipPrefix(body, kUtf8Bom);
+    }
+    TJisEscapes escapes;
+    std::string decoded;
+    if (kind == TCodeKind::Unicode || kind == TCodeKind::Jis83) {
+      decoded = DecodeBytes(body, kind, &escapes);
+    } else if (DecodesUnchanged(body, kind)) {
+      decoded.assign(body);
+    } else {
+      decoded = DecodeBytes(body, kind);
+    }
+    JisEscapes = kind == TCodeKind::Jis83 ? escapes : TJisEscapes{};
+    SetCode(kind);
+    TextCode = kind;
+    SetLineEndFromText(decoded);
+    NormalizeLineEndsInPlace(decoded);
+    Grew = false;
+    text = std::move(decoded);
+    return true;
+  }
+}
+
 namespace {
 
 // Where bytes of a code without a shift state can be cut into parts that

@@ -73,6 +73,11 @@ class TMarlFileUnit {
   // Throws TFileError when the file cannot be read, is not an ordinary file
   // (a FIFO, a device) or does not fit in memory; text is then untouched too.
   bool LoadFile(const std::string& path, std::string& text);
+  // LoadFile for the bytes of a whole file already read: the same code and
+  // text, without reading the file again and without looking for a save cut
+  // off by a crash (for readers that never write, like the cross-file
+  // search). fileSize is the size the file told when it was read.
+  bool LoadReadBytes(std::string_view bytes, std::uint64_t fileSize, std::string& text);
   // Loads the file as the given code.
   bool LoadFileAs(const std::string& path, TCodeKind kind, std::string& text);
 

@@ -1,6 +1,8 @@
 #include "core/search/crossfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <algorithm>
@@ -218,6 +220,21 @@ class TLineGatherer {
   std::string buffer_;
 };
 
+// Searches the readable text of an HTML page (its text as loaded).
+void SearchPage(std::string loaded, const std::atomic<bool>* stop, TStretchSearcher& searcher) {
+  std::vector<std::size_t> pageLines;
+  const std::string readable = HtmlToReadableText(loaded, &pageLines);
+  std::string().swap(loaded);
+  searcher.SetLineMap(&pageLines);
+  TLineGatherer gather(searcher);
+  for (std::size_t from = 0; from <= readable.size() && !Stopped(stop);) {
+    const std::size_t end = std::min(readable.find("\r\n", from), readable.size());
+    gather.Add(std::string_view(readable).substr(from, end - from));
+    from = end + 2;
+  }
+  gather.Flush();
+}
+
 struct TFileOutcome {
   std::string path;
   std::vector<std::string> lines;
@@ -226,11 +243,57 @@ struct TFileOutcome {
   TUnreadable unreadable;  // path empty when readable
 };
 
+// Files up to this size are read whole at once, on one open; a larger one
+// is read a stretch at a time.
+constexpr std::uint64_t kWholeRead = 8u << 20;
+
+// The whole of an ordinary file of up to kWholeRead bytes, with the size it
+// told; false (and nothing thrown) for any other file or when a read fails,
+// so that the general path reads it and tells what is wrong as before.
+bool ReadSmallFile(const std::string& path, std::string& bytes, std::uint64_t& size) {
+  // Non-blocking, so that a FIFO given by name cannot hold the open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) throw TFileError(CannotOpenMessage(path), errno);
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            static_cast<std::uint64_t>(st.st_size) <= kWholeRead;
+  if (ok) {
+    ::fcntl(fd, F_SETFL, 0);  // an ordinary file: reads go on normally
+    size = static_cast<std::uint64_t>(st.st_size);
+    bytes.resize(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) ok = false;
+      if (r <= 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+    bytes.resize(got);
+  }
+  ::close(fd);
+  return ok;
+}
+
+// A small file read once, whole: its kind, code and lines are all taken from
+// the bytes in memory. A search never writes, so no cut-off save is looked for.
+void SearchReadFile(const TCrossFileOptions& o, const std::string& name, const std::string& path, std::string bytes,
+                    std::uint64_t size, const std::atomic<bool>* stop, TStretchSearcher& searcher,
+                    TFileOutcome& outcome);
+
 void SearchOneFile(const TAWKStr& re, const TCrossFileOptions& o, const std::string& name, const std::string& path,
                    const std::atomic<bool>* stop, TFileOutcome& outcome) {
   outcome.path = path;
   TStretchSearcher searcher(re, o, name, outcome.lines, outcome.lineNumbers);
   try {
+    {
+      std::string bytes;
+      std::uint64_t size = 0;
+      if (ReadSmallFile(path, bytes, size)) {
+        SearchReadFile(o, name, path, std::move(bytes), size, stop, searcher, outcome);
+        return;
+      }
+    }
     std::string head;
     TDocumentKind kind;
     {
@@ -262,21 +325,7 @@ void SearchOneFile(const TAWKStr& re, const TCrossFileOptions& o, const std::str
       std::string loaded;
       TMarlFileUnit unit;  // the page in whatever code it is in
       // A page refused as binary holds no text to find, as with any file.
-      if (!unit.LoadFile(path, loaded)) {
-        outcome.read = true;
-        return;
-      }
-      std::vector<std::size_t> pageLines;
-      const std::string readable = HtmlToReadableText(loaded, &pageLines);
-      loaded.clear();
-      searcher.SetLineMap(&pageLines);
-      TLineGatherer gather(searcher);
-      for (std::size_t from = 0; from <= readable.size() && !Stopped(stop);) {
-        const std::size_t end = std::min(readable.find("\r\n", from), readable.size());
-        gather.Add(std::string_view(readable).substr(from, end - from));
-        from = end + 2;
-      }
-      gather.Flush();
+      if (unit.LoadFile(path, loaded)) SearchPage(std::move(loaded), stop, searcher);
       outcome.read = true;
       return;
     }
@@ -301,6 +350,47 @@ void SearchOneFile(const TAWKStr& re, const TCrossFileOptions& o, const std::str
     outcome.lineNumbers.clear();
     outcome.unreadable = {path, ENOMEM};
   }
+}
+
+void SearchReadFile(const TCrossFileOptions& o, const std::string& name, const std::string& path, std::string bytes,
+                    std::uint64_t size, const std::atomic<bool>* stop, TStretchSearcher& searcher,
+                    TFileOutcome& outcome) {
+  const TDocumentKind kind = DocumentKindOfHead(std::string_view(bytes).substr(0, 6));
+  if (kind == TDocumentKind::Compound) {
+    const TMemoryBytes file(bytes);
+    TLineGatherer gather(searcher);
+    ReadWordDocument(file, [&](std::string_view line) {
+      gather.Add(line);
+      return !Stopped(stop);
+    });
+    gather.Flush();
+    outcome.read = true;
+    return;
+  }
+  if (kind == TDocumentKind::RichText) {
+    TLineGatherer gather(searcher);
+    ReadRtf(bytes, [&](std::string_view line) {
+      gather.Add(line);
+      return !Stopped(stop);
+    });
+    gather.Flush();
+    outcome.read = true;
+    return;
+  }
+  if (o.htmlReadable && IsHtmlFileName(name)) {
+    std::string loaded;
+    TMarlFileUnit unit;
+    if (unit.LoadReadBytes(bytes, size, loaded)) {
+      std::string().swap(bytes);
+      SearchPage(std::move(loaded), stop, searcher);
+    }
+    outcome.read = true;
+    return;
+  }
+  TLineStretchReader reader(path, std::move(bytes), size);
+  std::string stretch;
+  outcome.read = true;
+  while (!Stopped(stop) && reader.Next(stretch)) searcher.Search(stretch);
 }
 
 // Files searched on worker threads, their output handed on in walk order.

@@ -38,7 +38,19 @@ TLineStretchReader::TLineStretchReader(const std::string& path, std::size_t stre
   while (!eof_ && buffer_.size() < kSampleSize) {
     if (!Fill()) throw TFileError(CannotOpenMessage(path), errno);
   }
-  detection_ = DetectBytes(buffer_, std::max<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), buffer_.size()));
+  Detect();
+}
+
+TLineStretchReader::TLineStretchReader(const std::string& path, std::string bytes, std::uint64_t fileSize,
+                                       std::size_t stretch)
+    : path_(path), stretch_(stretch < 4096 ? 4096 : stretch), buffer_(std::move(bytes)), fileSize_(fileSize) {
+  readSoFar_ = buffer_.size();
+  eof_ = true;
+  Detect();
+}
+
+void TLineStretchReader::Detect() {
+  detection_ = DetectBytes(buffer_, std::max<std::uint64_t>(fileSize_, buffer_.size()));
   if (detection_.code == TCodeKind::Jis83 || detection_.code == TCodeKind::Jis78) {
     stretch_ = SIZE_MAX;  // the shift state runs across lines: one stretch
   }

@@ -21,6 +21,10 @@ class TLineStretchReader {
  public:
   // Throws TFileError when the file cannot be opened or is not a regular file.
   explicit TLineStretchReader(const std::string& path, std::size_t stretch = 8u << 20);
+  // The same for the bytes of a whole file already read (fileSize: the size
+  // the file told when it was read), so that it is not opened again.
+  TLineStretchReader(const std::string& path, std::string bytes, std::uint64_t fileSize,
+                     std::size_t stretch = 8u << 20);
   ~TLineStretchReader();
   TLineStretchReader(const TLineStretchReader&) = delete;
   TLineStretchReader& operator=(const TLineStretchReader&) = delete;
@@ -31,6 +35,7 @@ class TLineStretchReader {
 
  private:
   bool Fill();
+  void Detect();
   void Convert(std::string_view bytes, std::string& lines) const;
 
   std::string path_;

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "child_process.h"
+#include "core/document/detect.h"
 #include "core/text/cp932.h"
 
 namespace lumora {
@@ -152,6 +153,46 @@ TEST_F(FileUnitTest, EveryCodeAndLineEndSavesDetectsLoadsAndSavesBackIdentically
       }
     }
   }
+}
+
+// The bytes of a file already read decode to the code and text that loading
+// the file gives, in every code and detection mode, for text the whole-file
+// UTF-8 check decides on after the sample, stray bytes and binary files too.
+TEST_F(FileUnitTest, BytesAlreadyReadLoadAsTheFileDoes) {
+  const std::string prose = NormalizeLineEnds(Prose());
+  std::vector<std::string> files;
+  for (TCodeKind code : kSaveCodes) {
+    for (TLineEndKind eol : kLineEnds) {
+      TMarlFileUnit writer;
+      ASSERT_EQ(writer.SaveFile(Path("w.txt"), prose, eol, code, true), TSaveResult::Saved);
+      files.push_back(Read(Path("w.txt")));
+    }
+  }
+  const std::string ascii(5000, 'a');
+  files.push_back(ascii + "\xE6\x97\xA5\xE6\x9C\xAC\n");          // UTF-8 seen only after the sample
+  files.push_back(ascii + "\xE6\x97\xA5\xE6\x9C\xAC\x82\xA0\n");  // then not UTF-8 after all
+  files.push_back("\xEF\xBB\xBFa\rb\nc\r\n");
+  files.push_back("\x1B$@\x46\x7C\x1B(J\nx\x1B$B\x4B\x5C\x1B(B\r\n");
+  files.push_back(Sjis("前の行\r\n") + "\x82\r\n\x85\x40\xED\x40\xFF" + Sjis("後ろ"));
+  files.push_back("MZ" + std::string(40, '\0'));
+  for (TDetectMode mode : {TDetectMode::Utf8First, TDetectMode::Classic}) {
+    SetDetectModeSetting(mode);
+    for (std::size_t k = 0; k < files.size(); ++k) {
+      SCOPED_TRACE("file " + std::to_string(k) + (mode == TDetectMode::Classic ? " classic" : ""));
+      const std::string path = Write("f.txt", files[k]);
+      TMarlFileUnit fromFile, fromBytes;
+      std::string a = "untouched", b = "untouched";
+      const bool loaded = fromFile.LoadFile(path, a);
+      EXPECT_EQ(fromBytes.LoadReadBytes(files[k], files[k].size(), b), loaded);
+      EXPECT_EQ(b, a);
+      EXPECT_EQ(fromBytes.CodeKind, fromFile.CodeKind);
+      EXPECT_EQ(fromBytes.TextCode, fromFile.TextCode);
+      EXPECT_EQ(fromBytes.FileHasBom, fromFile.FileHasBom);
+      EXPECT_EQ(fromBytes.LineEndKind, fromFile.LineEndKind);
+      EXPECT_EQ(fromBytes.Message.text, fromFile.Message.text);
+    }
+  }
+  SetDetectModeSetting(TDetectMode::Utf8First);
 }
 
 TEST_F(FileUnitTest, FilesWithBytesThatDoNotDecodeSaveBackByteForByte) {
