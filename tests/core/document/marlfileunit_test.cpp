@@ -171,7 +171,7 @@ TEST_F(FileUnitTest, BytesAlreadyReadLoadAsTheFileDoes) {
   const std::string ascii(5000, 'a');
   files.push_back(ascii + "\xE6\x97\xA5\xE6\x9C\xAC\n");          // UTF-8 seen only after the sample
   files.push_back(ascii + "\xE6\x97\xA5\xE6\x9C\xAC\x82\xA0\n");  // then not UTF-8 after all
-  files.push_back("\xEF\xBB\xBFa\rb\nc\r\n");
+  files.push_back("\xEF\xBB\xBF" "a\rb\nc\r\n");
   files.push_back("\x1B$@\x46\x7C\x1B(J\nx\x1B$B\x4B\x5C\x1B(B\r\n");
   files.push_back(Sjis("前の行\r\n") + "\x82\r\n\x85\x40\xED\x40\xFF" + Sjis("後ろ"));
   files.push_back("MZ" + std::string(40, '\0'));
