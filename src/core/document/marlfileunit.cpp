@@ -567,8 +567,11 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
     const std::size_t slices = cuts.size() - 1;
     // A slice per core is encoded at a time on every core, then written in
     // order: the reports are merged as one thread would have, and no more
-    // than that batch is held beside the document.
-    const std::size_t batch = SaveThreads ? SaveThreads : std::max(1u, UsableCores());
+    // than that batch is held beside the document. UTF-8 is mostly copied as
+    // it stands, which more threads only make dearer.
+    const std::size_t batch = SaveThreads           ? SaveThreads
+                              : code == TCodeKind::Utf ? 1
+                                                       : std::max(1u, UsableCores());
     std::vector<std::string> bytes(std::min(batch, slices));
     std::vector<TEncodeReport> parts(bytes.size());
     for (std::size_t first = 0; first < slices; first += batch) {
