@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -606,26 +607,46 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
       sink(bytes);
       return true;
     }
-    constexpr std::size_t kSlice = 1u << 20;
-    std::size_t at = 0;
-    while (at < text.size()) {
-      std::size_t end = std::min(text.size(), at + kSlice);
+    const std::size_t slice = std::max<std::size_t>(1, SaveSliceBytes);
+    // Slice k is text[cuts[k], cuts[k + 1]); each ends after a line break, so
+    // no character or CR LF is split.
+    std::vector<std::size_t> cuts{0};
+    while (cuts.back() < text.size()) {
+      std::size_t end = std::min(text.size(), cuts.back() + slice);
       if (end < text.size()) {
-        // End the slice after a line break, so no character or CR LF is split.
         const std::size_t lf = text.find('\n', end);
         end = lf == std::string_view::npos ? text.size() : lf + 1;
       }
-      TEncodeReport part;
-      std::string bytes = EncodeText(text.substr(at, end - at), code, escapes, raw, &part);
-      found.Merge(part, at);
-      if (!found.ok() && !lossy) {
-        // Go on counting, but write nothing more: the file will not be replaced.
-        at = end;
-        continue;
+      cuts.push_back(end);
+    }
+    const std::size_t slices = cuts.size() - 1;
+    // A slice per core is encoded at a time on every core, then written in
+    // order: the reports are merged as one thread would have, and no more
+    // than that batch is held beside the document. UTF-8 is mostly copied as
+    // it stands, which more threads only make dearer.
+    const std::size_t batch = SaveThreads           ? SaveThreads
+                              : code == TCodeKind::Utf ? 1
+                                                       : std::max(1u, UsableCores());
+    std::vector<std::string> bytes(std::min(batch, slices));
+    std::vector<TEncodeReport> parts(bytes.size());
+    for (std::size_t first = 0; first < slices; first += batch) {
+      const std::size_t count = std::min(batch, slices - first);
+      const bool writing = found.ok() || lossy;
+      ParallelSlices(count, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+          const std::size_t at = cuts[first + k];
+          parts[k] = TEncodeReport{};
+          bytes[k] = EncodeText(text.substr(at, cuts[first + k + 1] - at), code, escapes, raw, &parts[k]);
+          if (convert && writing) ChangeCrLfInPlace(bytes[k], lineEnd);
+        }
+      });
+      for (std::size_t k = 0; k < count; ++k) {
+        found.Merge(parts[k], cuts[first + k]);
+        // Once refused, go on counting but write nothing more: the file will
+        // not be replaced.
+        if (found.ok() || lossy) sink(bytes[k]);
+        std::string().swap(bytes[k]);
       }
-      if (convert) ChangeCrLfInPlace(bytes, lineEnd);
-      sink(bytes);
-      at = end;
     }
     if (!found.ok() && !lossy) {
       refused = true;

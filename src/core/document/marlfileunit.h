@@ -58,6 +58,11 @@ class TMarlFileUnit {
   // text is the same with any figures.
   unsigned LoadThreads = 0;
   std::size_t LoadPieceBytes = std::size_t{2} << 20;
+  // The same for saving in a code without a shift state: slices of about
+  // SaveSliceBytes (ended after a line break) encoded SaveThreads at a time
+  // (0: every usable core). The file is the same with any figures.
+  unsigned SaveThreads = 0;
+  std::size_t SaveSliceBytes = std::size_t{1} << 20;
   // What the last refused operation has to tell the user.
   TUserMessage Message;
   // Saves cut off by a crash that LoadFile, LoadFileAs and SaveFile found and

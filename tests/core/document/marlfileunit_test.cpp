@@ -17,6 +17,7 @@
 #include "child_process.h"
 #include "core/document/detect.h"
 #include "core/text/cp932.h"
+#include "core/text/utf8.h"
 
 namespace lumora {
 namespace {
@@ -121,6 +122,58 @@ TEST_F(FileUnitTest, LoadingInPartsOnThreadsGivesTheOneThreadText) {
   ASSERT_TRUE(many.LoadFileAs(path, TCodeKind::Sjis, got));
   ASSERT_EQ(many.SaveFile(Path("back.txt"), got, TLineEndKind::CrLf, TCodeKind::Sjis), TSaveResult::Saved);
   EXPECT_EQ(Read(Path("back.txt")), kept);
+}
+
+// A document saved in slices encoded on several threads gives the file and
+// the report that one slice on one thread gives, however the slices fall:
+// beside a lone CR, a CR LF, a character that cannot be written, a byte that
+// did not decode; with fewer threads than slices, so batches follow batches.
+TEST_F(FileUnitTest, SavingInSlicesOnThreadsGivesTheOneThreadFile) {
+  std::string doc = NormalizeLineEnds(Prose());
+  std::string raw;
+  AppendUtf8(raw, RawByteChar(0x82));
+  doc.insert(doc.size() / 3, "a\r" + raw + "\r\n" + raw);  // a lone CR, bytes that did not decode
+  doc.insert(doc.size() / 2, "\xF0\x9F\x98\x80\r\n");     // no Shift_JIS or EUC for it
+  doc += "\xE2\x80\x94" + raw;                               // no final line break
+  const std::string clean = NormalizeLineEnds(Prose());
+  for (const std::string& text : {clean, doc}) {
+    for (TCodeKind code : {TCodeKind::Sjis, TCodeKind::Euc, TCodeKind::Utf}) {
+      for (TLineEndKind eol : kLineEnds) {
+        for (bool lossy : {false, true}) {
+          TMarlFileUnit one;
+          one.SaveThreads = 1;
+          one.SaveSliceBytes = text.size() + 1;
+          TEncodeReport wantReport;
+          const TSaveResult want = one.SaveFile(Path("one.txt"), text, eol, code, lossy, &wantReport);
+          const std::string wantBytes = want == TSaveResult::Saved ? Read(Path("one.txt")) : std::string();
+          for (unsigned threads : {1u, 2u, 5u}) {
+            for (std::size_t slice : {std::size_t{1}, std::size_t{97}, std::size_t{1500}, text.size() / 2}) {
+              SCOPED_TRACE(testing::Message() << CodeNameOf(code) << "/" << LineEndNameOf(eol) << " lossy " << lossy
+                                              << ", " << text.size() << " bytes, threads " << threads << ", slice "
+                                              << slice);
+              TMarlFileUnit many;
+              many.SaveThreads = threads;
+              many.SaveSliceBytes = slice;
+              TEncodeReport report;
+              const std::string path = Path("many.txt");
+              fs::remove(path);
+              ASSERT_EQ(many.SaveFile(path, text, eol, code, lossy, &report), want);
+              EXPECT_EQ(report.count, wantReport.count);
+              EXPECT_EQ(report.firstOffset, wantReport.firstOffset);
+              EXPECT_EQ(report.firstChar, wantReport.firstChar);
+              EXPECT_EQ(report.named, wantReport.named);
+              EXPECT_EQ(report.moreNamed, wantReport.moreNamed);
+              if (want == TSaveResult::Saved) {
+                ASSERT_EQ(Read(path), wantBytes);
+              } else {
+                EXPECT_FALSE(fs::exists(path));
+              }
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(FileUnitTest, EveryCodeAndLineEndSavesDetectsLoadsAndSavesBackIdentically) {
