@@ -214,6 +214,13 @@ class TLineGatherer {
     searcher_.Search(buffer_);
     buffer_.clear();
   }
+  // What a reader hands its lines to: gathered, until a stop is asked.
+  TExtractSink Sink(const std::atomic<bool>* stop) {
+    return [this, stop](std::string_view line) {
+      Add(line);
+      return !Stopped(stop);
+    };
+  }
 
  private:
   TStretchSearcher& searcher_;
@@ -302,10 +309,7 @@ void SearchOneFile(const TAWKStr& re, const TCrossFileOptions& o, const std::str
       kind = DocumentKindOfHead(head);
       if (kind == TDocumentKind::Compound) {
         TLineGatherer gather(searcher);
-        ReadWordDocument(file, [&](std::string_view line) {
-          gather.Add(line);
-          return !Stopped(stop);
-        });
+        ReadWordDocument(file, gather.Sink(stop));
         gather.Flush();
         outcome.read = true;
         return;
@@ -313,10 +317,7 @@ void SearchOneFile(const TAWKStr& re, const TCrossFileOptions& o, const std::str
     }
     if (kind == TDocumentKind::RichText) {
       TLineGatherer gather(searcher);
-      ReadRtf(ReadWholeFile(path), [&](std::string_view line) {
-        gather.Add(line);
-        return !Stopped(stop);
-      });
+      ReadRtf(ReadWholeFile(path), gather.Sink(stop));
       gather.Flush();
       outcome.read = true;
       return;
@@ -359,20 +360,14 @@ void SearchReadFile(const TCrossFileOptions& o, const std::string& name, const s
   if (kind == TDocumentKind::Compound) {
     const TMemoryBytes file(bytes);
     TLineGatherer gather(searcher);
-    ReadWordDocument(file, [&](std::string_view line) {
-      gather.Add(line);
-      return !Stopped(stop);
-    });
+    ReadWordDocument(file, gather.Sink(stop));
     gather.Flush();
     outcome.read = true;
     return;
   }
   if (kind == TDocumentKind::RichText) {
     TLineGatherer gather(searcher);
-    ReadRtf(bytes, [&](std::string_view line) {
-      gather.Add(line);
-      return !Stopped(stop);
-    });
+    ReadRtf(bytes, gather.Sink(stop));
     gather.Flush();
     outcome.read = true;
     return;
