@@ -2,13 +2,17 @@
 // another user, which must not reach the test process itself.
 #pragma once
 
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <string>
 
 namespace lumora::testing_support {
 
@@ -89,6 +93,57 @@ class TStoppedChild {
  private:
   int pipe_[2] = {-1, -1};
   pid_t pid_ = -1;
+};
+
+// A file that another process keeps appending to while the test reads it:
+// written with `chunk` `initial` times, then a child appends it up to 128
+// times more. Construction returns once the file has begun to grow (ten
+// seconds at most; `ok` says whether it did), with `before` its size then;
+// the child is killed when the object goes.
+class TGrowingFile {
+ public:
+  TGrowingFile(const std::string& path, const std::string& chunk, int initial) {
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      for (int k = 0; k < initial; ++k) out << chunk;
+    }
+    std::fflush(nullptr);
+    writer_ = ::fork();
+    if (writer_ == 0) {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+      for (int k = 0; k < 128 && fd >= 0; ++k) {
+        if (::write(fd, chunk.data(), chunk.size()) < 0) break;
+      }
+      ::_exit(0);
+    }
+    if (writer_ < 0) return;
+    const std::size_t start = chunk.size() * static_cast<std::size_t>(initial);
+    struct stat st {};
+    for (int wait = 0; wait < 10000; ++wait) {
+      if (::stat(path.c_str(), &st) != 0) return;
+      if (static_cast<std::size_t>(st.st_size) > start) {
+        before = static_cast<std::size_t>(st.st_size);
+        ok = true;
+        return;
+      }
+      ::usleep(1000);
+    }
+  }
+  ~TGrowingFile() { Stop(); }
+  TGrowingFile(const TGrowingFile&) = delete;
+  TGrowingFile& operator=(const TGrowingFile&) = delete;
+  void Stop() {
+    if (writer_ <= 0) return;
+    ::kill(writer_, SIGKILL);
+    ::waitpid(writer_, nullptr, 0);
+    writer_ = 0;
+  }
+
+  bool ok = false;
+  std::size_t before = 0;
+
+ private:
+  pid_t writer_ = 0;
 };
 
 }  // namespace lumora::testing_support

@@ -499,33 +499,15 @@ TEST_F(FileUnitTest, AFileThatGrowsWhileItLoadsIsReadToItsSizeAtTheStart) {
       }
     }
     const std::string path = Path("growing.txt");
-    {
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      for (int k = 0; k < 16; ++k) out << chunk;
-    }
-    const pid_t writer = ::fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-      const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
-      for (int k = 0; k < 128 && fd >= 0; ++k) {
-        if (::write(fd, chunk.data(), chunk.size()) < 0) break;
-      }
-      ::_exit(0);
-    }
-    struct stat st {};
-    for (int wait = 0;; ++wait) {  // until the writer is at work (ten seconds at most)
-      ASSERT_EQ(::stat(path.c_str(), &st), 0);
-      if (static_cast<std::size_t>(st.st_size) > 16 * kChunk) break;
-      ASSERT_LT(wait, 10000);
-      ::usleep(1000);
-    }
-    const std::size_t before = static_cast<std::size_t>(st.st_size);
+    testing_support::TGrowingFile growing(path, chunk, 16);
+    ASSERT_TRUE(growing.ok);
+    const std::size_t before = growing.before;
     TMarlFileUnit unit;
     std::string text;
     const bool loaded = unit.LoadFileAs(path, code, text);
-    ::kill(writer, SIGKILL);
-    ::waitpid(writer, nullptr, 0);
+    growing.Stop();
     ASSERT_TRUE(loaded);
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     const std::size_t after = static_cast<std::size_t>(st.st_size);
     // UTF-16 makes one character of every two bytes: count in bytes of the file.

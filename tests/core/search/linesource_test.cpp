@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "child_process.h"
 #include "core/document/codec.h"
 #include "core/document/marlfileunit.h"
 #include "core/text/cp932.h"
@@ -91,35 +92,16 @@ TEST(LineStretchReader, AFileThatGrowsIsReadToItsSizeWhenOpened) {
   const std::string path = (dir / "log.txt").string();
   std::string chunk;
   while (chunk.size() < (1u << 20)) chunk += std::string(1023, 'x') + "\n";
-  {
-    std::ofstream out(path, std::ios::binary);
-    for (int k = 0; k < 8; ++k) out << chunk;
-  }
-  const pid_t writer = ::fork();
-  ASSERT_GE(writer, 0);
-  if (writer == 0) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
-    for (int k = 0; k < 128 && fd >= 0; ++k) {
-      if (::write(fd, chunk.data(), chunk.size()) < 0) break;
-    }
-    ::_exit(0);
-  }
-  struct stat st {};
-  for (int wait = 0;; ++wait) {  // until the writer is at work (ten seconds at most)
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    if (static_cast<std::size_t>(st.st_size) > 8 * chunk.size()) break;
-    ASSERT_LT(wait, 10000);
-    ::usleep(1000);
-  }
-  const std::size_t before = static_cast<std::size_t>(st.st_size);
+  testing_support::TGrowingFile growing(path, chunk, 8);
+  ASSERT_TRUE(growing.ok);
+  const std::size_t before = growing.before;
   std::size_t read = 0;
   {
     TLineStretchReader reader(path);
     std::string s;
     while (reader.Next(s)) read += s.size();
   }
-  ::kill(writer, SIGKILL);
-  ::waitpid(writer, nullptr, 0);
+  growing.Stop();
   EXPECT_GE(read, before);
   EXPECT_LE(read, before + 2 * chunk.size());  // a chunk or two may come before it opens
 }
