@@ -90,6 +90,13 @@ int RunConvert(const std::vector<std::string>& args) {
   const auto tell = [&] {
     for (const std::string& t : unit.TakeRecovered()) std::cerr << ForTerminal(t) << '\n';
   };
+  // The one pass does the common case; whatever it cannot do exactly as the
+  // document's load and save would goes that way, which also says why.
+  if (unit.ConvertFile(files[0], files[1], eols.at(eol), codes.at(code), lossy)) {
+    tell();
+    std::cout << unit.CodeName << '/' << unit.LineEndName << '\n';
+    return kExitOk;
+  }
   const bool loaded = unit.LoadFile(files[0], text);
   tell();
   if (!loaded) return Fail(unit.Message.text);

@@ -645,4 +645,35 @@ void ChangeCrLfInPlace(std::string& bytes, TLineEndKind target) {
   bytes.resize(w);
 }
 
+bool LineEndsAre(std::string_view bytes, TLineEndKind target, bool& anyBreak) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  anyBreak = false;
+  bool same = true;
+  for (p = FindEither(p, end, '\r', '\n'); p < end; p = FindEither(p, end, '\r', '\n')) {
+    anyBreak = true;
+    TLineEndKind here = TLineEndKind::Lf;
+    if (*p == '\r') here = p + 1 < end && p[1] == '\n' ? TLineEndKind::CrLf : TLineEndKind::Cr;
+    if (here != target) {
+      same = false;
+      break;
+    }
+    p += here == TLineEndKind::CrLf ? 2 : 1;
+  }
+  return same;
+}
+
+void AppendWithLineEnds(std::string& out, std::string_view bytes, TLineEndKind target) {
+  const std::string_view to = LineEndChars(target);
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    const char* k = FindEither(p, end, '\r', '\n');
+    out.append(p, static_cast<std::size_t>(k - p));
+    if (k == end) break;
+    out.append(to);
+    p = (*k == '\r' && k + 1 < end && k[1] == '\n') ? k + 2 : k + 1;
+  }
+}
+
 }  // namespace lumora

@@ -55,5 +55,12 @@ void AppendNormalizedLineEnds(std::string& out, std::string_view text);
 // Every CR LF of encoded bytes becomes the target's line end (LF or CR), in
 // place. Only for codes in which CR and LF bytes stand for nothing else.
 void ChangeCrLfInPlace(std::string& bytes, TLineEndKind target);
+// Whether every line break of bytes (CR LF, a lone CR or a lone LF) already has
+// target's form (CrLf, Cr or Lf); anyBreak tells whether there is one. For codes
+// in which CR and LF bytes stand for nothing else.
+bool LineEndsAre(std::string_view bytes, TLineEndKind target, bool& anyBreak);
+// Appends bytes to out with every line break made target's (bytes cut only
+// where no CR LF pair is split).
+void AppendWithLineEnds(std::string& out, std::string_view bytes, TLineEndKind target);
 
 }  // namespace lumora

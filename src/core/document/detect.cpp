@@ -1,8 +1,10 @@
 #include "core/document/detect.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,6 +12,7 @@
 
 #include "core/document/kanjicode.h"
 #include "core/text/cp932.h"
+#include "core/text/parallel.h"
 #include "core/text/utf8.h"
 
 namespace lumora {
@@ -346,10 +349,53 @@ void TUtf8Check::Finish(bool endOfFile) {
 bool TUtf8Check::LooksLikeText() const {
   return valid_ && HasMultibyte() && good_ >= 4 * bad_; }
 
+bool TUtf8Check::Settled() const { return good_ >= kSettled; }
+
 bool IsUtf8Text(std::string_view bytes, bool complete) {
   TUtf8Check check;
   check.Feed(bytes);
   check.Finish(complete);
+  return check.LooksLikeText();
+}
+
+bool IsUtf8TextInParallel(std::string_view bytes) {
+  TUtf8Check check;
+  const std::size_t n = bytes.size();
+  constexpr std::size_t kPiece = 64u << 10;
+  std::size_t i = 0;
+  while (i < n && check.Valid() && !check.Settled()) {
+    const std::size_t take = std::min(kPiece, n - i);
+    check.Feed(bytes.substr(i, take));
+    i += take;
+  }
+  if (i < n && check.Valid()) {
+    // A character split at the last piece is finished first; from a byte that
+    // is no continuation byte on, no character crosses a cut before another
+    // such byte, so the parts are well-formed exactly when the whole is.
+    const auto lead = [&](std::size_t k) { return (static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80; };
+    std::size_t j = i;
+    while (j < n && j < i + 4 && !lead(j)) ++j;
+    check.Feed(bytes.substr(i, j - i));
+    if (check.Valid() && j < n) {
+      constexpr std::size_t kBlock = 256u << 10;
+      const std::size_t blocks = (n - j + kBlock - 1) / kBlock;
+      std::vector<std::size_t> cuts(blocks + 1, n);
+      cuts[0] = j;
+      for (std::size_t b = 1; b < blocks; ++b) {
+        std::size_t c = std::max(cuts[b - 1], j + b * kBlock);
+        while (c < n && !lead(c)) ++c;
+        cuts[b] = c;
+      }
+      std::atomic<bool> bad{false};
+      ParallelSlices(blocks, 4, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t b = begin; b < end && !bad.load(std::memory_order_relaxed); ++b) {
+          if (!IsValidUtf8(bytes.substr(cuts[b], cuts[b + 1] - cuts[b]))) bad = true;
+        }
+      });
+      if (bad) return false;
+    }
+  }
+  check.Finish(true);
   return check.LooksLikeText();
 }
 

@@ -39,6 +39,8 @@ class TUtf8Check {
   bool HasMultibyte() const { return good_ + bad_ > 0; }
   // Valid, with a multi-byte character, and the characters read as text.
   bool LooksLikeText() const;
+  // The verdict stands whatever follows: only well-formedness is left to check.
+  bool Settled() const;
 
  private:
   void Weigh(char32_t cp);
@@ -61,6 +63,9 @@ class TUtf8Check {
 // The default mode's whole-file step on bytes in memory: true when the bytes
 // are UTF-8 text by the check above. complete: the bytes are the whole file.
 bool IsUtf8Text(std::string_view bytes, bool complete = true);
+// IsUtf8Text of a whole file, the same verdict; once it is settled, the rest
+// of the bytes is checked for well-formedness on every usable core.
+bool IsUtf8TextInParallel(std::string_view bytes);
 
 // The default mode's judge between EUC-JP and Shift_JIS for undecided text:
 // each reading is scored by how Japanese its characters are (kana, common

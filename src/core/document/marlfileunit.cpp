@@ -1,5 +1,6 @@
 #include "core/document/marlfileunit.h"
 
+#include "core/document/detect.h"
 #include "core/document/fileio.h"
 #include "core/text/bytewriter.h"
 #include "core/text/parallel.h"
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -681,6 +684,169 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
   LineEndKind = source == TLineEndKind::None ? TLineEndKind::CrLf : lineEnd;
   LineEndName = LineEndNameOf(LineEndKind);
   return TSaveResult::Saved;
+}
+
+bool TMarlFileUnit::ConvertFile(const std::string& from, const std::string& to, TLineEndKind lineEnd,
+                                TCodeKind code, bool lossy) {
+  if (code != TCodeKind::Sjis && code != TCodeKind::Euc && code != TCodeKind::Utf) return false;
+  if (lineEnd != TLineEndKind::CrLf && lineEnd != TLineEndKind::Cr && lineEnd != TLineEndKind::Lf) return false;
+  Message = {};
+  try {
+    NoteRecovered(RecoverInterruptedSave(from));
+    TFd fd(OpenForReading(from));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || st.st_size <= 0) return false;
+    const auto size = static_cast<std::size_t>(st.st_size);
+    // Read on several threads at once: copying out of the page cache and
+    // the first touch of the buffer cost as much as converting.
+    const std::unique_ptr<char[]> store(new (std::nothrow) char[size]);
+    if (!store) return false;
+    AdviseHugePages(store.get(), size);
+    constexpr std::size_t kBlock = 1u << 20;
+    std::atomic<bool> readFailed{false};
+    ParallelSlices((size + kBlock - 1) / kBlock, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+      for (std::size_t b = begin; b < end; ++b) {
+        const std::size_t at = b * kBlock;
+        const std::size_t want = std::min(kBlock, size - at);
+        std::size_t got = 0;
+        while (got < want) {
+          const ssize_t r = ::pread(fd.get(), store.get() + at + got, want - got, static_cast<off_t>(at + got));
+          if (r < 0 && errno == EINTR) continue;
+          if (r <= 0) break;
+          got += static_cast<std::size_t>(r);
+        }
+        // A file cut short while it is read: the plain way reads what is there.
+        if (got < want) readFailed = true;
+      }
+    });
+    if (readFailed) return false;
+    const std::string_view bytes(store.get(), size);
+
+    // The detection of DetectFileCode and the choice of LoadFile.
+    const TDetectMode mode = DetectModeSetting();
+    const std::string_view head = bytes.substr(0, kSampleSize);
+    const bool bom = head.starts_with(kUtf16Bom) || head.starts_with(kUtf8Bom);
+    const bool utf8Text = mode == TDetectMode::Utf8First && !bom && IsUtf8TextInParallel(bytes);
+    TCodeKind kind = DetectBytesChecked(head, size, mode, utf8Text).code;
+    switch (kind) {
+      case TCodeKind::Binary:
+      case TCodeKind::Jis83:
+      case TCodeKind::Jis78:
+      case TCodeKind::Unicode: return false;
+      case TCodeKind::Ascii:
+      case TCodeKind::Euc:
+      case TCodeKind::Utf: break;
+      default: kind = TCodeKind::Sjis;
+    }
+    std::string_view body = bytes;
+    const bool fileHasBom = kind == TCodeKind::Utf && body.starts_with(kUtf8Bom);
+    if (fileHasBom) body.remove_prefix(kUtf8Bom.size());
+
+    // What SaveFile does with the text LoadFile would have made.
+    const TRawBytes raw = Family(code) == Family(kind) ? TRawBytes::Keep : TRawBytes::Report;
+    const bool keepWithoutBom = code == TCodeKind::Utf && kind == TCodeKind::Utf && !fileHasBom;
+    const std::string_view bomOut = code == TCodeKind::Utf && !keepWithoutBom ? kUtf8Bom : std::string_view{};
+
+    // Slices end between two characters and never inside a CR LF, so each
+    // decodes as it would within the whole; as many slices as cores, of at
+    // most SaveSliceBytes.
+    const unsigned threads = SaveThreads ? SaveThreads : UsableCores();
+    const std::size_t most = std::max<std::size_t>(1, SaveSliceBytes);
+    const std::size_t slice = std::min(most, std::max<std::size_t>(64u << 10, body.size() / threads + 1));
+    std::vector<std::size_t> cuts{0};
+    while (cuts.back() < body.size()) {
+      std::size_t cut = 0;
+      for (std::size_t nominal = cuts.back() + slice; nominal < body.size(); nominal += slice) {
+        cut = CharacterCut(body.substr(0, nominal), cuts.back(), kind);
+        if (cut > cuts.back()) break;
+        cut = 0;
+      }
+      cuts.push_back(cut ? cut : body.size());
+    }
+    const std::size_t slices = cuts.size() - 1;
+
+    struct TSlice {
+      std::string decoded, encoded, ended;
+      std::string_view out;
+      bool anyBreak = false;
+      bool refused = false;
+    };
+    const TJisEscapes noEscapes;
+    const auto convert = [&](TSlice& p, std::string_view in) {
+      std::string_view text = in;
+      if (!DecodesUnchanged(in, kind)) {
+        p.decoded = DecodeBytes(in, kind);
+        text = p.decoded;
+      }
+      std::string_view out = text;
+      // UTF-8 without raw-byte characters (all of which start with F4) is
+      // written as it stands.
+      if (code != TCodeKind::Utf || std::memchr(text.data(), 0xF4, text.size()) != nullptr) {
+        TEncodeReport found;
+        p.encoded = EncodeText(text, code, noEscapes, raw, &found);
+        p.refused = !found.ok() && !lossy;
+        std::string().swap(p.decoded);
+        out = p.encoded;
+      }
+      // Every line break, whatever its form, is written as lineEnd, as the
+      // document text's CR LF would be.
+      if (!LineEndsAre(out, lineEnd, p.anyBreak)) {
+        p.ended = BigBuffer(out.size() + out.size() / 8 + 16);
+        AppendWithLineEnds(p.ended, out, lineEnd);
+        out = p.ended;
+      }
+      p.out = out;
+    };
+
+    bool refused = false, anyBreak = false;
+    const std::size_t batch = std::max(1u, threads);
+    auto produce = [&](const TChunkSink& sink) -> bool {
+      sink(bomOut);
+      std::vector<TSlice> part(std::min(batch, slices));
+      for (std::size_t first = 0; first < slices; first += batch) {
+        const std::size_t count = std::min(batch, slices - first);
+        ParallelSlices(count, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+          for (std::size_t k = begin; k < end; ++k) {
+            part[k] = TSlice{};
+            convert(part[k], body.substr(cuts[first + k], cuts[first + k + 1] - cuts[first + k]));
+          }
+        });
+        for (std::size_t k = 0; k < count; ++k) {
+          if (part[k].refused) refused = true;
+          anyBreak = anyBreak || part[k].anyBreak;
+        }
+        if (refused) return false;
+        for (std::size_t k = 0; k < count; ++k) {
+          sink(part[k].out);
+          part[k] = TSlice{};
+        }
+      }
+      return true;
+    };
+    std::vector<TRecoveredSave> recovered;
+    bool written = false;
+    try {
+      written = WriteFileWith(to, produce, &recovered);
+    } catch (...) {
+      NoteRecovered(recovered);
+      throw;
+    }
+    NoteRecovered(recovered);
+    if (!written || refused) return false;
+
+    JisEscapes = TJisEscapes{};
+    TextCode = kind;
+    SetCode(code);
+    FileHasBom = !bomOut.empty();
+    Grew = false;
+    LineEndKind = anyBreak ? lineEnd : TLineEndKind::CrLf;
+    LineEndName = LineEndNameOf(LineEndKind);
+    return true;
+  } catch (const TFileError&) {
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return false;
 }
 
 void TMarlFileUnit::OpenLineReader(const std::string& path) {

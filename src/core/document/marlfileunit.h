@@ -98,6 +98,18 @@ class TMarlFileUnit {
   TSaveResult SaveFile(const std::string& path, std::string_view text, TLineEndKind lineEnd, TCodeKind code,
                        bool lossy = false, TEncodeReport* report = nullptr, TUtf8Bom utf8Bom = TUtf8Bom::AsFile);
 
+  // LoadFile of from and then SaveFile of its text to to (with lossy, and
+  // the byte-order mark as the file had it), in one pass over the bytes that
+  // builds no document text: the file is read, told and converted a slice
+  // (cut between characters, also inside a long line) per core at a time.
+  // False where it cannot give what those two calls would, having written
+  // nothing and left the fields as they were: a code with a shift state or
+  // UTF-16 on either side, a file refused as binary or without a size,
+  // characters that cannot be written while lossy is false, any failure to
+  // read or write. The caller then takes the two calls, which tell why.
+  bool ConvertFile(const std::string& from, const std::string& to, TLineEndKind lineEnd, TCodeKind code,
+                   bool lossy);
+
   // The line reader. Lines come without their break, decoded to UTF-8.
   void OpenLineReader(const std::string& path);  // throws TFileError
   std::string ReadLine();

@@ -136,6 +136,42 @@ TEST(Utf8Check, LongTextsAgreeWithAPlainValidator) {
   }
 }
 
+// The whole-file check that settles its verdict on one thread and checks the
+// rest on every core gives the one-thread verdict: faults anywhere, also just
+// beside the cuts between its blocks, a character cut short at the end, and
+// texts whose verdict never settles.
+TEST(Utf8Check, TheCheckOnEveryCoreGivesTheOneThreadVerdict) {
+  std::string base;
+  for (int i = 0; i < 60000; ++i) base += i % 5 == 0 ? "Linux の設定、" : "名前はまだ無い。";
+  std::string scatter;  // legacy bytes read as UTF-8: Latin letters and signs between one another
+  for (int i = 0; i < 40000; ++i) scatter += "\xC3\x83\xC2\xA9 \xC3\xA2\xC2\x80";
+  std::vector<std::string> texts{base, base.substr(0, base.size() - 1), "abc", std::string(700000, 'a') + "\xC3\xA9",
+                                 scatter, base + scatter};
+  std::mt19937 rng(2711);
+  for (int round = 0; round < 48; ++round) {
+    std::string bytes = base;
+    // Half the faults near a multiple of the block size from where the
+    // verdict settles (a few kilobytes in), half anywhere.
+    const std::size_t at = round % 2 ? rng() % bytes.size()
+                                     : ((std::size_t{256} << 10) * (1 + rng() % 4) + rng() % 9000) % bytes.size();
+    switch (round % 4) {
+      case 0: bytes[at] = static_cast<char>(0x80 + rng() % 0x80); break;
+      case 1: bytes.erase(at, 1); break;
+      case 2: bytes.insert(at, 1, static_cast<char>(0xED)); break;
+      default: bytes[at] = static_cast<char>(rng() % 0x80); break;
+    }
+    texts.push_back(bytes);
+  }
+  int yes = 0;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const bool want = IsUtf8Text(texts[k]);
+    ASSERT_EQ(IsUtf8TextInParallel(texts[k]), want) << k;
+    yes += want;
+  }
+  EXPECT_GT(yes, 3);
+  EXPECT_LT(yes, static_cast<int>(texts.size()) - 10);
+}
+
 // Characters of the project's own Japanese prose: the sample text and the
 // manual's pages without their markup.
 std::u32string ProjectProse() {

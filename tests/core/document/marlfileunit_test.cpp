@@ -176,6 +176,99 @@ TEST_F(FileUnitTest, SavingInSlicesOnThreadsGivesTheOneThreadFile) {
   }
 }
 
+// Converting in one pass gives the file, code and line end that loading and
+// then saving give, in every code the pass takes and wherever its slices
+// fall: at the last byte of a character, inside a CR LF, beside bytes that do
+// not decode, inside a file of one line. Where it cannot (a character that
+// cannot be written while lossy is false, JIS or UTF-16 on either side) it
+// writes nothing and says so.
+TEST_F(FileUnitTest, ConvertingInOnePassGivesTheLoadAndSaveFile) {
+  const std::string prose = Prose();
+  std::string mixed, oneLine;
+  int k = 0;
+  for (char c : prose + prose + prose) {
+    oneLine += c == '\n' ? ' ' : c;
+    if (c != '\n') {
+      mixed += c;
+      continue;
+    }
+    ++k;
+    mixed += k % 3 == 0 ? "\r\n" : k % 3 == 1 ? "\r" : "\n";
+  }
+  const std::string sjis = Sjis(mixed), euc = EncodeText(mixed, TCodeKind::Euc, {}, TRawBytes::Keep, nullptr);
+  const std::string sjisBad = "\x82\n\x80\xA0\r\n\xFD\r\x82" + sjis.substr(0, sjis.size() / 2) + "\x81\r\n\xFF" +
+                              sjis.substr(sjis.size() / 2) + "\x87\x40\xED\x40\x82";
+  const std::string eucBad = "\x8E\r" + euc.substr(0, euc.size() / 3) + "\xA4\n\xFF\r\n" + euc.substr(euc.size() / 3) + "\xA4";
+  // Ill-formed UTF-8, a character of the raw-byte range, one that neither
+  // Shift_JIS nor EUC can hold, and a CR as the very last byte.
+  const std::string utfBad = "\xE3\x81\r\n" + mixed.substr(0, 700) + "\xFF\r\xE3\n\xF4\x8F\xB4\x81" +
+                             mixed.substr(700) + "\xF0\x9F\x98\x80\xE3\x81\r";
+  const std::string halfKana = Sjis("ｼｮｾｷ ｶﾞｲﾄﾞ abc\r\n") + Sjis(mixed);
+  const std::string sources[] = {sjis, sjisBad, euc, eucBad, mixed, "\xEF\xBB\xBF" + mixed, utfBad,
+                                 Sjis(oneLine), "\xEF\xBB\xBF" + oneLine, halfKana, "a"};
+  const std::string in = Path("in.txt"), plain = Path("plain.txt"), out = Path("out.txt");
+  int converted = 0, refused = 0;
+  for (const std::string& bytes : sources) {
+    std::ofstream(in, std::ios::binary | std::ios::trunc) << bytes;
+    for (TCodeKind code : {TCodeKind::Sjis, TCodeKind::Euc, TCodeKind::Utf}) {
+      for (TLineEndKind eol : kLineEnds) {
+        for (bool lossy : {false, true}) {
+          TMarlFileUnit p;
+          std::string text;
+          ASSERT_TRUE(p.LoadFile(in, text));
+          fs::remove(plain);
+          const TSaveResult want = p.SaveFile(plain, text, eol, code, lossy);
+          const std::string wantBytes = want == TSaveResult::Saved ? Read(plain) : std::string();
+          const std::pair<unsigned, std::size_t> ways[] = {{1, bytes.size()}, {3, 1}, {2, 1000}};
+          for (const auto& [threads, slice] : ways) {
+            {
+              SCOPED_TRACE(testing::Message() << CodeNameOf(p.TextCode) << " " << bytes.size() << " bytes to " << CodeNameOf(code)
+                                              << "/" << LineEndNameOf(eol) << " lossy " << lossy << ", threads "
+                                              << threads << ", slice " << slice);
+              TMarlFileUnit f;
+              f.SaveThreads = threads;
+              f.SaveSliceBytes = slice;
+              fs::remove(out);
+              const bool done = f.ConvertFile(in, out, eol, code, lossy);
+              if (want != TSaveResult::Saved) {
+                ASSERT_FALSE(done);
+                EXPECT_FALSE(fs::exists(out));
+                ++refused;
+                continue;
+              }
+              ASSERT_TRUE(done);
+              ASSERT_EQ(Read(out), wantBytes);
+              EXPECT_EQ(f.CodeName, p.CodeName);
+              EXPECT_EQ(f.LineEndName, p.LineEndName);
+              EXPECT_EQ(f.TextCode, p.TextCode);
+              EXPECT_EQ(f.FileHasBom, p.FileHasBom);
+              ++converted;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(converted, refused);
+  // Codes with a shift state, and UTF-16, are left to loading and saving.
+  const std::string jis = EncodeText(mixed, TCodeKind::Jis83, {}, TRawBytes::Keep, nullptr);
+  const std::string utf16 = "\xFF\xFE" + EncodeText(mixed, TCodeKind::Unicode, {}, TRawBytes::Keep, nullptr);
+  for (const std::string& bytes : {jis, utf16}) {
+    std::ofstream(in, std::ios::binary | std::ios::trunc) << bytes;
+    TMarlFileUnit f;
+    fs::remove(out);
+    EXPECT_FALSE(f.ConvertFile(in, out, TLineEndKind::Lf, TCodeKind::Utf, true));
+    EXPECT_FALSE(fs::exists(out));
+  }
+  std::ofstream(in, std::ios::binary | std::ios::trunc) << mixed;
+  for (TCodeKind code : {TCodeKind::Jis83, TCodeKind::Unicode}) {
+    TMarlFileUnit f;
+    EXPECT_FALSE(f.ConvertFile(in, out, TLineEndKind::Lf, code, true));
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
 TEST_F(FileUnitTest, EveryCodeAndLineEndSavesDetectsLoadsAndSavesBackIdentically) {
   // Real prose, without the two IBM-extension kanji that JIS and EUC carry
   // differently; those have their own test.
