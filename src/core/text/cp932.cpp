@@ -2,6 +2,11 @@
 
 #include <unicode/uchar.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -148,43 +153,104 @@ std::uint32_t NecSelectedCode(char32_t c) {
 
 }  // namespace cp932
 
-std::string SjisToUtf8(std::string_view bytes) {
+namespace {
+
+// Stores the 16 bytes at in to out and tells how many of them, from the
+// first, are ASCII: all 16 of a plain run are then taken at once. The caller
+// has room for 16 bytes at out.
+inline std::size_t CopyAsciiRun16(const char* in, char* out) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+  const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+  return high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(high));
+#else
+  std::memcpy(out, in, 16);
+  std::size_t k = 0;
+  while (k < 16 && static_cast<unsigned char>(in[k]) < 0x80) ++k;
+  return k;
+#endif
+}
+
+inline char* PutPackedAt(char* o, std::uint32_t packed) {
+  std::memcpy(o, &packed, 4);  // the length byte lands past the character and is overwritten
+  return o + (packed >> 24);
+}
+
+inline char* PutRawAt(char* o, unsigned char b) {
+  std::size_t n;
+  const std::uint32_t v = PackUtf8(RawByteChar(b), n);
+  std::memcpy(o, &v, 4);
+  return o + n;
+}
+
+// Decodes the characters of in[0, n) that start in [i, stop) to o and
+// returns where the next one starts. o needs room for 4 * (stop - i) + 24
+// bytes: a character takes at most eight (two raw bytes) for two, a run of
+// ASCII is stored 16 bytes at a time.
+std::size_t SjisSpan(const unsigned char* in, std::size_t i, std::size_t stop, std::size_t n, char*& out) {
   const Tables& t = T();
-  const std::size_t n = bytes.size();
-  const char* in = bytes.data();
-  TByteWriter w(n + n / 2);
-  std::size_t i = 0;
-  while (i < n) {
-    if (PutPlainAscii8(w, in, i, n)) continue;
-    const auto b = static_cast<unsigned char>(in[i]);
+  char* o = out;
+  while (i < stop) {
+    const unsigned char b = in[i];
     if (b < 0x80) {
-      w.Put(static_cast<char>(b));
-      ++i;
+      if (i + 16 <= n) {
+        const std::size_t run = CopyAsciiRun16(reinterpret_cast<const char*>(in + i), o);
+        o += run;
+        i += run;
+      } else {
+        *o++ = static_cast<char>(b);
+        ++i;
+      }
       continue;
     }
-    if (cp932::IsLeadByte(b) && i + 1 < n) {
-      const auto trail = static_cast<unsigned char>(in[i + 1]);
-      if (cp932::IsTrailByte(trail)) {
+    if (i + 1 < n) {
+      // Only a lead byte with a trail byte that Windows writes back the same
+      // has a packed character here; everything else takes the long way.
+      const std::uint32_t packed = t.pairUtf8[(b - 0x80) * 256 + in[i + 1]];
+      if (packed) {
+        o = PutPackedAt(o, packed);
+        i += 2;
+        continue;
+      }
+      if (cp932::IsLeadByte(b) && cp932::IsTrailByte(in[i + 1])) {
         // A duplicate that Windows would write differently is kept as bytes,
         // so that saving reproduces the file.
-        const std::uint32_t packed = t.pairUtf8[(b - 0x80) * 256 + trail];
-        if (packed) {
-          w.PutPacked(packed & 0xFFFFFF, packed >> 24);
-        } else {
-          PutUtf8(w, RawByteChar(b));
-          PutUtf8(w, RawByteChar(trail));
-        }
+        o = PutRawAt(o, b);
+        o = PutRawAt(o, in[i + 1]);
         i += 2;
         continue;
       }
     }
     const std::uint32_t packed = t.singleUtf8[b];
-    if (packed) {
-      w.PutPacked(packed & 0xFFFFFF, packed >> 24);
-    } else {
-      PutUtf8(w, RawByteChar(b));
-    }
+    o = packed ? PutPackedAt(o, packed) : PutRawAt(o, b);
     ++i;
+  }
+  out = o;
+  return i;
+}
+
+}  // namespace
+
+std::size_t SjisToUtf8Into(std::string_view bytes, char* out) {
+  char* o = out;
+  SjisSpan(reinterpret_cast<const unsigned char*>(bytes.data()), 0, bytes.size(), bytes.size(), o);
+  return static_cast<std::size_t>(o - out);
+}
+
+std::string SjisToUtf8(std::string_view bytes) {
+  // A stretch at a time, so that only the room the text needs is touched.
+  constexpr std::size_t kStretch = 64u << 10;
+  const std::size_t n = bytes.size();
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  TByteWriter w(n + n / 2);
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t stop = std::min(n, i + kStretch);
+    w.Need(4 * (stop - i) + 24);
+    char* o = w.Here();
+    i = SjisSpan(in, i, stop, n, o);
+    w.Advance(static_cast<std::size_t>(o - w.Here()));
   }
   return w.Take();
 }
@@ -212,28 +278,25 @@ std::u32string SjisToU32Plain(std::string_view bytes) {
   return out;
 }
 
-std::string Utf8ToSjis(std::string_view text, TEncodeReport* report, bool keepRawBytes) {
+std::size_t Utf8ToSjisInto(std::string_view text, char* out, TEncodeReport* report, bool keepRawBytes) {
   const Tables& t = T();
   const std::size_t n = text.size();
   const char* in = text.data();
   // No character takes more bytes in Shift_JIS than in UTF-8, so the output
   // fits in the input's size and needs no checks while it is written.
-  std::string out = BigBuffer(n + 8);
-  out.resize(n + 8);
-  char* o = out.data();
-  char* const o0 = o;
+  char* o = out;
   std::size_t i = 0;
   while (i < n) {
-    if (i + 8 <= n && (Load8(in + i) & kHighs8) == 0) {
-      std::memcpy(o, in + i, 8);
-      o += 8;
-      i += 8;
-      continue;
-    }
     const auto b = static_cast<unsigned char>(in[i]);
     if (b < 0x80) {
-      *o++ = static_cast<char>(b);
-      ++i;
+      if (i + 16 <= n) {
+        const std::size_t run = CopyAsciiRun16(in + i, o);
+        o += run;
+        i += run;
+      } else {
+        *o++ = static_cast<char>(b);
+        ++i;
+      }
       continue;
     }
     const std::size_t at = i;
@@ -242,6 +305,13 @@ std::string Utf8ToSjis(std::string_view text, TEncodeReport* report, bool keepRa
       c = (b & 0x0Fu) << 12 | (static_cast<unsigned char>(in[i + 1]) & 0x3Fu) << 6 |
           (static_cast<unsigned char>(in[i + 2]) & 0x3Fu);
       i += 3;
+      const std::uint16_t code = t.encode[c];
+      if (code > 0xFF && code != kNone16) {
+        o[0] = static_cast<char>(code >> 8);
+        o[1] = static_cast<char>(code & 0xFF);
+        o += 2;
+        continue;
+      }
     } else {
       c = NextCodePoint(text, i);
     }
@@ -262,7 +332,13 @@ std::string Utf8ToSjis(std::string_view text, TEncodeReport* report, bool keepRa
       *o++ = static_cast<char>(code);
     }
   }
-  out.resize(static_cast<std::size_t>(o - o0));
+  return static_cast<std::size_t>(o - out);
+}
+
+std::string Utf8ToSjis(std::string_view text, TEncodeReport* report, bool keepRawBytes) {
+  std::string out = BigBuffer(text.size() + 16);
+  out.resize(text.size() + 16);
+  out.resize(Utf8ToSjisInto(text, out.data(), report, keepRawBytes));
   return out;
 }
 

@@ -85,6 +85,10 @@ std::uint32_t NecSelectedCode(char32_t c);
 // Shift_JIS bytes to UTF-8, keeping bytes that do not decode (see kRawByteBase).
 // Decoding the result with Utf8ToSjis gives back the same bytes.
 std::string SjisToUtf8(std::string_view bytes);
+// SjisToUtf8 into out, which has room for 4 * bytes.size() + 16 bytes (every
+// byte takes at most four, and a run of ASCII is stored 16 bytes at a time);
+// returns the length.
+std::size_t SjisToUtf8Into(std::string_view bytes, char* out);
 
 // Decodes the way a converter that knows nothing of raw bytes would: undecodable
 // units become U+30FB. For heuristics that count characters.
@@ -94,6 +98,9 @@ std::u32string SjisToU32Plain(std::string_view bytes);
 // keepRawBytes false, count as characters that cannot be written); characters
 // that code page 932 cannot hold become '?' and are counted in the report.
 std::string Utf8ToSjis(std::string_view text, TEncodeReport* report = nullptr, bool keepRawBytes = true);
+// Utf8ToSjis into out, which has room for text.size() + 16 bytes; returns the length.
+std::size_t Utf8ToSjisInto(std::string_view text, char* out, TEncodeReport* report = nullptr,
+                           bool keepRawBytes = true);
 
 // The code page 932 byte width of a character: 1 when code page 932 holds it in
 // one byte, 2 when in two; otherwise 2 for East Asian Wide or Fullwidth, else 1.

@@ -74,6 +74,67 @@ TEST(Cp932, AnyBytesSurviveDecodeAndEncode) {
   }
 }
 
+// Both ways convert a character at a time; the whole-text loops take runs of
+// ASCII 16 bytes at a time. Texts of runs of every length ending anywhere in
+// a block, beside two-byte and half-width characters, bytes that do not
+// decode, NUL and a lead byte at the very end, must convert as their
+// characters do one by one.
+TEST(Cp932, RunsOfAsciiConvertAsTheirCharactersOneByOne) {
+  const std::string neighbours[] = {Bytes({0x82, 0xA0}), Bytes({0xB1}), Bytes({0x80}), Bytes({0xED, 0x40}),
+                                    Bytes({0x82, 0x0A}), std::string(1, '\0'), "\r\n", Bytes({0x87, 0x40})};
+  std::mt19937 rng(1616);
+  std::vector<std::string> texts;
+  for (std::size_t run = 0; run <= 40; ++run) {
+    for (const std::string& n : neighbours) {
+      const std::string ascii = std::string(run, 'a') + std::string(run % 7, 'Z');
+      texts.push_back(ascii + n + ascii + Bytes({0x82}));
+      texts.push_back(n + ascii + n);
+    }
+  }
+  for (int round = 0; round < 300; ++round) {
+    std::string t;
+    while (t.size() < 1500) {
+      if (rng() % 2) t += std::string(rng() % 40, static_cast<char>('A' + rng() % 26));
+      else t += neighbours[rng() % std::size(neighbours)];
+    }
+    texts.push_back(t);
+  }
+  for (const std::string& b : texts) {
+    std::string oneByOne;
+    std::vector<std::string> units;
+    for (std::size_t i = 0; i < b.size();) {
+      const auto c = static_cast<unsigned char>(b[i]);
+      const std::size_t len =
+          i + 1 < b.size() && cp932::IsLeadByte(c) && cp932::IsTrailByte(static_cast<unsigned char>(b[i + 1])) ? 2 : 1;
+      units.push_back(SjisToUtf8(b.substr(i, len)));
+      oneByOne += units.back();
+      i += len;
+    }
+    const std::string text = SjisToUtf8(b);
+    ASSERT_EQ(text, oneByOne) << b.size();
+    std::string back;
+    for (const std::string& u : units) back += Utf8ToSjis(u);
+    ASSERT_EQ(Utf8ToSjis(text), back);
+    ASSERT_EQ(back, b);
+    // The same text with characters that have no code: counted and written
+    // as one by one, wherever the runs end.
+    const std::string lossy = "\xF0\x9F\x98\x80" + text + "\xE2\x82\xAC" + text;
+    TEncodeReport whole, parts;
+    const std::string got = Utf8ToSjis(lossy, &whole, false);
+    std::string want;
+    for (std::size_t i = 0; i < lossy.size();) {
+      const std::size_t from = i;
+      NextCodePoint(lossy, i);
+      TEncodeReport one;
+      want += Utf8ToSjis(lossy.substr(from, i - from), &one, false);
+      parts.Merge(one, from);
+    }
+    ASSERT_EQ(got, want);
+    EXPECT_EQ(whole.count, parts.count);
+    EXPECT_EQ(whole.firstOffset, parts.firstOffset);
+  }
+}
+
 TEST(Cp932, EveryAssignedCodeRoundTrips) {
   int assigned = 0;
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
