@@ -1,5 +1,6 @@
 #include "core/document/codec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -647,20 +648,48 @@ void ChangeCrLfInPlace(std::string& bytes, TLineEndKind target) {
 
 bool LineEndsAre(std::string_view bytes, TLineEndKind target, bool& anyBreak) {
   const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  anyBreak = false;
-  bool same = true;
-  for (p = FindEither(p, end, '\r', '\n'); p < end; p = FindEither(p, end, '\r', '\n')) {
-    anyBreak = true;
-    TLineEndKind here = TLineEndKind::Lf;
-    if (*p == '\r') here = p + 1 < end && p[1] == '\n' ? TLineEndKind::CrLf : TLineEndKind::Cr;
-    if (here != target) {
-      same = false;
-      break;
+  const std::size_t n = bytes.size();
+  const auto has = [&](char c) { return std::memchr(p, c, n) != nullptr; };
+  // LF alone, or CR alone: no byte of the other kind. CR LF: as many LF as
+  // CR, each CR followed by its LF.
+  if (target == TLineEndKind::Lf || target == TLineEndKind::Cr) {
+    const char other = target == TLineEndKind::Lf ? '\r' : '\n';
+    if (has(other)) {
+      anyBreak = true;
+      return false;
     }
-    p += here == TLineEndKind::CrLf ? 2 : 1;
+    anyBreak = has(target == TLineEndKind::Lf ? '\n' : '\r');
+    return true;
   }
-  return same;
+  std::size_t pairs = 0;
+  for (const char* cr = static_cast<const char*>(std::memchr(p, '\r', n)); cr != nullptr;
+       cr = static_cast<const char*>(std::memchr(cr + 2, '\r', static_cast<std::size_t>(p + n - cr) - 2))) {
+    anyBreak = true;
+    if (cr + 1 == p + n || cr[1] != '\n') return false;
+    ++pairs;
+    if (cr + 2 == p + n) break;
+  }
+  const std::size_t lfs = static_cast<std::size_t>(std::count(p, p + n, '\n'));
+  anyBreak = anyBreak || lfs > 0;
+  return lfs == pairs;
+}
+
+std::size_t ChangeLineEndsInto(std::string_view bytes, char* out, TLineEndKind target) {
+  const std::string_view to = LineEndChars(target);
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  char* o = out;
+  while (p < end) {
+    const char* k = FindEither(p, end, '\r', '\n');
+    std::memmove(o, p, static_cast<std::size_t>(k - p));
+    o += k - p;
+    if (k == end) break;
+    // Past the break before it is overwritten in place.
+    p = (*k == '\r' && k + 1 < end && k[1] == '\n') ? k + 2 : k + 1;
+    std::memcpy(o, to.data(), to.size());
+    o += to.size();
+  }
+  return static_cast<std::size_t>(o - out);
 }
 
 void AppendWithLineEnds(std::string& out, std::string_view bytes, TLineEndKind target) {

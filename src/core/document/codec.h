@@ -62,5 +62,8 @@ bool LineEndsAre(std::string_view bytes, TLineEndKind target, bool& anyBreak);
 // Appends bytes to out with every line break made target's (bytes cut only
 // where no CR LF pair is split).
 void AppendWithLineEnds(std::string& out, std::string_view bytes, TLineEndKind target);
+// The same into out, which has room for twice bytes.size() (CR LF) or is
+// bytes.data() itself (LF or CR, which never take more room); returns the length.
+std::size_t ChangeLineEndsInto(std::string_view bytes, char* out, TLineEndKind target);
 
 }  // namespace lumora

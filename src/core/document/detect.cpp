@@ -178,6 +178,57 @@ inline std::size_t JapaneseRun(const unsigned char* p) {
 #endif
 }
 
+// Checks well-formedness from p[i] in a loop of its own that skips ASCII 32
+// bytes at a time and most Japanese characters (three bytes, no overlong or
+// surrogate to rule out) with two masks. Returns n, or where a character cut
+// off by the end starts, or (illFormed set) where the bytes go wrong.
+std::size_t SkimWellFormed(const unsigned char* p, std::size_t i, std::size_t n, bool& illFormed) {
+  const std::string_view s(reinterpret_cast<const char*>(p), n);
+  while (i < n) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      if (i + 32 <= n && Ascii32(p + i)) {
+        i += 32;
+        continue;
+      }
+#if defined(__SSE2__)
+      // Over the ASCII before the next non-ASCII byte at once.
+      if (i + 16 <= n) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        i += high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+        continue;
+      }
+#endif
+      ++i;
+      continue;
+    }
+    if (c >= 0xE1 && i + 16 <= n) {
+      const std::size_t run = JapaneseRun(p + i);
+      if (run > 0) {
+        i += 3 * run;
+        continue;
+      }
+    }
+    if (c >= 0xE1 && c != 0xED && c <= 0xEF && i + 2 < n && ((p[i + 1] & 0xC0) | ((p[i + 2] & 0xC0) >> 2)) == 0xA0) {
+      i += 3;
+      continue;
+    }
+    const std::size_t len = Utf8SeqLength(c);
+    if (len == 1) {
+      illFormed = true;
+      return i;
+    }
+    if (i + len > n) break;  // split between pieces: the general path keeps it
+    char32_t cp = 0;
+    if (WellFormedUtf8At(s, i, cp) == 0) {
+      illFormed = true;
+      return i;
+    }
+    i += len;
+  }
+  return i;
+}
+
 }  // namespace
 
 TDetectMode DetectModeSetting() { return gMode.load(std::memory_order_relaxed); }
@@ -239,51 +290,12 @@ bool TUtf8Check::Feed(std::string_view bytes) {
   const std::string_view s(bytes);
   while (i < n) {
     if (good_ >= kSettled) {
-      // The verdict stands: only well-formedness is left to check, in a loop
-      // of its own that skips ASCII 32 bytes at a time and most Japanese
-      // characters (three bytes, no overlong or surrogate to rule out) with
-      // two masks.
-      while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-          if (i + 32 <= n && Ascii32(p + i)) {
-            i += 32;
-            continue;
-          }
-#if defined(__SSE2__)
-          // Over the ASCII before the next non-ASCII byte at once.
-          if (i + 16 <= n) {
-            const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
-            i += high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
-            continue;
-          }
-#endif
-          ++i;
-          continue;
-        }
-        if (c >= 0xE1 && i + 16 <= n) {
-          const std::size_t run = JapaneseRun(p + i);
-          if (run > 0) {
-            i += 3 * run;
-            continue;
-          }
-        }
-        if (c >= 0xE1 && c != 0xED && c <= 0xEF && i + 2 < n && ((p[i + 1] & 0xC0) | ((p[i + 2] & 0xC0) >> 2)) == 0xA0) {
-          i += 3;
-          continue;
-        }
-        const std::size_t len = Utf8SeqLength(c);
-        if (len == 1) {
-          valid_ = false;
-          return false;
-        }
-        if (i + len > n) break;  // split between pieces: the general path keeps it
-        char32_t cp = 0;
-        if (WellFormedUtf8At(s, i, cp) == 0) {
-          valid_ = false;
-          return false;
-        }
-        i += len;
+      // The verdict stands: only well-formedness is left to check.
+      bool illFormed = false;
+      i = SkimWellFormed(p, i, n, illFormed);
+      if (illFormed) {
+        valid_ = false;
+        return false;
       }
       if (i >= n) break;
     }
@@ -358,7 +370,14 @@ bool IsUtf8Text(std::string_view bytes, bool complete) {
   return check.LooksLikeText();
 }
 
-bool IsUtf8TextInParallel(std::string_view bytes) {
+bool IsWellFormedUtf8(std::string_view bytes) {
+  bool illFormed = false;
+  const std::size_t n = bytes.size();
+  return SkimWellFormed(reinterpret_cast<const unsigned char*>(bytes.data()), 0, n, illFormed) == n && !illFormed;
+}
+
+bool IsUtf8TextOfWellFormed(std::string_view bytes, bool wellFormed) {
+  if (!wellFormed) return false;
   TUtf8Check check;
   const std::size_t n = bytes.size();
   constexpr std::size_t kPiece = 64u << 10;
@@ -368,35 +387,37 @@ bool IsUtf8TextInParallel(std::string_view bytes) {
     check.Feed(bytes.substr(i, take));
     i += take;
   }
-  if (i < n && check.Valid()) {
-    // A character split at the last piece is finished first; from a byte that
-    // is no continuation byte on, no character crosses a cut before another
-    // such byte, so the parts are well-formed exactly when the whole is.
-    const auto lead = [&](std::size_t k) { return (static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80; };
-    std::size_t j = i;
-    while (j < n && j < i + 4 && !lead(j)) ++j;
-    check.Feed(bytes.substr(i, j - i));
-    if (check.Valid() && j < n) {
-      constexpr std::size_t kBlock = 256u << 10;
-      const std::size_t blocks = (n - j + kBlock - 1) / kBlock;
-      std::vector<std::size_t> cuts(blocks + 1, n);
-      cuts[0] = j;
-      for (std::size_t b = 1; b < blocks; ++b) {
-        std::size_t c = std::max(cuts[b - 1], j + b * kBlock);
-        while (c < n && !lead(c)) ++c;
-        cuts[b] = c;
-      }
-      std::atomic<bool> bad{false};
-      ParallelSlices(blocks, 4, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t b = begin; b < end && !bad.load(std::memory_order_relaxed); ++b) {
-          if (!IsValidUtf8(bytes.substr(cuts[b], cuts[b + 1] - cuts[b]))) bad = true;
-        }
-      });
-      if (bad) return false;
-    }
-  }
+  // Past a settled verdict only a character split at the last piece is
+  // weighed, and no further one.
+  std::size_t j = i;
+  while (j < n && j < i + 4 && (static_cast<unsigned char>(bytes[j]) & 0xC0) == 0x80) ++j;
+  check.Feed(bytes.substr(i, j - i));
   check.Finish(true);
   return check.LooksLikeText();
+}
+
+bool IsUtf8TextInParallel(std::string_view bytes) {
+  // From a byte that is no continuation byte on, no character crosses a cut
+  // before another such byte: the parts are well-formed exactly when the
+  // whole is.
+  const std::size_t n = bytes.size();
+  const auto lead = [&](std::size_t k) { return (static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80; };
+  constexpr std::size_t kBlock = 256u << 10;
+  const std::size_t blocks = std::max<std::size_t>(1, (n + kBlock - 1) / kBlock);
+  std::vector<std::size_t> cuts(blocks + 1, n);
+  cuts[0] = 0;
+  for (std::size_t b = 1; b < blocks; ++b) {
+    std::size_t c = std::max(cuts[b - 1], b * kBlock);
+    while (c < n && !lead(c)) ++c;
+    cuts[b] = c;
+  }
+  std::atomic<bool> bad{false};
+  ParallelSlices(blocks, 4, [&](std::size_t, std::size_t begin, std::size_t end) {
+    for (std::size_t b = begin; b < end && !bad.load(std::memory_order_relaxed); ++b) {
+      if (!IsWellFormedUtf8(bytes.substr(cuts[b], cuts[b + 1] - cuts[b]))) bad = true;
+    }
+  });
+  return IsUtf8TextOfWellFormed(bytes, !bad);
 }
 
 namespace {

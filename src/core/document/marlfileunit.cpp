@@ -686,6 +686,75 @@ TSaveResult TMarlFileUnit::SaveFile(const std::string& path, std::string_view te
   return TSaveResult::Saved;
 }
 
+namespace {
+
+// Whether well-formed UTF-8 holds a character of the raw-byte range (F4 8F
+// B4 80 to F4 8F B7 BF), which decoding keeps as bytes.
+bool HasRawRangeUtf8(std::string_view s) {
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  for (p = static_cast<const char*>(std::memchr(p, 0xF4, s.size())); p != nullptr && end - p >= 3;
+       p = static_cast<const char*>(std::memchr(p + 1, 0xF4, static_cast<std::size_t>(end - p - 1)))) {
+    if (static_cast<unsigned char>(p[1]) == 0x8F && (static_cast<unsigned char>(p[2]) & 0xFC) == 0xB4) return true;
+  }
+  return false;
+}
+
+// Reads size bytes of fd into out on several threads at once (copying out of
+// the page cache and the first touch of the buffer cost as much as
+// converting) and tells whether they are well-formed UTF-8, each thread
+// checking its block while it is in the cache. False when the file ends
+// sooner.
+bool ReadInBlocks(int fd, char* out, std::size_t size, unsigned threads, bool& wellFormed) {
+  const std::size_t block = std::max<std::size_t>(256u << 10, (size + threads - 1) / std::max(1u, threads));
+  const std::size_t blocks = (size + block - 1) / block;
+  const auto lead = [&](std::size_t k) { return (static_cast<unsigned char>(out[k]) & 0xC0) != 0x80; };
+  // Block b is checked from its first byte that is no continuation byte to
+  // its last one (starts[b], ends[b]); the stretches between, where a
+  // character may cross from one block into the next, once all are read.
+  std::vector<std::size_t> starts(blocks), ends(blocks);
+  std::vector<char> formed(blocks, 0);
+  std::atomic<bool> shortRead{false};
+  ParallelSlices(blocks, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+    for (std::size_t b = begin; b < end; ++b) {
+      const std::size_t at = b * block;
+      const std::size_t want = std::min(block, size - at);
+      std::size_t got = 0;
+      while (got < want) {
+        const ssize_t r = ::pread(fd, out + at + got, want - got, static_cast<off_t>(at + got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += static_cast<std::size_t>(r);
+      }
+      if (got < want) {
+        shortRead = true;
+        continue;
+      }
+      std::size_t first = at, last = at + want;
+      while (first < at + want && !lead(first)) ++first;
+      if (first < last) {
+        --last;
+        while (last > first && !lead(last)) --last;
+      } else {
+        last = first;
+      }
+      starts[b] = first;
+      ends[b] = last;
+      formed[b] = IsWellFormedUtf8(std::string_view(out + first, last - first));
+    }
+  });
+  if (shortRead) return false;
+  wellFormed = std::all_of(formed.begin(), formed.end(), [](char f) { return f != 0; });
+  for (std::size_t b = 0; wellFormed && b <= blocks; ++b) {
+    const std::size_t from = b == 0 ? 0 : ends[b - 1];
+    const std::size_t to = b == blocks ? size : starts[b];
+    if (to > from) wellFormed = IsWellFormedUtf8(std::string_view(out + from, to - from));
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TMarlFileUnit::ConvertFile(const std::string& from, const std::string& to, TLineEndKind lineEnd,
                                 TCodeKind code, bool lossy) {
   if (code != TCodeKind::Sjis && code != TCodeKind::Euc && code != TCodeKind::Utf) return false;
@@ -697,36 +766,20 @@ bool TMarlFileUnit::ConvertFile(const std::string& from, const std::string& to, 
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || st.st_size <= 0) return false;
     const auto size = static_cast<std::size_t>(st.st_size);
-    // Read on several threads at once: copying out of the page cache and
-    // the first touch of the buffer cost as much as converting.
+    const unsigned threads = SaveThreads ? SaveThreads : UsableCores();
     const std::unique_ptr<char[]> store(new (std::nothrow) char[size]);
     if (!store) return false;
     AdviseHugePages(store.get(), size);
-    constexpr std::size_t kBlock = 1u << 20;
-    std::atomic<bool> readFailed{false};
-    ParallelSlices((size + kBlock - 1) / kBlock, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
-      for (std::size_t b = begin; b < end; ++b) {
-        const std::size_t at = b * kBlock;
-        const std::size_t want = std::min(kBlock, size - at);
-        std::size_t got = 0;
-        while (got < want) {
-          const ssize_t r = ::pread(fd.get(), store.get() + at + got, want - got, static_cast<off_t>(at + got));
-          if (r < 0 && errno == EINTR) continue;
-          if (r <= 0) break;
-          got += static_cast<std::size_t>(r);
-        }
-        // A file cut short while it is read: the plain way reads what is there.
-        if (got < want) readFailed = true;
-      }
-    });
-    if (readFailed) return false;
+    bool wellFormed = false;
+    // A file cut short while it is read: the plain way reads what is there.
+    if (!ReadInBlocks(fd.get(), store.get(), size, threads, wellFormed)) return false;
     const std::string_view bytes(store.get(), size);
 
     // The detection of DetectFileCode and the choice of LoadFile.
     const TDetectMode mode = DetectModeSetting();
     const std::string_view head = bytes.substr(0, kSampleSize);
     const bool bom = head.starts_with(kUtf16Bom) || head.starts_with(kUtf8Bom);
-    const bool utf8Text = mode == TDetectMode::Utf8First && !bom && IsUtf8TextInParallel(bytes);
+    const bool utf8Text = mode == TDetectMode::Utf8First && !bom && IsUtf8TextOfWellFormed(bytes, wellFormed);
     TCodeKind kind = DetectBytesChecked(head, size, mode, utf8Text).code;
     switch (kind) {
       case TCodeKind::Binary:
@@ -738,9 +791,10 @@ bool TMarlFileUnit::ConvertFile(const std::string& from, const std::string& to, 
       case TCodeKind::Utf: break;
       default: kind = TCodeKind::Sjis;
     }
-    std::string_view body = bytes;
-    const bool fileHasBom = kind == TCodeKind::Utf && body.starts_with(kUtf8Bom);
-    if (fileHasBom) body.remove_prefix(kUtf8Bom.size());
+    const bool fileHasBom = kind == TCodeKind::Utf && bytes.starts_with(kUtf8Bom);
+    char* const body = store.get() + (fileHasBom ? kUtf8Bom.size() : 0);
+    const std::size_t bodySize = size - (fileHasBom ? kUtf8Bom.size() : 0);
+    const std::string_view bodyView(body, bodySize);
 
     // What SaveFile does with the text LoadFile would have made.
     const TRawBytes raw = Family(code) == Family(kind) ? TRawBytes::Keep : TRawBytes::Report;
@@ -748,54 +802,71 @@ bool TMarlFileUnit::ConvertFile(const std::string& from, const std::string& to, 
     const std::string_view bomOut = code == TCodeKind::Utf && !keepWithoutBom ? kUtf8Bom : std::string_view{};
 
     // Slices end between two characters and never inside a CR LF, so each
-    // decodes as it would within the whole; as many slices as cores, of at
-    // most SaveSliceBytes.
-    const unsigned threads = SaveThreads ? SaveThreads : UsableCores();
+    // decodes as it would within the whole: one a core, of at most
+    // SaveSliceBytes.
     const std::size_t most = std::max<std::size_t>(1, SaveSliceBytes);
-    const std::size_t slice = std::min(most, std::max<std::size_t>(64u << 10, body.size() / threads + 1));
+    const std::size_t slice = std::min(most, std::max<std::size_t>(64u << 10, (bodySize + threads - 1) / threads));
+    const std::size_t nominalSlices = (bodySize + slice - 1) / slice;
     std::vector<std::size_t> cuts{0};
-    while (cuts.back() < body.size()) {
+    for (std::size_t k = 1; cuts.back() < bodySize; ++k) {
       std::size_t cut = 0;
-      for (std::size_t nominal = cuts.back() + slice; nominal < body.size(); nominal += slice) {
-        cut = CharacterCut(body.substr(0, nominal), cuts.back(), kind);
+      for (std::size_t nominal = std::max(cuts.back() + 1, k < nominalSlices ? bodySize / nominalSlices * k : bodySize);
+           nominal < bodySize; nominal += slice) {
+        cut = CharacterCut(bodyView.substr(0, nominal), cuts.back(), kind);
         if (cut > cuts.back()) break;
         cut = 0;
       }
-      cuts.push_back(cut ? cut : body.size());
+      cuts.push_back(cut ? cut : bodySize);
     }
     const std::size_t slices = cuts.size() - 1;
 
     struct TSlice {
-      std::string decoded, encoded, ended;
+      std::unique_ptr<char[]> decodedRoom, encodedRoom, endedRoom;
+      std::string decoded, encoded;
       std::string_view out;
       bool anyBreak = false;
       bool refused = false;
     };
     const TJisEscapes noEscapes;
-    const auto convert = [&](TSlice& p, std::string_view in) {
-      std::string_view text = in;
-      if (!DecodesUnchanged(in, kind)) {
-        p.decoded = DecodeBytes(in, kind);
-        text = p.decoded;
+    const auto convert = [&](TSlice& p, char* in, std::size_t length) {
+      // text is always in memory of this slice's own, which the line ends
+      // may be changed in.
+      char* at = in;
+      std::string_view text(in, length);
+      const auto take = [&](char* room, std::size_t n) {
+        at = room;
+        text = std::string_view(room, n);
+      };
+      const auto takeString = [&](std::string& s) { take(s.data(), s.size()); };
+      if (kind == TCodeKind::Sjis || kind == TCodeKind::Ascii) {
+        p.decodedRoom.reset(new char[4 * length + 16]);
+        take(p.decodedRoom.get(), SjisToUtf8Into(text, p.decodedRoom.get()));
+      } else if (kind == TCodeKind::Utf ? (wellFormed ? HasRawRangeUtf8(text) : !DecodesUnchanged(text, kind)) : true) {
+        p.decoded = DecodeBytes(text, kind);
+        takeString(p.decoded);
       }
-      std::string_view out = text;
-      // UTF-8 without raw-byte characters (all of which start with F4) is
-      // written as it stands.
-      if (code != TCodeKind::Utf || std::memchr(text.data(), 0xF4, text.size()) != nullptr) {
-        TEncodeReport found;
+      TEncodeReport found;
+      if (code == TCodeKind::Sjis) {
+        p.encodedRoom.reset(new char[text.size() + 16]);
+        take(p.encodedRoom.get(), Utf8ToSjisInto(text, p.encodedRoom.get(), &found, raw == TRawBytes::Keep));
+      } else if (code != TCodeKind::Utf || std::memchr(text.data(), 0xF4, text.size()) != nullptr) {
+        // UTF-8 without raw-byte characters (all of which start with F4)
+        // is written as it stands.
         p.encoded = EncodeText(text, code, noEscapes, raw, &found);
-        p.refused = !found.ok() && !lossy;
-        std::string().swap(p.decoded);
-        out = p.encoded;
+        takeString(p.encoded);
       }
+      p.refused = !found.ok() && !lossy;
       // Every line break, whatever its form, is written as lineEnd, as the
       // document text's CR LF would be.
-      if (!LineEndsAre(out, lineEnd, p.anyBreak)) {
-        p.ended = BigBuffer(out.size() + out.size() / 8 + 16);
-        AppendWithLineEnds(p.ended, out, lineEnd);
-        out = p.ended;
+      if (!LineEndsAre(text, lineEnd, p.anyBreak)) {
+        if (lineEnd == TLineEndKind::CrLf) {
+          p.endedRoom.reset(new char[2 * text.size() + 16]);
+          take(p.endedRoom.get(), ChangeLineEndsInto(text, p.endedRoom.get(), lineEnd));
+        } else {
+          take(at, ChangeLineEndsInto(text, at, lineEnd));
+        }
       }
-      p.out = out;
+      p.out = text;
     };
 
     bool refused = false, anyBreak = false;
@@ -808,11 +879,11 @@ bool TMarlFileUnit::ConvertFile(const std::string& from, const std::string& to, 
         ParallelSlices(count, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
           for (std::size_t k = begin; k < end; ++k) {
             part[k] = TSlice{};
-            convert(part[k], body.substr(cuts[first + k], cuts[first + k + 1] - cuts[first + k]));
+            convert(part[k], body + cuts[first + k], cuts[first + k + 1] - cuts[first + k]);
           }
         });
         for (std::size_t k = 0; k < count; ++k) {
-          if (part[k].refused) refused = true;
+          refused = refused || part[k].refused;
           anyBreak = anyBreak || part[k].anyBreak;
         }
         if (refused) return false;

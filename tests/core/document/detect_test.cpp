@@ -121,6 +121,7 @@ TEST(Utf8Check, LongTextsAgreeWithAPlainValidator) {
       }
     }
     const bool valid = IsValidUtf8(bytes);
+    ASSERT_EQ(IsWellFormedUtf8(bytes), valid) << round;
     TUtf8Check whole;
     whole.Feed(bytes);
     whole.Finish(true);
