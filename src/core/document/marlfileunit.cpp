@@ -16,8 +16,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace lumora {
 
@@ -706,7 +709,7 @@ bool HasRawRangeUtf8(std::string_view s) {
 // checking its block while it is in the cache. False when the file ends
 // sooner.
 bool ReadInBlocks(int fd, char* out, std::size_t size, unsigned threads, bool& wellFormed) {
-  const std::size_t block = std::max<std::size_t>(256u << 10, (size + threads - 1) / std::max(1u, threads));
+  const std::size_t block = std::max<std::size_t>(2u << 20, (size + threads - 1) / std::max(1u, threads));
   const std::size_t blocks = (size + block - 1) / block;
   const auto lead = [&](std::size_t k) { return (static_cast<unsigned char>(out[k]) & 0xC0) != 0x80; };
   // Block b is checked from its first byte that is no continuation byte to
@@ -802,10 +805,13 @@ bool TMarlFileUnit::ConvertFile(const std::string& from, const std::string& to, 
     const std::string_view bomOut = code == TCodeKind::Utf && !keepWithoutBom ? kUtf8Bom : std::string_view{};
 
     // Slices end between two characters and never inside a CR LF, so each
-    // decodes as it would within the whole: one a core, of at most
+    // decodes as it would within the whole: a few a core, so that the first
+    // ones are written while the others are converted, of at most
     // SaveSliceBytes.
+    constexpr unsigned kSlicesPerCore = 4;
     const std::size_t most = std::max<std::size_t>(1, SaveSliceBytes);
-    const std::size_t slice = std::min(most, std::max<std::size_t>(64u << 10, (bodySize + threads - 1) / threads));
+    const std::size_t perBatch = std::size_t{kSlicesPerCore} * threads;
+    const std::size_t slice = std::min(most, std::max<std::size_t>(64u << 10, (bodySize + perBatch - 1) / perBatch));
     const std::size_t nominalSlices = (bodySize + slice - 1) / slice;
     std::vector<std::size_t> cuts{0};
     for (std::size_t k = 1; cuts.back() < bodySize; ++k) {
@@ -826,6 +832,7 @@ bool TMarlFileUnit::ConvertFile(const std::string& from, const std::string& to, 
       std::string_view out;
       bool anyBreak = false;
       bool refused = false;
+      std::exception_ptr failure;
     };
     const TJisEscapes noEscapes;
     const auto convert = [&](TSlice& p, char* in, std::size_t length) {
@@ -870,27 +877,60 @@ bool TMarlFileUnit::ConvertFile(const std::string& from, const std::string& to, 
     };
 
     bool refused = false, anyBreak = false;
-    const std::size_t batch = std::max(1u, threads);
+    const std::size_t batch = std::max<std::size_t>(1, perBatch);
     auto produce = [&](const TChunkSink& sink) -> bool {
       sink(bomOut);
-      std::vector<TSlice> part(std::min(batch, slices));
+      const std::size_t room = std::min(batch, slices);
+      std::vector<TSlice> part(room);
+      const std::unique_ptr<std::atomic<bool>[]> ready(new std::atomic<bool>[room]);
       for (std::size_t first = 0; first < slices; first += batch) {
         const std::size_t count = std::min(batch, slices - first);
-        ParallelSlices(count, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
-          for (std::size_t k = begin; k < end; ++k) {
-            part[k] = TSlice{};
-            convert(part[k], body + cuts[first + k], cuts[first + k + 1] - cuts[first + k]);
+        for (std::size_t k = 0; k < count; ++k) ready[k].store(false);
+        const auto done = [&](std::size_t k) {
+          ready[k].store(true, std::memory_order_release);
+          ready[k].notify_one();
+        };
+        const auto work = [&] {
+          try {
+            ParallelSlices(count, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+              for (std::size_t k = begin; k < end; ++k) {
+                try {
+                  convert(part[k], body + cuts[first + k], cuts[first + k + 1] - cuts[first + k]);
+                } catch (...) {
+                  part[k].failure = std::current_exception();
+                }
+                done(k);
+              }
+            });
+          } catch (...) {
+            for (std::size_t k = 0; k < count; ++k) {
+              if (ready[k].load()) continue;
+              part[k].failure = std::current_exception();
+              done(k);
+            }
           }
-        });
+        };
+        // The slices are written in order while the later ones are still
+        // being converted, so the disk starts on the file sooner.
+        std::thread converter;
+        try {
+          converter = std::thread(work);
+        } catch (const std::system_error&) {
+          work();
+        }
+        std::exception_ptr failure;
         for (std::size_t k = 0; k < count; ++k) {
+          ready[k].wait(false, std::memory_order_acquire);
+          if (part[k].failure && !failure) failure = part[k].failure;
           refused = refused || part[k].refused;
           anyBreak = anyBreak || part[k].anyBreak;
-        }
-        if (refused) return false;
-        for (std::size_t k = 0; k < count; ++k) {
-          sink(part[k].out);
+          // Once refused, nothing more is written: the file will not be replaced.
+          if (!refused && !failure) sink(part[k].out);
           part[k] = TSlice{};
         }
+        if (converter.joinable()) converter.join();
+        if (failure) std::rethrow_exception(failure);
+        if (refused) return false;
       }
       return true;
     };

@@ -60,8 +60,8 @@ constexpr std::string_view kTempPrefix = ".lumora-";
 constexpr std::string_view kJournalPrefix = ".lumora-journal-";
 constexpr std::string_view kJournalMagic = "LUMORA-JOURNAL 1\n";
 constexpr std::size_t kCopyChunk = 1u << 20;
-// Pieces at least this large are sent to the disk as soon as they are written.
-constexpr std::size_t kEarlyWriteback = 256u << 10;
+// Every this much written is sent to the disk at once.
+constexpr std::size_t kEarlyWriteback = 512u << 10;
 
 [[noreturn]] void SaveFailed(const std::string& path, int error, const char* reason = nullptr) {
   throw TFileError(path + "\r" + "を保存できませんでした。" + (reason ? std::string(reason) : SystemErrorText(error)),
@@ -684,17 +684,18 @@ bool WriteWith(const std::string& path, const std::function<bool(const TChunkSin
     if (fd >= 0) {
       TTempFile temp(fd, name);
       int error = 0;
-      off_t at = 0;
+      off_t at = 0, sent = 0;
       const TChunkSink sink = [&](std::string_view chunk) {
         if (error) return;
         if (!WriteAllAt(fd, chunk, at)) error = errno;
-        // Writing a large piece back starts now rather than at the sync
-        // before the rename, which then has less to wait for. The sync
-        // still makes the file durable; this only asks for an early start.
-        if (!error && chunk.size() >= kEarlyWriteback) {
-          ::sync_file_range(fd, at, static_cast<off_t>(chunk.size()), SYNC_FILE_RANGE_WRITE);
-        }
         at += static_cast<off_t>(chunk.size());
+        // Writing a large file back starts as it is written rather than at
+        // the sync before the rename, which then has less to wait for. The
+        // sync still makes the file durable; this only asks for an early start.
+        if (!error && at - sent >= static_cast<off_t>(kEarlyWriteback)) {
+          ::sync_file_range(fd, sent, at - sent, SYNC_FILE_RANGE_WRITE);
+          sent = at;
+        }
       };
       if (!produce(sink)) return false;
       if (error) SaveFailed(path, error);
