@@ -21,14 +21,15 @@ converts width, kana and case, and colours source code.\n\
 .\n\
 The package holds the editor lumora, its colour-scheme editor huebox and\n\
 lumora-cli, which runs the engines from the shell.")
-# The libraries through dpkg-shlibdeps; the data the programs read at run time by name:
+# The libraries through dpkg-shlibdeps, but libxlsxwriter, which the programs
+# open by name on the first .xlsx export; the data the programs read at run time by name:
 # the font the editor draws with, the dictionary, the kanji candidates, the kanji
 # facts, MeCab's dictionary for readings, Qt's own texts in Japanese and Qt's SVG
 # support for the icons. mozc_tool (mozc-utils-gui) carries the input-method
 # commands where the user has Mozc; without it they say what to install.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-noto-cjk, edict, skkdic, kanjidic, mecab-ipadic-utf8, qt6-translations-l10n, libqt6svg6, qt6-qpa-plugins")
+  "libxlsxwriter4, fonts-noto-cjk, edict, skkdic, kanjidic, mecab-ipadic-utf8, qt6-translations-l10n, libqt6svg6, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mozc-utils-gui")
 # Files under /usr are owned by root, with the usual modes.

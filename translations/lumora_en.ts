@@ -3132,6 +3132,11 @@ has colour scheme data that are damaged and could not be read. Starting with no 
     </message>
     <message>
         <location filename="../src/core/analysis/statexport.cpp"/>
+        <source>Excel 2007 形式（.xlsx）を書き出すライブラリ（libxlsxwriter）を読み込めませんでした。</source>
+        <translation>The library that writes the Excel 2007 format (.xlsx), libxlsxwriter, could not be loaded.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/analysis/statexport.cpp"/>
         <source>行数が多すぎて xlsx 形式では書き出せません（1048576 行まで）。</source>
         <translation>Too many rows for the xlsx format (1048576 rows at most).</translation>
     </message>

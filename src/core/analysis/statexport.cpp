@@ -1,9 +1,11 @@
 #include "core/analysis/statexport.h"
 
+#include <dlfcn.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <type_traits>
 
 #include "core/analysis/indexlists.h"
 #include "core/analysis/xbiff.h"
@@ -79,38 +81,74 @@ void ExportText(const TWordGrid& grid, bool firstOnly, const std::string& fileNa
   WriteWholeFile(fileName, out);
 }
 
+// libxlsxwriter, opened on the first .xlsx export (see the build file).
+struct TXlsxWriter {
+  decltype(&workbook_new) workbookNew = nullptr;
+  decltype(&workbook_add_worksheet) addWorksheet = nullptr;
+  decltype(&worksheet_write_string) writeString = nullptr;
+  decltype(&worksheet_write_number) writeNumber = nullptr;
+  decltype(&lxw_workbook_free) workbookFree = nullptr;
+  decltype(&workbook_close) workbookClose = nullptr;
+  decltype(&lxw_strerror) errorText = nullptr;
+  bool loaded = false;
+};
+
+const TXlsxWriter& XlsxWriter() {
+  static const TXlsxWriter writer = [] {
+    TXlsxWriter w;
+    void* library = ::dlopen(LUMORA_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (!library) return w;
+    const auto get = [&](auto& f, const char* name) {
+      f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(::dlsym(library, name));
+      return f != nullptr;
+    };
+    w.loaded = get(w.workbookNew, "workbook_new") && get(w.addWorksheet, "workbook_add_worksheet") &&
+               get(w.writeString, "worksheet_write_string") && get(w.writeNumber, "worksheet_write_number") &&
+               get(w.workbookFree, "lxw_workbook_free") && get(w.workbookClose, "workbook_close") &&
+               get(w.errorText, "lxw_strerror");
+    return w;
+  }();
+  return writer;
+}
+
 void ExportXlsx(const TWordGrid& grid, bool firstOnly, const std::string& fileName, TRowTicker& ticker) {
+  const TXlsxWriter& x = XlsxWriter();
+  if (!x.loaded) {
+    throw TFileError(fileName + "\rを保存できませんでした。" +
+                         "Excel 2007 形式（.xlsx）を書き出すライブラリ（libxlsxwriter）を読み込めませんでした。",
+                     ENOENT);
+  }
   // libxlsxwriter writes to a name it is given: hand it a fresh file that the
   // safe writer then puts in place, like every other save. A stop thrown out of
   // the row loop leaves the target as it was.
   WriteFileThrough(fileName, [&](const std::string& temp) {
-    lxw_workbook* book = workbook_new(temp.c_str());
+    lxw_workbook* book = x.workbookNew(temp.c_str());
     if (!book) throw TFileError(fileName + "\rを保存できませんでした。" + SystemErrorText(ENOMEM), ENOMEM);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_worksheet* sheet = x.addWorksheet(book, nullptr);
     const auto& header = StatisticsHeader();
     for (std::size_t k = 0; k < header.size(); ++k)
-      worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(k), header[k].c_str(), nullptr);
+      x.writeString(sheet, 0, static_cast<lxw_col_t>(k), header[k].c_str(), nullptr);
     lxw_row_t row = 0;
     std::string word;
     try {
       ForEachStatisticsRow(grid, 0, grid.RowCount() - 1, firstOnly, [&](const TStatisticsRow& s) {
         ticker.Tick();
         ++row;
-        worksheet_write_number(sheet, row, 0, s.No, nullptr);
+        x.writeNumber(sheet, row, 0, s.No, nullptr);
         word.assign(s.Word);
-        if (!word.empty()) worksheet_write_string(sheet, row, 1, word.c_str(), nullptr);
-        worksheet_write_number(sheet, row, 2, s.Order, nullptr);
-        worksheet_write_number(sheet, row, 3, s.Index, nullptr);
-        worksheet_write_number(sheet, row, 4, s.Freq, nullptr);
-        worksheet_write_number(sheet, row, 5, s.Length, nullptr);
-        worksheet_write_number(sheet, row, 6, s.Byte, nullptr);
+        if (!word.empty()) x.writeString(sheet, row, 1, word.c_str(), nullptr);
+        x.writeNumber(sheet, row, 2, s.Order, nullptr);
+        x.writeNumber(sheet, row, 3, s.Index, nullptr);
+        x.writeNumber(sheet, row, 4, s.Freq, nullptr);
+        x.writeNumber(sheet, row, 5, s.Length, nullptr);
+        x.writeNumber(sheet, row, 6, s.Byte, nullptr);
       });
     } catch (const TStopped&) {
-      lxw_workbook_free(book);
+      x.workbookFree(book);
       throw;
     }
-    const lxw_error err = workbook_close(book);
-    if (err != LXW_NO_ERROR) throw TFileError(fileName + "\rを保存できませんでした。" + lxw_strerror(err), EIO);
+    const lxw_error err = x.workbookClose(book);
+    if (err != LXW_NO_ERROR) throw TFileError(fileName + "\rを保存できませんでした。" + x.errorText(err), EIO);
   });
 }
 
