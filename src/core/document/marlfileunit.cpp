@@ -708,8 +708,8 @@ bool HasRawRangeUtf8(std::string_view s) {
 // converting) and tells whether they are well-formed UTF-8, each thread
 // checking its block while it is in the cache. False when the file ends
 // sooner.
-bool ReadInBlocks(int fd, char* out, std::size_t size, unsigned threads, bool& wellFormed) {
-  const std::size_t block = std::max<std::size_t>(2u << 20, (size + threads - 1) / std::max(1u, threads));
+bool ReadInBlocks(int fd, char* out, std::size_t size, unsigned threads, std::size_t least, bool& wellFormed) {
+  const std::size_t block = std::max<std::size_t>(std::max<std::size_t>(1, least), (size + threads - 1) / std::max(1u, threads));
   const std::size_t blocks = (size + block - 1) / block;
   const auto lead = [&](std::size_t k) { return (static_cast<unsigned char>(out[k]) & 0xC0) != 0x80; };
   // Block b is checked from its first byte that is no continuation byte to
@@ -775,7 +775,7 @@ bool TMarlFileUnit::ConvertFile(const std::string& from, const std::string& to, 
     AdviseHugePages(store.get(), size);
     bool wellFormed = false;
     // A file cut short while it is read: the plain way reads what is there.
-    if (!ReadInBlocks(fd.get(), store.get(), size, threads, wellFormed)) return false;
+    if (!ReadInBlocks(fd.get(), store.get(), size, threads, LoadPieceBytes, wellFormed)) return false;
     const std::string_view bytes(store.get(), size);
 
     // The detection of DetectFileCode and the choice of LoadFile.

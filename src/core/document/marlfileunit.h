@@ -100,8 +100,10 @@ class TMarlFileUnit {
 
   // LoadFile of from and then SaveFile of its text to to (with lossy, and
   // the byte-order mark as the file had it), in one pass over the bytes that
-  // builds no document text: the file is read, told and converted a slice
-  // (cut between characters, also inside a long line) per core at a time.
+  // builds no document text: the file is read in blocks of at least
+  // LoadPieceBytes on every core, told, and converted a few slices of at
+  // most SaveSliceBytes (cut between characters, also inside a long line)
+  // per core at a time. The file is the same with any figures.
   // False where it cannot give what those two calls would, having written
   // nothing and left the fields as they were: a code with a shift state or
   // UTF-16 on either side, a file refused as binary or without a size,

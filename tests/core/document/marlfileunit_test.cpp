@@ -13,6 +13,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "child_process.h"
 #include "core/document/detect.h"
@@ -266,6 +267,86 @@ TEST_F(FileUnitTest, ConvertingInOnePassGivesTheLoadAndSaveFile) {
     TMarlFileUnit f;
     EXPECT_FALSE(f.ConvertFile(in, out, TLineEndKind::Lf, code, true));
     EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+// Long files, read on several threads and checked for UTF-8 block by block,
+// give the files that loading and saving give, in every code, beside long
+// runs of bytes that are lead bytes too (whose pairs depend on where the run
+// began), in one line, UTF-8 that goes wrong far past its start, and a head
+// of ASCII that settles nothing.
+TEST_F(FileUnitTest, ConvertingLongFilesGivesTheLoadAndSaveFile) {
+  const std::string prose = Prose();
+  std::string mixed;
+  int k = 0;
+  for (int copy = 0; copy < 120; ++copy) {
+    for (char c : prose) {
+      if (c != '\n') {
+        mixed += c;
+        continue;
+      }
+      ++k;
+      mixed += k % 3 == 0 ? "\r\n" : k % 3 == 1 ? "\r" : "\n";
+    }
+  }
+  ASSERT_GT(mixed.size(), 100000u);
+  std::string oneLine = mixed;
+  for (char& c : oneLine) c = c == '\r' || c == '\n' ? ' ' : c;
+  const std::string sjis = Sjis(mixed);
+  // Half-width katakana and second bytes that are lead bytes too, for
+  // thousands of bytes: windows must reach back past them.
+  const std::string leads = Sjis(std::string(3000, 'x')) + Sjis(oneLine.substr(0, 20000)) +
+                            std::string(9000, '\x81') + "a" + std::string(9001, '\x81') + "\x82\xA0" +
+                            std::string(9000, '\x81') + std::string(5001, '\xB1') + sjis;
+  const std::string cases[] = {mixed,
+                                "\xEF\xBB\xBF" + mixed,
+                                sjis,
+                                EncodeText(mixed, TCodeKind::Euc, {}, TRawBytes::Keep, nullptr),
+                                Sjis(oneLine),
+                                leads,
+                                std::string(70000, 'a') + "\r\n" + mixed,
+                                mixed + "\xFF" + mixed,
+                                mixed + "\xE3\x81" + mixed};
+  const std::string in = Path("in.txt"), plain = Path("plain.txt"), out = Path("out.txt");
+  for (const std::string& bytes : cases) {
+    std::ofstream(in, std::ios::binary | std::ios::trunc) << bytes;
+    for (TCodeKind code : {TCodeKind::Sjis, TCodeKind::Euc, TCodeKind::Utf}) {
+      for (TLineEndKind eol : {TLineEndKind::CrLf, TLineEndKind::Lf}) {
+        for (bool lossy : {false, true}) {
+          TMarlFileUnit p;
+          std::string text;
+          ASSERT_TRUE(p.LoadFile(in, text));
+          fs::remove(plain);
+          const TSaveResult want = p.SaveFile(plain, text, eol, code, lossy);
+          const std::string wantBytes = want == TSaveResult::Saved ? Read(plain) : std::string();
+          // Threads, slice and read block: blocks that end inside a character too.
+          const std::tuple<unsigned, std::size_t, std::size_t> ways[] = {
+              {1, bytes.size(), bytes.size()}, {3, 997, 4099}, {4, 5003, 65536}, {2, 65536, 61}};
+          for (const auto& [threads, slice, block] : ways) {
+            SCOPED_TRACE(testing::Message() << CodeNameOf(p.TextCode) << " " << bytes.size() << " bytes to "
+                                            << CodeNameOf(code) << "/" << LineEndNameOf(eol) << " lossy " << lossy
+                                            << ", threads " << threads << ", slice " << slice << ", block " << block);
+            TMarlFileUnit f;
+            f.SaveThreads = threads;
+            f.SaveSliceBytes = slice;
+            f.LoadPieceBytes = block;
+            fs::remove(out);
+            const bool done = f.ConvertFile(in, out, eol, code, lossy);
+            if (want != TSaveResult::Saved) {
+              ASSERT_FALSE(done);
+              EXPECT_FALSE(fs::exists(out));
+              continue;
+            }
+            ASSERT_TRUE(done);
+            ASSERT_EQ(Read(out), wantBytes);
+            EXPECT_EQ(f.CodeName, p.CodeName);
+            EXPECT_EQ(f.LineEndName, p.LineEndName);
+            EXPECT_EQ(f.TextCode, p.TextCode);
+            EXPECT_EQ(f.FileHasBom, p.FileHasBom);
+          }
+        }
+      }
+    }
   }
 }
 
