@@ -692,17 +692,4 @@ std::size_t ChangeLineEndsInto(std::string_view bytes, char* out, TLineEndKind t
   return static_cast<std::size_t>(o - out);
 }
 
-void AppendWithLineEnds(std::string& out, std::string_view bytes, TLineEndKind target) {
-  const std::string_view to = LineEndChars(target);
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  while (p < end) {
-    const char* k = FindEither(p, end, '\r', '\n');
-    out.append(p, static_cast<std::size_t>(k - p));
-    if (k == end) break;
-    out.append(to);
-    p = (*k == '\r' && k + 1 < end && k[1] == '\n') ? k + 2 : k + 1;
-  }
-}
-
 }  // namespace lumora

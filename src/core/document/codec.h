@@ -59,11 +59,10 @@ void ChangeCrLfInPlace(std::string& bytes, TLineEndKind target);
 // target's form (CrLf, Cr or Lf); anyBreak tells whether there is one. For codes
 // in which CR and LF bytes stand for nothing else.
 bool LineEndsAre(std::string_view bytes, TLineEndKind target, bool& anyBreak);
-// Appends bytes to out with every line break made target's (bytes cut only
-// where no CR LF pair is split).
-void AppendWithLineEnds(std::string& out, std::string_view bytes, TLineEndKind target);
-// The same into out, which has room for twice bytes.size() (CR LF) or is
-// bytes.data() itself (LF or CR, which never take more room); returns the length.
+// Writes bytes to out with every line break made target's (bytes cut only
+// where no CR LF pair is split); out has room for twice bytes.size() (CR LF)
+// or is bytes.data() itself (LF or CR, which never take more room). Returns
+// the length.
 std::size_t ChangeLineEndsInto(std::string_view bytes, char* out, TLineEndKind target);
 
 }  // namespace lumora

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstring>
 #include <initializer_list>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,7 +11,6 @@
 
 #include "core/document/kanjicode.h"
 #include "core/text/cp932.h"
-#include "core/text/parallel.h"
 #include "core/text/utf8.h"
 
 namespace lumora {
@@ -394,30 +392,6 @@ bool IsUtf8TextOfWellFormed(std::string_view bytes, bool wellFormed) {
   check.Feed(bytes.substr(i, j - i));
   check.Finish(true);
   return check.LooksLikeText();
-}
-
-bool IsUtf8TextInParallel(std::string_view bytes) {
-  // From a byte that is no continuation byte on, no character crosses a cut
-  // before another such byte: the parts are well-formed exactly when the
-  // whole is.
-  const std::size_t n = bytes.size();
-  const auto lead = [&](std::size_t k) { return (static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80; };
-  constexpr std::size_t kBlock = 256u << 10;
-  const std::size_t blocks = std::max<std::size_t>(1, (n + kBlock - 1) / kBlock);
-  std::vector<std::size_t> cuts(blocks + 1, n);
-  cuts[0] = 0;
-  for (std::size_t b = 1; b < blocks; ++b) {
-    std::size_t c = std::max(cuts[b - 1], b * kBlock);
-    while (c < n && !lead(c)) ++c;
-    cuts[b] = c;
-  }
-  std::atomic<bool> bad{false};
-  ParallelSlices(blocks, 4, [&](std::size_t, std::size_t begin, std::size_t end) {
-    for (std::size_t b = begin; b < end && !bad.load(std::memory_order_relaxed); ++b) {
-      if (!IsWellFormedUtf8(bytes.substr(cuts[b], cuts[b + 1] - cuts[b]))) bad = true;
-    }
-  });
-  return IsUtf8TextOfWellFormed(bytes, !bad);
 }
 
 namespace {

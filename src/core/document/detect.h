@@ -63,11 +63,8 @@ class TUtf8Check {
 // The default mode's whole-file step on bytes in memory: true when the bytes
 // are UTF-8 text by the check above. complete: the bytes are the whole file.
 bool IsUtf8Text(std::string_view bytes, bool complete = true);
-// IsUtf8Text of a whole file, the same verdict; once it is settled, the rest
-// of the bytes is checked for well-formedness on every usable core.
-bool IsUtf8TextInParallel(std::string_view bytes);
-// The same for a whole file whose well-formedness the caller has checked:
-// only its first characters are weighed.
+// IsUtf8Text of a whole file whose well-formedness the caller has checked
+// (on every core, say): only its first characters are weighed.
 bool IsUtf8TextOfWellFormed(std::string_view bytes, bool wellFormed);
 // Well-formed UTF-8 throughout (IsValidUtf8, ASCII and most Japanese
 // characters taken 16 and 15 bytes at a time).

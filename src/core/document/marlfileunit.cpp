@@ -709,7 +709,8 @@ bool HasRawRangeUtf8(std::string_view s) {
 // checking its block while it is in the cache. False when the file ends
 // sooner.
 bool ReadInBlocks(int fd, char* out, std::size_t size, unsigned threads, std::size_t least, bool& wellFormed) {
-  const std::size_t block = std::max<std::size_t>(std::max<std::size_t>(1, least), (size + threads - 1) / std::max(1u, threads));
+  const std::size_t share = (size + threads - 1) / std::max(1u, threads);
+  const std::size_t block = std::max({std::size_t{1}, least, share});
   const std::size_t blocks = (size + block - 1) / block;
   const auto lead = [&](std::size_t k) { return (static_cast<unsigned char>(out[k]) & 0xC0) != 0x80; };
   // Block b is checked from its first byte that is no continuation byte to

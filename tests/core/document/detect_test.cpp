@@ -137,11 +137,12 @@ TEST(Utf8Check, LongTextsAgreeWithAPlainValidator) {
   }
 }
 
-// The whole-file check that settles its verdict on one thread and checks the
-// rest on every core gives the one-thread verdict: faults anywhere, also just
-// beside the cuts between its blocks, a character cut short at the end, and
-// texts whose verdict never settles.
-TEST(Utf8Check, TheCheckOnEveryCoreGivesTheOneThreadVerdict) {
+// The verdict weighed on the first characters of a text whose
+// well-formedness is checked apart (block by block on every core, by the
+// one-pass conversion) is the whole check's: faults anywhere, also just past
+// where the verdict settles, a character cut short at the end, and texts
+// whose verdict never settles.
+TEST(Utf8Check, TheVerdictOfAWellFormedTextIsTheWholeChecks) {
   std::string base;
   for (int i = 0; i < 60000; ++i) base += i % 5 == 0 ? "Linux の設定、" : "名前はまだ無い。";
   std::string scatter;  // legacy bytes read as UTF-8: Latin letters and signs between one another
@@ -151,10 +152,9 @@ TEST(Utf8Check, TheCheckOnEveryCoreGivesTheOneThreadVerdict) {
   std::mt19937 rng(2711);
   for (int round = 0; round < 48; ++round) {
     std::string bytes = base;
-    // Half the faults near a multiple of the block size from where the
-    // verdict settles (a few kilobytes in), half anywhere.
-    const std::size_t at = round % 2 ? rng() % bytes.size()
-                                     : ((std::size_t{256} << 10) * (1 + rng() % 4) + rng() % 9000) % bytes.size();
+    // Half the faults in the first kilobytes, around where the verdict
+    // settles, half anywhere.
+    const std::size_t at = round % 2 ? rng() % bytes.size() : rng() % 12000;
     switch (round % 4) {
       case 0: bytes[at] = static_cast<char>(0x80 + rng() % 0x80); break;
       case 1: bytes.erase(at, 1); break;
@@ -166,7 +166,7 @@ TEST(Utf8Check, TheCheckOnEveryCoreGivesTheOneThreadVerdict) {
   int yes = 0;
   for (std::size_t k = 0; k < texts.size(); ++k) {
     const bool want = IsUtf8Text(texts[k]);
-    ASSERT_EQ(IsUtf8TextInParallel(texts[k]), want) << k;
+    ASSERT_EQ(IsUtf8TextOfWellFormed(texts[k], IsWellFormedUtf8(texts[k])), want) << k;
     yes += want;
   }
   EXPECT_GT(yes, 3);
