@@ -1,0 +1,89 @@
+// Byte scans over text held in memory, sixteen bytes at a time where the
+// machine allows: the readers of big pages and files spend most of their time
+// looking for a few marker bytes.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace lumora {
+
+// How often the byte c occurs in s.
+inline std::size_t CountByte(std::string_view s, char c) {
+  std::size_t count = 0, i = 0;
+#if defined(__SSE2__)
+  // Each byte lane counts its own hits (a hit compares as -1), for at most
+  // 255 blocks before the lanes are summed.
+  const __m128i want = _mm_set1_epi8(c);
+  while (i + 16 <= s.size()) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int k = 0; k < 255 && i + 16 <= s.size(); ++k, i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, want));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; i < s.size(); ++i) count += s[i] == c;
+  return count;
+}
+
+// The first index at or after from whose byte is a or b; s.size() when none is.
+inline std::size_t FindEitherByte(std::string_view s, std::size_t from, char a, char b) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+  for (; i + 16 <= s.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)));
+    if (hit) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hit)));
+  }
+#endif
+  for (; i < s.size(); ++i)
+    if (s[i] == a || s[i] == b) return i;
+  return s.size();
+}
+
+// As FindEitherByte, for any of three bytes.
+inline std::size_t FindAnyOfBytes(std::string_view s, std::size_t from, char a, char b, char c) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
+  for (; i + 16 <= s.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    const int hit = _mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc)));
+    if (hit) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hit)));
+  }
+#endif
+  for (; i < s.size(); ++i)
+    if (s[i] == a || s[i] == b || s[i] == c) return i;
+  return s.size();
+}
+
+// The first index at or after from whose byte is at most limit (unsigned),
+// such as a control character or a blank; s.size() when none is.
+inline std::size_t FindByteAtMost(std::string_view s, std::size_t from, unsigned char limit) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i top = _mm_set1_epi8(static_cast<char>(limit));
+  for (; i + 16 <= s.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    // min(v, limit) == v exactly where v <= limit.
+    const int hit = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, top), v));
+    if (hit) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hit)));
+  }
+#endif
+  for (; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i]) <= limit) return i;
+  return s.size();
+}
+
+}  // namespace lumora
