@@ -184,7 +184,10 @@ class TReadableWriter {
  public:
   // source: the whole page; every text handed in is a part of it, so that
   // where it stands tells the source line.
-  explicit TReadableWriter(std::string_view source) : source_(source) { out_.reserve(source.size()); }
+  explicit TReadableWriter(std::string_view source)
+      : source_(source), hasCr_(source.find('\r') != std::string_view::npos) {
+    out_.reserve(source.size());
+  }
 
   void Text(std::string_view s) {
     const std::size_t base = static_cast<std::size_t>(s.data() - source_.data());
@@ -247,10 +250,11 @@ class TReadableWriter {
   }
 
   std::string Take(std::vector<std::size_t>* sourceLines) {
-    // No line of blanks at the end.
+    // No line of blanks at the end. A CR LF that came from references ("&#13;&#10;")
+    // has no line of its own in lines_: the first entry always stays.
     while (out_.size() >= 2 && out_.compare(out_.size() - 2, 2, "\r\n") == 0) {
       out_.resize(out_.size() - 2);
-      lines_.pop_back();
+      if (lines_.size() > 1) lines_.pop_back();
     }
     if (sourceLines) {
       std::size_t previous = 1;
@@ -277,11 +281,13 @@ class TReadableWriter {
   }
 
   // The source line (1-based) of the byte at source_[at], counted up to and
-  // with that byte. Asked for in the order of the page, so counting goes on
-  // from where it stopped.
+  // with that byte; a page read with its own line ends counts them as the
+  // editor does. Asked for in the order of the page, so counting goes on from
+  // where it stopped.
   std::size_t LineAt(std::size_t at) {
     if (at >= counted_) {
-      line_ += CountByte(source_.substr(counted_, at + 1 - counted_), '\n');
+      line_ += hasCr_ ? CountLineEnds(source_, counted_, at + 1)
+                      : CountByte(source_.substr(counted_, at + 1 - counted_), '\n');
       counted_ = at + 1;
     }
     return line_;
@@ -300,6 +306,7 @@ class TReadableWriter {
   }
 
   std::string_view source_;
+  bool hasCr_;
   std::string out_;
   bool atLineStart_ = true;
   bool pendingSpace_ = false;

@@ -227,19 +227,39 @@ class TLineGatherer {
   std::string buffer_;
 };
 
-// Searches the readable text of an HTML page (its text as loaded).
+// Searches the readable text of an HTML page (its text as loaded). Its lines
+// end in CR LF; a LF inside one (a reference) is a space to the search, as
+// with the Word and RTF readers' lines.
 void SearchPage(std::string loaded, const std::atomic<bool>* stop, TStretchSearcher& searcher) {
   std::vector<std::size_t> pageLines;
-  const std::string readable = HtmlToReadableText(loaded, &pageLines);
+  std::string text = HtmlToReadableText(loaded, &pageLines);
   std::string().swap(loaded);
   searcher.SetLineMap(&pageLines);
-  TLineGatherer gather(searcher);
-  for (std::size_t from = 0; from <= readable.size() && !Stopped(stop);) {
-    const std::size_t end = std::min(readable.find("\r\n", from), readable.size());
-    gather.Add(std::string_view(readable).substr(from, end - from));
-    from = end + 2;
+  // In place: every CR LF becomes LF, every other LF a space, and the last line gets its LF.
+  std::size_t to = 0;
+  for (std::size_t from = 0;;) {
+    const std::size_t lf = std::min(text.find('\n', from), text.size());
+    std::memmove(text.data() + to, text.data() + from, lf - from);
+    to += lf - from;
+    if (lf == text.size()) break;
+    // The byte before the LF was copied last: a CR makes the pair a line end.
+    if (lf > from && text[to - 1] == '\r') {
+      text[to - 1] = '\n';
+    } else {
+      text[to++] = ' ';
+    }
+    from = lf + 1;
   }
-  gather.Flush();
+  text.resize(to);
+  text.push_back('\n');
+  // Stretches of about a megabyte, ended after a line, so that a stop is seen in time.
+  constexpr std::size_t kStretch = 1u << 20;
+  const std::string_view all(text);
+  for (std::size_t from = 0; from < all.size() && !Stopped(stop);) {
+    std::size_t end = from + kStretch >= all.size() ? all.size() : all.find('\n', from + kStretch) + 1;
+    searcher.Search(all.substr(from, end - from));
+    from = end;
+  }
 }
 
 struct TFileOutcome {
@@ -375,7 +395,7 @@ void SearchReadFile(const TCrossFileOptions& o, const std::string& name, const s
   if (o.htmlReadable && IsHtmlFileName(name)) {
     std::string loaded;
     TMarlFileUnit unit;
-    if (unit.LoadReadBytes(bytes, size, loaded)) {
+    if (unit.LoadReadBytes(bytes, size, loaded, true)) {
       std::string().swap(bytes);
       SearchPage(std::move(loaded), stop, searcher);
     }

@@ -35,6 +35,31 @@ inline std::size_t CountByte(std::string_view s, char c) {
   return count;
 }
 
+// How many line ends s[from, to) holds, as the editor counts them: LF, and a
+// CR that no LF follows (a CR at to - 1 looks on at s[to]). CR LF counts once,
+// at its LF.
+inline std::size_t CountLineEnds(std::string_view s, std::size_t from, std::size_t to) {
+  std::size_t count = 0, i = from;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  // The byte after each of the sixteen must be readable: i + 17 <= s.size().
+  while (i + 16 <= to && i + 17 <= s.size()) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int k = 0; k < 255 && i + 16 <= to && i + 17 <= s.size(); ++k, i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+      const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i + 1));
+      const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(v, cr));
+      lanes = _mm_sub_epi8(_mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, lf)), loneCr);
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; i < to; ++i) count += s[i] == '\n' || (s[i] == '\r' && (i + 1 == s.size() || s[i + 1] != '\n'));
+  return count;
+}
+
 // The first index at or after from whose byte is a or b; s.size() when none is.
 inline std::size_t FindEitherByte(std::string_view s, std::size_t from, char a, char b) {
   std::size_t i = from;

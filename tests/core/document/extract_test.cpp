@@ -117,6 +117,34 @@ TEST(HtmlToReadableText, LinesKnowWhereTheyStandInThePage) {
   EXPECT_EQ(lines, (std::vector<std::size_t>{2, 8, 9, 10, 11, 12}));
 }
 
+// A page read with its own line ends (the search spares making them CR LF)
+// gives the same lines whichever ends it has, a lone CR counting as the
+// editor counts it; long runs cross the sixteen-byte steps of the scans.
+TEST(HtmlToReadableText, AnyLineEndGivesTheSameLines) {
+  const std::string run(40, 'x');
+  // '|' stands for a line end of the page.
+  const std::string page = "<p>|  一|段落 " + run + "</p>|<pre>a|b||c</pre>|<p>" + run + "&amp;" + run + "|</p>";
+  const char* ends[][3] = {{"\r\n", "\r\n", "\r\n"}, {"\n", "\n", "\n"}, {"\r", "\r", "\r"}, {"\r\n", "\n", "\r"}};
+  for (const auto& end : ends) {
+    std::string source;
+    int k = 0;
+    for (char c : page) source += c == '|' ? std::string(end[k++ % 3]) : std::string(1, c);
+    std::vector<std::size_t> lines;
+    EXPECT_EQ(HtmlToReadableText(source, &lines), "一段落 " + run + "\r\na\r\nb\r\n\r\nc\r\n" + run + "&" + run)
+        << source;
+    // The empty line of <pre> stands on the page line after its break.
+    EXPECT_EQ(lines, (std::vector<std::size_t>{2, 4, 5, 7, 7, 8})) << source;
+  }
+}
+
+// Line ends that come from references have no page line of their own: at the
+// end of the page they go, and the lines still know where they stand.
+TEST(HtmlToReadableText, ReferencedLineEndsAtTheEndGo) {
+  std::vector<std::size_t> lines;
+  EXPECT_EQ(HtmlToReadableText("<p>a</p>\n&#13;&#10;&#13;&#10;&#13;&#10;", &lines), "a");
+  EXPECT_EQ(lines, (std::vector<std::size_t>{1}));
+}
+
 TEST(ReadWordDocument, LibreOfficeFilesAreReadThroughThePieceTable) {
   std::vector<std::string> lines;
   const TWordReader r = ReadWordDocument(Data("sample.doc"), [&](std::string_view l) {
