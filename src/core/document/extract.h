@@ -43,6 +43,11 @@ std::string HtmlToText(std::string_view text);
 // the decoders give it.
 std::string HtmlToReadableText(std::string_view text, std::vector<std::size_t>* sourceLines = nullptr);
 
+// False only when the text HtmlToReadableText gives for the page cannot hold
+// literal (a cheap look at the page, so that a search can pass it by); true
+// when it may.
+bool ReadableTextMayHold(std::string_view page, std::string_view literal);
+
 // Receives one line (UTF-8, no line end); false stops the reading.
 using TExtractSink = std::function<bool(std::string_view line)>;
 

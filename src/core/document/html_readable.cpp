@@ -320,6 +320,35 @@ class TReadableWriter {
 
 }  // namespace
 
+bool ReadableTextMayHold(std::string_view page, std::string_view literal) {
+  if (literal.empty()) return true;
+  // Blanks and line ends are made from any layout whitespace or tag.
+  for (char b : literal)
+    if (static_cast<unsigned char>(b) <= 0x20) return true;
+  std::size_t firstEnd = 0;
+  const char32_t first = NextCodePoint(literal, firstEnd);
+  // The first character may come from a reference. Named ones stand for five
+  // ASCII signs and for characters from U+00A0 to below U+3000.
+  const bool named = first == U'&' || first == U'<' || first == U'>' || first == U'"' || first == U'\'' ||
+                     (first >= 0xA0 && first < 0x3000);
+  if (page.find(named ? std::string_view("&") : std::string_view("&#")) != std::string_view::npos) return true;
+  // Every other character of the reader's text is the page's own, so the
+  // literal stands in the page as it is, or some of its first characters do
+  // and a tag, a blank or a reference follows them.
+  const std::string_view head = literal.substr(0, firstEnd);
+  for (std::size_t at = page.find(head); at != std::string_view::npos; at = page.find(head, at + 1)) {
+    for (std::size_t m = firstEnd;; ++m) {
+      if (m == literal.size()) return true;
+      if (at + m >= page.size()) break;
+      const char next = page[at + m];
+      if ((static_cast<unsigned char>(literal[m]) & 0xC0) != 0x80 && (next == '<' || next == '&' || IsSpace(next)))
+        return true;
+      if (next != literal[m]) break;
+    }
+  }
+  return false;
+}
+
 std::string HtmlToReadableText(std::string_view text, std::vector<std::size_t>* sourceLines) {
   TReadableWriter w(text);
   std::size_t i = 0;

@@ -123,14 +123,21 @@ class TStretchSearcher {
   // lines of the page.
   void SetLineMap(const std::vector<std::size_t>* map) { map_ = map; }
 
+  // False when no line of the page's readable text can hold a hit: then the
+  // page need not be read as a reader sees it.
+  bool PageMayHit(std::string_view page) const {
+    if (!UsesLiterals()) return true;
+    for (const auto& l : re_.RequiredLiterals())
+      if (ReadableTextMayHold(page, l)) return true;
+    return false;
+  }
+
   void Search(std::string_view text) {
     counted_ = 0;
     // Only lines that hold a text every match holds (one of them, for
     // alternatives) are run through the expression.
     const std::vector<std::string>& literals = re_.RequiredLiterals();
-    bool useLiterals = !literals.empty() && !re_.CanMatchEmpty();
-    for (const auto& l : literals) useLiterals = useLiterals && l.size() >= 3;
-    if (useLiterals) {
+    if (UsesLiterals()) {
       std::vector<std::size_t> next(literals.size(), 0);
       auto find = [&](std::size_t k, std::size_t from) {
         const void* f = from >= text.size() ? nullptr
@@ -175,6 +182,14 @@ class TStretchSearcher {
   }
 
  private:
+  // Whether lines are looked for by the texts every match holds.
+  bool UsesLiterals() const {
+    const std::vector<std::string>& literals = re_.RequiredLiterals();
+    bool use = !literals.empty() && !re_.CanMatchEmpty();
+    for (const auto& l : literals) use = use && l.size() >= 3;
+    return use;
+  }
+
   // The output of the line [lineStart, lineEnd) with the matches found in it.
   void Emit(std::string_view text, std::size_t lineStart, std::size_t lineEnd) {
     for (std::size_t p = counted_; (p = text.find('\n', p)) != std::string_view::npos && p < lineStart; ++p) ++line_;
@@ -231,6 +246,7 @@ class TLineGatherer {
 // end in CR LF; a LF inside one (a reference) is a space to the search, as
 // with the Word and RTF readers' lines.
 void SearchPage(std::string loaded, const std::atomic<bool>* stop, TStretchSearcher& searcher) {
+  if (!searcher.PageMayHit(loaded)) return;
   std::vector<std::size_t> pageLines;
   std::string text = HtmlToReadableText(loaded, &pageLines);
   std::string().swap(loaded);
@@ -445,8 +461,12 @@ class TOrderedPool {
     TFileOutcome outcome;
   };
 
+  // Hands on the output of the files done at the front. With more than keep
+  // pending, goes on (waiting for the front file) until half of keep are, so
+  // that the walk wakes once for many files rather than once a file.
   void DeliverDone(std::unique_lock<std::mutex>& lock, const std::function<void(TFileOutcome&)>& deliver,
                    std::size_t keep) {
+    bool draining = false;
     for (;;) {
       while (!jobs_.empty() && jobs_.front()->done) {
         std::unique_ptr<TJob> job = std::move(jobs_.front());
@@ -458,7 +478,9 @@ class TOrderedPool {
         deliver(job->outcome);
         lock.lock();
       }
-      if (jobs_.size() <= keep) return;
+      if (!draining && jobs_.size() <= keep) return;
+      draining = true;
+      if (jobs_.size() <= keep / 2) return;
       waiting_ = true;
       done_.wait(lock);
       waiting_ = false;
@@ -496,7 +518,7 @@ class TOrderedPool {
   std::condition_variable work_, done_;
   std::deque<std::unique_ptr<TJob>> jobs_;
   std::vector<std::thread> workers_;
-  static constexpr std::size_t kMaxPending = 64;  // files read ahead of the one whose output is due
+  static constexpr std::size_t kMaxPending = 256;  // files read ahead of the one whose output is due
   std::size_t firstUntaken_ = 0;  // index in jobs_
   bool waiting_ = false;          // the walk waits for the first job
   bool closing_ = false;
