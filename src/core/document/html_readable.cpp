@@ -327,11 +327,11 @@ bool ReadableTextMayHold(std::string_view page, std::string_view literal) {
     if (static_cast<unsigned char>(b) <= 0x20) return true;
   std::size_t firstEnd = 0;
   const char32_t first = NextCodePoint(literal, firstEnd);
-  // The first character may come from a reference. Named ones stand for five
-  // ASCII signs and for characters from U+00A0 to below U+3000.
-  const bool named = first == U'&' || first == U'<' || first == U'>' || first == U'"' || first == U'\'' ||
-                     (first >= 0xA0 && first < 0x3000);
-  if (page.find(named ? std::string_view("&") : std::string_view("&#")) != std::string_view::npos) return true;
+  // The first character may come from a reference.
+  for (std::size_t at = page.find('&'); at != std::string_view::npos; at = page.find('&', at + 1)) {
+    char32_t c = 0;
+    if (Reference(page, at, c) && c == first) return true;
+  }
   // Every other character of the reader's text is the page's own, so the
   // literal stands in the page as it is, or some of its first characters do
   // and a tag, a blank or a reference follows them.

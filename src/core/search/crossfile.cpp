@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <new>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -425,16 +427,20 @@ void SearchReadFile(const TCrossFileOptions& o, const std::string& name, const s
 }
 
 // Files searched on worker threads, their output handed on in walk order.
+// The walk and the workers meet through a ring of jobs and atomic counters;
+// a lock is taken only to sleep and to wake a sleeper, so that thousands of
+// small files do not make every thread queue for one mutex.
 class TOrderedPool {
  public:
   TOrderedPool(unsigned threads, const TAWKStr& re, const TCrossFileOptions& o, const std::atomic<bool>* stop)
-      : re_(re), o_(o), stop_(stop) {
+      : re_(re), o_(o), stop_(stop), ring_(kRing) {
+    for (auto& slot : ring_) slot = std::make_unique<TJob>();
     for (unsigned k = 0; k < threads; ++k) workers_.emplace_back([this] { Work(); });
   }
   ~TOrderedPool() {
     {
       std::lock_guard lock(mutex_);
-      closing_ = true;
+      closing_.store(true);
     }
     work_.notify_all();
     for (auto& t : workers_) t.join();
@@ -442,86 +448,102 @@ class TOrderedPool {
 
   // Adds a file; hands on the output of files already done, and waits while too many are pending.
   void Add(std::string name, std::string path, const std::function<void(TFileOutcome&)>& deliver) {
-    std::unique_lock lock(mutex_);
-    jobs_.push_back(std::make_unique<TJob>());
-    jobs_.back()->name = std::move(name);
-    jobs_.back()->path = std::move(path);
-    work_.notify_one();
-    DeliverDone(lock, deliver, kMaxPending);
+    if (added_ - delivered_ == kRing) DeliverDone(deliver, kRing / 2);
+    TJob& job = *ring_[added_ % kRing];
+    job.name = std::move(name);
+    job.path = std::move(path);
+    job.outcome = {};
+    job.done.store(false, std::memory_order_relaxed);
+    ++added_;
+    published_.store(added_);
+    // A sleeping worker is woken only once a few files wait untaken: waking
+    // one for every file costs the walk more than the file costs a worker.
+    if (idle_.load() > 0 && added_ - claimed_.load() > kBacklog) WakeWorkers(false);
+    DeliverDone(deliver, std::numeric_limits<std::size_t>::max());
   }
-  void Finish(const std::function<void(TFileOutcome&)>& deliver) {
-    std::unique_lock lock(mutex_);
-    DeliverDone(lock, deliver, 0);
-  }
+  void Finish(const std::function<void(TFileOutcome&)>& deliver) { DeliverDone(deliver, 0); }
 
  private:
   struct TJob {
     std::string name, path;
-    bool taken = false, done = false;
     TFileOutcome outcome;
+    std::atomic<bool> done{false};
   };
 
-  // Hands on the output of the files done at the front. With more than keep
-  // pending, goes on (waiting for the front file) until half of keep are, so
-  // that the walk wakes once for many files rather than once a file.
-  void DeliverDone(std::unique_lock<std::mutex>& lock, const std::function<void(TFileOutcome&)>& deliver,
-                   std::size_t keep) {
-    bool draining = false;
-    for (;;) {
-      while (!jobs_.empty() && jobs_.front()->done) {
-        std::unique_ptr<TJob> job = std::move(jobs_.front());
-        jobs_.pop_front();
-        --firstUntaken_;  // a delivered job was taken
-        // After a stop no further file counts as read, also one read ahead.
-        if (Stopped(stop_)) continue;
-        lock.unlock();
-        deliver(job->outcome);
-        lock.lock();
+  // Hands on the output of the files done at the front of the walk, and goes
+  // on (waiting for the front file) until no more than keep are pending.
+  void DeliverDone(const std::function<void(TFileOutcome&)>& deliver, std::size_t keep) {
+    while (delivered_ < added_) {
+      TJob& job = *ring_[delivered_ % kRing];
+      if (!job.done.load()) {
+        if (added_ - delivered_ <= keep) return;
+        // Before the walk waits, every file waiting untaken gets its worker.
+        if (idle_.load() > 0 && claimed_.load() < added_) WakeWorkers(true);
+        std::unique_lock lock(mutex_);
+        walkWaits_.store(true);
+        done_.wait(lock, [&] { return job.done.load(); });
+        walkWaits_.store(false);
       }
-      if (!draining && jobs_.size() <= keep) return;
-      draining = true;
-      if (jobs_.size() <= keep / 2) return;
-      waiting_ = true;
-      done_.wait(lock);
-      waiting_ = false;
+      ++delivered_;
+      // After a stop no further file counts as read, also one read ahead.
+      if (!Stopped(stop_)) deliver(job.outcome);
+      job.outcome = {};
+    }
+  }
+
+  void WakeWorkers(bool all) {
+    std::lock_guard lock(mutex_);
+    if (all) {
+      work_.notify_all();
+    } else {
+      work_.notify_one();
     }
   }
 
   void Work() {
-    std::unique_lock lock(mutex_);
     for (;;) {
-      TJob* job = nullptr;
-      // Jobs are taken in walk order, so the first one not taken is found by its index.
-      work_.wait(lock, [&] {
-        if (closing_) return true;
-        if (firstUntaken_ < jobs_.size()) {
-          job = jobs_[firstUntaken_++].get();
-          return true;
+      std::size_t claim = claimed_.load();
+      for (;;) {
+        if (claim < published_.load()) {
+          if (claimed_.compare_exchange_weak(claim, claim + 1)) break;
+          continue;  // another worker took it: claim holds the next one now
         }
-        return false;
-      });
-      if (!job) return;
-      job->taken = true;
-      lock.unlock();
-      if (!Stopped(stop_)) SearchOneFile(re_, o_, job->name, job->path, stop_, job->outcome);
-      lock.lock();
-      job->done = true;
-      // Only the walk waits here, and only for the first job to be done.
-      if (waiting_ && jobs_.front().get() == job) done_.notify_one();
+        std::unique_lock lock(mutex_);
+        // Counted before looking again, so that a file added meanwhile either
+        // is seen here or wakes this worker.
+        idle_.fetch_add(1);
+        work_.wait(lock, [&] { return closing_.load() || claimed_.load() < published_.load(); });
+        idle_.fetch_sub(1);
+        if (closing_.load() && claimed_.load() >= published_.load()) return;
+        claim = claimed_.load();
+      }
+      TJob& job = *ring_[claim % kRing];
+      if (!Stopped(stop_)) SearchOneFile(re_, o_, job.name, job.path, stop_, job.outcome);
+      job.done.store(true);
+      // Only the walk waits for a file, and only when it has told so.
+      if (walkWaits_.load()) {
+        std::lock_guard lock(mutex_);
+        done_.notify_one();
+      }
     }
   }
 
+  static constexpr std::size_t kRing = 1024;   // files read ahead of the one whose output is due
+  static constexpr std::size_t kBacklog = 4;  // files left untaken before a sleeping worker is woken
   const TAWKStr& re_;
   const TCrossFileOptions& o_;
   const std::atomic<bool>* stop_;
+  std::vector<std::unique_ptr<TJob>> ring_;
+  std::size_t added_ = 0;      // files added by the walk (its thread only)
+  std::size_t delivered_ = 0;  // files whose output was handed on (the walk's thread only)
+  std::atomic<std::size_t> published_{0};  // added_, as the workers see it
+  std::atomic<std::size_t> claimed_{0};    // files taken by a worker
+  std::atomic<unsigned> idle_{0};          // workers asleep or falling asleep
+  std::atomic<bool> walkWaits_{false};
+  std::atomic<bool> closing_{false};
   std::mutex mutex_;
   std::condition_variable work_, done_;
-  std::deque<std::unique_ptr<TJob>> jobs_;
   std::vector<std::thread> workers_;
-  static constexpr std::size_t kMaxPending = 256;  // files read ahead of the one whose output is due
-  std::size_t firstUntaken_ = 0;  // index in jobs_
-  bool waiting_ = false;          // the walk waits for the first job
-  bool closing_ = false;
 };
 
 }  // namespace
