@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/common/longjob.h"
 #include "app/search/filegreppanel.h"
 #include "app/shell/lumoraeditor.h"
 #include "editor/view/teditor.h"
@@ -65,7 +66,8 @@ void BM_SearchTheTreeInTheTab(benchmark::State& state) {
       state.SkipWithError("the search did not start");
       return;
     }
-    while (p->Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Done when the tab has its last hits and the job is gone, so that the next search can start.
+    while (p->Running() || w.Part<TLongJob>()->Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     p->Editor3->repaint();
   }
   state.counters["cpu_ms_all_threads"] = (CpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());

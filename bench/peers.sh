@@ -110,7 +110,7 @@ done
 if [ -x "$build/bench/filegrep_panel_bench" ]; then
   tab=$(LUMORA_SEARCH_TREE=$tree/mixed LUMORA_SEARCH_PATTERN='レイヤー' "$build/bench/filegrep_panel_bench" \
     --benchmark_repetitions="$runs" --benchmark_format=json 2>/dev/null |
-    python3 -c 'import json, sys; print("%.3f" % ([b for b in json.load(sys.stdin)["benchmarks"] if b.get("aggregate_name") == "median"][0]["real_time"] / 1000))')
+    python3 -c 'import json, statistics, sys; print("%.3f" % (statistics.median(b["real_time"] for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration") / 1000))')
   row "grep tab 'レイヤー', wall s (rg -E shift_jis)" "$tab" \
     "$(median wall rg -E shift_jis -n --no-heading 'レイヤー' "$tree/sjis")"
 fi
