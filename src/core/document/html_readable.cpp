@@ -1,8 +1,6 @@
 // HTML as its reader sees it: character references decoded, script and style
 // bodies dropped, block elements on lines of their own, and the source's
 // layout whitespace folded the way a browser folds it.
-#include <string.h>
-
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -322,18 +320,6 @@ class TReadableWriter {
 
 }  // namespace
 
-namespace {
-
-// string_view::find compares at every place the first byte occurs, and in
-// Japanese UTF-8 one lead byte begins most characters.
-std::size_t Find(std::string_view text, std::string_view part, std::size_t from) {
-  if (from >= text.size()) return std::string_view::npos;
-  const void* at = ::memmem(text.data() + from, text.size() - from, part.data(), part.size());
-  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
-}
-
-}  // namespace
-
 bool ReadableTextMayHold(std::string_view page, std::string_view literal) {
   if (literal.empty()) return true;
   // Blanks and line ends are made from any layout whitespace or tag.
@@ -349,9 +335,9 @@ bool ReadableTextMayHold(std::string_view page, std::string_view literal) {
   // Every other character of the reader's text is the page's own, so the
   // literal stands in the page as it is, or some of its first characters do
   // and a tag, a blank or a reference follows them.
-  if (Find(page, literal, 0) != std::string_view::npos) return true;
+  if (FindBytes(page, literal) != std::string_view::npos) return true;
   const std::string_view head = literal.substr(0, firstEnd);
-  for (std::size_t at = Find(page, head, 0); at != std::string_view::npos; at = Find(page, head, at + 1)) {
+  for (std::size_t at = FindBytes(page, head); at != std::string_view::npos; at = FindBytes(page, head, at + 1)) {
     for (std::size_t m = firstEnd;; ++m) {
       if (m == literal.size()) return true;
       if (at + m >= page.size()) break;

@@ -23,6 +23,7 @@
 #include "core/document/extract.h"
 #include "core/document/marlfileunit.h"
 #include "core/search/linesource.h"
+#include "core/text/bytescan.h"
 #include "core/text/cp932.h"
 #include "core/text/parallel.h"
 #include "core/text/utf8.h"
@@ -142,10 +143,7 @@ class TStretchSearcher {
     if (UsesLiterals()) {
       std::vector<std::size_t> next(literals.size(), 0);
       auto find = [&](std::size_t k, std::size_t from) {
-        const void* f = from >= text.size() ? nullptr
-                                            : ::memmem(text.data() + from, text.size() - from, literals[k].data(),
-                                                       literals[k].size());
-        next[k] = f ? static_cast<std::size_t>(static_cast<const char*>(f) - text.data()) : std::string_view::npos;
+        next[k] = from >= text.size() ? std::string_view::npos : FindBytes(text, literals[k], from);
       };
       for (std::size_t k = 0; k < literals.size(); ++k) find(k, 0);
       std::size_t pos = 0;

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -109,6 +110,46 @@ inline std::size_t FindByteAtMost(std::string_view s, std::size_t from, unsigned
   for (; i < s.size(); ++i)
     if (static_cast<unsigned char>(s[i]) <= limit) return i;
   return s.size();
+}
+
+// The first index at or after from where needle stands in s, or npos. Sixteen
+// places are tested at once on two of the needle's bytes (its last, and one
+// that differs from it, preferring the bytes after a character's lead, which
+// vary more in Japanese UTF-8 than the lead bytes do), and only the places
+// where both agree are compared in full.
+inline std::size_t FindBytes(std::string_view s, std::string_view needle, std::size_t from = 0) {
+  const std::size_t n = needle.size();
+  if (n == 0) return from <= s.size() ? from : std::string_view::npos;
+  if (from > s.size() || s.size() - from < n) return std::string_view::npos;
+  if (n == 1) {
+    const void* at = std::memchr(s.data() + from, needle[0], s.size() - from);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - s.data()) : std::string_view::npos;
+  }
+  const std::size_t last = n - 1;
+  std::size_t other = 0;
+  for (std::size_t k = last; k-- > 0;) {
+    if (needle[k] != needle[last]) {
+      other = k;
+      if ((static_cast<unsigned char>(needle[k]) & 0xC0) == 0x80) break;
+    }
+  }
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i a = _mm_set1_epi8(needle[other]), b = _mm_set1_epi8(needle[last]);
+  for (; i + last + 16 <= s.size(); i += 16) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i + other));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i + last));
+    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(va, a), _mm_cmpeq_epi8(vb, b))));
+    while (hits) {
+      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(hits));
+      if (std::memcmp(s.data() + at, needle.data(), last) == 0) return at;
+      hits &= hits - 1;
+    }
+  }
+#endif
+  for (; i + n <= s.size(); ++i)
+    if (s[i + last] == needle[last] && std::memcmp(s.data() + i, needle.data(), last) == 0) return i;
+  return std::string_view::npos;
 }
 
 }  // namespace lumora
