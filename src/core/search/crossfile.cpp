@@ -294,14 +294,14 @@ constexpr std::uint64_t kWholeRead = 8u << 20;
 // told; false (and nothing thrown) for any other file or when a read fails,
 // so that the general path reads it and tells what is wrong as before.
 bool ReadSmallFile(const std::string& path, std::string& bytes, std::uint64_t& size) {
-  // Non-blocking, so that a FIFO given by name cannot hold the open.
+  // Non-blocking, so that a FIFO given by name cannot hold the open; reads of
+  // an ordinary file are the same with the flag.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) throw TFileError(CannotOpenMessage(path), errno);
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
             static_cast<std::uint64_t>(st.st_size) <= kWholeRead;
   if (ok) {
-    ::fcntl(fd, F_SETFL, 0);  // an ordinary file: reads go on normally
     size = static_cast<std::uint64_t>(st.st_size);
     bytes.resize(static_cast<std::size_t>(size));
     std::size_t got = 0;
