@@ -178,7 +178,7 @@ class TStretchSearcher {
       }
     }
     // Count the rest of the stretch's lines.
-    for (std::size_t p = counted_; (p = text.find('\n', p)) != std::string_view::npos; ++p) ++line_;
+    if (counted_ < text.size()) line_ += CountByte(text.substr(counted_), '\n');
   }
 
  private:
@@ -192,7 +192,7 @@ class TStretchSearcher {
 
   // The output of the line [lineStart, lineEnd) with the matches found in it.
   void Emit(std::string_view text, std::size_t lineStart, std::size_t lineEnd) {
-    for (std::size_t p = counted_; (p = text.find('\n', p)) != std::string_view::npos && p < lineStart; ++p) ++line_;
+    line_ += CountByte(text.substr(counted_, lineStart - counted_), '\n');
     for (TMatch& x : matches_) x.start -= lineStart;
     const std::size_t shown = map_ && line_ < map_->size() ? (*map_)[line_] : line_ + 1;
     FormatLine(HitPrefix(name_, shown), text.substr(lineStart, lineEnd - lineStart), matches_, o_, out_);
