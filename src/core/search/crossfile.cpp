@@ -502,6 +502,8 @@ class TOrderedPool {
     for (;;) {
       std::size_t claim = claimed_.load();
       for (;;) {
+        // Closing before every file is handed on (the walk failed): files not taken stay so.
+        if (closing_.load()) return;
         if (claim < published_.load()) {
           if (claimed_.compare_exchange_weak(claim, claim + 1)) break;
           continue;  // another worker took it: claim holds the next one now
@@ -512,7 +514,6 @@ class TOrderedPool {
         idle_.fetch_add(1);
         work_.wait(lock, [&] { return closing_.load() || claimed_.load() < published_.load(); });
         idle_.fetch_sub(1);
-        if (closing_.load() && claimed_.load() >= published_.load()) return;
         claim = claimed_.load();
       }
       TJob& job = *ring_[claim % kRing];
