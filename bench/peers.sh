@@ -105,6 +105,16 @@ for pattern in 'レイヤー' '[0-9]+ピクセル'; do
     "$(median cpu rg -E shift_jis -n --no-heading "$pattern" "$tree/sjis")"
 done
 
+# The same search in the window's tab, from the button to the last hit shown
+# (the benchmark's own median of its runs, in milliseconds), against rg's wall.
+if [ -x "$build/bench/filegrep_panel_bench" ]; then
+  tab=$(LUMORA_SEARCH_TREE=$tree/mixed LUMORA_SEARCH_PATTERN='レイヤー' "$build/bench/filegrep_panel_bench" \
+    --benchmark_repetitions="$runs" --benchmark_format=json 2>/dev/null |
+    python3 -c 'import json, statistics, sys; print("%.3f" % (statistics.median(b["real_time"] for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration") / 1000))')
+  row "grep tab 'レイヤー', wall s (rg -E shift_jis)" "$tab" \
+    "$(median wall rg -E shift_jis -n --no-heading 'レイヤー' "$tree/sjis")"
+fi
+
 # Conversion of 10 MB, the safe write included (iconv writes with -o).
 row "convert 10 MB SJIS->UTF-8, wall s (iconv)" \
   "$(median wall "$cli" convert --code utf8 --eol lf "$sjis10" "$out/a")" \

@@ -3,7 +3,9 @@
 // three times, one reader each (EXTRACT_READER 0 HTML, 1 RTF, 2 Word).
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/document/extract.h"
 #include "core/text/utf8.h"
@@ -26,6 +28,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = IsValidUtf8(bytes) ? std::string(bytes) : std::string();
   const std::string out = HtmlToText(text);
   if (!IsValidUtf8(out) || out.size() > text.size()) std::abort();
+  // The reader's text: valid, one page line for each of its lines at most, and
+  // never passed by the look that lets a search skip the page.
+  std::vector<std::size_t> lines;
+  const std::string readable = HtmlToReadableText(text, &lines);
+  if (!IsValidUtf8(readable) || lines.empty()) std::abort();
+  std::size_t breaks = 0;
+  for (std::size_t at = 0; (at = readable.find("\r\n", at)) != std::string::npos; at += 2) ++breaks;
+  if (lines.size() > breaks + 1) std::abort();
+  if (readable.size() >= 3) {
+    std::size_t from = readable.size() / 3;
+    while (from > 0 && (static_cast<unsigned char>(readable[from]) & 0xC0) == 0x80) --from;
+    std::size_t to = std::min(readable.size(), from + 9);
+    while (to < readable.size() && (static_cast<unsigned char>(readable[to]) & 0xC0) == 0x80) ++to;
+    if (!ReadableTextMayHold(text, std::string_view(readable).substr(from, to - from))) std::abort();
+  }
   DocumentKindOfHead(bytes);
 #elif EXTRACT_READER == 1
   ReadRtf(bytes, sink);

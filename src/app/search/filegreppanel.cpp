@@ -144,7 +144,9 @@ TFileGrepPanel::TFileGrepPanel(QWidget* parent) : QWidget(parent) {
   layout->addWidget(Editor3, 1);
   Editor3->viewport()->installEventFilter(this);
 
-  outputTimer_.setInterval(100);
+  // Often enough that most of a short search's hits are in the output by the
+  // time it ends, rather than all appended after it.
+  outputTimer_.setInterval(10);
   connect(&outputTimer_, &QTimer::timeout, this, &TFileGrepPanel::TakeOutput);
   connect(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
   connect(BitBtn8, &QPushButton::clicked, this, &TFileGrepPanel::BitBtn8Click);

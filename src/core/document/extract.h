@@ -38,8 +38,15 @@ std::string HtmlToText(std::string_view text);
 // one space (none across a line break between East Asian characters);
 // <pre> keeps its lines and spaces.
 // sourceLines, when given, gets for each line of the result the line of the
-// page (1-based) its text starts on, so that a hit can be shown where it is.
+// page (1-based) its text starts on, so that a hit can be shown where it is;
+// CR LF, LF and a lone CR each end a line of the page. The page is UTF-8 as
+// the decoders give it.
 std::string HtmlToReadableText(std::string_view text, std::vector<std::size_t>* sourceLines = nullptr);
+
+// False only when the text HtmlToReadableText gives for the page cannot hold
+// literal (a cheap look at the page, so that a search can pass it by); true
+// when it may.
+bool ReadableTextMayHold(std::string_view page, std::string_view literal);
 
 // Receives one line (UTF-8, no line end); false stops the reading.
 using TExtractSink = std::function<bool(std::string_view line)>;

@@ -3,12 +3,13 @@
 // layout whitespace folded the way a browser folds it.
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/document/extract.h"
+#include "core/text/bytescan.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
 
@@ -17,6 +18,11 @@ namespace lumora {
 namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c; }
+
+// Tag and reference names are ASCII whatever the locale says of other bytes.
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiHexDigit(char c) { return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
@@ -124,13 +130,13 @@ std::size_t Reference(std::string_view text, std::size_t at, char32_t& c) {
       ++i;
     }
     if (i == digits) return 0;
-    while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) ++i;  // too long: U+FFFD
+    while (i < text.size() && IsAsciiHexDigit(text[i])) ++i;  // too long: U+FFFD
     if (i < text.size() && text[i] == ';') ++i;
     const bool valid = v > 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF) && i - digits <= 9;
     c = valid ? static_cast<char32_t>(v) : U'\uFFFD';
     return i - at;
   }
-  while (i < text.size() && i - at <= 10 && std::isalnum(static_cast<unsigned char>(text[i]))) ++i;
+  while (i < text.size() && i - at <= 10 && (IsAsciiLetter(text[i]) || IsAsciiDigit(text[i]))) ++i;
   const std::string_view name = text.substr(at + 1, i - at - 1);
   if (name.empty()) return 0;
   const char32_t named = NamedReference(name);
@@ -144,19 +150,30 @@ std::size_t Reference(std::string_view text, std::size_t at, char32_t& c) {
   return i - at;
 }
 
-// Elements that start a new line, before and after them.
+// Elements that start a new line, before and after them (name lower-case).
 bool IsBlock(std::string_view name) {
-  static constexpr std::string_view kBlocks[] = {
-      "address", "article", "aside",  "blockquote", "caption", "center",  "dd",     "details", "dialog",
-      "div",     "dl",      "dt",     "fieldset",   "figcaption", "figure", "footer", "form",    "h1",
-      "h2",      "h3",      "h4",     "h5",         "h6",      "header",  "hgroup", "hr",      "li",
-      "main",    "nav",     "ol",     "option",     "p",       "pre",     "section", "summary", "table",
-      "tbody",   "tfoot",   "thead",   "title",   "tr",     "ul",      "body",
-      "html",    "head",    "legend", "menu",       "noscript", "textarea"};
   if (name.empty()) return false;
-  // The first letter first: most tags are no block, and this spares comparing.
-  return std::any_of(std::begin(kBlocks), std::end(kBlocks),
-                     [&](std::string_view b) { return b[0] == name[0] && b == name; });
+  const auto in = [&](std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  // By the first letter: most tags are no block, and this spares comparing.
+  switch (name[0]) {
+    case 'a': return in({"address", "article", "aside"});
+    case 'b': return in({"blockquote", "body"});
+    case 'c': return in({"caption", "center"});
+    case 'd': return in({"dd", "details", "dialog", "div", "dl", "dt"});
+    case 'f': return in({"fieldset", "figcaption", "figure", "footer", "form"});
+    case 'h': return in({"h1", "h2", "h3", "h4", "h5", "h6", "header", "hgroup", "hr", "html", "head"});
+    case 'l': return in({"li", "legend"});
+    case 'm': return in({"main", "menu"});
+    case 'n': return in({"nav", "noscript"});
+    case 'o': return in({"ol", "option"});
+    case 'p': return in({"p", "pre"});
+    case 's': return in({"section", "summary"});
+    case 't': return in({"table", "tbody", "tfoot", "thead", "title", "tr", "textarea"});
+    case 'u': return in({"ul"});
+    default: return false;
+  }
 }
 
 // A character that East Asian text sets without spaces between words: a line
@@ -165,60 +182,57 @@ bool IsWide(char32_t c) { return c >= 0x2E80 && Cp932Width(c) == 2; }
 
 class TReadableWriter {
  public:
-  explicit TReadableWriter(std::size_t reserve) { out_.reserve(reserve); }
-
-  // The source line (1-based) the text handed in next comes from.
-  void SetSourceLine(std::size_t line) { sourceLine_ = line; }
+  // source: the whole page; every text handed in is a part of it, so that
+  // where it stands tells the source line.
+  explicit TReadableWriter(std::string_view source)
+      : source_(source), hasCr_(source.find('\r') != std::string_view::npos) {
+    out_.reserve(source.size());
+  }
 
   void Text(std::string_view s) {
+    const std::size_t base = static_cast<std::size_t>(s.data() - source_.data());
     for (std::size_t i = 0; i < s.size();) {
-      if (s[i] == '\n') ++sourceLine_;
-      if (!pre_ && IsSpace(s[i])) {
+      const char b = s[i];
+      if (!pre_ && IsSpace(b)) {
+        // A run of blanks (the source's indentation) folds to one.
+        bool lineBreak = false;
+        do {
+          lineBreak = lineBreak || s[i] == '\n' || s[i] == '\r';
+          ++i;
+        } while (i < s.size() && IsSpace(s[i]));
         pendingSpace_ = true;
-        pendingBreak_ = pendingBreak_ || s[i] == '\n' || s[i] == '\r';
-        ++i;
+        pendingBreak_ = pendingBreak_ || lineBreak;
         continue;
       }
-      if (pre_ && (s[i] == '\r' || s[i] == '\n')) {
+      if (pre_ && (b == '\r' || b == '\n')) {
         // Inside <pre> the source's line ends are the text's.
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
-          ++i;
-          ++sourceLine_;
-        }
-        Break(true);
+        if (b == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        Break(true, base + i);
         ++i;
         continue;
       }
       std::size_t next = i;
       const char32_t c = NextCodePoint(s, next);
-      Char(c, s.substr(i, next - i));
+      Char(c, s.substr(i, next - i), base + i);
       // The characters up to the next blank follow it as they stand: only the
-      // last of them is remembered.
-      std::size_t end = next;
-      char32_t last = c;
-      while (end < s.size() && !IsSpace(s[end])) {
-        const auto b = static_cast<unsigned char>(s[end]);
-        if (b < 0x80) {
-          last = b;
-          ++end;
-        } else {
-          last = NextCodePoint(s, end);
-        }
-      }
+      // last of them is remembered. In well-formed UTF-8 no blank byte lies
+      // inside a character, so the blank is found by bytes.
+      const std::size_t end = NextBlank(s, next);
       if (end > next) {
         out_.append(s.data() + next, end - next);
-        last_ = last;
+        last_ = LastCodePoint(s.substr(next, end - next));
       }
       i = end;
     }
   }
-  void Reference(char32_t c) { Char(c, Utf8Of(c)); }
+  void Reference(char32_t c, std::size_t at) { Char(c, Utf8Of(c), at); }
 
-  // A new line unless the text is at the start of one; always for <br>.
-  void Break(bool always) {
+  // A new line unless the text is at the start of one; always for <br>. at:
+  // where in the source the break comes from.
+  void Break(bool always, std::size_t at) {
     pendingSpace_ = pendingBreak_ = false;
     if (always || !atLineStart_) {
-      if (lines_.back() == 0) lines_.back() = sourceLine_;
+      if (lines_.back() == 0) lines_.back() = LineAt(at);
       out_ += "\r\n";
       lines_.push_back(0);
       atLineStart_ = true;
@@ -236,10 +250,11 @@ class TReadableWriter {
   }
 
   std::string Take(std::vector<std::size_t>* sourceLines) {
-    // No line of blanks at the end.
+    // No line of blanks at the end. A CR LF that came from references ("&#13;&#10;")
+    // has no line of its own in lines_: the first entry always stays.
     while (out_.size() >= 2 && out_.compare(out_.size() - 2, 2, "\r\n") == 0) {
       out_.resize(out_.size() - 2);
-      lines_.pop_back();
+      if (lines_.size() > 1) lines_.pop_back();
     }
     if (sourceLines) {
       std::size_t previous = 1;
@@ -250,45 +265,103 @@ class TReadableWriter {
   }
 
  private:
-  void Char(char32_t c, std::string_view bytes) {
+  // The first blank at or after from, or s.size(). Blanks are control bytes,
+  // and text holds few other control bytes: those are stepped over.
+  static std::size_t NextBlank(std::string_view s, std::size_t from) {
+    for (std::size_t i = from;; ++i) {
+      i = FindByteAtMost(s, i, ' ');
+      if (i == s.size() || IsSpace(s[i])) return i;
+    }
+  }
+  // The last character of a run that is not empty.
+  static char32_t LastCodePoint(std::string_view run) {
+    std::size_t at = run.size() - 1;
+    for (int k = 0; k < 3 && at > 0 && (static_cast<unsigned char>(run[at]) & 0xC0) == 0x80; ++k) --at;
+    return NextCodePoint(run, at);
+  }
+
+  // The source line (1-based) of the byte at source_[at], counted up to and
+  // with that byte; a page read with its own line ends counts them as the
+  // editor does. Asked for in the order of the page, so counting goes on from
+  // where it stopped.
+  std::size_t LineAt(std::size_t at) {
+    if (at >= counted_) {
+      line_ += hasCr_ ? CountLineEnds(source_, counted_, at + 1)
+                      : CountByte(source_.substr(counted_, at + 1 - counted_), '\n');
+      counted_ = at + 1;
+    }
+    return line_;
+  }
+
+  void Char(char32_t c, std::string_view bytes, std::size_t at) {
     if (pendingSpace_ && !atLineStart_) {
       // A browser drops a source line break between two East Asian characters.
       if (!(pendingBreak_ && IsWide(last_) && IsWide(c))) out_.push_back(' ');
     }
     pendingSpace_ = pendingBreak_ = false;
-    if (atLineStart_ && lines_.back() == 0) lines_.back() = sourceLine_;
+    if (atLineStart_ && lines_.back() == 0) lines_.back() = LineAt(at);
     out_.append(bytes);
     atLineStart_ = false;
     last_ = c;
   }
 
+  std::string_view source_;
+  bool hasCr_;
   std::string out_;
   bool atLineStart_ = true;
   bool pendingSpace_ = false;
   bool pendingBreak_ = false;
   bool pre_ = false;
   char32_t last_ = 0;
-  std::size_t sourceLine_ = 1;
+  std::size_t line_ = 1;     // the source line of source_[counted_ - 1]
+  std::size_t counted_ = 0;  // source bytes counted into line_
   std::vector<std::size_t> lines_{0};  // the source line of each output line; 0 while unknown
 };
 
 }  // namespace
 
+bool ReadableTextMayHold(std::string_view page, std::string_view literal) {
+  if (literal.empty()) return true;
+  // Blanks and line ends are made from any layout whitespace or tag.
+  for (char b : literal)
+    if (static_cast<unsigned char>(b) <= 0x20) return true;
+  std::size_t firstEnd = 0;
+  const char32_t first = NextCodePoint(literal, firstEnd);
+  // The first character may come from a reference.
+  for (std::size_t at = page.find('&'); at != std::string_view::npos; at = page.find('&', at + 1)) {
+    char32_t c = 0;
+    if (Reference(page, at, c) && c == first) return true;
+  }
+  // Every other character of the reader's text is the page's own, so the
+  // literal stands in the page as it is, or some of its first characters do
+  // and a tag, a blank or a reference follows them.
+  if (FindBytes(page, literal) != std::string_view::npos) return true;
+  const std::string_view head = literal.substr(0, firstEnd);
+  for (std::size_t at = FindBytes(page, head); at != std::string_view::npos; at = FindBytes(page, head, at + 1)) {
+    for (std::size_t m = firstEnd;; ++m) {
+      if (m == literal.size()) return true;
+      if (at + m >= page.size()) break;
+      const char next = page[at + m];
+      if ((static_cast<unsigned char>(literal[m]) & 0xC0) != 0x80 && (next == '<' || next == '&' || IsSpace(next)))
+        return true;
+      if (next != literal[m]) break;
+    }
+  }
+  return false;
+}
+
 std::string HtmlToReadableText(std::string_view text, std::vector<std::size_t>* sourceLines) {
-  TReadableWriter w(text.size());
+  TReadableWriter w(text);
   std::size_t i = 0;
   const std::size_t n = text.size();
   int preDepth = 0;
-  std::size_t counted = 0, line = 1;  // source lines before text[counted]
   while (i < n) {
-    for (; counted < i; ++counted) line += text[counted] == '\n';
-    w.SetSourceLine(line);
     const char ch = text[i];
     if (ch == '&') {
       char32_t c = 0;
       const std::size_t used = Reference(text, i, c);
       if (used) {
-        w.Reference(c);
+        w.Reference(c, i);
         i += used;
       } else {
         w.Text(text.substr(i, 1));
@@ -297,9 +370,7 @@ std::string HtmlToReadableText(std::string_view text, std::vector<std::size_t>* 
       continue;
     }
     if (ch != '<') {
-      // A plain scan: find_first_of searches its set once for every byte.
-      std::size_t end = i + 1;
-      while (end < n && text[end] != '<' && text[end] != '&') ++end;
+      const std::size_t end = FindEitherByte(text, i + 1, '<', '&');
       w.Text(text.substr(i, end - i));
       i = end;
       continue;
@@ -310,37 +381,43 @@ std::string HtmlToReadableText(std::string_view text, std::vector<std::size_t>* 
       i = end == std::string_view::npos ? n : end + 3;
       continue;
     }
+    const std::size_t tagStart = i;
     std::size_t j = i + 1;
     const bool closing = j < n && text[j] == '/';
     if (closing) ++j;
     const std::size_t nameStart = j;
     // A tag's name starts with a letter.
-    if (j < n && std::isalpha(static_cast<unsigned char>(text[j])))
-      while (j < n && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '-' || text[j] == ':')) ++j;
+    if (j < n && IsAsciiLetter(text[j]))
+      while (j < n && (IsAsciiLetter(text[j]) || IsAsciiDigit(text[j]) || text[j] == '-' || text[j] == ':')) ++j;
     if (j == nameStart && !(j < n && (text[j] == '!' || text[j] == '?'))) {
       // "<" followed by no name ("a < b"): the character itself.
-      w.Text("<");
+      w.Text(text.substr(i, 1));
       ++i;
       continue;
     }
-    std::string name(text.substr(nameStart, j - nameStart));
-    for (char& c : name) c = LowerAscii(c);
+    // Every name this reader acts on is short; a longer one is no block.
+    char lowered[16];
+    const std::size_t nameLength = j - nameStart;
+    std::string_view name;
+    if (nameLength <= sizeof lowered) {
+      for (std::size_t k = 0; k < nameLength; ++k) lowered[k] = LowerAscii(text[nameStart + k]);
+      name = std::string_view(lowered, nameLength);
+    }
     // The tag's end: the first ">" outside quoted attribute values.
-    char quote = 0;
-    while (j < n && (quote || text[j] != '>')) {
-      if (quote) {
-        if (text[j] == quote) quote = 0;
-      } else if (text[j] == '"' || text[j] == '\'') {
-        quote = text[j];
-      }
-      ++j;
+    for (;;) {
+      j = FindAnyOfBytes(text, j, '>', '"', '\'');
+      if (j >= n || text[j] == '>') break;
+      const std::size_t close = text.find(text[j], j + 1);
+      j = close == std::string_view::npos ? n : close + 1;
     }
     i = j < n ? j + 1 : n;
     if (name == "br") {
-      w.Break(true);
+      w.Break(true, tagStart);
     } else if (!closing && (name == "script" || name == "style")) {
       // The body is code, not text: up to the closing tag.
-      const std::string close = "</" + name;
+      char closeTag[8] = {'<', '/'};
+      std::copy(name.begin(), name.end(), closeTag + 2);
+      const std::string_view close(closeTag, name.size() + 2);
       std::size_t k = i;
       while (k < n && !StartsWithNoCase(text, k, close)) {
         k = text.find('<', k + 1);
@@ -349,7 +426,7 @@ std::string HtmlToReadableText(std::string_view text, std::vector<std::size_t>* 
       const std::size_t gt = k < n ? text.find('>', k) : std::string_view::npos;
       i = gt == std::string_view::npos ? n : gt + 1;
     } else if (IsBlock(name)) {
-      w.Break(false);
+      w.Break(false, tagStart);
       if (name == "pre") {
         preDepth = std::max(0, preDepth + (closing ? -1 : 1));
         w.SetPre(preDepth > 0);

@@ -248,7 +248,16 @@ bool TMarlFileUnit::LoadFile(const std::string& path, std::string& text) {
   }
 }
 
-bool TMarlFileUnit::LoadReadBytes(std::string_view bytes, std::uint64_t fileSize, std::string& text) {
+namespace {
+
+// Whether well-formed UTF-8 may hold a character of the raw-byte range, whose
+// four bytes all start with F4 (the byte of the top plane).
+bool MayHoldRawRange(std::string_view utf8) { return utf8.find('\xF4') != std::string_view::npos; }
+
+}  // namespace
+
+bool TMarlFileUnit::LoadReadBytes(std::string_view bytes, std::uint64_t fileSize, std::string& text,
+                                  bool keepLineEnds) {
   Message = {};
   // The detection of DetectFileCode, on the bytes at hand.
   const TDetectMode mode = DetectModeSetting();
@@ -287,6 +296,9 @@ bool TMarlFileUnit::LoadReadBytes(std::string_view bytes, std::uint64_t fileSize
     std::string decoded;
     if (kind == TCodeKind::Unicode || kind == TCodeKind::Jis83) {
       decoded = DecodeBytes(body, kind, &escapes);
+    } else if (kind == TCodeKind::Utf && utf8Text && !FileHasBom && !MayHoldRawRange(body)) {
+      // Checked whole above: well-formed, and nothing in the raw-byte range.
+      decoded.assign(body);
     } else if (DecodesUnchanged(body, kind)) {
       decoded.assign(body);
     } else {
@@ -296,7 +308,7 @@ bool TMarlFileUnit::LoadReadBytes(std::string_view bytes, std::uint64_t fileSize
     SetCode(kind);
     TextCode = kind;
     SetLineEndFromText(decoded);
-    NormalizeLineEndsInPlace(decoded);
+    if (!keepLineEnds) NormalizeLineEndsInPlace(decoded);
     Grew = false;
     text = std::move(decoded);
     return true;

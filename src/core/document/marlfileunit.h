@@ -81,8 +81,10 @@ class TMarlFileUnit {
   // LoadFile for the bytes of a whole file already read: the same code and
   // text, without reading the file again and without looking for a save cut
   // off by a crash (for readers that never write, like the cross-file
-  // search). fileSize is the size the file told when it was read.
-  bool LoadReadBytes(std::string_view bytes, std::uint64_t fileSize, std::string& text);
+  // search). fileSize is the size the file told when it was read. With
+  // keepLineEnds the text keeps the file's own line ends (for a reader that
+  // takes CR LF, LF and a lone CR alike), sparing the pass that makes them CR LF.
+  bool LoadReadBytes(std::string_view bytes, std::uint64_t fileSize, std::string& text, bool keepLineEnds = false);
   // Loads the file as the given code.
   bool LoadFileAs(const std::string& path, TCodeKind kind, std::string& text);
 

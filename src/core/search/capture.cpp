@@ -3,6 +3,7 @@
 #include <re2/set.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "core/document/marlfileunit.h"
 #include "core/search/awkstr.h"
 #include "core/search/linesource.h"
+#include "core/text/parallel.h"
 #include "core/text/textutil.h"
 #include "core/text/utf8.h"
 
@@ -106,7 +108,7 @@ class TPlainPatterns {
   std::vector<int> out_;    // the pattern a state spells, or -1
   std::vector<int> link_;   // longest proper suffix that is a state
   std::vector<int> dict_;   // longest proper suffix that spells a pattern, or -1
-  std::vector<bool> reports_;
+  std::vector<unsigned char> reports_;  // bytes, not bits: read for every byte of the text
 };
 
 }  // namespace
@@ -149,14 +151,14 @@ class TWordGroupCapture::TScanner {
   }
 
   void Add(std::size_t row, std::string_view matched, std::size_t bodyStart, std::size_t bodyEnd) {
-    TCaptureHit h;
+    // Made where it stays: a hit moved into place would be written twice.
+    TCaptureHit& h = hits_.emplace_back();
     h.row = row;
     h.matched.assign(matched);
     h.info1 = k_.info1;
     h.info2 = k_.info2;
     h.body = TSharedText(c_.text_, bodyStart, bodyEnd - bodyStart);
     h.keyword = k_.keyword;
-    hits_.push_back(std::move(h));
   }
 
  private:
@@ -280,16 +282,38 @@ TCaptureResult TWordGroupCapture::Run(const std::vector<TKeywordLine>& lines,
     if (set.Add(res[i].Translated(), nullptr) >= 0) setIndex[i] = inSet++;
   }
 
-  // Where each plain keyword occurs, overlapping occurrences included.
+  // Where each plain keyword occurs, overlapping occurrences included. The
+  // text is scanned in slices on every core; a slice starts as far back as
+  // the longest keyword reaches, and keeps the occurrences that end in it.
   std::vector<std::vector<std::uint32_t>> occurrences(plain.size());
   if (!plain.empty()) {
     const TPlainPatterns patterns(plain);
-    if (!patterns.Scan(*text_, stop, [&](int p, std::size_t end) {
-          occurrences[static_cast<std::size_t>(p)].push_back(
-              static_cast<std::uint32_t>(end - plain[static_cast<std::size_t>(p)].size()));
-        })) {
+    std::size_t longest = 0;
+    for (std::string_view p : plain) longest = std::max(longest, p.size());
+    const std::string_view all(*text_);
+    std::vector<std::vector<std::vector<std::uint32_t>>> parts(UsableCores());  // [slice][keyword]
+    std::atomic<bool> cut{false};
+    const std::size_t slices =
+        ParallelSlices(all.size(), std::size_t{1} << 20, [&](std::size_t slice, std::size_t begin, std::size_t end) {
+          std::vector<std::vector<std::uint32_t>>& mine = parts[slice];
+          mine.resize(plain.size());
+          const std::size_t from = begin > longest - 1 ? begin - (longest - 1) : 0;
+          if (!patterns.Scan(all.substr(from, end - from), stop, [&](int p, std::size_t e) {
+                if (from + e <= begin) return;  // the slice before has it
+                mine[static_cast<std::size_t>(p)].push_back(
+                    static_cast<std::uint32_t>(from + e - plain[static_cast<std::size_t>(p)].size()));
+              }))
+            cut = true;
+        });
+    if (cut) {
       result.stopped = true;
       return result;
+    }
+    for (std::size_t p = 0; p < plain.size(); ++p) {
+      std::size_t count = 0;
+      for (std::size_t k = 0; k < slices; ++k) count += parts[k][p].size();
+      occurrences[p].reserve(count);
+      for (std::size_t k = 0; k < slices; ++k) occurrences[p].insert(occurrences[p].end(), parts[k][p].begin(), parts[k][p].end());
     }
   }
 
@@ -298,6 +322,8 @@ TCaptureResult TWordGroupCapture::Run(const std::vector<TKeywordLine>& lines,
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (plainIndex[i] >= 0) plainMost += occurrences[static_cast<std::size_t>(plainIndex[i])].size();
   result.hits.reserve(plainMost);
+  if (plainMost * sizeof(TCaptureHit) >= (std::size_t{16} << 20))
+    PopulateInParallel(result.hits.data(), result.hits.capacity() * sizeof(TCaptureHit));
 
   std::vector<std::vector<std::uint32_t>> candidates(inSet);
   bool useSet = inSet > 0 && set.Compile();

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <new>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -21,6 +23,7 @@
 #include "core/document/extract.h"
 #include "core/document/marlfileunit.h"
 #include "core/search/linesource.h"
+#include "core/text/bytescan.h"
 #include "core/text/cp932.h"
 #include "core/text/parallel.h"
 #include "core/text/utf8.h"
@@ -123,20 +126,24 @@ class TStretchSearcher {
   // lines of the page.
   void SetLineMap(const std::vector<std::size_t>* map) { map_ = map; }
 
+  // False when no line of the page's readable text can hold a hit: then the
+  // page need not be read as a reader sees it.
+  bool PageMayHit(std::string_view page) const {
+    if (!UsesLiterals()) return true;
+    for (const auto& l : re_.RequiredLiterals())
+      if (ReadableTextMayHold(page, l)) return true;
+    return false;
+  }
+
   void Search(std::string_view text) {
     counted_ = 0;
     // Only lines that hold a text every match holds (one of them, for
     // alternatives) are run through the expression.
     const std::vector<std::string>& literals = re_.RequiredLiterals();
-    bool useLiterals = !literals.empty() && !re_.CanMatchEmpty();
-    for (const auto& l : literals) useLiterals = useLiterals && l.size() >= 3;
-    if (useLiterals) {
+    if (UsesLiterals()) {
       std::vector<std::size_t> next(literals.size(), 0);
       auto find = [&](std::size_t k, std::size_t from) {
-        const void* f = from >= text.size() ? nullptr
-                                            : ::memmem(text.data() + from, text.size() - from, literals[k].data(),
-                                                       literals[k].size());
-        next[k] = f ? static_cast<std::size_t>(static_cast<const char*>(f) - text.data()) : std::string_view::npos;
+        next[k] = from >= text.size() ? std::string_view::npos : FindBytes(text, literals[k], from);
       };
       for (std::size_t k = 0; k < literals.size(); ++k) find(k, 0);
       std::size_t pos = 0;
@@ -171,13 +178,21 @@ class TStretchSearcher {
       }
     }
     // Count the rest of the stretch's lines.
-    for (std::size_t p = counted_; (p = text.find('\n', p)) != std::string_view::npos; ++p) ++line_;
+    if (counted_ < text.size()) line_ += CountByte(text.substr(counted_), '\n');
   }
 
  private:
+  // Whether lines are looked for by the texts every match holds.
+  bool UsesLiterals() const {
+    const std::vector<std::string>& literals = re_.RequiredLiterals();
+    bool use = !literals.empty() && !re_.CanMatchEmpty();
+    for (const auto& l : literals) use = use && l.size() >= 3;
+    return use;
+  }
+
   // The output of the line [lineStart, lineEnd) with the matches found in it.
   void Emit(std::string_view text, std::size_t lineStart, std::size_t lineEnd) {
-    for (std::size_t p = counted_; (p = text.find('\n', p)) != std::string_view::npos && p < lineStart; ++p) ++line_;
+    line_ += CountByte(text.substr(counted_, lineStart - counted_), '\n');
     for (TMatch& x : matches_) x.start -= lineStart;
     const std::size_t shown = map_ && line_ < map_->size() ? (*map_)[line_] : line_ + 1;
     FormatLine(HitPrefix(name_, shown), text.substr(lineStart, lineEnd - lineStart), matches_, o_, out_);
@@ -227,19 +242,40 @@ class TLineGatherer {
   std::string buffer_;
 };
 
-// Searches the readable text of an HTML page (its text as loaded).
+// Searches the readable text of an HTML page (its text as loaded). Its lines
+// end in CR LF; a LF inside one (a reference) is a space to the search, as
+// with the Word and RTF readers' lines.
 void SearchPage(std::string loaded, const std::atomic<bool>* stop, TStretchSearcher& searcher) {
+  if (!searcher.PageMayHit(loaded)) return;
   std::vector<std::size_t> pageLines;
-  const std::string readable = HtmlToReadableText(loaded, &pageLines);
+  std::string text = HtmlToReadableText(loaded, &pageLines);
   std::string().swap(loaded);
   searcher.SetLineMap(&pageLines);
-  TLineGatherer gather(searcher);
-  for (std::size_t from = 0; from <= readable.size() && !Stopped(stop);) {
-    const std::size_t end = std::min(readable.find("\r\n", from), readable.size());
-    gather.Add(std::string_view(readable).substr(from, end - from));
-    from = end + 2;
+  // In place: every CR LF becomes LF, every other LF a space, and the last line gets its LF.
+  std::size_t to = 0;
+  for (std::size_t from = 0;;) {
+    const std::size_t lf = std::min(text.find('\n', from), text.size());
+    std::memmove(text.data() + to, text.data() + from, lf - from);
+    to += lf - from;
+    if (lf == text.size()) break;
+    // The byte before the LF was copied last: a CR makes the pair a line end.
+    if (lf > from && text[to - 1] == '\r') {
+      text[to - 1] = '\n';
+    } else {
+      text[to++] = ' ';
+    }
+    from = lf + 1;
   }
-  gather.Flush();
+  text.resize(to);
+  text.push_back('\n');
+  // Stretches of about a megabyte, ended after a line, so that a stop is seen in time.
+  constexpr std::size_t kStretch = 1u << 20;
+  const std::string_view all(text);
+  for (std::size_t from = 0; from < all.size() && !Stopped(stop);) {
+    std::size_t end = from + kStretch >= all.size() ? all.size() : all.find('\n', from + kStretch) + 1;
+    searcher.Search(all.substr(from, end - from));
+    from = end;
+  }
 }
 
 struct TFileOutcome {
@@ -258,14 +294,14 @@ constexpr std::uint64_t kWholeRead = 8u << 20;
 // told; false (and nothing thrown) for any other file or when a read fails,
 // so that the general path reads it and tells what is wrong as before.
 bool ReadSmallFile(const std::string& path, std::string& bytes, std::uint64_t& size) {
-  // Non-blocking, so that a FIFO given by name cannot hold the open.
+  // Non-blocking, so that a FIFO given by name cannot hold the open; reads of
+  // an ordinary file are the same with the flag.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) throw TFileError(CannotOpenMessage(path), errno);
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
             static_cast<std::uint64_t>(st.st_size) <= kWholeRead;
   if (ok) {
-    ::fcntl(fd, F_SETFL, 0);  // an ordinary file: reads go on normally
     size = static_cast<std::uint64_t>(st.st_size);
     bytes.resize(static_cast<std::size_t>(size));
     std::size_t got = 0;
@@ -375,7 +411,7 @@ void SearchReadFile(const TCrossFileOptions& o, const std::string& name, const s
   if (o.htmlReadable && IsHtmlFileName(name)) {
     std::string loaded;
     TMarlFileUnit unit;
-    if (unit.LoadReadBytes(bytes, size, loaded)) {
+    if (unit.LoadReadBytes(bytes, size, loaded, true)) {
       std::string().swap(bytes);
       SearchPage(std::move(loaded), stop, searcher);
     }
@@ -389,16 +425,20 @@ void SearchReadFile(const TCrossFileOptions& o, const std::string& name, const s
 }
 
 // Files searched on worker threads, their output handed on in walk order.
+// The walk and the workers meet through a ring of jobs and atomic counters;
+// a lock is taken only to sleep and to wake a sleeper, so that thousands of
+// small files do not make every thread queue for one mutex.
 class TOrderedPool {
  public:
   TOrderedPool(unsigned threads, const TAWKStr& re, const TCrossFileOptions& o, const std::atomic<bool>* stop)
-      : re_(re), o_(o), stop_(stop) {
+      : re_(re), o_(o), stop_(stop), ring_(kRing) {
+    for (auto& slot : ring_) slot = std::make_unique<TJob>();
     for (unsigned k = 0; k < threads; ++k) workers_.emplace_back([this] { Work(); });
   }
   ~TOrderedPool() {
     {
       std::lock_guard lock(mutex_);
-      closing_ = true;
+      closing_.store(true);
     }
     work_.notify_all();
     for (auto& t : workers_) t.join();
@@ -406,80 +446,103 @@ class TOrderedPool {
 
   // Adds a file; hands on the output of files already done, and waits while too many are pending.
   void Add(std::string name, std::string path, const std::function<void(TFileOutcome&)>& deliver) {
-    std::unique_lock lock(mutex_);
-    jobs_.push_back(std::make_unique<TJob>());
-    jobs_.back()->name = std::move(name);
-    jobs_.back()->path = std::move(path);
-    work_.notify_one();
-    DeliverDone(lock, deliver, kMaxPending);
+    if (added_ - delivered_ == kRing) DeliverDone(deliver, kRing / 2);
+    TJob& job = *ring_[added_ % kRing];
+    job.name = std::move(name);
+    job.path = std::move(path);
+    job.outcome = {};
+    job.done.store(false, std::memory_order_relaxed);
+    ++added_;
+    published_.store(added_);
+    // A sleeping worker is woken only once a few files wait untaken: waking
+    // one for every file costs the walk more than the file costs a worker.
+    if (idle_.load() > 0 && added_ - claimed_.load() > kBacklog) WakeWorkers(false);
+    DeliverDone(deliver, std::numeric_limits<std::size_t>::max());
   }
-  void Finish(const std::function<void(TFileOutcome&)>& deliver) {
-    std::unique_lock lock(mutex_);
-    DeliverDone(lock, deliver, 0);
-  }
+  void Finish(const std::function<void(TFileOutcome&)>& deliver) { DeliverDone(deliver, 0); }
 
  private:
   struct TJob {
     std::string name, path;
-    bool taken = false, done = false;
     TFileOutcome outcome;
+    std::atomic<bool> done{false};
   };
 
-  void DeliverDone(std::unique_lock<std::mutex>& lock, const std::function<void(TFileOutcome&)>& deliver,
-                   std::size_t keep) {
-    for (;;) {
-      while (!jobs_.empty() && jobs_.front()->done) {
-        std::unique_ptr<TJob> job = std::move(jobs_.front());
-        jobs_.pop_front();
-        --firstUntaken_;  // a delivered job was taken
-        // After a stop no further file counts as read, also one read ahead.
-        if (Stopped(stop_)) continue;
-        lock.unlock();
-        deliver(job->outcome);
-        lock.lock();
+  // Hands on the output of the files done at the front of the walk, and goes
+  // on (waiting for the front file) until no more than keep are pending.
+  void DeliverDone(const std::function<void(TFileOutcome&)>& deliver, std::size_t keep) {
+    while (delivered_ < added_) {
+      TJob& job = *ring_[delivered_ % kRing];
+      if (!job.done.load()) {
+        if (added_ - delivered_ <= keep) return;
+        // Before the walk waits, every file waiting untaken gets its worker.
+        if (idle_.load() > 0 && claimed_.load() < added_) WakeWorkers(true);
+        std::unique_lock lock(mutex_);
+        walkWaits_.store(true);
+        done_.wait(lock, [&] { return job.done.load(); });
+        walkWaits_.store(false);
       }
-      if (jobs_.size() <= keep) return;
-      waiting_ = true;
-      done_.wait(lock);
-      waiting_ = false;
+      ++delivered_;
+      // After a stop no further file counts as read, also one read ahead.
+      if (!Stopped(stop_)) deliver(job.outcome);
+      job.outcome = {};
+    }
+  }
+
+  void WakeWorkers(bool all) {
+    std::lock_guard lock(mutex_);
+    if (all) {
+      work_.notify_all();
+    } else {
+      work_.notify_one();
     }
   }
 
   void Work() {
-    std::unique_lock lock(mutex_);
     for (;;) {
-      TJob* job = nullptr;
-      // Jobs are taken in walk order, so the first one not taken is found by its index.
-      work_.wait(lock, [&] {
-        if (closing_) return true;
-        if (firstUntaken_ < jobs_.size()) {
-          job = jobs_[firstUntaken_++].get();
-          return true;
+      std::size_t claim = claimed_.load();
+      for (;;) {
+        // Closing before every file is handed on (the walk failed): files not taken stay so.
+        if (closing_.load()) return;
+        if (claim < published_.load()) {
+          if (claimed_.compare_exchange_weak(claim, claim + 1)) break;
+          continue;  // another worker took it: claim holds the next one now
         }
-        return false;
-      });
-      if (!job) return;
-      job->taken = true;
-      lock.unlock();
-      if (!Stopped(stop_)) SearchOneFile(re_, o_, job->name, job->path, stop_, job->outcome);
-      lock.lock();
-      job->done = true;
-      // Only the walk waits here, and only for the first job to be done.
-      if (waiting_ && jobs_.front().get() == job) done_.notify_one();
+        std::unique_lock lock(mutex_);
+        // Counted before looking again, so that a file added meanwhile either
+        // is seen here or wakes this worker.
+        idle_.fetch_add(1);
+        work_.wait(lock, [&] { return closing_.load() || claimed_.load() < published_.load(); });
+        idle_.fetch_sub(1);
+        claim = claimed_.load();
+      }
+      TJob& job = *ring_[claim % kRing];
+      if (!Stopped(stop_)) SearchOneFile(re_, o_, job.name, job.path, stop_, job.outcome);
+      job.done.store(true);
+      // Only the walk waits for a file, and only when it has told so.
+      if (walkWaits_.load()) {
+        std::lock_guard lock(mutex_);
+        done_.notify_one();
+      }
     }
   }
 
+  static constexpr std::size_t kRing = 1024;   // files read ahead of the one whose output is due
+  static constexpr std::size_t kBacklog = 4;  // files left untaken before a sleeping worker is woken
   const TAWKStr& re_;
   const TCrossFileOptions& o_;
   const std::atomic<bool>* stop_;
+  std::vector<std::unique_ptr<TJob>> ring_;
+  std::size_t added_ = 0;      // files added by the walk (its thread only)
+  std::size_t delivered_ = 0;  // files whose output was handed on (the walk's thread only)
+  std::atomic<std::size_t> published_{0};  // added_, as the workers see it
+  std::atomic<std::size_t> claimed_{0};    // files taken by a worker
+  std::atomic<unsigned> idle_{0};          // workers asleep or falling asleep
+  std::atomic<bool> walkWaits_{false};
+  std::atomic<bool> closing_{false};
   std::mutex mutex_;
   std::condition_variable work_, done_;
-  std::deque<std::unique_ptr<TJob>> jobs_;
   std::vector<std::thread> workers_;
-  static constexpr std::size_t kMaxPending = 64;  // files read ahead of the one whose output is due
-  std::size_t firstUntaken_ = 0;  // index in jobs_
-  bool waiting_ = false;          // the walk waits for the first job
-  bool closing_ = false;
 };
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "core/text/parallel.h"
 
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -47,6 +50,25 @@ std::size_t ParallelSlices(std::size_t count, std::size_t minPerSlice,
   for (const auto& f : failures)
     if (f) std::rethrow_exception(f);
   return slices;
+}
+
+void PopulateInParallel(void* data, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  // Whole pages inside the range only: a page shared with other data is
+  // already present or left to fault as usual.
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+  const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
+  if (last <= first) return;
+  const std::size_t pages = static_cast<std::size_t>((last - first) / page);
+  ParallelSlices(pages, 1024, [&](std::size_t, std::size_t begin, std::size_t end) {
+    // An older kernel refuses the advice: the pages then fault as they are written.
+    ::madvise(reinterpret_cast<void*>(first + begin * page), (end - begin) * page, MADV_POPULATE_WRITE);
+  });
+#else
+  (void)data;
+  (void)bytes;
+#endif
 }
 
 }  // namespace lumora

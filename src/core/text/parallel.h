@@ -17,4 +17,10 @@ unsigned UsableCores();
 std::size_t ParallelSlices(std::size_t count, std::size_t minPerSlice,
                            const std::function<void(std::size_t slice, std::size_t begin, std::size_t end)>& work);
 
+// Makes the pages of [data, data + bytes), fresh memory not yet written,
+// present on every core at once, rather than one fault at a time as the first
+// writes reach them. Only worth it for many megabytes; does nothing where the
+// system cannot. The bytes stay as they are; they hold no objects yet.
+void PopulateInParallel(void* data, std::size_t bytes);
+
 }  // namespace lumora

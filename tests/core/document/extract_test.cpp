@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "bytes.h"
@@ -115,6 +117,73 @@ TEST(HtmlToReadableText, LinesKnowWhereTheyStandInThePage) {
       "  一段落\r\n</p><p>二段落<br>\r\n続き</p>\r\n<pre>a\r\nb</pre>\r\n</body></html>\r\n";
   EXPECT_EQ(HtmlToReadableText(page, &lines), "題\r\n一段落\r\n二段落\r\n続き\r\na\r\nb");
   EXPECT_EQ(lines, (std::vector<std::size_t>{2, 8, 9, 10, 11, 12}));
+}
+
+// A page read with its own line ends (the search spares making them CR LF)
+// gives the same lines whichever ends it has, a lone CR counting as the
+// editor counts it; long runs cross the sixteen-byte steps of the scans.
+TEST(HtmlToReadableText, AnyLineEndGivesTheSameLines) {
+  const std::string run(40, 'x');
+  // '|' stands for a line end of the page.
+  const std::string page = "<p>|  一|段落 " + run + "</p>|<pre>a|b||c</pre>|<p>" + run + "&amp;" + run + "|</p>";
+  const char* ends[][3] = {{"\r\n", "\r\n", "\r\n"}, {"\n", "\n", "\n"}, {"\r", "\r", "\r"}, {"\r\n", "\n", "\r"}};
+  for (const auto& end : ends) {
+    std::string source;
+    int k = 0;
+    for (char c : page) source += c == '|' ? std::string(end[k++ % 3]) : std::string(1, c);
+    std::vector<std::size_t> lines;
+    EXPECT_EQ(HtmlToReadableText(source, &lines), "一段落 " + run + "\r\na\r\nb\r\n\r\nc\r\n" + run + "&" + run)
+        << source;
+    // The empty line of <pre> stands on the page line after its break.
+    EXPECT_EQ(lines, (std::vector<std::size_t>{2, 4, 5, 7, 7, 8})) << source;
+  }
+}
+
+// Line ends that come from references have no page line of their own: at the
+// end of the page they go, and the lines still know where they stand.
+TEST(HtmlToReadableText, ReferencedLineEndsAtTheEndGo) {
+  std::vector<std::size_t> lines;
+  EXPECT_EQ(HtmlToReadableText("<p>a</p>\n&#13;&#10;&#13;&#10;&#13;&#10;", &lines), "a");
+  EXPECT_EQ(lines, (std::vector<std::size_t>{1}));
+}
+
+// The look that lets a search pass a page by never passes one whose readable
+// text holds the literal: literals cut from the readable text of pages built
+// from the pieces that split, fold or stand for text (tags, blanks, line ends,
+// references), and pages told apart from ones that cannot hold them.
+TEST(ReadableTextMayHold, NeverMissesWhatTheReaderGives) {
+  const char* pieces[] = {"レイ", "ヤー", "レイヤー", "ab", "c", "の", "<b>", "</b>", "<p>", "<br>", "<pre>", "</pre>",
+                          "<!--x-->", "<script>レイヤー</script>", " ", "\n", "\r\n", "\r", "\t", "&amp;", "&lt;",
+                          "&quot;", "&apos;", "&gt;", "&copy;", "&alpha;", "&hellip;", "&nbsp;", "&#12524;",
+                          "&#x30A4;", "&#97;", "&", "<", "a < b", "é", "𠀋", "<td>", "&#10;"};
+  std::mt19937 random(27);
+  int held = 0, passed = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::string page;
+    for (int k = static_cast<int>(random() % 24); k > 0; --k) page += pieces[random() % std::size(pieces)];
+    const std::string text = HtmlToReadableText(page);
+    // Every literal of three bytes or more that the text holds, cut at characters.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    starts.push_back(text.size());
+    for (std::size_t a = 0; a < starts.size(); ++a) {
+      for (std::size_t b = a + 1; b < starts.size() && b <= a + 4; ++b) {
+        const std::string literal = text.substr(starts[a], starts[b] - starts[a]);
+        if (literal.size() < 3) continue;
+        ++held;
+        ASSERT_TRUE(ReadableTextMayHold(page, literal)) << "page: " << page << "\nliteral: " << literal;
+      }
+    }
+    for (std::string_view literal : {"レイヤー", "abc", "zzz", "©ab"}) {
+      if (text.find(literal) == std::string::npos && !ReadableTextMayHold(page, literal)) ++passed;
+    }
+  }
+  EXPECT_GT(held, 10000);
+  EXPECT_GT(passed, 1000);  // the look does pass pages by
+  EXPECT_FALSE(ReadableTextMayHold("<p>レイ。ヤー &amp; レイ。</p>", "レイヤ"));
+  EXPECT_TRUE(ReadableTextMayHold("<p>レイ<b>ヤー</b></p>", "レイヤ"));
+  EXPECT_TRUE(ReadableTextMayHold("<p>&#x30EC;イヤー</p>", "レイヤ"));
 }
 
 TEST(ReadWordDocument, LibreOfficeFilesAreReadThroughThePieceTable) {

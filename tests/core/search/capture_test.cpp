@@ -226,6 +226,33 @@ TEST(WordGroupCapture, PlainKeywordsAndLineEndsGiveTheHitsOfTheRowByRowScan) {
   }
 }
 
+// A text of megabytes is scanned in slices on several cores: occurrences over
+// every slice's edge, also inside a character, are found once, as row by row.
+TEST(WordGroupCapture, PlainKeywordsOverMegabytesGiveTheHitsOfTheRowByRowScan) {
+  std::mt19937 rng(4242);
+  const char* alphabet[] = {"あ", "い", "a", "b"};
+  std::vector<std::string> rows;
+  std::size_t bytes = 0;
+  while (bytes < (std::size_t{4} << 20)) {
+    std::string row;
+    for (int k = static_cast<int>(rng() % 12); k > 0; --k) row += alphabet[rng() % 4];
+    bytes += row.size() + 2;
+    rows.push_back(std::move(row));
+  }
+  const std::vector<bool> endsLine(rows.size(), false);
+  const std::vector<std::string> keywords = {"あいあ", "aba", "いいいい", "bあ"};
+  std::vector<TKeywordLine> lines;
+  for (const auto& k : keywords) lines.push_back(ParseWordGroupLine(k, lines.size() + 1));
+  const auto result = TWordGroupCapture(rows, endsLine).Run(lines);
+  std::vector<std::tuple<std::size_t, std::string, std::string>> expected;
+  for (const auto& k : keywords) {
+    const auto ref = ReferenceWithLineEnds(rows, endsLine, k);
+    expected.insert(expected.end(), ref.begin(), ref.end());
+  }
+  ASSERT_GT(expected.size(), 100000u);
+  EXPECT_TRUE(Hits(result) == expected);
+}
+
 TEST(WordGroupCapture, ALineEndJoinsRowsWithTheLineSeparator) {
   const std::vector<std::string> rows = {"一行目の終わり", "二行目", "の続き"};
   const std::vector<bool> endsLine = {true, false, true};  // the second line is wrapped after 二行目

@@ -211,6 +211,41 @@ TEST_F(SearchTree, EveryThreadCountGivesTheOneThreadOutput) {
   for (unsigned threads : {0u, 2u, 16u, 64u}) EXPECT_EQ(run(threads), one) << threads;
 }
 
+// More files than are read ahead of the one whose output is due, pages among
+// them (line ends of every kind, hits split by tags and references) and now
+// and then a big one that holds the front, so that the read-ahead fills, waits
+// and wakes its workers again.
+TEST_F(SearchTree, MoreFilesThanAreReadAheadKeepTheOneThreadOutput) {
+  const TCodeKind codes[] = {TCodeKind::Sjis, TCodeKind::Euc, TCodeKind::Utf};
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  for (int f = 0; f < 2600; ++f) {
+    const std::string end = ends[f % 3];
+    std::string text;
+    const int lines = f % 400 < 2 ? 20000 : 1 + f % 5;
+    for (int k = 0; k < lines; ++k) {
+      text += (f % 2 ? "<p>" : "") + std::to_string(k) + "の猫" + (k % 3 ? "である" : "であ<b>る</b>") + end;
+      if (f % 2 && k % 4 == 0) text += "&#x732B;で" + end + "ある&#13;&#10;" + end;
+    }
+    const std::string bytes = EncodeText(text, codes[f % 3], TJisEscapes{}, TRawBytes::Keep, nullptr);
+    Put("d" + std::to_string(f / 100) + "/f" + std::to_string(f) + (f % 2 ? ".html" : ".txt"), bytes);
+  }
+  TCrossFileOptions o;
+  o.pattern = "猫である";
+  o.path = root_.string();
+  o.form = TGrepForm::Grep;
+  auto run = [&](unsigned threads) {
+    o.threads = threads;
+    std::vector<std::tuple<std::string, std::string, std::size_t>> lines;
+    const auto r = RunCrossFileSearch(
+        o, TSourcedOutputSink([&](const TSourcedLine& l) { lines.emplace_back(l.text, l.path, l.lineNumber); }));
+    EXPECT_EQ(r.files, 2600u) << threads;
+    return lines;
+  };
+  const auto one = run(1);
+  ASSERT_GT(one.size(), 10000u);
+  for (unsigned threads : {0u, 3u, 64u}) EXPECT_EQ(run(threads), one) << threads;
+}
+
 TEST_F(SearchTree, SearchesEveryCodeAndKindInWalkOrder) {
   Put("1-sjis.txt", Utf8ToSjis("一行目\r\n猫がいる\r\n"));
   Put("2-euc.txt", "\xC7\xAD\xA4\xAC\xA4\xA4\xA4\xEB\n\xB8\xA4\n");  // 猫がいる / 犬
