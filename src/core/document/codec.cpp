@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/text/bytescan.h"
 #include "core/text/bytewriter.h"
 #include "core/text/utf8.h"
 
@@ -669,7 +670,7 @@ bool LineEndsAre(std::string_view bytes, TLineEndKind target, bool& anyBreak) {
     ++pairs;
     if (cr + 2 == p + n) break;
   }
-  const std::size_t lfs = static_cast<std::size_t>(std::count(p, p + n, '\n'));
+  const std::size_t lfs = CountByte(bytes, '\n');
   anyBreak = anyBreak || lfs > 0;
   return lfs == pairs;
 }
