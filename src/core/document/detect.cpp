@@ -306,13 +306,23 @@ bool TUtf8Check::Feed(std::string_view bytes) {
     }
     const unsigned char b = p[i];
     if (b < 0x80) {
-      if (good_ < kSettled) {
-        const int c = AsciiClass(b);
-        if (hasWaiting_) Settle(c);
-        prevPrevClass_ = prevClass_;
-        prevClass_ = c;
+      // A run of ASCII at once: its first byte is the right-hand neighbour of
+      // a waiting character, its last two are the left-hand ones of the next.
+      std::size_t end = i + 1;
+#if defined(__SSE2__)
+      for (; end + 16 <= n; end += 16) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + end)));
+        if (high) {
+          end += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+          break;
+        }
       }
-      ++i;
+#endif
+      while (end < n && p[end] < 0x80) ++end;
+      if (hasWaiting_) Settle(AsciiClass(b));
+      prevPrevClass_ = end - i >= 2 ? AsciiClass(p[end - 2]) : prevClass_;
+      prevClass_ = AsciiClass(p[end - 1]);
+      i = end;
       continue;
     }
     const std::size_t len = Utf8SeqLength(b);
