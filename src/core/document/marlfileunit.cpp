@@ -258,6 +258,15 @@ bool MayHoldRawRange(std::string_view utf8) { return utf8.find('\xF4') != std::s
 
 bool TMarlFileUnit::LoadReadBytes(std::string_view bytes, std::uint64_t fileSize, std::string& text,
                                   bool keepLineEnds) {
+  return LoadBytesHeld(bytes, nullptr, fileSize, text, keepLineEnds);
+}
+
+bool TMarlFileUnit::LoadReadBytes(std::string&& bytes, std::uint64_t fileSize, std::string& text, bool keepLineEnds) {
+  return LoadBytesHeld(bytes, &bytes, fileSize, text, keepLineEnds);
+}
+
+bool TMarlFileUnit::LoadBytesHeld(std::string_view bytes, std::string* owned, std::uint64_t fileSize,
+                                  std::string& text, bool keepLineEnds) {
   Message = {};
   // The detection of DetectFileCode, on the bytes at hand.
   const TDetectMode mode = DetectModeSetting();
@@ -298,7 +307,11 @@ bool TMarlFileUnit::LoadReadBytes(std::string_view bytes, std::uint64_t fileSize
       decoded = DecodeBytes(body, kind, &escapes);
     } else if (kind == TCodeKind::Utf && utf8Text && !FileHasBom && !MayHoldRawRange(body)) {
       // Checked whole above: well-formed, and nothing in the raw-byte range.
-      decoded.assign(body);
+      if (owned) {
+        decoded = std::move(*owned);
+      } else {
+        decoded.assign(body);
+      }
     } else if (DecodesUnchanged(body, kind)) {
       decoded.assign(body);
     } else {

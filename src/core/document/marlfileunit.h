@@ -85,6 +85,9 @@ class TMarlFileUnit {
   // keepLineEnds the text keeps the file's own line ends (for a reader that
   // takes CR LF, LF and a lone CR alike), sparing the pass that makes them CR LF.
   bool LoadReadBytes(std::string_view bytes, std::uint64_t fileSize, std::string& text, bool keepLineEnds = false);
+  // The same, taking the bytes over: UTF-8 that decodes as it stands becomes
+  // the text without a copy.
+  bool LoadReadBytes(std::string&& bytes, std::uint64_t fileSize, std::string& text, bool keepLineEnds = false);
   // Loads the file as the given code.
   bool LoadFileAs(const std::string& path, TCodeKind kind, std::string& text);
 
@@ -121,6 +124,9 @@ class TMarlFileUnit {
   void CloseLineReader();
 
  private:
+  // LoadReadBytes; owned, when given, holds bytes and may be moved into text.
+  bool LoadBytesHeld(std::string_view bytes, std::string* owned, std::uint64_t fileSize, std::string& text,
+                     bool keepLineEnds);
   std::vector<std::string> recovered_;
   void NoteRecovered(const std::vector<TRecoveredSave>& found);
   void SetCode(TCodeKind kind);

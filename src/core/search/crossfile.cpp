@@ -411,7 +411,7 @@ void SearchReadFile(const TCrossFileOptions& o, const std::string& name, const s
   if (o.htmlReadable && IsHtmlFileName(name)) {
     std::string loaded;
     TMarlFileUnit unit;
-    if (unit.LoadReadBytes(bytes, size, loaded, true)) {
+    if (unit.LoadReadBytes(std::move(bytes), size, loaded, true)) {
       std::string().swap(bytes);
       SearchPage(std::move(loaded), stop, searcher);
     }

@@ -417,6 +417,16 @@ TEST_F(FileUnitTest, BytesAlreadyReadLoadAsTheFileDoes) {
       EXPECT_EQ(fromBytes.FileHasBom, fromFile.FileHasBom);
       EXPECT_EQ(fromBytes.LineEndKind, fromFile.LineEndKind);
       EXPECT_EQ(fromBytes.Message.text, fromFile.Message.text);
+      // Bytes handed over, and the file's own line ends kept: the same text,
+      // but for its line ends.
+      TMarlFileUnit taking;
+      std::string c = "untouched";
+      EXPECT_EQ(taking.LoadReadBytes(std::string(files[k]), files[k].size(), c, true), loaded);
+      if (loaded) NormalizeLineEndsInPlace(c);
+      EXPECT_EQ(c, a);
+      EXPECT_EQ(taking.CodeKind, fromFile.CodeKind);
+      EXPECT_EQ(taking.FileHasBom, fromFile.FileHasBom);
+      EXPECT_EQ(taking.LineEndKind, fromFile.LineEndKind);
     }
   }
   SetDetectModeSetting(TDetectMode::Utf8First);
