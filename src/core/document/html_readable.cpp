@@ -213,19 +213,33 @@ class TReadableWriter {
       }
       std::size_t next = i;
       const char32_t c = NextCodePoint(s, next);
-      Char(c, s.substr(i, next - i), base + i);
-      // The characters up to the next blank follow it as they stand: only the
-      // last of them is remembered. In well-formed UTF-8 no blank byte lies
-      // inside a character, so the blank is found by bytes.
+      // The characters up to the next blank follow the first as they stand:
+      // only the last of them is remembered. In well-formed UTF-8 no blank
+      // byte lies inside a character, so the blank is found by bytes.
       const std::size_t end = NextBlank(s, next);
-      if (end > next) {
-        out_.append(s.data() + next, end - next);
-        last_ = LastCodePoint(s.substr(next, end - next));
-      }
+      Char(c, s.substr(i, end - i), base + i);
+      if (end > next) last_ = LastCodePoint(s.substr(next, end - next));
       i = end;
     }
   }
   void Reference(char32_t c, std::size_t at) { Char(c, Utf8Of(c), at); }
+
+  // Outside <pre>, blanks at source[i] up to a "<" fold into the blank to
+  // come: true, with i moved past them. False, and i as it was, otherwise.
+  bool Blanks(std::string_view source, std::size_t& i) {
+    if (pre_ || !IsSpace(source[i])) return false;
+    bool lineBreak = false;
+    std::size_t j = i;
+    do {
+      lineBreak = lineBreak || source[j] == '\n' || source[j] == '\r';
+      ++j;
+    } while (j < source.size() && IsSpace(source[j]));
+    if (j < source.size() && source[j] != '<') return false;
+    pendingSpace_ = true;
+    pendingBreak_ = pendingBreak_ || lineBreak;
+    i = j;
+    return true;
+  }
 
   // A new line unless the text is at the start of one; always for <br>. at:
   // where in the source the break comes from.
@@ -370,13 +384,15 @@ std::string HtmlToReadableText(std::string_view text, std::vector<std::size_t>* 
       continue;
     }
     if (ch != '<') {
+      // Layout between tags (a line end and indentation) is only a blank to come.
+      if (w.Blanks(text, i)) continue;
       const std::size_t end = FindEitherByte(text, i + 1, '<', '&');
       w.Text(text.substr(i, end - i));
       i = end;
       continue;
     }
     // A comment, a declaration or a processing instruction: no text.
-    if (StartsWithNoCase(text, i, "<!--")) {
+    if (i + 1 < n && text[i + 1] == '!' && StartsWithNoCase(text, i, "<!--")) {
       const std::size_t end = text.find("-->", i + 4);
       i = end == std::string_view::npos ? n : end + 3;
       continue;
@@ -404,11 +420,16 @@ std::string HtmlToReadableText(std::string_view text, std::vector<std::size_t>* 
       name = std::string_view(lowered, nameLength);
     }
     // The tag's end: the first ">" outside quoted attribute values.
-    for (;;) {
-      j = FindAnyOfBytes(text, j, '>', '"', '\'');
-      if (j >= n || text[j] == '>') break;
-      const std::size_t close = text.find(text[j], j + 1);
-      j = close == std::string_view::npos ? n : close + 1;
+    // Tags are short: a byte at a time, quotes skipped by a search.
+    for (; j < n && text[j] != '>'; ++j) {
+      if (text[j] == '"' || text[j] == '\'') {
+        const std::size_t close = text.find(text[j], j + 1);
+        if (close == std::string_view::npos) {
+          j = n;
+          break;
+        }
+        j = close;
+      }
     }
     i = j < n ? j + 1 : n;
     if (name == "br") {

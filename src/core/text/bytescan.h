@@ -77,23 +77,6 @@ inline std::size_t FindEitherByte(std::string_view s, std::size_t from, char a, 
   return s.size();
 }
 
-// As FindEitherByte, for any of three bytes.
-inline std::size_t FindAnyOfBytes(std::string_view s, std::size_t from, char a, char b, char c) {
-  std::size_t i = from;
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
-  for (; i + 16 <= s.size(); i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-    const int hit = _mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc)));
-    if (hit) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hit)));
-  }
-#endif
-  for (; i < s.size(); ++i)
-    if (s[i] == a || s[i] == b || s[i] == c) return i;
-  return s.size();
-}
-
 // The first index at or after from whose byte is at most limit (unsigned),
 // such as a control character or a blank; s.size() when none is.
 inline std::size_t FindByteAtMost(std::string_view s, std::size_t from, unsigned char limit) {

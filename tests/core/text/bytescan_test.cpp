@@ -37,9 +37,6 @@ TEST(ByteScan, EveryScanGivesThePlainAnswer) {
       return s.size();
     };
     ASSERT_EQ(FindEitherByte(v, from, '<', '&'), first([](unsigned char c) { return c == '<' || c == '&'; })) << s;
-    ASSERT_EQ(FindAnyOfBytes(v, from, '>', '"', '\''),
-              first([](unsigned char c) { return c == '>' || c == '"' || c == '\''; }))
-        << s;
     ASSERT_EQ(FindByteAtMost(v, from, ' '), first([](unsigned char c) { return c <= ' '; })) << s;
     // Needles cut from the text itself, and from elsewhere.
     const std::size_t at = random() % (s.size() + 1);
