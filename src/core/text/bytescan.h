@@ -96,10 +96,10 @@ inline std::size_t FindByteAtMost(std::string_view s, std::size_t from, unsigned
 }
 
 // The first index at or after from where needle stands in s, or npos. Sixteen
-// places are tested at once on two of the needle's bytes (its last, and one
-// that differs from it, preferring the bytes after a character's lead, which
-// vary more in Japanese UTF-8 than the lead bytes do), and only the places
-// where both agree are compared in full.
+// places are tested at once on two of the needle's bytes, and only the places
+// where both agree are compared in full: its last byte and the last byte of
+// its first character, far apart and, in Japanese UTF-8, the bytes that vary
+// most (lead bytes and the middle bytes of kana repeat everywhere).
 inline std::size_t FindBytes(std::string_view s, std::string_view needle, std::size_t from = 0) {
   const std::size_t n = needle.size();
   if (n == 0) return from <= s.size() ? from : std::string_view::npos;
@@ -109,13 +109,13 @@ inline std::size_t FindBytes(std::string_view s, std::string_view needle, std::s
     return at ? static_cast<std::size_t>(static_cast<const char*>(at) - s.data()) : std::string_view::npos;
   }
   const std::size_t last = n - 1;
-  std::size_t other = 0;
-  for (std::size_t k = last; k-- > 0;) {
-    if (needle[k] != needle[last]) {
-      other = k;
-      if ((static_cast<unsigned char>(needle[k]) & 0xC0) == 0x80) break;
-    }
-  }
+  std::size_t other = last;
+  for (std::size_t k = 0; k < last && other == last; ++k)
+    if (needle[k] != needle[last] && (static_cast<unsigned char>(needle[k + 1]) & 0xC0) != 0x80) other = k;
+  // One character, or every character ending alike: a byte inside it that differs.
+  for (std::size_t k = last; other == last && k-- > 0;)
+    if (needle[k] != needle[last]) other = k;
+  if (other == last) other = 0;
   std::size_t i = from;
 #if defined(__SSE2__)
   const __m128i a = _mm_set1_epi8(needle[other]), b = _mm_set1_epi8(needle[last]);
