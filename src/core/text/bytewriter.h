@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/bytescan.h"
+
 namespace lumora {
 
 inline std::uint64_t Load8(const char* p) {
@@ -53,13 +55,8 @@ inline std::string BigBuffer(std::size_t n) {
 
 // First position in [p, end) holding a or b, or end.
 inline const char* FindEither(const char* p, const char* end, unsigned char a, unsigned char b) {
-  while (p + 8 <= end) {
-    const std::uint64_t v = Load8(p);
-    if (HasByte(v, a) || HasByte(v, b)) break;
-    p += 8;
-  }
-  while (p < end && static_cast<unsigned char>(*p) != a && static_cast<unsigned char>(*p) != b) ++p;
-  return p;
+  return p + FindEitherByte(std::string_view(p, static_cast<std::size_t>(end - p)), 0, static_cast<char>(a),
+                            static_cast<char>(b));
 }
 
 // Appends without a capacity check per byte: callers reserve room for what the
