@@ -66,9 +66,6 @@ bool IsUtf8Text(std::string_view bytes, bool complete = true);
 // IsUtf8Text of a whole file whose well-formedness the caller has checked
 // (on every core, say): only its first characters are weighed.
 bool IsUtf8TextOfWellFormed(std::string_view bytes, bool wellFormed);
-// Well-formed UTF-8 throughout (IsValidUtf8, ASCII and most Japanese
-// characters taken 16 and 15 bytes at a time).
-bool IsWellFormedUtf8(std::string_view bytes);
 
 // The default mode's judge between EUC-JP and Shift_JIS for undecided text:
 // each reading is scored by how Japanese its characters are (kana, common

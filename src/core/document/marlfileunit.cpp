@@ -4,6 +4,7 @@
 #include "core/document/fileio.h"
 #include "core/text/bytewriter.h"
 #include "core/text/parallel.h"
+#include "core/text/utf8.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -769,7 +770,7 @@ bool ReadInBlocks(int fd, char* out, std::size_t size, unsigned threads, std::si
       }
       starts[b] = first;
       ends[b] = last;
-      formed[b] = IsWellFormedUtf8(std::string_view(out + first, last - first));
+      formed[b] = IsValidUtf8(std::string_view(out + first, last - first));
     }
   });
   if (shortRead) return false;
@@ -777,7 +778,7 @@ bool ReadInBlocks(int fd, char* out, std::size_t size, unsigned threads, std::si
   for (std::size_t b = 0; wellFormed && b <= blocks; ++b) {
     const std::size_t from = b == 0 ? 0 : ends[b - 1];
     const std::size_t to = b == blocks ? size : starts[b];
-    if (to > from) wellFormed = IsWellFormedUtf8(std::string_view(out + from, to - from));
+    if (to > from) wellFormed = IsValidUtf8(std::string_view(out + from, to - from));
   }
   return true;
 }

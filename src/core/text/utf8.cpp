@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumora {
 
 std::size_t WellFormedUtf8At(std::string_view s, std::size_t i, char32_t& cp) {
@@ -42,19 +46,92 @@ std::size_t WellFormedUtf8At(std::string_view s, std::size_t i, char32_t& cp) {
   return 0;
 }
 
-bool IsValidUtf8(std::string_view s) {
-  std::size_t i = 0;
-  char32_t cp;
-  while (i < s.size()) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
+namespace {
+
+inline bool Ascii32(const unsigned char* p) {
+  std::uint64_t a, b, c, d;
+  std::memcpy(&a, p, 8);
+  std::memcpy(&b, p + 8, 8);
+  std::memcpy(&c, p + 16, 8);
+  std::memcpy(&d, p + 24, 8);
+  return ((a | b | c | d) & 0x8080808080808080ull) == 0;
+}
+
+// How many of the next five characters at p are whole three-byte ones in a
+// row (leads E1–EF but ED, each followed by two continuation bytes), as
+// Japanese prose mostly is; 16 bytes must be readable.
+inline std::size_t JapaneseRun(const unsigned char* p) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i cont = _mm_cmplt_epi8(v, _mm_set1_epi8(-64));  // 80–BF
+  __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-32)), _mm_cmplt_epi8(v, _mm_set1_epi8(-16)));  // E1–EF
+  lead = _mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xED))), lead);
+  const unsigned wrong = ((static_cast<unsigned>(_mm_movemask_epi8(cont)) ^ 0x6DB6u) |
+                          (static_cast<unsigned>(_mm_movemask_epi8(lead)) ^ 0x1249u)) & 0x7FFFu;
+  return wrong == 0 ? 5 : static_cast<std::size_t>(__builtin_ctz(wrong)) / 3;
+#else
+  std::size_t k = 0;
+  while (k < 5 && p[3 * k] >= 0xE1 && p[3 * k] <= 0xEF && p[3 * k] != 0xED && (p[3 * k + 1] & 0xC0) == 0x80 &&
+         (p[3 * k + 2] & 0xC0) == 0x80)
+    ++k;
+  return k;
+#endif
+}
+
+}  // namespace
+
+std::size_t SkimWellFormedUtf8(std::string_view s, std::size_t i, bool& illFormed) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  while (i < n) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      if (i + 32 <= n && Ascii32(p + i)) {
+        i += 32;
+        continue;
+      }
+#if defined(__SSE2__)
+      // Over the ASCII before the next non-ASCII byte at once.
+      if (i + 16 <= n) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        i += high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+        continue;
+      }
+#endif
       ++i;
       continue;
     }
-    const std::size_t n = WellFormedUtf8At(s, i, cp);
-    if (n == 0) return false;
-    i += n;
+    if (c >= 0xE1 && i + 16 <= n) {
+      const std::size_t run = JapaneseRun(p + i);
+      if (run > 0) {
+        i += 3 * run;
+        continue;
+      }
+    }
+    if (c >= 0xE1 && c != 0xED && c <= 0xEF && i + 2 < n && ((p[i + 1] & 0xC0) | ((p[i + 2] & 0xC0) >> 2)) == 0xA0) {
+      i += 3;
+      continue;
+    }
+    const std::size_t len = Utf8SeqLength(c);
+    if (len == 1) {
+      illFormed = true;
+      return i;
+    }
+    if (i + len > n) break;  // split between pieces: the general path keeps it
+    char32_t cp = 0;
+    if (WellFormedUtf8At(s, i, cp) == 0) {
+      illFormed = true;
+      return i;
+    }
+    i += len;
   }
-  return true;
+  return i;
+}
+
+
+bool IsValidUtf8(std::string_view s) {
+  bool illFormed = false;
+  return SkimWellFormedUtf8(s, 0, illFormed) == s.size() && !illFormed;
 }
 
 std::size_t CodePointCount(std::string_view s) {

@@ -86,6 +86,12 @@ inline std::string Utf8Of(char32_t cp) {
 // not well-formed). Sets cp to the decoded value.
 std::size_t WellFormedUtf8At(std::string_view s, std::size_t i, char32_t& cp);
 
+// Checks well-formedness from s[from], ASCII and most Japanese characters
+// (three bytes, no overlong or surrogate to rule out) many at a time. Returns
+// s.size(), or where a character cut off by the end starts, or (illFormed
+// set) where the bytes go wrong.
+std::size_t SkimWellFormedUtf8(std::string_view s, std::size_t from, bool& illFormed);
+
 bool IsValidUtf8(std::string_view s);
 
 // Number of code points.

@@ -104,6 +104,14 @@ TEST_F(DetectFiles, LegacyFilesKeepTheirClassicAnswer) {
 // Past the first few thousand characters the check only tests well-formedness,
 // by blocks: it must agree with a plain validator on long texts with a fault
 // anywhere, whole or fed in pieces.
+// A validator a character at a time, with no fast path.
+bool PlainValidUtf8(std::string_view s) {
+  char32_t cp = 0;
+  for (std::size_t i = 0, n; i < s.size(); i += n)
+    if ((n = static_cast<unsigned char>(s[i]) < 0x80 ? 1 : WellFormedUtf8At(s, i, cp)) == 0) return false;
+  return true;
+}
+
 TEST(Utf8Check, LongTextsAgreeWithAPlainValidator) {
   std::string base;
   for (int i = 0; i < 3000; ++i) base += i % 5 == 0 ? "Linux の設定、" : "名前はまだ無い。";
@@ -120,8 +128,8 @@ TEST(Utf8Check, LongTextsAgreeWithAPlainValidator) {
         default: bytes[at] = static_cast<char>(rng() % 0x80); break;        // ASCII inside a character
       }
     }
-    const bool valid = IsValidUtf8(bytes);
-    ASSERT_EQ(IsWellFormedUtf8(bytes), valid) << round;
+    const bool valid = PlainValidUtf8(bytes);
+    ASSERT_EQ(IsValidUtf8(bytes), valid) << round;
     TUtf8Check whole;
     whole.Feed(bytes);
     whole.Finish(true);
@@ -166,7 +174,7 @@ TEST(Utf8Check, TheVerdictOfAWellFormedTextIsTheWholeChecks) {
   int yes = 0;
   for (std::size_t k = 0; k < texts.size(); ++k) {
     const bool want = IsUtf8Text(texts[k]);
-    ASSERT_EQ(IsUtf8TextOfWellFormed(texts[k], IsWellFormedUtf8(texts[k])), want) << k;
+    ASSERT_EQ(IsUtf8TextOfWellFormed(texts[k], IsValidUtf8(texts[k])), want) << k;
     yes += want;
   }
   EXPECT_GT(yes, 3);
