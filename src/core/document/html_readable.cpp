@@ -196,12 +196,8 @@ class TReadableWriter {
       if (!pre_ && IsSpace(b)) {
         // A run of blanks (the source's indentation) folds to one.
         bool lineBreak = false;
-        do {
-          lineBreak = lineBreak || s[i] == '\n' || s[i] == '\r';
-          ++i;
-        } while (i < s.size() && IsSpace(s[i]));
-        pendingSpace_ = true;
-        pendingBreak_ = pendingBreak_ || lineBreak;
+        i = BlankRunEnd(s, i, lineBreak);
+        Blank(lineBreak);
         continue;
       }
       if (pre_ && (b == '\r' || b == '\n')) {
@@ -229,14 +225,9 @@ class TReadableWriter {
   bool Blanks(std::string_view source, std::size_t& i) {
     if (pre_ || !IsSpace(source[i])) return false;
     bool lineBreak = false;
-    std::size_t j = i;
-    do {
-      lineBreak = lineBreak || source[j] == '\n' || source[j] == '\r';
-      ++j;
-    } while (j < source.size() && IsSpace(source[j]));
+    const std::size_t j = BlankRunEnd(source, i, lineBreak);
     if (j < source.size() && source[j] != '<') return false;
-    pendingSpace_ = true;
-    pendingBreak_ = pendingBreak_ || lineBreak;
+    Blank(lineBreak);
     i = j;
     return true;
   }
@@ -279,6 +270,22 @@ class TReadableWriter {
   }
 
  private:
+  // The end of the run of blanks at s[from] (a blank); lineBreak is set when
+  // a CR or LF is among them.
+  static std::size_t BlankRunEnd(std::string_view s, std::size_t from, bool& lineBreak) {
+    std::size_t i = from;
+    do {
+      lineBreak = lineBreak || s[i] == '\n' || s[i] == '\r';
+      ++i;
+    } while (i < s.size() && IsSpace(s[i]));
+    return i;
+  }
+  // A run of blanks becomes one space, written before the next character.
+  void Blank(bool lineBreak) {
+    pendingSpace_ = true;
+    pendingBreak_ = pendingBreak_ || lineBreak;
+  }
+
   // The first blank at or after from, or s.size(). Blanks are control bytes,
   // and text holds few other control bytes: those are stepped over.
   static std::size_t NextBlank(std::string_view s, std::size_t from) {
