@@ -131,6 +131,21 @@ class SearchTree : public testing::Test {
     f.Execute();
     return names;
   }
+  // Each output line of a Grep search of the tree, with the file and line it
+  // comes from, on the given number of threads; every one of files read.
+  using TSourced = std::vector<std::tuple<std::string, std::string, std::size_t>>;
+  TSourced GrepTree(const std::string& pattern, unsigned threads, std::size_t files) {
+    TCrossFileOptions o;
+    o.pattern = pattern;
+    o.path = root_.string();
+    o.form = TGrepForm::Grep;
+    o.threads = threads;
+    TSourced lines;
+    const auto r = RunCrossFileSearch(
+        o, TSourcedOutputSink([&](const TSourcedLine& l) { lines.emplace_back(l.text, l.path, l.lineNumber); }));
+    EXPECT_EQ(r.files, files) << threads;
+    return lines;
+  }
   fs::path root_;
 };
 
@@ -194,18 +209,7 @@ TEST_F(SearchTree, EveryThreadCountGivesTheOneThreadOutput) {
     if (code == TCodeKind::Unicode) bytes = "\xFF\xFE" + bytes;
     Put("d" + std::to_string(f % 7) + "/e" + std::to_string(f % 3) + "/f" + std::to_string(f) + ".txt", bytes);
   }
-  TCrossFileOptions o;
-  o.pattern = "[0-9０-９]+|の[^、。]+る";
-  o.path = root_.string();
-  o.form = TGrepForm::Grep;
-  auto run = [&](unsigned threads) {
-    o.threads = threads;
-    std::vector<std::tuple<std::string, std::string, std::size_t>> lines;
-    const auto r = RunCrossFileSearch(
-        o, TSourcedOutputSink([&](const TSourcedLine& l) { lines.emplace_back(l.text, l.path, l.lineNumber); }));
-    EXPECT_EQ(r.files, 240u) << threads;
-    return lines;
-  };
+  const auto run = [&](unsigned threads) { return GrepTree("[0-9０-９]+|の[^、。]+る", threads, 240); };
   const auto one = run(1);
   ASSERT_GT(one.size(), 1000u);
   for (unsigned threads : {0u, 2u, 16u, 64u}) EXPECT_EQ(run(threads), one) << threads;
@@ -229,18 +233,7 @@ TEST_F(SearchTree, MoreFilesThanAreReadAheadKeepTheOneThreadOutput) {
     const std::string bytes = EncodeText(text, codes[f % 3], TJisEscapes{}, TRawBytes::Keep, nullptr);
     Put("d" + std::to_string(f / 100) + "/f" + std::to_string(f) + (f % 2 ? ".html" : ".txt"), bytes);
   }
-  TCrossFileOptions o;
-  o.pattern = "猫である";
-  o.path = root_.string();
-  o.form = TGrepForm::Grep;
-  auto run = [&](unsigned threads) {
-    o.threads = threads;
-    std::vector<std::tuple<std::string, std::string, std::size_t>> lines;
-    const auto r = RunCrossFileSearch(
-        o, TSourcedOutputSink([&](const TSourcedLine& l) { lines.emplace_back(l.text, l.path, l.lineNumber); }));
-    EXPECT_EQ(r.files, 2600u) << threads;
-    return lines;
-  };
+  const auto run = [&](unsigned threads) { return GrepTree("猫である", threads, 2600); };
   const auto one = run(1);
   ASSERT_GT(one.size(), 10000u);
   for (unsigned threads : {0u, 3u, 64u}) EXPECT_EQ(run(threads), one) << threads;
