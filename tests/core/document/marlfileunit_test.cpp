@@ -48,6 +48,46 @@ class FileUnitTest : public testing::Test {
   }
   static std::string Prose() { return Read(std::string(LUMORA_TEST_DATA) + "/prose-ja.txt"); }
 
+  // Loads in with p and saves its text with these figures: the result, and
+  // the bytes written (none when the save was refused).
+  void LoadAndSave(const std::string& in, TCodeKind code, TLineEndKind eol, bool lossy, TMarlFileUnit& p,
+                   TSaveResult& want, std::string& wantBytes) {
+    std::string text;
+    ASSERT_TRUE(p.LoadFile(in, text));
+    const std::string plain = Path("plain.txt");
+    fs::remove(plain);
+    want = p.SaveFile(plain, text, eol, code, lossy);
+    wantBytes = want == TSaveResult::Saved ? Read(plain) : std::string();
+  }
+  // Converts in in one pass with the threads, slice and read block given, and
+  // checks it against that load and save (p, want, wantBytes): the same file,
+  // code and line end, or nothing written where the save was refused.
+  // converted: whether it wrote the file.
+  void ConvertsAsLoadAndSave(const std::string& in, TCodeKind code, TLineEndKind eol, bool lossy, unsigned threads,
+                             std::size_t slice, std::size_t block, const TMarlFileUnit& p, TSaveResult want,
+                             const std::string& wantBytes, bool& converted) {
+    const std::string out = Path("out.txt");
+    TMarlFileUnit f;
+    f.SaveThreads = threads;
+    f.SaveSliceBytes = slice;
+    f.LoadPieceBytes = block;
+    fs::remove(out);
+    const bool done = f.ConvertFile(in, out, eol, code, lossy);
+    converted = false;
+    if (want != TSaveResult::Saved) {
+      ASSERT_FALSE(done);
+      EXPECT_FALSE(fs::exists(out));
+      return;
+    }
+    ASSERT_TRUE(done);
+    ASSERT_EQ(Read(out), wantBytes);
+    EXPECT_EQ(f.CodeName, p.CodeName);
+    EXPECT_EQ(f.LineEndName, p.LineEndName);
+    EXPECT_EQ(f.TextCode, p.TextCode);
+    EXPECT_EQ(f.FileHasBom, p.FileHasBom);
+    converted = true;
+  }
+
   fs::path dir_;
 };
 
@@ -207,7 +247,7 @@ TEST_F(FileUnitTest, ConvertingInOnePassGivesTheLoadAndSaveFile) {
   const std::string halfKana = Sjis("ｼｮｾｷ ｶﾞｲﾄﾞ abc\r\n") + Sjis(mixed);
   const std::string sources[] = {sjis, sjisBad, euc, eucBad, mixed, "\xEF\xBB\xBF" + mixed, utfBad,
                                  Sjis(oneLine), "\xEF\xBB\xBF" + oneLine, halfKana, "a"};
-  const std::string in = Path("in.txt"), plain = Path("plain.txt"), out = Path("out.txt");
+  const std::string in = Path("in.txt"), out = Path("out.txt");
   int converted = 0, refused = 0;
   for (const std::string& bytes : sources) {
     std::ofstream(in, std::ios::binary | std::ios::trunc) << bytes;
@@ -215,36 +255,20 @@ TEST_F(FileUnitTest, ConvertingInOnePassGivesTheLoadAndSaveFile) {
       for (TLineEndKind eol : kLineEnds) {
         for (bool lossy : {false, true}) {
           TMarlFileUnit p;
-          std::string text;
-          ASSERT_TRUE(p.LoadFile(in, text));
-          fs::remove(plain);
-          const TSaveResult want = p.SaveFile(plain, text, eol, code, lossy);
-          const std::string wantBytes = want == TSaveResult::Saved ? Read(plain) : std::string();
+          TSaveResult want;
+          std::string wantBytes;
+          LoadAndSave(in, code, eol, lossy, p, want, wantBytes);
+          if (HasFatalFailure()) return;
           const std::pair<unsigned, std::size_t> ways[] = {{1, bytes.size()}, {3, 1}, {2, 1000}};
           for (const auto& [threads, slice] : ways) {
-            {
-              SCOPED_TRACE(testing::Message() << CodeNameOf(p.TextCode) << " " << bytes.size() << " bytes to " << CodeNameOf(code)
-                                              << "/" << LineEndNameOf(eol) << " lossy " << lossy << ", threads "
-                                              << threads << ", slice " << slice);
-              TMarlFileUnit f;
-              f.SaveThreads = threads;
-              f.SaveSliceBytes = slice;
-              fs::remove(out);
-              const bool done = f.ConvertFile(in, out, eol, code, lossy);
-              if (want != TSaveResult::Saved) {
-                ASSERT_FALSE(done);
-                EXPECT_FALSE(fs::exists(out));
-                ++refused;
-                continue;
-              }
-              ASSERT_TRUE(done);
-              ASSERT_EQ(Read(out), wantBytes);
-              EXPECT_EQ(f.CodeName, p.CodeName);
-              EXPECT_EQ(f.LineEndName, p.LineEndName);
-              EXPECT_EQ(f.TextCode, p.TextCode);
-              EXPECT_EQ(f.FileHasBom, p.FileHasBom);
-              ++converted;
-            }
+            SCOPED_TRACE(testing::Message() << CodeNameOf(p.TextCode) << " " << bytes.size() << " bytes to "
+                                            << CodeNameOf(code) << "/" << LineEndNameOf(eol) << " lossy " << lossy
+                                            << ", threads " << threads << ", slice " << slice);
+            bool done = false;
+            ConvertsAsLoadAndSave(in, code, eol, lossy, threads, slice, TMarlFileUnit().LoadPieceBytes, p, want,
+                                  wantBytes, done);
+            if (HasFatalFailure()) return;
+            ++(done ? converted : refused);
           }
         }
       }
@@ -307,18 +331,17 @@ TEST_F(FileUnitTest, ConvertingLongFilesGivesTheLoadAndSaveFile) {
                                 std::string(70000, 'a') + "\r\n" + mixed,
                                 mixed + "\xFF" + mixed,
                                 mixed + "\xE3\x81" + mixed};
-  const std::string in = Path("in.txt"), plain = Path("plain.txt"), out = Path("out.txt");
+  const std::string in = Path("in.txt");
   for (const std::string& bytes : cases) {
     std::ofstream(in, std::ios::binary | std::ios::trunc) << bytes;
     for (TCodeKind code : {TCodeKind::Sjis, TCodeKind::Euc, TCodeKind::Utf}) {
       for (TLineEndKind eol : {TLineEndKind::CrLf, TLineEndKind::Lf}) {
         for (bool lossy : {false, true}) {
           TMarlFileUnit p;
-          std::string text;
-          ASSERT_TRUE(p.LoadFile(in, text));
-          fs::remove(plain);
-          const TSaveResult want = p.SaveFile(plain, text, eol, code, lossy);
-          const std::string wantBytes = want == TSaveResult::Saved ? Read(plain) : std::string();
+          TSaveResult want;
+          std::string wantBytes;
+          LoadAndSave(in, code, eol, lossy, p, want, wantBytes);
+          if (HasFatalFailure()) return;
           // Threads, slice and read block: blocks that end inside a character too.
           const std::tuple<unsigned, std::size_t, std::size_t> ways[] = {
               {1, bytes.size(), bytes.size()}, {3, 997, 4099}, {4, 5003, 65536}, {2, 65536, 61}};
@@ -326,23 +349,9 @@ TEST_F(FileUnitTest, ConvertingLongFilesGivesTheLoadAndSaveFile) {
             SCOPED_TRACE(testing::Message() << CodeNameOf(p.TextCode) << " " << bytes.size() << " bytes to "
                                             << CodeNameOf(code) << "/" << LineEndNameOf(eol) << " lossy " << lossy
                                             << ", threads " << threads << ", slice " << slice << ", block " << block);
-            TMarlFileUnit f;
-            f.SaveThreads = threads;
-            f.SaveSliceBytes = slice;
-            f.LoadPieceBytes = block;
-            fs::remove(out);
-            const bool done = f.ConvertFile(in, out, eol, code, lossy);
-            if (want != TSaveResult::Saved) {
-              ASSERT_FALSE(done);
-              EXPECT_FALSE(fs::exists(out));
-              continue;
-            }
-            ASSERT_TRUE(done);
-            ASSERT_EQ(Read(out), wantBytes);
-            EXPECT_EQ(f.CodeName, p.CodeName);
-            EXPECT_EQ(f.LineEndName, p.LineEndName);
-            EXPECT_EQ(f.TextCode, p.TextCode);
-            EXPECT_EQ(f.FileHasBom, p.FileHasBom);
+            bool done = false;
+            ConvertsAsLoadAndSave(in, code, eol, lossy, threads, slice, block, p, want, wantBytes, done);
+            if (HasFatalFailure()) return;
           }
         }
       }
