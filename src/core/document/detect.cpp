@@ -5,11 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/document/kanjicode.h"
+#include "core/text/bytescan.h"
 #include "core/text/cp932.h"
 #include "core/text/utf8.h"
 
@@ -222,17 +219,7 @@ bool TUtf8Check::Feed(std::string_view bytes) {
     if (b < 0x80) {
       // A run of ASCII at once: its first byte is the right-hand neighbour of
       // a waiting character, its last two are the left-hand ones of the next.
-      std::size_t end = i + 1;
-#if defined(__SSE2__)
-      for (; end + 16 <= n; end += 16) {
-        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + end)));
-        if (high) {
-          end += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
-          break;
-        }
-      }
-#endif
-      while (end < n && p[end] < 0x80) ++end;
+      const std::size_t end = FindByteAtLeast(s, i + 1, 0x80);
       if (hasWaiting_) Settle(AsciiClass(b));
       prevPrevClass_ = end - i >= 2 ? AsciiClass(p[end - 2]) : prevClass_;
       prevClass_ = AsciiClass(p[end - 1]);

@@ -95,6 +95,24 @@ inline std::size_t FindByteAtMost(std::string_view s, std::size_t from, unsigned
   return s.size();
 }
 
+// The first index at or after from whose byte is at least limit (unsigned),
+// such as the first byte that is no ASCII; s.size() when none is.
+inline std::size_t FindByteAtLeast(std::string_view s, std::size_t from, unsigned char limit) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i bottom = _mm_set1_epi8(static_cast<char>(limit));
+  for (; i + 16 <= s.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    // max(v, limit) == v exactly where v >= limit.
+    const int hit = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, bottom), v));
+    if (hit) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hit)));
+  }
+#endif
+  for (; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i]) >= limit) return i;
+  return s.size();
+}
+
 // The first index at or after from where needle stands in s, or npos. Sixteen
 // places are tested at once on two of the needle's bytes, and only the places
 // where both agree are compared in full: its last byte and the last byte of

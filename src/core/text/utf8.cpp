@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/text/bytescan.h"
+
 namespace lumora {
 
 std::size_t WellFormedUtf8At(std::string_view s, std::size_t i, char32_t& cp) {
@@ -48,15 +50,6 @@ std::size_t WellFormedUtf8At(std::string_view s, std::size_t i, char32_t& cp) {
 
 namespace {
 
-inline bool Ascii32(const unsigned char* p) {
-  std::uint64_t a, b, c, d;
-  std::memcpy(&a, p, 8);
-  std::memcpy(&b, p + 8, 8);
-  std::memcpy(&c, p + 16, 8);
-  std::memcpy(&d, p + 24, 8);
-  return ((a | b | c | d) & 0x8080808080808080ull) == 0;
-}
-
 // How many of the next five characters at p are whole three-byte ones in a
 // row (leads E1–EF but ED, each followed by two continuation bytes), as
 // Japanese prose mostly is; 16 bytes must be readable.
@@ -86,19 +79,7 @@ std::size_t SkimWellFormedUtf8(std::string_view s, std::size_t i, bool& illForme
   while (i < n) {
     const unsigned char c = p[i];
     if (c < 0x80) {
-      if (i + 32 <= n && Ascii32(p + i)) {
-        i += 32;
-        continue;
-      }
-#if defined(__SSE2__)
-      // Over the ASCII before the next non-ASCII byte at once.
-      if (i + 16 <= n) {
-        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
-        i += high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
-        continue;
-      }
-#endif
-      ++i;
+      i = FindByteAtLeast(s, i + 1, 0x80);
       continue;
     }
     if (c >= 0xE1 && i + 16 <= n) {

@@ -38,6 +38,7 @@ TEST(ByteScan, EveryScanGivesThePlainAnswer) {
     };
     ASSERT_EQ(FindEitherByte(v, from, '<', '&'), first([](unsigned char c) { return c == '<' || c == '&'; })) << s;
     ASSERT_EQ(FindByteAtMost(v, from, ' '), first([](unsigned char c) { return c <= ' '; })) << s;
+    ASSERT_EQ(FindByteAtLeast(v, from, 0x80), first([](unsigned char c) { return c >= 0x80; })) << s;
     // Needles cut from the text itself, and from elsewhere.
     const std::size_t at = random() % (s.size() + 1);
     const std::string needle = round % 3 ? s.substr(at, random() % 20) : std::string("\xE3\x83\xAC\xE3\x83\xBC");
