@@ -346,17 +346,18 @@ bool ReadableTextMayHold(std::string_view page, std::string_view literal) {
   // Blanks and line ends are made from any layout whitespace or tag.
   for (char b : literal)
     if (static_cast<unsigned char>(b) <= 0x20) return true;
+  // Every character of the reader's text is the page's own or comes from a
+  // reference, so the literal stands in the page as it is (the usual case,
+  // looked at first), or its first character comes from a reference, or some
+  // of its first characters stand in the page and a tag, a blank or a
+  // reference follows them.
+  if (FindBytes(page, literal) != std::string_view::npos) return true;
   std::size_t firstEnd = 0;
   const char32_t first = NextCodePoint(literal, firstEnd);
-  // The first character may come from a reference.
   for (std::size_t at = page.find('&'); at != std::string_view::npos; at = page.find('&', at + 1)) {
     char32_t c = 0;
     if (Reference(page, at, c) && c == first) return true;
   }
-  // Every other character of the reader's text is the page's own, so the
-  // literal stands in the page as it is, or some of its first characters do
-  // and a tag, a blank or a reference follows them.
-  if (FindBytes(page, literal) != std::string_view::npos) return true;
   const std::string_view head = literal.substr(0, firstEnd);
   for (std::size_t at = FindBytes(page, head); at != std::string_view::npos; at = FindBytes(page, head, at + 1)) {
     for (std::size_t m = firstEnd;; ++m) {
